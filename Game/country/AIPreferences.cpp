@@ -1,6 +1,7 @@
 #include "country/AIPreferences.h"
 
 #include "core/KeywordIds.h"
+#include "core/ScriptBlockStream.h"
 #include "core/ScriptFile.h"
 #include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
@@ -152,16 +153,26 @@ int32_t AIPreferences::ReadTechnology(ScriptReader& reader) {
   });
 }
 
+namespace {
+
+void WriteTechnologyRecord(const AIPreferences& p, ScriptChildSink& record) {
+  ScriptChildSink* block = &record;
+  if (!p.endgoals.empty()) Add(block, KW_endgoal, IdsNode(p.endgoals));
+  if (!p.preferred_techs.empty()) Add(block, KW_preference, IdsNode(p.preferred_techs));
+  if (!p.ignored_techs.empty()) Add(block, KW_ignore, IdsNode(p.ignored_techs));
+  for (int i : kTechWriteOrder) AddFloat(block, kTechKeys[i], p.technology[i]);
+}
+
+}  // namespace
+
 ScriptBlockNode* AIPreferences::WriteTechnology() const {
-  auto* block = new ScriptBlockNode;
-  if (!endgoals.empty()) Add(block, KW_endgoal, IdsNode(endgoals));
-  if (!preferred_techs.empty()) Add(block, KW_preference, IdsNode(preferred_techs));
-  if (!ignored_techs.empty()) Add(block, KW_ignore, IdsNode(ignored_techs));
-  for (int i : kTechWriteOrder) AddFloat(block, kTechKeys[i], technology[i]);
-  return block;
+  return BlockOf([this](ScriptChildSink& record) { WriteTechnologyRecord(*this, record); });
 }
 
 void AIPreferences::WriteRecord(ScriptChildSink& record) const {
+  // The records kept apart from the block: fetched now, written after the rest of its front.
+  for (const auto& r : spyprefs.records) __builtin_prefetch(r.get());
+  for (const auto& t : air_marshal.taskForceTypes) __builtin_prefetch(t.get());
   ScriptChildSink* block = &record;
   AddYesNo(block, KW_switch, switch_);
   Add(block, KW_flags, localFlags.ToScriptNode());
@@ -201,6 +212,7 @@ void AIPreferences::WriteRecord(ScriptChildSink& record) const {
   AddRecord(block, KW_military, military);
   AddRecord(block, KW_front, front);
   AddRecord(block, KW_construction, construction);
-  Add(block, KW_technology, WriteTechnology());
+  block->AddBlock(KW_technology,
+                  [this](ScriptChildSink& technology) { WriteTechnologyRecord(*this, technology); });
   AddRecord(block, KW_leader_ratio, leader_ratio);
 }

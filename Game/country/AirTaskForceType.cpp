@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/KeywordIds.h"
+#include "core/ScriptBlockStream.h"
 #include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
 #include "military/CombatValue.h"
@@ -69,10 +70,10 @@ int32_t AirTaskForceType::Read(ScriptReader& reader) {
 
 void AirTaskForceType::WriteRecord(ScriptChildSink& record) const {
   ScriptChildSink* block = &record;
-  Add(block, KW_name, new ScriptStringNode(name));
+  block->AddString(KW_name, name);
   for (const auto& w : kWeights) AddFloat(block, w.key, this->*w.field);
   for (int32_t i = 0; i < kPlanTypes; ++i)
-    if (allowed[i] && kPlanKeys[i] != 0) Add(block, kPlanKeys[i], new ScriptKeywordNode(KW_yes));
+    if (allowed[i] && kPlanKeys[i] != 0) block->AddWord(kPlanKeys[i], KW_yes);
 }
 
 float AirTaskForceType::GetWingValue(const AirWing& wing, float range, float) const {

@@ -2,6 +2,7 @@
 
 #include "core/KeywordIds.h"
 #include "core/List.h"
+#include "core/ScriptBlockStream.h"
 #include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
 
@@ -103,7 +104,7 @@ int32_t ConstructionPrefs::Read(ScriptReader& reader) {
 
 void ConstructionPrefs::WriteRecord(ScriptChildSink& record) const {
   ScriptChildSink* block = &record;
-  auto condition = [&](uint32_t key, int32_t value) { Add(block, key, new ScriptKeywordNode(BuildConditionToKeyword(value))); };
+  auto condition = [&](uint32_t key, int32_t value) { block->AddWord(key, BuildConditionToKeyword(value)); };
   auto kind = [&](uint32_t key, int32_t value, uint32_t levelKey, int32_t level, uint32_t listKey,
                   const std::vector<int32_t>& list) {
     condition(key, value);

@@ -79,24 +79,12 @@ ScriptPackedText& TableText() {
   return text;
 }
 
-void PutYes(ScriptPackedText& text, uint32_t key) {
-  text.BeginChild(false);
-  text.KeywordEquals(key);
-  text.Keyword(KW_yes);
-  text.EndChild();
-}
-
-void PutFloat(ScriptPackedText& text, uint32_t key, float value) {
-  text.BeginChild(false);
-  text.KeywordEquals(key);
-  text.Float(value);
-  text.EndChild();
-}
-
 // Each model once, newest first, as the game keeps the list: a list read back from a save
 // holds model 0 before what the file adds, and would otherwise be written in another order.
 void PutModelList(ScriptPackedText& text, uint32_t key, const List<int32_t>& list) {
-  std::vector<int32_t> models;
+  // Kept for the next list: a saved game writes thousands.
+  thread_local std::vector<int32_t> models;
+  models.clear();
   for (const ListNode<int32_t>* n = list.GetHead(); n; n = n->next)
     if (!n->deleted && std::find(models.begin(), models.end(), n->value) == models.end()) models.push_back(n->value);
   std::sort(models.begin(), models.end(), std::greater<>());
@@ -300,12 +288,18 @@ bool Country::LoadMilitaryTable(ScriptReader& reader) {
 }
 
 void Country::SaveMilitaryTables(ScriptChildSink& block) const {
+  // The model lists' nodes lie apart in memory: the first of each fetched at once rather than
+  // one list after another.
+  for (int32_t b = 1; b < kBrigadeTypes; ++b) {
+    __builtin_prefetch(brigade_models[b].GetHead());
+    __builtin_prefetch(scrapped_brigade_models[b].GetHead());
+  }
+  for (int32_t d = 0; d < kDivisionTypes; ++d) {
+    __builtin_prefetch(division_models[d].GetHead());
+    __builtin_prefetch(scrapped_division_models[d].GetHead());
+  }
   block.AddBlock(KW_upgrade, [this](ScriptChildSink& upgrade) { upgradeTemplates.WriteRecord(upgrade); });
   ScriptPackedText& text = TableText();
-  const auto add = [&](uint32_t key) {
-    text.CloseBlock();
-    block.AddChild(new ScriptAssignmentNode(key, text.Take(SNK_BLOCK)));
-  };
   for (const bool obsolete : {false, true}) {
     text.OpenBlock();
     for (int32_t b = 1; b < kBrigadeTypes; ++b) {
@@ -316,43 +310,40 @@ void Country::SaveMilitaryTables(ScriptChildSink& block) const {
       const List<int32_t>& list = obsolete ? scrapped_division_models[d] : division_models[d];
       if (HasEntries(list)) PutModelList(text, DivisionTypeKeywordId(d), list);
     }
-    add(obsolete ? KW_obsolete_models : KW_models);
+    text.CloseBlock();
+    block.AddChild(new ScriptAssignmentNode(obsolete ? KW_obsolete_models : KW_models, text.Take(SNK_BLOCK)));
   }
 
-  text.OpenBlock();
-  for (int32_t d = 0; d < kDivisionTypes; ++d)
-    if (division_type_active[d]) PutYes(text, DivisionTypeKeywordId(d));
-  add(KW_allowed_divisions);
-
-  text.OpenBlock();
-  for (int32_t b = 0; b < kBrigadeTypes; ++b)
-    if (brigade_type_active[b]) PutYes(text, BrigadeTypeKeywordId(b));
-  add(KW_allowed_brigades);
-
-  text.OpenBlock();
-  for (int32_t k = 1; k < kBuildingKinds; ++k)
-    if (allowed_buildings[k]) PutYes(text, ImprovementKindToTypeWord(k));
-  add(KW_allowed_buildings);
-
-  text.OpenBlock();
-  for (int32_t k = 1; k < kBuildingKinds; ++k) PutFloat(text, ImprovementKindToTypeWord(k), building_prod_mod[k]);
-  add(KW_building_prod_mod);
-
-  text.OpenBlock();
-  PutFloat(text, ConvoyKindKeyword(0), convoy_prod_mod);
-  PutFloat(text, ConvoyKindKeyword(1), escort_prod_mod);
-  add(KW_convoy_prod_mod);
-
-  text.OpenBlock();
-  for (int32_t m = 0; m < kMissionIds; ++m) PutFloat(text, MissionToKeyword(static_cast<uint32_t>(m)), task_efficiency[m]);
-  add(KW_mission_efficiency);
-
-  for (const bool maximum : {true, false}) {
-    text.OpenBlock();
-    const float* values = maximum ? max_positioning : min_positioning;
-    for (int32_t d = 0; d < kDivisionTypes; ++d) PutFloat(text, DivisionTypeKeywordId(d), values[d]);
-    add(maximum ? KW_max_positioning : KW_min_positioning);
-  }
+  // The flag and factor tables go straight into the record, key by key.
+  block.AddBlock(KW_allowed_divisions, [this](ScriptChildSink& table) {
+    for (int32_t d = 0; d < kDivisionTypes; ++d)
+      if (division_type_active[d]) table.AddWord(DivisionTypeKeywordId(d), KW_yes);
+  });
+  block.AddBlock(KW_allowed_brigades, [this](ScriptChildSink& table) {
+    for (int32_t b = 0; b < kBrigadeTypes; ++b)
+      if (brigade_type_active[b]) table.AddWord(BrigadeTypeKeywordId(b), KW_yes);
+  });
+  block.AddBlock(KW_allowed_buildings, [this](ScriptChildSink& table) {
+    for (int32_t k = 1; k < kBuildingKinds; ++k)
+      if (allowed_buildings[k]) table.AddWord(ImprovementKindToTypeWord(k), KW_yes);
+  });
+  block.AddBlock(KW_building_prod_mod, [this](ScriptChildSink& table) {
+    for (int32_t k = 1; k < kBuildingKinds; ++k)
+      table.AddFloat(ImprovementKindToTypeWord(k), building_prod_mod[k]);
+  });
+  block.AddBlock(KW_convoy_prod_mod, [this](ScriptChildSink& table) {
+    table.AddFloat(ConvoyKindKeyword(0), convoy_prod_mod);
+    table.AddFloat(ConvoyKindKeyword(1), escort_prod_mod);
+  });
+  block.AddBlock(KW_mission_efficiency, [this](ScriptChildSink& table) {
+    for (int32_t m = 0; m < kMissionIds; ++m)
+      table.AddFloat(MissionToKeyword(static_cast<uint32_t>(m)), task_efficiency[m]);
+  });
+  for (const bool maximum : {true, false})
+    block.AddBlock(maximum ? KW_max_positioning : KW_min_positioning, [&](ScriptChildSink& table) {
+      const float* values = maximum ? max_positioning : min_positioning;
+      for (int32_t d = 0; d < kDivisionTypes; ++d) table.AddFloat(DivisionTypeKeywordId(d), values[d]);
+    });
 
   block.AddChild(new ScriptAssignmentNode(KW_modifiers, UnitModifiersNode(GetIndex(), unit_values)));
 }

@@ -382,6 +382,10 @@ void Country::SaveRecordPeople(ScriptChildSink& block) const {
   // Every leader not commanding a unit is in the leader table, written there.
   const auto own = static_cast<int32_t>(GetIndex());
   if (const MinistersByOwner* index = MinistersByOwner::Current()) {
+    // The ministers lie apart in memory: fetched all at once rather than one after another.
+    for (const Minister* minister : index->Of(own))
+      for (size_t at = 0; at < sizeof(Minister); at += 64)
+        __builtin_prefetch(reinterpret_cast<const char*>(minister) + at);
     for (const Minister* minister : index->Of(own))
       block.AddBlock(KW_minister, [minister](ScriptChildSink& record) { minister->WriteRecord(record); });
   } else if (TheGlobals) {

@@ -1,6 +1,7 @@
 #include "country/FrontPrefs.h"
 
 #include "core/KeywordIds.h"
+#include "core/ScriptBlockStream.h"
 #include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
 
@@ -102,8 +103,8 @@ void FrontPrefs::WriteRecord(ScriptChildSink& record) const {
   AddInt(block, KW_recklessness, recklessness);
   AddInt(block, KW_enemy_reinf_days, enemy_reinf_days);
   for (const auto& f : kOdds) AddFloat(block, f.key, this->*f.field);
-  Add(block, KW_distrib_vs_ai, new ScriptKeywordNode(DistributionWord(distrib_vs_ai)));
-  Add(block, KW_distrib_vs_human, new ScriptKeywordNode(DistributionWord(distrib_vs_human)));
+  block->AddWord(KW_distrib_vs_ai, DistributionWord(distrib_vs_ai));
+  block->AddWord(KW_distrib_vs_human, DistributionWord(distrib_vs_human));
   Add(block, KW_enemy_handicap, CountryValuesNode(enemy_handicap));
   Add(block, KW_passivity, CountryValuesNode(passivity));
   Add(block, KW_province_priorities, ProvinceRatiosNode(province_priorities));

@@ -1,6 +1,7 @@
 #include "country/InvasionPrefs.h"
 
 #include "core/KeywordIds.h"
+#include "core/ScriptBlockStream.h"
 #include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
 
@@ -66,7 +67,7 @@ void InvasionPrefs::WriteRecord(ScriptChildSink& record) const {
   AddYesNo(block, KW_invasion, invasion);
   AddYesNo(block, KW_help_allies, help_allies);
   const uint32_t word = redirect == kHome ? KW_home : redirect == kPriority ? KW_priority : KW_nearest;
-  Add(block, KW_redirect, new ScriptKeywordNode(word));
+  block->AddWord(KW_redirect, word);
   if (!staging_provinces.empty()) Add(block, KW_staging_province, IntsNode(staging_provinces));
   if (!targets.empty()) Add(block, KW_target, ProvinceTargetsNode(targets));
 }

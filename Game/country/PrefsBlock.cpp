@@ -1,6 +1,7 @@
 #include "country/PrefsBlock.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstddef>
 #include <cstdio>
 
@@ -45,14 +46,6 @@ std::vector<T> Items(List<T>& list) {
   for (ListNode<T>* n = list.GetHead(); n; n = n->next)
     if (!n->deleted) items.push_back(n->value);
   return items;
-}
-
-ScriptNode* Key(const char* text) { return new ScriptKeywordNode(text); }
-
-ScriptNode* NumberKey(int32_t n) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%d", n);
-  return Key(text);
 }
 
 }  // namespace
@@ -142,32 +135,69 @@ void AddRecord(ScriptChildSink* block, uint32_t key, const PrefsBlock& record) {
   block->AddBlock(key, [&record](ScriptChildSink& sink) { record.WriteRecord(sink); });
 }
 
+namespace {
+
+// The keyed lists are written as their text at once, one node for a whole list rather than
+// three per entry: a country's preferences hold many. Its texts share the builder's memory.
+ScriptPackedText& ListText() {
+  thread_local ScriptPackedText text;
+  return text;
+}
+
+// { key = value ... } with put(text, entry) writing an entry's key = value.
+template <class Entry, class Put>
+ScriptNode* KeyedListNode(const std::vector<Entry>& list, Put put) {
+  ScriptPackedText& text = ListText();
+  text.OpenBlock();
+  for (const Entry& e : list) {
+    text.BeginChild(false);
+    put(text, e);
+    text.EndChild();
+  }
+  text.CloseBlock();
+  return text.Take(SNK_BLOCK);
+}
+
+void NumberEquals(ScriptPackedText& text, int32_t n) {
+  char key[16];
+  *std::to_chars(key, key + 12, n).ptr = '\0';
+  text.Name(key);
+  text.Equals();
+}
+
+void TagEquals(ScriptPackedText& text, uint32_t country) {
+  text.Name(GetCountryTagRecord(country).tag);
+  text.Equals();
+}
+
+}  // namespace
+
 ScriptNode* ProvinceTargetsNode(const std::vector<ProvinceTarget>& list) {
-  auto* block = new ScriptBlockNode;
-  for (const ProvinceTarget& e : list)
-    block->AddChild(new ScriptAssignmentNode(NumberKey(e.province), new ScriptIntNode(e.value)));
-  return block;
+  return KeyedListNode(list, [](ScriptPackedText& text, const ProvinceTarget& e) {
+    NumberEquals(text, e.province);
+    text.Int(e.value);
+  });
 }
 
 ScriptNode* ProvinceRatiosNode(const std::vector<ProvinceRatio>& list) {
-  auto* block = new ScriptBlockNode;
-  for (const ProvinceRatio& e : list)
-    block->AddChild(new ScriptAssignmentNode(NumberKey(e.province), new ScriptFloatNode(e.value)));
-  return block;
+  return KeyedListNode(list, [](ScriptPackedText& text, const ProvinceRatio& e) {
+    NumberEquals(text, e.province);
+    text.Float(e.value);
+  });
 }
 
 ScriptNode* CountryValuesNode(const std::vector<CountryValue>& list) {
-  auto* block = new ScriptBlockNode;
-  for (const CountryValue& e : list)
-    block->AddChild(new ScriptAssignmentNode(Key(GetCountryTagRecord(e.country).tag), new ScriptIntNode(e.value)));
-  return block;
+  return KeyedListNode(list, [](ScriptPackedText& text, const CountryValue& e) {
+    TagEquals(text, e.country);
+    text.Int(e.value);
+  });
 }
 
 ScriptNode* CountryRatiosNode(const std::vector<CountryRatio>& list) {
-  auto* block = new ScriptBlockNode;
-  for (const CountryRatio& e : list)
-    block->AddChild(new ScriptAssignmentNode(Key(GetCountryTagRecord(e.country).tag), new ScriptFloatNode(e.ratio)));
-  return block;
+  return KeyedListNode(list, [](ScriptPackedText& text, const CountryRatio& e) {
+    TagEquals(text, e.country);
+    text.Float(e.ratio);
+  });
 }
 
 ScriptNode* TagsNode(const std::vector<uint32_t>& list) {

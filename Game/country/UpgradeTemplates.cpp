@@ -27,9 +27,14 @@ ScriptBlockNode* UpgradeTemplates::Save() const {
 }
 
 void UpgradeTemplates::WriteRecord(ScriptChildSink& block) const {
-  // The models lie apart in memory: fetched all at once rather than one after another.
-  for (int32_t t = 0; t < kDivisionTypeCount; ++t) __builtin_prefetch(divisions[t].get());
-  for (int32_t t = 0; t < kBrigadeTypeCount; ++t) __builtin_prefetch(brigades[t].get());
+  // The models lie apart in memory: fetched all at once, every line of each, rather than one
+  // after another.
+  const auto fetch = [](const DivisionModel* model) {
+    const auto* bytes = reinterpret_cast<const char*>(model);
+    for (size_t at = 0; at < sizeof(DivisionModel); at += 64) __builtin_prefetch(bytes + at);
+  };
+  for (int32_t t = 0; t < kDivisionTypeCount; ++t) fetch(divisions[t].get());
+  for (int32_t t = 0; t < kBrigadeTypeCount; ++t) fetch(brigades[t].get());
   for (int32_t t = 0; t < kDivisionTypeCount; ++t)
     block.AddBlock(DivisionTypeKeywordId(t), [&](ScriptChildSink& model) { divisions[t]->WriteKeys(model); });
   for (int32_t t = 0; t < kBrigadeTypeCount; ++t)

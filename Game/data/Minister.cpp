@@ -219,19 +219,32 @@ ScriptBlockNode* Minister::ToScriptNode() const {
 }
 
 void Minister::WriteRecord(ScriptChildSink& block) const {
+  // The lists' nodes are read after the id and the texts are written.
+  __builtin_prefetch(ideologies.GetHead());
+  __builtin_prefetch(cabinets.GetHead());
   block.WillHoldMany();
   block.AddChild(new ScriptAssignmentNode(KW_id, GetTypedId()->ToScriptNode()));
   block.AddString(KW_name, GetName());
   block.AddString(KW_picture, picture);
   block.AddWord(KW_position, PositionToKeyword(position));
   block.AddWord(KW_category, IdeologyToKeyword(ideology));
+  // Each list walked once (a save writes every minister of the world), not once a value.
+  uint32_t held = 0;
+  for (auto* n = ideologies.GetHead(); n; n = n->next)
+    if (n->value >= 0 && n->value < kIdeologyCount) held |= 1u << n->value;
   for (int32_t c = 0; c < kIdeologyCount; ++c)
-    if (c != ideology && HasIdeology(c)) block.AddWord(KW_category, IdeologyToKeyword(c));
-  for (auto* n = cabinets.GetHead(); n; n = n->next) block.AddWord(KW_cabinet, CabinetToKeyword(n->value));
+    if (c != ideology && (held >> c & 1)) block.AddWord(KW_category, IdeologyToKeyword(c));
+  bool inA = false;
+  bool inB = false;
+  for (auto* n = cabinets.GetHead(); n; n = n->next) {
+    block.AddWord(KW_cabinet, CabinetToKeyword(n->value));
+    inA = inA || n->value == kCabinetA;
+    inB = inB || n->value == kCabinetB;
+  }
   block.AddInt(KW_trait, personality);
   block.AddInt(KW_year, year);
-  if (cabinets.Contains(kCabinetA)) block.AddChild(new ScriptAssignmentNode(KW_a_years, IntListNode(aYears)));
-  if (cabinets.Contains(kCabinetB)) block.AddChild(new ScriptAssignmentNode(KW_b_years, IntListNode(bYears)));
+  if (inA) block.AddChild(new ScriptAssignmentNode(KW_a_years, IntListNode(aYears)));
+  if (inB) block.AddChild(new ScriptAssignmentNode(KW_b_years, IntListNode(bYears)));
 }
 
 void Minister::SetPersonality(int32_t value) { personality = std::clamp(value, 0, kPersonalityCount - 1); }

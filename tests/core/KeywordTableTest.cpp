@@ -160,6 +160,18 @@ TEST(Token, NumberTextsEqualPrintf) {
     std::snprintf(expected, sizeof expected, "%.4f", v);
     EXPECT_STREQ(Token::FromFloat(v).text, expected) << v;
   }
+  // Whole parts of one, two and three digits, with roundings that carry into one more digit:
+  // every 1024th from -146 to 146 (ties of the last decimal among them) and the edges.
+  for (const float v : {9.99995f, 9.99996f, -9.99996f, 99.99995f, 99.99996f, 999.99994f, 0.99995f, 10.0f,
+                        99.0f, 100.0f, 9.0f, -99.99999f}) {
+    std::snprintf(expected, sizeof expected, "%.4f", v);
+    EXPECT_STREQ(Token::FromFloat(v).text, expected) << v;
+  }
+  for (int32_t i = -150000; i <= 150000; ++i) {
+    const float v = static_cast<float>(i) / 1024.0f;
+    std::snprintf(expected, sizeof expected, "%.4f", v);
+    ASSERT_STREQ(Token::FromFloat(v).text, expected) << i;
+  }
   for (uint32_t i = 0; i < 200000; ++i) {
     const auto v = std::bit_cast<float>(i * 2654435761u);
     if (!std::isfinite(v)) continue;

@@ -6,8 +6,10 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "core/DataDirFixture.h"
+#include "core/ScriptBlockStream.h"
 #include "core/ScriptFile.h"
 #include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
@@ -20,6 +22,14 @@
 namespace {
 
 [[noreturn]] void Throw(const char* message) { throw std::runtime_error(message); }
+
+// A list of n entries, entry i made by make(i).
+template <class Make>
+auto Entries(size_t n, Make make) {
+  std::vector<decltype(make(size_t{0}))> list;
+  for (size_t i = 0; i < n; ++i) list.push_back(make(i));
+  return list;
+}
 
 // A text read into a fresh object, what it leaves there and how the object writes it.
 struct ReadCase {
@@ -421,6 +431,65 @@ TEST_F(AIPreferencesTest, AFileEndingInsideAListKeepsItsEntries) {
 }
 
 // What a block writes reads back into a new object as the same block.
+// The keyed lists are written as the block of an assignment node per entry writes them, with
+// its line breaks at every indent: none, one, and enough entries to break into lines.
+TEST_F(AIPreferencesTest, KeyedListsWriteAsTheirEntriesNodes) {
+  const uint32_t ger = FindCountryByTag("GER");
+  struct ListCase {
+    const char* name;
+    std::function<ScriptNode*(size_t)> made;  // the writer's list of n entries
+    // Entry i as nodes: its key's text and its value.
+    std::function<std::string(size_t)> key;
+    std::function<ScriptNode*(size_t)> value;
+  };
+  const uint32_t tags[] = {fra, eng, ita, ger, fra, eng};
+  const int32_t provinces[] = {1, 12, 2607, 300, 45, 1145};
+  const float ratios[] = {0.5f, -1.25f, 3.0f, 1e-5f, 12345.678f, 0.0f};
+  const auto weight = [](size_t i) { return static_cast<int32_t>(i) * 40 - 70; };
+  const auto tag = [&](size_t i) { return std::string(GetCountryTagRecord(tags[i]).tag); };
+  const auto province = [&](size_t i) { return std::to_string(provinces[i]); };
+  const auto weightNode = [&](size_t i) -> ScriptNode* { return new ScriptIntNode(weight(i)); };
+  const auto ratioNode = [&](size_t i) -> ScriptNode* { return new ScriptFloatNode(ratios[i]); };
+  const auto countryValue = [&](size_t i) { return CountryValue{tags[i], weight(i)}; };
+  const auto countryRatio = [&](size_t i) { return CountryRatio{tags[i], ratios[i]}; };
+  const auto provinceTarget = [&](size_t i) { return ProvinceTarget{provinces[i], weight(i)}; };
+  const auto provinceRatio = [&](size_t i) { return ProvinceRatio{provinces[i], ratios[i]}; };
+  const ListCase cases[] = {
+      {"country values", [&](size_t n) { return prefs::CountryValuesNode(Entries(n, countryValue)); }, tag,
+       weightNode},
+      {"country ratios", [&](size_t n) { return prefs::CountryRatiosNode(Entries(n, countryRatio)); }, tag,
+       ratioNode},
+      {"province targets", [&](size_t n) { return prefs::ProvinceTargetsNode(Entries(n, provinceTarget)); },
+       province, weightNode},
+      {"province ratios", [&](size_t n) { return prefs::ProvinceRatiosNode(Entries(n, provinceRatio)); },
+       province, ratioNode},
+  };
+  for (const ListCase& c : cases)
+    for (size_t n : {0u, 1u, 4u, 6u})
+      for (int indent : {0, 1, 2, 3})
+        for (bool crlf : {false, true}) {
+          auto* nodes = new ScriptBlockNode;
+          for (size_t i = 0; i < n; ++i)
+            nodes->AddChild(new ScriptAssignmentNode(new ScriptKeywordNode(c.key(i).c_str()), c.value(i)));
+          const std::string expected = WrittenAndReleased(nodes, indent, crlf);
+          EXPECT_EQ(WrittenAndReleased(c.made(n), indent, crlf), expected)
+              << c.name << " of " << n << " at indent " << indent << (crlf ? " with CR" : "");
+        }
+  // In a whole block streamed to the file, as in the block's own tree.
+  AIPreferences prefs;
+  Read(prefs,
+       "befriend = { FRA = 1 ENG = 2 ITA = 3 GER = 4 } "
+       "max_front_ratios = { FRA = 2 ENG = 3 ITA = 4 GER = 0.5 } target = { 12 = 3 13 = 4 14 = 5 15 = 6 } "
+       "front = { distrib_vs_ai = reactive province_priorities = { 12 = 1.5 13 = 2 14 = 2.5 15 = 3 } } "
+       "invasion = { redirect = priority } construction = { AA_batteries = not_atwar } "
+       "air_marshal = { taskforcetype = { name = \"Fast Bombers\" idle = yes rebase = yes } }");
+  for (int indent : {0, 1, 2})
+    for (bool crlf : {false, true})
+      EXPECT_EQ(Streamed([&](ScriptChildSink& block) { prefs.WriteRecord(block); }, indent, crlf),
+                WrittenAndReleased(prefs.ToScriptNode(), indent, crlf))
+          << "at indent " << indent << (crlf ? " with CR" : "");
+}
+
 TEST_F(AIPreferencesTest, AWrittenBlockReadsBackToTheSameBlock) {
   AIPreferences prefs;
   Read(prefs,
