@@ -493,7 +493,8 @@ bool ScriptFile::TakeWrittenAssignment(Token& key, Token& value) {
 }
 
 void ScriptFile::PassBlanks() {
-  if (peeked) return;
+  // A file with nothing to read has no buffer either.
+  if (peeked || cur_ == end_) return;
   // The stop byte is no blank: the loop ends at the end of the buffer.
   const unsigned char* p = cur_;
   uint32_t lines = 0;

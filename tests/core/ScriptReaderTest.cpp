@@ -479,6 +479,11 @@ TEST_F(ScriptReaderTest, AssignmentsReadAsTheTokenizerGivesThem) {
     EXPECT_EQ(seen, expected) << text;
     EXPECT_EQ(file_->line, tokens.line) << text;
   }
+  // A file opened for writing has nothing to read.
+  Put("written.txt", "a = 1 ");
+  ScriptFile written("written.txt", "w");
+  ScriptReader reader(&written);
+  EXPECT_EQ(reader.ReadAssignment(), -1);
 }
 
 // The same across the end of the read buffer, wherever an assignment lies against it.
