@@ -371,6 +371,18 @@ size_t WrittenValueEnd(const unsigned char* start, const unsigned char* q, const
   return static_cast<size_t>(q + 1 - start);
 }
 
+// The length of a key at start followed by " = ", in the form PeekPlainAssignment takes; 0
+// for none.
+size_t WrittenKeyLength(const unsigned char* start) {
+  const unsigned char* p = start;
+  if (!IsKeyStart(*p)) return 0;
+  while (IsKeyChar(*++p)) {
+  }
+  const size_t n = static_cast<size_t>(p - start);
+  if (n >= kKeywordTextBytes || p[0] != ' ' || p[1] != '=' || p[2] != ' ') return 0;
+  return n;
+}
+
 }  // namespace
 
 WrittenKey::WrittenKey(uint32_t keyword) : id(keyword) {
@@ -403,13 +415,9 @@ size_t ScriptFile::PeekPlainAssignment(const char** text, size_t* keyLength, uin
   if (peeked || cur_ == end_) return 0;
   // The stop byte ends every part at the end of the buffer but a quoted text, which checks.
   const unsigned char* const start = cur_;
-  const unsigned char* p = start;
-  if (!IsKeyStart(*p)) return 0;
-  while (IsKeyChar(*++p)) {
-  }
-  const size_t n = static_cast<size_t>(p - start);
-  if (n >= kKeywordTextBytes || p[0] != ' ' || p[1] != '=' || p[2] != ' ') return 0;
-  const size_t length = WrittenValueEnd(start, p + 3, end_);
+  const size_t n = WrittenKeyLength(start);
+  if (n == 0) return 0;
+  const size_t length = WrittenValueEnd(start, start + n + 3, end_);
   if (length == 0) return 0;
   // The key's class as the tokenizer gives a word of letters; a long one is looked up where
   // it lies, the buffer's spare bytes after it.
@@ -428,8 +436,65 @@ size_t ScriptFile::PeekPlainAssignment(const char** text, size_t* keyLength, uin
   return length;
 }
 
+bool ScriptFile::TakeWrittenAssignment(Token& key, Token& value) {
+  PassBlanks();
+  if (peeked || cur_ == end_) return false;
+  // The stop byte ends every part at the end of the buffer (a quoted text checks), and the
+  // spare bytes after it cover the fixed-size reads.
+  const unsigned char* const start = cur_;
+  const size_t n = WrittenKeyLength(start);
+  if (n == 0) return false;
+  const unsigned char* const v = start + n + 3;
+  const unsigned char* q = v;
+  uint32_t valueId;
+  if (*v == '{') {
+    valueId = TOK_OPEN_BRACE;
+    ++q;
+  } else if (IsKeyStart(*v)) {
+    while (IsKeyChar(*++q)) {
+    }
+    if (q - v >= static_cast<ptrdiff_t>(kShortWord)) return false;
+    valueId = TOK_NAME;  // or its keyword, below
+  } else {
+    const size_t length = WrittenValueEnd(start, v, end_);
+    if (length == 0) return false;
+    q = start + length - 1;
+    valueId = *v == '"' ? TOK_NAME : TOK_NUMBER;
+  }
+  if (*q != ' ') return false;
+
+  // The key as the tokenizer gives a word of letters.
+  if (n < kShortWord) {
+    const Bytes16 word = StoreShort(key.text, start, n);
+    key.id = FindShortKeyword(word, n);
+  } else {
+    std::memcpy(key.text, start, n);
+    key.text[n] = '\0';
+    key.id = FindKeywordPadded(reinterpret_cast<const char*>(start), n);
+  }
+  if (key.id == 0) key.id = TOK_NAME;
+
+  // The value, left in `current` as a scan leaves it.
+  if (valueId == TOK_NAME && *v == '"') {
+    currentLength_ = static_cast<size_t>(q - v - 2);
+    StoreShort(current.text, v + 1, currentLength_);
+  } else {
+    currentLength_ = static_cast<size_t>(q - v);
+    const Bytes16 word = StoreShort(current.text, v, currentLength_);
+    if (valueId == TOK_NAME) {
+      valueId = FindShortKeyword(word, currentLength_);
+      if (valueId == 0) valueId = TOK_NAME;
+    }
+  }
+  current.id = valueId;
+  CopyCurrent(value);
+  cur_ = q + 1;
+  return true;
+}
+
 void ScriptFile::PassBlanks() {
-  if (peeked) return;
+  // A file with nothing to read has no buffer either.
+  if (peeked || cur_ == end_) return;
   // The stop byte is no blank: the loop ends at the end of the buffer.
   const unsigned char* p = cur_;
   uint32_t lines = 0;

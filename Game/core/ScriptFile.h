@@ -86,6 +86,14 @@ class ScriptFile {
   // PeekPlainAssignment for an assignment whose key is spelled as `key` is: the key is not
   // looked up (keyId is key.id). 0 where the text holds another key or another form.
   size_t PeekWrittenAssignment(const WrittenKey& key, const char** text, size_t* keyLength) const;
+  // An assignment at the read position in the form the writers give it (after blanks and
+  // line ends, passed as PassBlanks does): a key as PeekPlainAssignment takes it, "= ", and a
+  // value of one token followed by a blank: a number or quoted text as there, a word of
+  // fewer than sixteen letters, digits and underscores (no digit first), or an opening
+  // brace. Taken whole into key and value (and `current`, as the tokenizer leaves the
+  // value), each with the id and text the tokenizer gives it; false, with nothing but the
+  // blanks taken, for any other text or while a token is peeked.
+  bool TakeWrittenAssignment(Token& key, Token& value);
   // Takes n bytes looked at through PeekPlainAssignment.
   void Skip(size_t n) { cur_ += n; }
   // Passes over blanks and line ends at the read position, counting lines as the scan does

@@ -89,6 +89,12 @@ void SetParseErrorExit(ParseErrorExit handler) { g_parseErrorExit = handler; }
 
 int32_t ScriptReader::ReadAssignment() {
   if (!file) return -1;
+  // Most assignments of a saved game are in the writers' form and read without the tokenizer.
+  if (file->TakeWrittenAssignment(key, value)) {
+    op.id = TOK_EQUALS;
+    std::memcpy(op.text, kEqualsText, sizeof kEqualsText);
+    return 1;
+  }
   // The key. Read straight when nothing was peeked, and left as Peek leaves it when it is
   // a closing brace or the end: one pass through the tokenizer's state instead of two.
   if (file->peeked) {

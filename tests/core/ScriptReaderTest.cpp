@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -414,6 +415,102 @@ TEST_F(ScriptReaderTest, WrittenIntsReadAsTheBlockWalkReadsThem) {
   Pairs taken;
   longKeys.TakeWrittenInts([&](uint32_t key, int32_t value) { taken.emplace_back(key, value); });
   EXPECT_EQ(taken, (Pairs{{KW_blizzard_defense, 3}, {KW_mountain_defense, -4}, {KW_tactical_withdrawal, 2}}));
+}
+
+}  // namespace
+
+namespace {
+
+struct Seen {
+  uint32_t id;
+  std::string text;
+  bool operator==(const Seen&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Seen& s) { return out << s.id << " '" << s.text << "'"; }
+
+// The tokens of a text as the tokenizer alone gives them, one by one.
+std::vector<Seen> Tokens(ScriptFile& file) {
+  std::vector<Seen> out;
+  while (file.Next()) out.push_back({file.current.id, file.current.text});
+  return out;
+}
+
+// Assignments in the writers' form are taken without the tokenizer: the walk must see the
+// tokens, ids and lines the tokenizer gives, whatever form each assignment has.
+TEST_F(ScriptReaderTest, AssignmentsReadAsTheTokenizerGivesThem) {
+  const std::string texts[] = {
+      "switch = yes \r\n    max_front_ratio = 4.0000 \r\n    war = 50 \r\n",
+      "flags = { } spyprefs = { percentage_on_spies = 0.2000 } name = \"Black Sea\" ",
+      "distrib_vs_ai = op_defensive redirect = nearest AA_batteries = atwar ",
+      "airsuperioritydesirability = 3.0000 a_name_of_thirty_one_characters = \"x\" ",
+      "Switch = YES War = No max_FRONT_ratio = -0.5000 ",
+      "a = 1}b = 2\tc = 3\n d = 4# note\n e = 5 ",
+      "a = 007 b = 1.5 c = 12.50000 d = 1234.0000 e = -0 f = 1234567890 g = 12abc ",
+      "a = \"sixteen letters!\" b = \"\" c = \"two\r\nlines\" d = \"x\"y = 1 ",
+      "a = sixteen_letters_ b = name_ c = _x d = x.y e = { f = { } } ",
+      "a = 1 ",
+      "a = 1",
+      "a = \"open",
+      "a = {",
+  };
+  for (const std::string& text : texts) {
+    Put("plain.txt", text);
+    ScriptFile tokens("plain.txt", "r");
+    const std::vector<Seen> expected = Tokens(tokens);
+
+    ScriptReader& r = Read(text);
+    std::vector<Seen> seen;
+    for (;;) {
+      const int32_t result = r.ReadAssignment();
+      if (result == 1) {
+        for (const Token* t : {&r.key, &r.op, &r.value}) seen.push_back({t->id, t->text});
+        continue;
+      }
+      if (result == -2) {
+        seen.push_back({r.key.id, r.key.text});
+        seen.push_back({file_->current.id, file_->current.text});
+        continue;
+      }
+      if (result == -1) break;
+      // A closing brace is next, and the walk goes on past it.
+      file_->Next();
+      seen.push_back({file_->current.id, file_->current.text});
+    }
+    EXPECT_EQ(seen, expected) << text;
+    EXPECT_EQ(file_->line, tokens.line) << text;
+  }
+  // A file opened for writing has nothing to read.
+  Put("written.txt", "a = 1 ");
+  ScriptFile written("written.txt", "w");
+  ScriptReader reader(&written);
+  EXPECT_EQ(reader.ReadAssignment(), -1);
+}
+
+// The same across the end of the read buffer, wherever an assignment lies against it.
+TEST_F(ScriptReaderTest, AssignmentsAcrossTheBufferEndReadAsTheTokenizerGivesThem) {
+  const std::string record = "max_front_ratio = 4.0000 switch = yes name = \"Black Sea\" war = 50 b = { } \r\n";
+  for (size_t pad = 0; pad < record.size(); ++pad) {
+    std::string text(pad, ' ');
+    while (text.size() < 64 * 1024 + 2 * record.size()) text += record;
+    Put("plain.txt", text);
+    ScriptFile tokens("plain.txt", "r");
+    const std::vector<Seen> expected = Tokens(tokens);
+
+    ScriptReader& r = Read(text);
+    std::vector<Seen> seen;
+    int32_t result;
+    while ((result = r.ReadAssignment()) != -1) {
+      ASSERT_NE(result, -2) << pad;
+      if (result == 0) {
+        file_->Next();
+        seen.push_back({file_->current.id, file_->current.text});
+        continue;
+      }
+      for (const Token* t : {&r.key, &r.op, &r.value}) seen.push_back({t->id, t->text});
+    }
+    ASSERT_EQ(seen, expected) << pad;
+    EXPECT_EQ(file_->line, tokens.line) << pad;
+  }
 }
 
 }  // namespace
