@@ -87,6 +87,19 @@ int32_t ListFolder(const char* folder, int32_t filter, Reader read) {
   return 0;
 }
 
+// Whether a people file names another country than the one asked for, in the column of its
+// first row where it names one. Asked before the file is counted: a country's files are read
+// from a folder of every country's, and counting reads a file whole. Back at the start after.
+bool NamesAnotherCountry(ExcelFile& f, int32_t filter, int32_t headerLines, int32_t column) {
+  if (filter < 1) return false;
+  Field field;
+  bool other = f.SkipLines(headerLines);
+  for (int32_t i = 0; other && i <= column; ++i) other = field.Read(f);
+  other = other && FindCountryByTag(field.text) != static_cast<uint32_t>(filter);
+  f.Rewind();
+  return other;
+}
+
 template <class T>
 T* FindInList(const List<T*>& list, const TypedId& id) {
   for (auto* n = list.GetHead(); n; n = n->next)
@@ -124,7 +137,7 @@ int32_t Globals::LoadCountryLeaders(uint32_t country) {
 
 void Globals::ReadTechTeamFile(const char* path, int32_t filter) {
   ExcelFile f(path);
-  if (!f.IsOpen()) return;
+  if (!f.IsOpen() || NamesAnotherCountry(f, filter, 0, 0)) return;
   const int32_t n = static_cast<int32_t>(f.CountLines()) - 1;
   Field field;
   field.Read(f);
@@ -169,7 +182,7 @@ void Globals::ReadTechTeamFile(const char* path, int32_t filter) {
 
 void Globals::ReadMinisterFile(const char* path, int32_t filter) {
   ExcelFile f(path);
-  if (!f.IsOpen()) return;
+  if (!f.IsOpen() || NamesAnotherCountry(f, filter, 0, 0)) return;
   const int32_t n = static_cast<int32_t>(f.CountLines()) - 1;
   Field field;
   field.Read(f);
@@ -234,7 +247,7 @@ void Globals::ReadMinisterFile(const char* path, int32_t filter) {
 
 void Globals::ReadLeaderFile(const char* path, int32_t filter) {
   ExcelFile f(path);
-  if (!f.IsOpen()) return;
+  if (!f.IsOpen() || NamesAnotherCountry(f, filter, 1, 2)) return;
   const int32_t n = static_cast<int32_t>(f.CountLines()) - 1;
   f.SkipLines(1);
   Field field;

@@ -195,3 +195,55 @@ TEST_F(PeopleTablesTest, ACountryFreesOnlyTheTeamsTheTablesNoLongerHold) {
 }
 
 }  // namespace
+
+namespace {
+
+// The people of one country's index from folders that hold every country's files: the other
+// countries' files are passed over, whichever their names' order.
+TEST_F(PeopleTablesTest, ACountrysPeopleAreReadFromItsFilesOnly) {
+  Put("db/tech/teams/a_eng.csv", "ENG;Name;Pic;Skill;Start;End;x\r\n100;Works;pic_c;5;30;50;rocketry;x\r\n");
+  Put("db/tech/teams/b_ger.csv", "GER;Name;Pic;Skill;Start;End;x\r\n1;Bureau A;pic_a;5;30;50;artillery;x\r\n");
+  Put("db/tech/teams/c_fra.csv", "FRA;Name;Pic;Skill;Start;End;x\r\n200;Atelier;pic_f;5;30;50;artillery;x\r\n");
+  const char* const kLeaderHeader =
+      "Name;ID;Country;R3;R2;R1;R0;Ideal;Max;Traits;Skill;Exp;Loyalty;Type;Pic;Start;End;x\r\n";
+  Put("db/leaders/a_eng.csv", std::string(kLeaderHeader) + "Other;3001;ENG;1930;1936;1939;1942;2;5;0;4;0;90;1;p;36;64;x\r\n");
+  Put("db/leaders/b_ger.csv", std::string(kLeaderHeader) + "First;2001;GER;1930;1936;1939;1942;2;5;0;4;0;90;1;p;36;64;x\r\n");
+  Put("db/leaders/c_none.csv", kLeaderHeader);
+  Put("db/ministers/a_eng.csv",
+      "ENG;Ruling Cabinet - Start;Name;Pool;Ideology;Personality;Loyalty;Picture;x\r\n"
+      "601;Head of State;Tomas Arle;36;LE;NA;High;m5;x\r\n");
+  Put("db/ministers/b_ger.csv",
+      "GER;Ruling Cabinet - Start;Name;Pool;Ideology;Personality;Loyalty;Picture;x\r\n"
+      "501;Head of State;Garen Brasko;36;NS;NA;High;m1;x\r\n");
+  ASSERT_EQ(globals.LoadAllTechTeams(), 0);
+  ASSERT_EQ(globals.techTeams.GetCount(), 3u);
+  const uint32_t ger = globals.techTeams.GetAt(1)->country;
+  ASSERT_GT(ger, 0u);
+  globals.ClearPeopleTables();
+
+  EXPECT_EQ(globals.LoadCountryTechTeams(ger), 0);
+  EXPECT_EQ(globals.LoadCountryLeaders(ger), 0);
+  EXPECT_EQ(globals.LoadCountryMinisters(ger), 0);
+  struct Row {
+    const char* kind;
+    uint32_t count;
+    std::string name;
+  };
+  const Row rows[] = {
+      {"teams", globals.techTeams.GetCount(), globals.techTeams.IsEmpty() ? "" : globals.techTeams.GetAt(0)->GetName()},
+      {"leaders", globals.leaders.GetCount(), globals.leaders.IsEmpty() ? "" : globals.leaders.GetAt(0)->GetName()},
+      {"ministers", globals.ministers.GetCount(),
+       globals.ministers.IsEmpty() ? "" : globals.ministers.GetAt(0)->GetName()},
+  };
+  const char* const expected[] = {"Bureau A", "First", "Garen Brasko"};
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    EXPECT_EQ(rows[i].count, 1u) << rows[i].kind;
+    EXPECT_EQ(rows[i].name, expected[i]) << rows[i].kind;
+  }
+  // Every country's people when no country is asked for.
+  globals.ClearPeopleTables();
+  EXPECT_EQ(globals.LoadAllLeaders(), 0);
+  EXPECT_EQ(globals.leaders.GetCount(), 2u);
+}
+
+}  // namespace
