@@ -33,6 +33,12 @@ bool IsBombarding(const Unit& unit) { return unit.IsInCombat() && unit.currentCo
 
 void Admiral::HuntAndPatrol() {
   if (!country) return;
+  ++huntPass;
+  HuntFleets();
+  ++huntPass;
+}
+
+void Admiral::HuntFleets() {
   const AdmiralPrefs* prefs = Prefs();
   claimedProvinces.clear();
   for (NavalUnit* f : Snapshot(attackFleets)) {
@@ -115,6 +121,18 @@ void Admiral::UpdateStrikeLists() {
     if (p->GetPort()) ports.push_back(id);
   }
   strikeListEpoch = Province::GetSeaLayoutEpoch();
+}
+
+const std::vector<uint32_t>& Admiral::EnemyPorts() {
+  UpdateStrikeLists();
+  if (huntPass % 2 == 1 && enemyPortsPass == huntPass && enemyPortsLayout == strikeListEpoch) return enemyPorts;
+  enemyPorts.clear();
+  for (uint32_t id : ports)
+    if (const Province* p = GetProvince(id); p && p->controller && country->IsAtWarWith(p->controller->GetIndex()))
+      enemyPorts.push_back(id);
+  enemyPortsPass = huntPass;
+  enemyPortsLayout = strikeListEpoch;
+  return enemyPorts;
 }
 
 void Admiral::UpdateCoastalBattles() {
@@ -315,11 +333,7 @@ bool Admiral::TryPortStrike(NavalUnit* fleet) {
   uint32_t found = 0;
   const auto consider = [&](uint32_t id) {
     Province* p = GetProvince(id);
-    // The enemy test first: it reads the province alone, most ports fail it, and the port's own
-    // record is another memory read for each of them.
-    if (!p || !p->controller || !country->IsAtWarWith(p->controller->GetIndex()) || !p->GetPort() ||
-        p->GetPort()->units.IsEmpty())
-      return;
+    if (!p || !p->GetPort() || p->GetPort()->units.IsEmpty()) return;
     const Province* zone = GetProvince(static_cast<uint32_t>(p->port_sea_zone));
     if (zone && IgnoresArea(zone->area)) return;
     if (fleet->coreDuty && !(zone && IsCoreWater(zone->GetId()))) return;
@@ -335,10 +349,8 @@ bool Admiral::TryPortStrike(NavalUnit* fleet) {
       found = id;
     }
   };
-  if (here) {
-    UpdateStrikeLists();
-    for (uint32_t id : ports) consider(id);
-  }
+  if (here)
+    for (uint32_t id : EnemyPorts()) consider(id);
   if (found != 0) {
     Order(fleet, MISSION_NAVAL_PORT_STRIKE, found);
     return true;
