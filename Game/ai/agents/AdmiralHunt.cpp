@@ -127,9 +127,19 @@ const std::vector<uint32_t>& Admiral::EnemyPorts() {
   UpdateStrikeLists();
   if (huntPass % 2 == 1 && enemyPortsPass == huntPass && enemyPortsLayout == strikeListEpoch) return enemyPorts;
   enemyPorts.clear();
-  for (uint32_t id : ports)
-    if (const Province* p = GetProvince(id); p && p->controller && country->IsAtWarWith(p->controller->GetIndex()))
-      enemyPorts.push_back(id);
+  // Every province a country holds is on its list: the enemies' lists are short beside the
+  // map's ports (at peace only the rebels' is walked). Taken back to id order.
+  for (uint32_t k = 0; k < static_cast<uint32_t>(kCountryCount); ++k) {
+    const Country* enemy = CountryTable[k];
+    if (!enemy || !country->IsAtWarWith(enemy->GetIndex())) continue;
+    for (const ListNode<uint32_t>* n = enemy->controlled_provinces.GetHead(); n; n = n->next) {
+      const Province* p = n->deleted ? nullptr : GetProvince(n->value);
+      if (p && p->controller == enemy && std::binary_search(ports.begin(), ports.end(), n->value))
+        enemyPorts.push_back(n->value);
+    }
+  }
+  std::sort(enemyPorts.begin(), enemyPorts.end());
+  enemyPorts.erase(std::unique(enemyPorts.begin(), enemyPorts.end()), enemyPorts.end());
   enemyPortsPass = huntPass;
   enemyPortsLayout = strikeListEpoch;
   return enemyPorts;
