@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ai/agents/AirMarshal.h"
@@ -66,6 +67,39 @@ TEST_F(AIWorkStatisticsTest, TheTablesAreWrittenTagsFirstThenNamesInByteOrder) {
   }
   EXPECT_EQ(heads, (std::vector<std::string>{"LineSample\t264\t1", "LineSample\t1772\t2", "CountrySample\tAlpha\t1",
                                              "CountrySample\tZeta\t2", "CountrySample\tNo unit\t3"}));
+}
+
+// Bookings remember where a country or unit booked last: one that is renamed books under its
+// new name, and two units of one name share the line.
+TEST_F(AIWorkStatisticsTest, SamplesBookUnderTheNamesTheObjectsHaveWhenSampled) {
+  ResetAIWorkStatistics();
+  LandUnit* first = Army(computer, 1, 1);
+  LandUnit* second = Army(computer, 1, 1);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  computer->SetName("Zeta");
+  first->SetName("First");
+  second->SetName("Other");
+  struct Step {
+    const char* countryName;
+    LandUnit* unit;
+    const char* unitName;
+  };
+  const Step steps[] = {{"Zeta", first, "First"},  {"Zeta", first, "First"},  {"Eta", first, "First"},
+                        {"Eta", first, "Renamed"}, {"Eta", second, "Renamed"}, {"Zeta", nullptr, nullptr}};
+  for (const Step& step : steps) {
+    computer->SetName(step.countryName);
+    if (step.unit) step.unit->SetName(step.unitName);
+    const ProfileSample sample(1772, step.unit, computer);
+  }
+  const AIWorkTables& tables = GetAIWorkStatistics();
+  std::vector<std::pair<std::string, int32_t>> countries, units;
+  for (const auto& [name, entry] : tables.byCountry) countries.emplace_back(name, entry.count);
+  for (const auto& [name, entry] : tables.byUnit) units.emplace_back(name, entry.count);
+  using Lines = std::vector<std::pair<std::string, int32_t>>;
+  EXPECT_EQ(countries, (Lines{{"Eta", 3}, {"Zeta", 3}}));
+  EXPECT_EQ(units, (Lines{{"First", 3}, {"No unit", 1}, {"Renamed", 2}}));
+  EXPECT_EQ(tables.byTag.at(1772).count, 6);
 }
 
 }  // namespace

@@ -314,6 +314,34 @@ TEST_F(AdmiralTest, APortOpenedAfterTheFirstLookIsStruck) {
   EXPECT_EQ(own->mission.target, 5u);
 }
 
+// A port full of shipping is struck only while an enemy holds it; the hold is looked at
+// again at every strike.
+TEST_F(AdmiralTest, OnlyAPortAnEnemyHoldsIsStruck) {
+  AtWar();
+  Admiral* admiral = TheAdmiral();
+  NavalUnit* own = Fleet(computer, 12, {kBattleship});
+  ASSERT_TRUE(admiral->ReceiveFleet(own));
+  Province* port = GetProvince(5);
+  port->CreatePort();
+  port->port_sea_zone = 12;
+  Fleet(player, 5, {kDestroyer});
+  struct Case {
+    const char* holder;
+    Country* country;
+    bool struck;
+  } const cases[] = {{"the enemy", player, true}, {"a neutral", other, false}, {"the enemy again", player, true},
+                     {"the Admiral's own country", computer, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.holder);
+    port->controller->controlled_provinces.Remove(5);
+    c.country->controlled_provinces.AddTail(5);
+    port->controller = c.country;
+    own->mission.IssueNoMission(own);
+    EXPECT_EQ(admiral->TryPortStrike(own), c.struck);
+    EXPECT_EQ(own->mission.GetKind() == MISSION_NAVAL_PORT_STRIKE, c.struck);
+  }
+}
+
 // Only a coast where a battle is fought is shelled: a battle begun after the Admiral's first
 // look is seen at the next, and one ended is no longer.
 TEST_F(AdmiralTest, ACoastalBattleBegunOrEndedAfterTheFirstLookIsSeen) {

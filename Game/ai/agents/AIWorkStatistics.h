@@ -43,12 +43,13 @@ class ProfileSample {
 
  private:
   int32_t tag;
-  // Samples are opened several times a game hour per country: the country's name is read
-  // when the sample is booked (countries live the whole game), and only a unit's name,
-  // which may be gone by then, is copied.
+  // Samples are opened several times a game hour per country: the country's entry is found
+  // when the sample is booked (countries live the whole game); the unit's, which may be gone
+  // by then, when it opens.
   const Country* country;
-  bool hasUnit;
-  std::string unitName;
+  AIWorkEntry* unitEntry;
+  // The tables' reset count when the sample opened: a sample that spans a reset books nothing.
+  uint64_t generation;
   CycleTimer timer;
   bool open = true;
 };

@@ -122,6 +122,8 @@ class Admiral : public Agent {
 
  private:
   const AdmiralPrefs* Prefs() const;
+  // The hunt pass's orders, fleet by fleet.
+  void HuntFleets();
   // A new fleet of the country in the province, made at once; null when none was made.
   NavalUnit* CreateFleet(uint32_t provinceId);
   // True when the ship now sails with the fleet.
@@ -151,6 +153,14 @@ class Admiral : public Agent {
   std::vector<uint32_t> coastalBattles;
   uint32_t coastalBattleEpoch = 0;
   uint32_t coastalBattleLayout = 0;
+  // Of the ports, those held by an enemy, in id order. No controller or war changes while the
+  // hunt pass gives its orders, so every fleet of one pass weighs the same list; a call
+  // outside a pass takes it again. huntPass is odd inside a pass.
+  const std::vector<uint32_t>& EnemyPorts();
+  std::vector<uint32_t> enemyPorts;
+  uint32_t huntPass = 0;
+  uint32_t enemyPortsPass = 0;
+  uint32_t enemyPortsLayout = 0;
 
   std::vector<uint32_t> claimedProvinces;
   List<NavalUnit*> allFleets;

@@ -33,6 +33,12 @@ bool IsBombarding(const Unit& unit) { return unit.IsInCombat() && unit.currentCo
 
 void Admiral::HuntAndPatrol() {
   if (!country) return;
+  ++huntPass;
+  HuntFleets();
+  ++huntPass;
+}
+
+void Admiral::HuntFleets() {
   const AdmiralPrefs* prefs = Prefs();
   claimedProvinces.clear();
   for (NavalUnit* f : Snapshot(attackFleets)) {
@@ -115,6 +121,28 @@ void Admiral::UpdateStrikeLists() {
     if (p->GetPort()) ports.push_back(id);
   }
   strikeListEpoch = Province::GetSeaLayoutEpoch();
+}
+
+const std::vector<uint32_t>& Admiral::EnemyPorts() {
+  UpdateStrikeLists();
+  if (huntPass % 2 == 1 && enemyPortsPass == huntPass && enemyPortsLayout == strikeListEpoch) return enemyPorts;
+  enemyPorts.clear();
+  // Every province a country holds is on its list: the enemies' lists are short beside the
+  // map's ports (at peace only the rebels' is walked). Taken back to id order.
+  for (uint32_t k = 0; k < static_cast<uint32_t>(kCountryCount); ++k) {
+    const Country* enemy = CountryTable[k];
+    if (!enemy || !country->IsAtWarWith(enemy->GetIndex())) continue;
+    for (const ListNode<uint32_t>* n = enemy->controlled_provinces.GetHead(); n; n = n->next) {
+      const Province* p = n->deleted ? nullptr : GetProvince(n->value);
+      if (p && p->controller == enemy && std::binary_search(ports.begin(), ports.end(), n->value))
+        enemyPorts.push_back(n->value);
+    }
+  }
+  std::sort(enemyPorts.begin(), enemyPorts.end());
+  enemyPorts.erase(std::unique(enemyPorts.begin(), enemyPorts.end()), enemyPorts.end());
+  enemyPortsPass = huntPass;
+  enemyPortsLayout = strikeListEpoch;
+  return enemyPorts;
 }
 
 void Admiral::UpdateCoastalBattles() {
@@ -315,11 +343,7 @@ bool Admiral::TryPortStrike(NavalUnit* fleet) {
   uint32_t found = 0;
   const auto consider = [&](uint32_t id) {
     Province* p = GetProvince(id);
-    // The enemy test first: it reads the province alone, most ports fail it, and the port's own
-    // record is another memory read for each of them.
-    if (!p || !p->controller || !country->IsAtWarWith(p->controller->GetIndex()) || !p->GetPort() ||
-        p->GetPort()->units.IsEmpty())
-      return;
+    if (!p || !p->GetPort() || p->GetPort()->units.IsEmpty()) return;
     const Province* zone = GetProvince(static_cast<uint32_t>(p->port_sea_zone));
     if (zone && IgnoresArea(zone->area)) return;
     if (fleet->coreDuty && !(zone && IsCoreWater(zone->GetId()))) return;
@@ -335,10 +359,8 @@ bool Admiral::TryPortStrike(NavalUnit* fleet) {
       found = id;
     }
   };
-  if (here) {
-    UpdateStrikeLists();
-    for (uint32_t id : ports) consider(id);
-  }
+  if (here)
+    for (uint32_t id : EnemyPorts()) consider(id);
   if (found != 0) {
     Order(fleet, MISSION_NAVAL_PORT_STRIKE, found);
     return true;

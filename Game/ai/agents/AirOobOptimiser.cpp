@@ -22,7 +22,8 @@ AirWing* FindWing(const TypedId& id) { return dynamic_cast<AirWing*>(FindObject(
 template <class F>
 void ForEachWing(const Unit& unit, F&& f) {
   for (const ListNode<Division*>* n = unit.divisions.GetHead(); n; n = n->next)
-    if (auto* wing = !n->deleted && n->value ? dynamic_cast<AirWing*>(n->value) : nullptr) f(*wing);
+    // Only an AirWing says it is one: the kind test, walked for every wing every hour, not a cast.
+    if (!n->deleted && n->value && n->value->IsAirWing()) f(*static_cast<AirWing*>(n->value));
 }
 
 int32_t CountWings(const Unit& unit) {

@@ -317,4 +317,10 @@ class King : public CAIAgent {
   Admiral* admiral = nullptr;                  // a child
   Garrison* garrison = nullptr;                // a child
   TypedId transportMinisterId;
+  // The minister is asked for many times an hour: what the last lookup found under which id,
+  // and its type test's answer. The registry is still asked; only the test is skipped while it
+  // finds the same object under the same id (agent ids are not given twice while the King lives).
+  mutable const IdentifiedObject* transportMinisterFound = nullptr;
+  mutable TypedId transportMinisterFoundId;
+  mutable AITransportMinister* transportMinisterCast = nullptr;
 };

@@ -79,7 +79,13 @@ bool HasLandLinkInto(const Province* p, const Area* area) {
 
 AITransportMinister* King::GetTransportMinister() const {
   if (transportMinisterId == kNullId) return nullptr;
-  return dynamic_cast<AITransportMinister*>(FindReceiver(transportMinisterId));
+  IdentifiedObject* found = FindReceiver(transportMinisterId);
+  if (found != transportMinisterFound || transportMinisterId != transportMinisterFoundId) {
+    transportMinisterFound = found;
+    transportMinisterFoundId = transportMinisterId;
+    transportMinisterCast = dynamic_cast<AITransportMinister*>(found);
+  }
+  return transportMinisterCast;
 }
 
 void King::EnsureTransportMinister() {
