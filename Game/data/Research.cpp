@@ -80,10 +80,6 @@ int32_t TechTeam::SpecialityCount() const {
   return n;
 }
 
-ScriptBlockNode* TechTeam::WriteResearchTypes() const {
-  return BlockOf([this](ScriptChildSink& types) { AddResearchTypes(types); });
-}
-
 void TechTeam::AddResearchTypes(ScriptChildSink& types) const {
   for (int32_t t = 0; t < kResearchTypeCount; ++t)
     if (specialities[t]) types.AddChild(new ScriptKeywordNode(ResearchTypeToKeyword(t)));

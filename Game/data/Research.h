@@ -44,7 +44,6 @@ class TechTeam : public NamedObject, public RegisteredObject {
   // Skill x research value 2 x the country's research team factor.
   float GetDailyCost() const;
   // The specialities' keywords, in type order.
-  ScriptBlockNode* WriteResearchTypes() const;
   void AddResearchTypes(ScriptChildSink& types) const;
   // Keywords up to the closing brace (consumed); 0, or -1 when the input ends first.
   int32_t ReadResearchTypes(ScriptReader& reader);
