@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/KeywordIds.h"
+#include "core/ScriptBlockStream.h"
 #include "core/ScriptFile.h"
 #include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
@@ -45,12 +46,23 @@ int32_t Date::Load(GameDate& date, ScriptReader& reader) {
   });
 }
 
-ScriptBlockNode* Date::Save(const GameDate& date) {
-  auto* block = new ScriptBlockNode;
+namespace {
+
+void WriteDateKeys(ScriptChildSink& block, const GameDate& date) {
+  block.WillHoldMany();
   const int month = date.month >= 0 && date.month <= 11 ? date.month : 0;
-  block->AddChild(new ScriptAssignmentNode(KW_year, new ScriptIntNode(date.year)));
-  block->AddChild(new ScriptAssignmentNode(KW_month, new ScriptKeywordNode(KW_january + static_cast<uint32_t>(month))));
-  block->AddChild(new ScriptAssignmentNode(KW_day, new ScriptIntNode(date.day)));
-  block->AddChild(new ScriptAssignmentNode(KW_hour, new ScriptIntNode(date.hour)));
-  return block;
+  block.AddInt(KW_year, date.year);
+  block.AddWord(KW_month, KW_january + static_cast<uint32_t>(month));
+  block.AddInt(KW_day, date.day);
+  block.AddInt(KW_hour, date.hour);
+}
+
+}  // namespace
+
+ScriptBlockNode* Date::Save(const GameDate& date) {
+  return BlockOf([&](ScriptChildSink& block) { WriteDateKeys(block, date); });
+}
+
+void Date::Write(ScriptChildSink& block, uint32_t key, const GameDate& date) {
+  block.AddBlock(key, [&](ScriptChildSink& keys) { WriteDateKeys(keys, date); });
 }

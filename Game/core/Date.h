@@ -5,6 +5,7 @@
 #include "core/GameDate.h"
 
 class ScriptBlockNode;
+class ScriptChildSink;
 class ScriptReader;
 
 struct Date {
@@ -14,4 +15,6 @@ struct Date {
   static int32_t Load(GameDate& date, ScriptReader& reader);
   // The block Load reads back: year, month (by name), day and hour, always all four.
   static ScriptBlockNode* Save(const GameDate& date);
+  // key = the block Save makes, written without it.
+  static void Write(ScriptChildSink& block, uint32_t key, const GameDate& date);
 };

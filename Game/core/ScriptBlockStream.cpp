@@ -31,6 +31,15 @@ void ScriptChildSink::AddString(uint32_t key, const char* text) {
   AddChild(new ScriptAssignmentNode(key, new ScriptStringNode(text)));
 }
 
+void ScriptChildSink::AddId(uint32_t key, const TypedId& id) {
+  AddChild(new ScriptAssignmentNode(key, new ScriptIdNode(id)));
+}
+
+void ScriptChildSink::AddInts(uint32_t key, const int32_t* values, size_t count) {
+  // One packed node, written as the block of int nodes is.
+  AddChild(new ScriptAssignmentNode(key, new ScriptIntListNode(std::vector<int32_t>(values, values + count))));
+}
+
 void ScriptChildSink::AddBlockOf(uint32_t key, void (*write)(void*, ScriptChildSink&), void* context) {
   AddChild(new ScriptAssignmentNode(key, BlockOf([&](ScriptChildSink& sink) { write(context, sink); })));
 }
@@ -190,6 +199,37 @@ void ScriptBlockStream::AddString(uint32_t key, const char* text) {
   if (!room) return ScriptChildSink::AddString(key, text);
   if (!text) text = "";
   CommitAssignment(room, length + FormatQuotedWord(text, std::strlen(text), room + length));
+}
+
+void ScriptBlockStream::AddId(uint32_t key, const TypedId& id) {
+  if (result_ != 0) return;
+  size_t length;
+  char* room;
+  // A country is written by its tag, the node's way.
+  if (id.type == 3 || !(room = KeyRoom(key, &length))) return ScriptChildSink::AddId(key, id);
+  static_assert(3 * kScriptWordSize >= 2 * kScriptWordSize + kScriptIdBlockSize);
+  CommitAssignment(room, length + FormatIdBlockWord(id.type, id.id, room + length));
+}
+
+void ScriptBlockStream::AddInts(uint32_t key, const int32_t* values, size_t count) {
+  if (result_ != 0) return;
+  size_t length;
+  char* room = KeyRoom(key, &length);
+  if (!room) return ScriptChildSink::AddInts(key, values, count);
+  // The key goes in first: finding room for a long list may send what was gathered out.
+  file_->Commit(length);
+  const std::string& open = ScriptIdText(TOK_OPEN_BRACE);
+  const std::string& close = ScriptIdText(TOK_CLOSE_BRACE);
+  room = file_->Room(open.size() + close.size() + 12 * count + kScriptWordSize);
+  if (!room) {
+    result_ = -2;
+    return;
+  }
+  std::memcpy(room, open.data(), open.size());
+  size_t n = open.size();
+  for (size_t i = 0; i < count; ++i) n += FormatIntWord(values[i], room + n);
+  std::memcpy(room + n, close.data(), close.size());
+  CommitAssignment(room, n + close.size());
 }
 
 void ScriptBlockStream::AddBlockOf(uint32_t key, void (*write)(void*, ScriptChildSink&), void* context) {

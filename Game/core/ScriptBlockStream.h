@@ -4,8 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
 #include "core/ScriptNode.h"
+#include "core/TypedId.h"
 
 // Where the children of a block go: into a block node (ScriptBlockSink) or straight to a
 // file (ScriptBlockStream). A record written through one serves both.
@@ -23,6 +25,11 @@ class ScriptChildSink {
   virtual void AddWord(uint32_t key, uint32_t word);
   // key = "text", as an assignment of a ScriptStringNode.
   virtual void AddString(uint32_t key, const char* text);
+  // key = id, as an assignment of a ScriptIdNode.
+  virtual void AddId(uint32_t key, const TypedId& id);
+  // key = { the numbers }, as an assignment of a block of ScriptIntNodes (kept as one
+  // ScriptIntListNode).
+  virtual void AddInts(uint32_t key, const int32_t* values, size_t count);
   // key = { the children write(sink) adds }, as an assignment of a block node holding them:
   // where the block's form is known they go straight to the file, none kept.
   template <class Write>
@@ -35,6 +42,17 @@ class ScriptChildSink {
   // no value, so its form is known at once.
   virtual void WillHoldMany() {}
 };
+
+// key = { take(value) for each value of the list }, as AddInts writes it.
+template <class T, class Take>
+void AddListInts(ScriptChildSink& sink, uint32_t key, const List<T>& list, Take take) {
+  // Kept for the next list: a saved game writes thousands.
+  thread_local std::vector<int32_t> values;
+  values.clear();
+  for (const ListNode<T>* n = list.GetHead(); n; n = n->next)
+    if (!n->deleted) values.push_back(take(n->value));
+  sink.AddInts(key, values.data(), values.size());
+}
 
 // The children kept by a block node.
 class ScriptBlockSink final : public ScriptChildSink {
@@ -73,6 +91,8 @@ class ScriptBlockStream final : public ScriptChildSink {
   void AddFloat(uint32_t key, float value) override;
   void AddWord(uint32_t key, uint32_t word) override;
   void AddString(uint32_t key, const char* text) override;
+  void AddId(uint32_t key, const TypedId& id) override;
+  void AddInts(uint32_t key, const int32_t* values, size_t count) override;
   // The block streamed in its turn, one indent deeper.
   void AddBlockOf(uint32_t key, void (*write)(void*, ScriptChildSink&), void* context) override;
   void WillHoldMany() override {

@@ -318,17 +318,21 @@ int32_t ScriptIdNode::Write(ScriptFileRef& file, int) {
     if (int32_t r = WriteTokenText(file, TOK_NAME, tag, std::strlen(tag))) return r;
     return WriteId(file, TOK_BLANK);
   }
-  // "{ type = 4712 id = 12 } " in one piece.
-  char out[4 * kScriptIdTextRoom + 32];
+  // In one piece.
+  char out[kScriptIdBlockSize];
+  return PutText(file, out, FormatIdBlockWord(id.type, id.id, out));
+}
+
+size_t FormatIdBlockWord(uint32_t type, uint32_t id, char* out) {
   size_t n = AppendText(ScriptIdText(TOK_OPEN_BRACE), out);
   n += AppendText(ScriptIdEqualsText(KW_type), out + n);
-  n = static_cast<size_t>(std::to_chars(out + n, out + n + 12, static_cast<unsigned>(id.type)).ptr - out);
+  n = static_cast<size_t>(std::to_chars(out + n, out + n + 12, type).ptr - out);
   out[n++] = ' ';
   n += AppendText(ScriptIdEqualsText(KW_id), out + n);
-  n = static_cast<size_t>(std::to_chars(out + n, out + n + 12, static_cast<unsigned>(id.id)).ptr - out);
+  n = static_cast<size_t>(std::to_chars(out + n, out + n + 12, id).ptr - out);
   out[n++] = ' ';
   n += AppendText(ScriptIdText(TOK_CLOSE_BRACE), out + n);
-  return PutText(file, out, n);
+  return n;
 }
 
 namespace {

@@ -250,6 +250,9 @@ size_t FormatFloatWord(float value, char* out);
 size_t FormatQuotedWord(const char* text, size_t length, char* out);
 // A key name and its blank: as one word where the tokenizer reads it back as one, else quoted.
 size_t FormatNameWord(const char* text, char* out);
+// A typed id of no country as ScriptIdNode writes it: "{ type = 4712 id = 12 } ".
+inline constexpr size_t kScriptIdBlockSize = 4 * kScriptIdTextRoom + 32;
+size_t FormatIdBlockWord(uint32_t type, uint32_t id, char* out);
 // A token id's text with its blank where one follows (keywords, punctuation); ids below
 // kKeywordIdCount other than the line end. At least kScriptIdTextRoom bytes may be read
 // from its start, so a short one is copied in one fixed-size move.

@@ -75,7 +75,7 @@ void Add(ScriptChildSink* block, uint32_t key, ScriptNode* value) {
 }
 void AddFloat(ScriptChildSink* block, uint32_t key, float value) { block->AddFloat(key, value); }
 void AddInt(ScriptChildSink* block, uint32_t key, int32_t value) { block->AddInt(key, value); }
-void AddFlag(ScriptChildSink* block, uint32_t key, uint8_t value) { Add(block, key, new ScriptBoolNode(value != 0)); }
+void AddFlag(ScriptChildSink* block, uint32_t key, uint8_t value) { block->AddWord(key, value != 0 ? KW_yes : KW_no); }
 ScriptNode* TagNode(uint32_t index) { return new ScriptStringNode(GetCountryTagRecord(index).tag); }
 
 // A date block that must open with a brace.
@@ -305,17 +305,17 @@ void WriteCountryRecord(const Country& c, ScriptChildSink& record) {
   block->AddBlock(KW_ai, [&c](ScriptChildSink& ai) { c.ai_preferences->WriteRecord(ai); });
   AddInt(block, KW_capital, static_cast<int32_t>(c.capital));
   if (c.regular_id != 0) Add(block, KW_regular_id, TagNode(c.regular_id));
-  if (c.intrinsic_gov_type != 4) Add(block, KW_intrinsic_gov_type, new ScriptKeywordNode(IdeologyToKeyword(c.intrinsic_gov_type)));
+  if (c.intrinsic_gov_type != 4) block->AddWord(KW_intrinsic_gov_type, IdeologyToKeyword(c.intrinsic_gov_type));
   Add(block, KW_policy, c.policy->ToScriptNode());
   AddFloat(block, KW_belligerence, c.belligerence);
   AddFloat(block, KW_dissent, c.dissent);
-  Add(block, KW_war, Date::Save(c.war_date));
-  Add(block, KW_lastpeace, Date::Save(c.lastpeace));
+  Date::Write(*block, KW_war, c.war_date);
+  Date::Write(*block, KW_lastpeace, c.lastpeace);
   // The loss records hold nothing yet.
-  for (uint32_t key : {KW_combatlosses, KW_attritionlosses, KW_disbandlosses}) Add(block, key, new ScriptBlockNode);
+  for (uint32_t key : {KW_combatlosses, KW_attritionlosses, KW_disbandlosses}) block->AddBlock(key, [](ScriptChildSink&) {});
   AddFloat(block, KW_revolt, static_cast<float>(c.revolt));
   AddInt(block, KW_revoltrisk, c.revoltrisk);
-  Add(block, KW_revoltriskdate, Date::Save(c.revoltriskdate));
+  Date::Write(*block, KW_revoltriskdate, c.revoltriskdate);
   for (uint32_t key : {KW_land_fort_eff, KW_coast_fort_eff, KW_ground_def_eff, KW_convoy_def_eff, KW_energy_to_oil,
                        KW_oil_to_rare_materials, KW_industrial_modifier, KW_supply_modifier})
     for (const FloatKey& k : kFloatKeys)
@@ -323,7 +323,7 @@ void WriteCountryRecord(const Country& c, ScriptChildSink& record) {
   AddInt(block, KW_minisub_bonus, c.minisub_bonus);
   AddFloat(block, KW_AA_efficiency, c.AA_efficiency);
   AddInt(block, KW_nuke, c.nuke);
-  Add(block, KW_nukedate, Date::Save(c.nukedate));
+  Date::Write(*block, KW_nukedate, c.nukedate);
   AddInt(block, KW_carrier_level, c.carrier_level);
   for (uint32_t key : {KW_intelligence, KW_enemy_intelligence, KW_army_detection, KW_enemy_army_detection,
                        KW_land_surprise, KW_naval_surprise, KW_air_surprise, KW_hq_supply_eff, KW_sce_frequency})
@@ -369,7 +369,7 @@ void WriteCountryRecord(const Country& c, ScriptChildSink& record) {
   if (c.gas_protection) AddFlag(block, KW_gas_protection, 1);
   c.SaveMilitaryTables(*block);
   for (uint32_t mission = 3; mission < static_cast<uint32_t>(kMissionIds); ++mission)
-    if (c.enabled_tasks[mission]) Add(block, MissionToKeyword(mission), new ScriptKeywordNode(KW_yes));
+    if (c.enabled_tasks[mission]) block->AddWord(MissionToKeyword(mission), KW_yes);
   block->AddBlock(KW_diplomacy, [&](ScriptChildSink& diplomacy) { c.relations.WriteRecord(diplomacy); });
   c.SaveRecordLists(*block);
 }

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -41,28 +43,6 @@ constexpr int32_t kLastProvinceId = 2607;
 void Add(ScriptChildSink& block, uint32_t key, ScriptNode* value) {
   block.AddChild(new ScriptAssignmentNode(key, value));
 }
-void Add(ScriptBlockNode* block, uint32_t key, ScriptNode* value) {
-  block->AddChild(new ScriptAssignmentNode(key, value));
-}
-
-// Packed: a block of whole numbers writes as one line whatever its length, and the province
-// and technology lists are long.
-ScriptIntListNode* IntBlock(const List<uint32_t>& list) {
-  auto* block = new ScriptIntListNode;
-  block->values.reserve(list.GetCount());
-  for (const ListNode<uint32_t>* n = list.GetHead(); n; n = n->next)
-    if (!n->deleted) block->values.push_back(static_cast<int32_t>(n->value));
-  return block;
-}
-
-ScriptIntListNode* IdBlock(const List<TypedId>& list) {
-  auto* block = new ScriptIntListNode;
-  block->values.reserve(list.GetCount());
-  for (const ListNode<TypedId>* n = list.GetHead(); n; n = n->next)
-    if (!n->deleted) block->values.push_back(static_cast<int32_t>(n->value.id));
-  return block;
-}
-
 // A "{" value is required; the text of the message differs between keys.
 void RequireBrace(ScriptReader& reader, const char* message) {
   if (reader.value.id != TOK_OPEN_BRACE) reader.ReportParseError(message);
@@ -397,41 +377,45 @@ void Country::SaveRecordPeople(ScriptChildSink& block) const {
     if (!ministers[position].IsNull()) Add(block, PositionToKeyword(position), ministers[position].ToScriptNode());
   for (const ListNode<RegisteredObject*>* n = research_teams.GetHead(); n; n = n->next)
     if (const auto* team = n->deleted ? nullptr : dynamic_cast<const TechTeam*>(n->value))
-      Add(block, KW_tech_team, team->Save());
-  auto* slots = new ScriptBlockNode;
-  for (const TypedId& slot : team_slots) slots->AddChild(new ScriptIntNode(static_cast<int32_t>(slot.id)));
-  Add(block, KW_team_slots, slots);
+      block.AddBlock(KW_tech_team, [team](ScriptChildSink& record) { team->WriteRecord(record); });
+  int32_t slots[std::extent_v<decltype(team_slots)>];
+  for (size_t i = 0; i < std::size(slots); ++i) slots[i] = static_cast<int32_t>(team_slots[i].id);
+  block.AddInts(KW_team_slots, slots, std::size(slots));
 }
 
 void Country::SaveRecordLists(ScriptChildSink& block) const {
-  Add(block, KW_ownedprovinces, IntBlock(owned_provinces));
-  Add(block, KW_controlledprovinces, IntBlock(controlled_provinces));
-  Add(block, KW_nationalprovinces, IntBlock(national_provinces));
-  Add(block, KW_techapps, IdBlock(known_techs));
-  Add(block, KW_inventions, IdBlock(inventions));
-  Add(block, KW_blueprints, IdBlock(blueprints));
-  Add(block, KW_deactivate, IdBlock(deactivated_techs));
-  Add(block, KW_dormant_ministers, IdBlock(dormant_ministers));
+  const auto province = [](uint32_t id) { return static_cast<int32_t>(id); };
+  AddListInts(block, KW_ownedprovinces, owned_provinces, province);
+  AddListInts(block, KW_controlledprovinces, controlled_provinces, province);
+  AddListInts(block, KW_nationalprovinces, national_provinces, province);
+  const auto number = [](const TypedId& id) { return static_cast<int32_t>(id.id); };
+  AddListInts(block, KW_techapps, known_techs, number);
+  AddListInts(block, KW_inventions, inventions, number);
+  AddListInts(block, KW_blueprints, blueprints, number);
+  AddListInts(block, KW_deactivate, deactivated_techs, number);
+  AddListInts(block, KW_dormant_ministers, dormant_ministers, number);
   for (const ListNode<RegisteredObject*>* n = research_projects.GetHead(); n; n = n->next)
     if (const auto* project = n->deleted ? nullptr : dynamic_cast<const ResearchProject*>(n->value))
-      Add(block, KW_application, project->Save());
+      block.AddBlock(KW_application, [project](ScriptChildSink& record) { project->WriteRecord(record); });
   block.AddBlock(KW_leadertable, [this](ScriptChildSink& table) { leaders.WriteRecord(table); });
   // Carried units are written inside their carrier's block.
   const std::vector<const Unit*> carried = CarriedUnits(units);
   for (const ListNode<Unit*>* n = units.GetHead(); n; n = n->next) {
     if (n->deleted || !n->value || std::binary_search(carried.begin(), carried.end(), n->value)) continue;
     const Unit* u = n->value;
-    Add(block, u->IsNaval() ? KW_navalunit : u->IsAir() ? KW_airunit : KW_landunit, u->Save());
+    block.AddBlock(u->IsNaval() ? KW_navalunit : u->IsAir() ? KW_airunit : KW_landunit,
+                   [u](ScriptChildSink& record) { u->WriteRecord(record); });
   }
   for (const ListNode<RegisteredObject*>* n = convoys.GetHead(); n; n = n->next)
     // A convoy still waiting for its route is not written: the reader refuses one without a
     // route, and the game read back would no longer save the same.
     if (const auto* convoy = n->deleted ? nullptr : dynamic_cast<const Convoy*>(n->value); convoy && convoy->route.GetCount() >= 2)
-      Add(block, KW_convoy, convoy->Save());
+      block.AddBlock(KW_convoy, [convoy](ScriptChildSink& record) { convoy->WriteRecord(record); });
   for (const ListNode<Division*>* n = division_pool.GetHead(); n; n = n->next) {
     if (n->deleted || !n->value) continue;
     const Division* d = n->value;
-    Add(block, d->IsArmy() ? KW_landdivision : d->IsShip() ? KW_navaldivision : KW_airdivision, d->Save());
+    block.AddBlock(d->IsArmy() ? KW_landdivision : d->IsShip() ? KW_navaldivision : KW_airdivision,
+                   [d](ScriptChildSink& record) { d->WriteRecord(record); });
   }
   for (const ListNode<Development*>* n = developments.GetHead(); n; n = n->next) {
     if (n->deleted || !n->value) continue;
@@ -440,18 +424,19 @@ void Country::SaveRecordLists(ScriptChildSink& block) const {
                          : o->IsBrigadeDevelopment() ? KW_brigade_development
                          : o->IsConvoyDevelopment()  ? KW_convoy_development
                                                      : KW_division_development;
-    Add(block, key, o->Save());
+    block.AddBlock(key, [o](ScriptChildSink& record) { o->WriteRecord(record); });
   }
   Add(block, KW_diplomaticdates, WriteDatesPerCountry(diplomatic_dates));
   Add(block, KW_wardates, WriteDatesPerCountry(war_dates));
   const GameDate now = GetGameDate();
   for (uint32_t i = 0; i < static_cast<uint32_t>(kCountryCount); ++i) {
     if (per_country_value[i] == 0 && !spy_report_dates[i].IsAfter(now)) continue;
-    auto* spy = new ScriptBlockNode;
-    Add(spy, KW_country, new ScriptStringNode(GetCountryTagRecord(i).tag));
-    Add(spy, KW_NumberOfSpies, new ScriptIntNode(static_cast<int32_t>(per_country_value[i])));
-    Add(spy, KW_spyFriendly, new ScriptBoolNode(spy_friendly[i] != 0));
-    Add(spy, KW_date, Date::Save(spy_report_dates[i]));
-    Add(block, KW_SpyInfo, spy);
+    block.AddBlock(KW_SpyInfo, [&](ScriptChildSink& spy) {
+      spy.WillHoldMany();
+      spy.AddString(KW_country, GetCountryTagRecord(i).tag);
+      spy.AddInt(KW_NumberOfSpies, static_cast<int32_t>(per_country_value[i]));
+      spy.AddWord(KW_spyFriendly, spy_friendly[i] != 0 ? KW_yes : KW_no);
+      Date::Write(spy, KW_date, spy_report_dates[i]);
+    });
   }
 }

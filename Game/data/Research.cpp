@@ -7,6 +7,7 @@
 
 #include "core/CountryTagLookup.h"
 #include "core/KeywordIds.h"
+#include "core/ScriptBlockStream.h"
 #include "core/ScriptFile.h"
 #include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
@@ -79,11 +80,9 @@ int32_t TechTeam::SpecialityCount() const {
   return n;
 }
 
-ScriptBlockNode* TechTeam::WriteResearchTypes() const {
-  auto* block = new ScriptBlockNode;
+void TechTeam::AddResearchTypes(ScriptChildSink& types) const {
   for (int32_t t = 0; t < kResearchTypeCount; ++t)
-    if (specialities[t]) block->AddChild(new ScriptKeywordNode(ResearchTypeToKeyword(t)));
-  return block;
+    if (specialities[t]) types.AddChild(new ScriptKeywordNode(ResearchTypeToKeyword(t)));
 }
 
 int32_t TechTeam::ReadResearchTypes(ScriptReader& reader) {
@@ -148,16 +147,19 @@ int TechTeam::Load(ScriptReader& reader, uint32_t loadingCountry) {
 }
 
 ScriptBlockNode* TechTeam::Save() const {
-  auto* block = new ScriptBlockNode;
-  block->AddChild(new ScriptAssignmentNode(KW_id, GetTypedId()->ToScriptNode()));
-  block->AddChild(new ScriptAssignmentNode(KW_name, new ScriptStringNode(GetName())));
-  block->AddChild(new ScriptAssignmentNode(KW_picture, new ScriptStringNode(picture)));
-  block->AddChild(new ScriptAssignmentNode(KW_skill, new ScriptFloatNode(skill)));
-  block->AddChild(new ScriptAssignmentNode(KW_research_types, WriteResearchTypes()));
-  block->AddChild(new ScriptAssignmentNode(KW_startyear, new ScriptIntNode(static_cast<int32_t>(startYear))));
-  block->AddChild(new ScriptAssignmentNode(KW_endyear, new ScriptIntNode(static_cast<int32_t>(endYear))));
-  block->AddChild(new ScriptAssignmentNode(KW_origin, TypedId(3, origin).ToScriptNode()));
-  return block;
+  return BlockOf([this](ScriptChildSink& block) { WriteRecord(block); });
+}
+
+void TechTeam::WriteRecord(ScriptChildSink& block) const {
+  block.WillHoldMany();
+  block.AddId(KW_id, *GetTypedId());
+  block.AddString(KW_name, GetName());
+  block.AddString(KW_picture, picture);
+  block.AddFloat(KW_skill, skill);
+  block.AddBlock(KW_research_types, [this](ScriptChildSink& types) { AddResearchTypes(types); });
+  block.AddInt(KW_startyear, static_cast<int32_t>(startYear));
+  block.AddInt(KW_endyear, static_cast<int32_t>(endYear));
+  block.AddId(KW_origin, TypedId(3, origin));
 }
 
 // ---------------------------------------------------------------- projects
@@ -311,13 +313,14 @@ int ResearchProject::Load(ScriptReader& reader) {
 }
 
 ScriptBlockNode* ResearchProject::Save() const {
-  auto* block = new ScriptBlockNode;
-  block->AddChild(new ScriptAssignmentNode(KW_id, GetTypedId()->ToScriptNode()));
-  const TypedId app = application ? *application->GetTypedId() : kNullId;
-  block->AddChild(new ScriptAssignmentNode(KW_project, app.ToScriptNode()));
-  if (team) block->AddChild(new ScriptAssignmentNode(KW_tech_team, team->GetTypedId()->ToScriptNode()));
+  return BlockOf([this](ScriptChildSink& block) { WriteRecord(block); });
+}
+
+void ResearchProject::WriteRecord(ScriptChildSink& block) const {
+  block.AddId(KW_id, *GetTypedId());
+  block.AddId(KW_project, application ? *application->GetTypedId() : kNullId);
+  if (team) block.AddId(KW_tech_team, *team->GetTypedId());
   const uint32_t count = application ? application->componentCount : 0;
-  for (uint32_t i = 0; i < count; ++i) block->AddChild(new ScriptAssignmentNode(KW_progress, new ScriptFloatNode(progress[i])));
-  block->AddChild(new ScriptAssignmentNode(KW_status, new ScriptKeywordNode(ongoing ? KW_ongoing : KW_halted)));
-  return block;
+  for (uint32_t i = 0; i < count; ++i) block.AddFloat(KW_progress, progress[i]);
+  block.AddWord(KW_status, ongoing ? KW_ongoing : KW_halted);
 }

@@ -10,6 +10,7 @@
 
 class Country;
 class ScriptBlockNode;
+class ScriptChildSink;
 class ScriptReader;
 
 inline constexpr uint16_t kTechTeamIdType = 10;
@@ -29,6 +30,8 @@ class TechTeam : public NamedObject, public RegisteredObject {
   int Load(ScriptReader& reader) override;
   int Load(ScriptReader& reader, uint32_t loadingCountry);
   ScriptBlockNode* Save() const;
+  // The children of Save's block.
+  void WriteRecord(ScriptChildSink& block) const;
 
   // Kept only when shorter than 64 characters.
   void SetPicture(const char* text);
@@ -41,7 +44,7 @@ class TechTeam : public NamedObject, public RegisteredObject {
   // Skill x research value 2 x the country's research team factor.
   float GetDailyCost() const;
   // The specialities' keywords, in type order.
-  ScriptBlockNode* WriteResearchTypes() const;
+  void AddResearchTypes(ScriptChildSink& types) const;
   // Keywords up to the closing brace (consumed); 0, or -1 when the input ends first.
   int32_t ReadResearchTypes(ScriptReader& reader);
   int32_t SpecialityCount() const;
@@ -64,6 +67,8 @@ class ResearchProject : public NamedObject, public RegisteredObject {
 
   int Load(ScriptReader& reader) override;
   ScriptBlockNode* Save() const;
+  // The children of Save's block.
+  void WriteRecord(ScriptChildSink& block) const;
 
   TechApplication* GetApplication() const { return application; }
   void SetApplication(TechApplication* a) { application = a; }

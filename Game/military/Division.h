@@ -14,6 +14,7 @@
 
 class CKQEvent;
 class ScriptBlockNode;
+class ScriptChildSink;
 class ScriptReader;
 class Country;
 class DivisionModel;
@@ -67,6 +68,8 @@ class Division : public NamedObject, public RegisteredObject {
   int Load(ScriptReader& reader) override;
   // The block Load reads back: the common keys, then the class's statistics.
   ScriptBlockNode* Save() const;
+  // The children of Save's block.
+  void WriteRecord(ScriptChildSink& block) const;
 
   // Takes the model's number and, with the owner's upgrade template of the model's type,
   // its organisation, morale, statistics, supply, fuel and speed; last the model's type.

@@ -5,6 +5,7 @@
 #include "core/Date.h"
 #include "core/GameDate.h"
 #include "core/KeywordIds.h"
+#include "core/ScriptBlockStream.h"
 #include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
 #include "core/TextHelpers.h"
@@ -293,56 +294,57 @@ int Division::Load(ScriptReader& reader) {
 }
 
 ScriptBlockNode* Division::Save() const {
-  auto* block = new ScriptBlockNode;
-  auto add = [block](uint32_t key, ScriptNode* value) { block->AddChild(new ScriptAssignmentNode(key, value)); };
-  auto addFloat = [&add](uint32_t key, float value) { add(key, new ScriptFloatNode(value)); };
-  add(KW_id, GetTypedId()->ToScriptNode());
-  add(KW_name, new ScriptStringNode(GetName()));
-  add(KW_model, new ScriptIntNode(model));
-  if (!IsShip()) add(KW_brigade_model, new ScriptIntNode(brigadeModel));
-  if (type != kNoDivisionType) add(KW_type, new ScriptKeywordNode(DivisionTypeKeywordId(type)));
+  return BlockOf([this](ScriptChildSink& block) { WriteRecord(block); });
+}
+
+void Division::WriteRecord(ScriptChildSink& block) const {
+  block.WillHoldMany();
+  block.AddId(KW_id, *GetTypedId());
+  block.AddString(KW_name, GetName());
+  block.AddInt(KW_model, model);
+  if (!IsShip()) block.AddInt(KW_brigade_model, brigadeModel);
+  if (type != kNoDivisionType) block.AddWord(KW_type, DivisionTypeKeywordId(type));
   // A ship's slots are written whenever it has brigades, so one whose first slot is empty
   // keeps the others.
   if (IsShip() && GetBrigadeCount() != 0) {
     for (int32_t i = 0; i < kMaxShipBrigades; ++i)
-      add(kExtraKeys[i], new ScriptKeywordNode(BrigadeTypeKeywordId(GetBrigadeTypeAt(i))));
-    for (int32_t i = 0; i < kMaxShipBrigades; ++i) add(kBrigadeModelKeys[i], new ScriptIntNode(GetBrigadeModelAt(i)));
+      block.AddWord(kExtraKeys[i], BrigadeTypeKeywordId(GetBrigadeTypeAt(i)));
+    for (int32_t i = 0; i < kMaxShipBrigades; ++i) block.AddInt(kBrigadeModelKeys[i], GetBrigadeModelAt(i));
   } else if (GetBrigadeType() != 0) {
-    add(KW_extra, new ScriptKeywordNode(BrigadeTypeKeywordId(GetBrigadeType())));
+    block.AddWord(KW_extra, BrigadeTypeKeywordId(GetBrigadeType()));
   }
-  if (location > 0) add(KW_location, new ScriptIntNode(location));
-  if (reinforcing > 0) add(KW_reinforcing, new ScriptIntNode(reinforcing));
-  if ((date.year * 12 + date.month) * 30 + date.day > 0) add(KW_date, Date::Save(date));
-  addFloat(KW_strength, strength);
-  if (max_strength != 100.0f) addFloat(KW_max_strength, max_strength);
-  if (GetTarget()) add(KW_target, target.ToScriptNode());
-  if (GetSunkBy()) add(KW_sunk, sunkBy.ToScriptNode());
+  if (location > 0) block.AddInt(KW_location, location);
+  if (reinforcing > 0) block.AddInt(KW_reinforcing, reinforcing);
+  if ((date.year * 12 + date.month) * 30 + date.day > 0) Date::Write(block, KW_date, date);
+  block.AddFloat(KW_strength, strength);
+  if (max_strength != 100.0f) block.AddFloat(KW_max_strength, max_strength);
+  if (GetTarget()) block.AddId(KW_target, target);
+  if (GetSunkBy()) block.AddId(KW_sunk, sunkBy);
   // Only the classes whose reader takes these keys write them, so the game's own save loads.
   if (IsShip() && sunkBy.type == 3 && GetSunkByCountry())
-    add(KW_sunk_by_country, new ScriptIntNode(static_cast<int32_t>(sunkBy.id)));
-  if (country != 0) add(KW_country, new ScriptStringNode(GetCountryTagRecord(country).tag));
-  if (dormant) add(KW_dormant, new ScriptKeywordNode(KW_yes));
-  if (IsArmy() && locked) add(KW_locked, new ScriptKeywordNode(KW_yes));
-  if (IsArmy() && IsOnOffensive()) add(KW_offensive, Date::Save(offensiveDate));
-  addFloat(KW_organisation, organisation);
-  addFloat(KW_morale, morale);
-  addFloat(KW_experience, experience);
-  addFloat(KW_defaultorganisation, defaultorganisation);
+    block.AddInt(KW_sunk_by_country, static_cast<int32_t>(sunkBy.id));
+  if (country != 0) block.AddString(KW_country, GetCountryTagRecord(country).tag);
+  if (dormant) block.AddWord(KW_dormant, KW_yes);
+  if (IsArmy() && locked) block.AddWord(KW_locked, KW_yes);
+  if (IsArmy() && IsOnOffensive()) Date::Write(block, KW_offensive, offensiveDate);
+  block.AddFloat(KW_organisation, organisation);
+  block.AddFloat(KW_morale, morale);
+  block.AddFloat(KW_experience, experience);
+  block.AddFloat(KW_defaultorganisation, defaultorganisation);
   // Written with four decimals: a progress that shows as 0.0000 reads back as none, so it is
   // left out as none is, and a game loaded and saved again is its file again.
   const auto shows = [](float progress) { return progress >= 0.00005f; };
-  if (shows(divisionUpgradeProgress)) addFloat(KW_div_upgr_progress, divisionUpgradeProgress);
-  if (shows(brigadeUpgradeProgress[0])) addFloat(KW_brig_upgr_progress, brigadeUpgradeProgress[0]);
+  if (shows(divisionUpgradeProgress)) block.AddFloat(KW_div_upgr_progress, divisionUpgradeProgress);
+  if (shows(brigadeUpgradeProgress[0])) block.AddFloat(KW_brig_upgr_progress, brigadeUpgradeProgress[0]);
   if (!IsAirWing())
     for (int32_t i = 0; i < 4; ++i)
-      if (shows(brigadeUpgradeProgress[i + 1])) addFloat(kBrigadeProgressKeys[i], brigadeUpgradeProgress[i + 1]);
-  if (redeployTarget > 0) add(KW_redep_target, new ScriptIntNode(redeployTarget));
-  if (!redeployUnitLeader.IsNull()) add(KW_redep_unit_leader, redeployUnitLeader.ToScriptNode());
-  add(KW_redep_unit_name, new ScriptStringNode(redeployUnitName.c_str()));
+      if (shows(brigadeUpgradeProgress[i + 1])) block.AddFloat(kBrigadeProgressKeys[i], brigadeUpgradeProgress[i + 1]);
+  if (redeployTarget > 0) block.AddInt(KW_redep_target, redeployTarget);
+  if (!redeployUnitLeader.IsNull()) block.AddId(KW_redep_unit_leader, redeployUnitLeader);
+  block.AddString(KW_redep_unit_name, redeployUnitName.c_str());
   size_t count = 0;
   const uint32_t* stats = GetStatKeywords(count);
   auto* self = const_cast<Division*>(this);
-  for (size_t i = 0; i < count; ++i) addFloat(stats[i], *self->StatField(stats[i]));
-  if (CarriesNuke()) add(KW_nuke, new ScriptKeywordNode(KW_yes));
-  return block;
+  for (size_t i = 0; i < count; ++i) block.AddFloat(stats[i], *self->StatField(stats[i]));
+  if (CarriesNuke()) block.AddWord(KW_nuke, KW_yes);
 }

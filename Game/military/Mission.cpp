@@ -4,6 +4,7 @@
 
 #include "core/Date.h"
 #include "core/KeywordIds.h"
+#include "core/ScriptBlockStream.h"
 #include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
 #include "core/TextDatabase.h"
@@ -67,10 +68,6 @@ std::string DateString(const GameDate& date) {
   char buffer[128] = {};
   g_dateText(buffer, sizeof buffer, date);
   return buffer;
-}
-
-ScriptAssignmentNode* DateAssignment(uint32_t key, const GameDate& date) {
-  return new ScriptAssignmentNode(key, Date::Save(date));
 }
 
 }  // namespace
@@ -276,17 +273,20 @@ int32_t Mission::Load(ScriptReader& reader) {
 }
 
 ScriptBlockNode* Mission::Save() const {
-  auto* block = new ScriptBlockNode;
-  block->AddChild(new ScriptAssignmentNode(KW_type, new ScriptKeywordNode(MissionToKeyword(type))));
-  block->AddChild(new ScriptAssignmentNode(KW_target, new ScriptIntNode(static_cast<int32_t>(target))));
-  block->AddChild(new ScriptAssignmentNode(KW_percentage, new ScriptFloatNode(percentage)));
-  block->AddChild(new ScriptAssignmentNode(KW_night, new ScriptKeywordNode(night ? KW_yes : KW_no)));
-  block->AddChild(new ScriptAssignmentNode(KW_day, new ScriptKeywordNode(day ? KW_yes : KW_no)));
-  if (startdate.year != 0) block->AddChild(DateAssignment(KW_startdate, startdate));
-  if (enddate.year != 0) block->AddChild(DateAssignment(KW_enddate, enddate));
+  return BlockOf([this](ScriptChildSink& block) { WriteRecord(block); });
+}
+
+void Mission::WriteRecord(ScriptChildSink& block) const {
+  block.WillHoldMany();
+  block.AddWord(KW_type, MissionToKeyword(type));
+  block.AddInt(KW_target, static_cast<int32_t>(target));
+  block.AddFloat(KW_percentage, percentage);
+  block.AddWord(KW_night, night ? KW_yes : KW_no);
+  block.AddWord(KW_day, day ? KW_yes : KW_no);
+  if (startdate.year != 0) Date::Write(block, KW_startdate, startdate);
+  if (enddate.year != 0) Date::Write(block, KW_enddate, enddate);
   if (task != 0) {
-    block->AddChild(new ScriptAssignmentNode(KW_task, new ScriptIntNode(static_cast<int32_t>(task))));
-    block->AddChild(new ScriptAssignmentNode(KW_location, new ScriptIntNode(static_cast<int32_t>(location))));
+    block.AddInt(KW_task, static_cast<int32_t>(task));
+    block.AddInt(KW_location, static_cast<int32_t>(location));
   }
-  return block;
 }

@@ -8,6 +8,7 @@
 #include "core/GameDate.h"
 
 class ScriptBlockNode;
+class ScriptChildSink;
 class ScriptReader;
 class Unit;
 
@@ -53,6 +54,8 @@ class Mission {
   // end of input, -2 after a parse error (which ends the program).
   virtual int32_t Load(ScriptReader& reader);
   virtual ScriptBlockNode* Save() const;
+  // The children of Save's block.
+  void WriteRecord(ScriptChildSink& block) const;
 
   // A new order: the sub-task starts afresh at the target.
   void Set(uint32_t kind, uint32_t newTarget, float newPercentage, bool byDay, bool byNight,

@@ -16,6 +16,7 @@ class CKQEvent;
 class Combat;
 class Country;
 class ScriptBlockNode;
+class ScriptChildSink;
 class ScriptReader;
 class Division;
 class Province;
@@ -54,7 +55,9 @@ class Unit : public NamedObject, public RegisteredObject {
   // and with authority schedules its next move step and splits an over-full air group.
   int Load(ScriptReader& reader) override;
   // The block Load reads back: the common keys, then the kind's own.
-  virtual ScriptBlockNode* Save() const;
+  ScriptBlockNode* Save() const;
+  // The children of Save's block.
+  virtual void WriteRecord(ScriptChildSink& block) const;
 
   virtual bool IsLand() const { return false; }
   virtual bool IsNaval() const { return false; }
@@ -394,7 +397,7 @@ class LandUnit : public Unit {
   LandUnit(const TypedId& id, Country* unitOwner);
   ~LandUnit() override;
   bool IsLand() const override { return true; }
-  ScriptBlockNode* Save() const override;
+  void WriteRecord(ScriptChildSink& block) const override;
 
   // ---- Army rules (LandUnit.cpp).
   bool CanMoveTo(uint32_t provinceId) const override;
@@ -469,7 +472,7 @@ class NavalUnit : public Unit {
   static constexpr int32_t kMaxRetreatNeighbours = 50;
   // The unit stands in the fleet's province or next to it, and the fleet has room for it.
   bool CanEmbark(Unit* unit) const;
-  ScriptBlockNode* Save() const override;
+  void WriteRecord(ScriptChildSink& block) const override;
 
   uint8_t patrol = 0;
   float transports = 0.0f;
@@ -514,7 +517,7 @@ class AirUnit : public Unit {
   bool HasRoomFor(Unit* unit) const;
   // The shortest wing's range, in hundreds; 1000 without wings.
   float GetRange() const;
-  ScriptBlockNode* Save() const override;
+  void WriteRecord(ScriptChildSink& block) const override;
   // Takes the army aboard, off the map; an army already aboard stays as it is. True.
   bool LoadUnit(Unit* unit);
   // The army leaves the air unit and arrives in the air unit's province.

@@ -5,6 +5,7 @@
 #include "core/Date.h"
 #include "core/Identity.h"
 #include "core/KeywordIds.h"
+#include "core/ScriptBlockStream.h"
 #include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
 #include "core/TextHelpers.h"
@@ -242,74 +243,72 @@ int Unit::Load(ScriptReader& reader) {
 }
 
 ScriptBlockNode* Unit::Save() const {
-  auto* block = new ScriptBlockNode;
-  auto add = [block](uint32_t key, ScriptNode* value) { block->AddChild(new ScriptAssignmentNode(key, value)); };
-  auto tag = [](uint32_t index) { return new ScriptStringNode(GetCountryTagRecord(index).tag); };
-  add(KW_id, GetTypedId()->ToScriptNode());
-  add(KW_name, new ScriptStringNode(GetName()));
-  add(KW_location, new ScriptIntNode(static_cast<int32_t>(location)));
-  if (prevprov != 0) add(KW_prevprov, new ScriptIntNode(static_cast<int32_t>(prevprov)));
-  if (const uint32_t h = const_cast<Unit*>(this)->GetHome(); h != 0) add(KW_home, new ScriptIntNode(static_cast<int32_t>(h)));
-  if (!IsLand() && base != 0) add(KW_base, new ScriptIntNode(static_cast<int32_t>(base)));
-  add(KW_mission, mission.Save());
-  add(KW_date, Date::Save(developmentDate));
-  add(KW_development, new ScriptKeywordNode(development ? KW_yes : KW_no));
-  if (prioritized) add(KW_prioritized, new ScriptKeywordNode(KW_yes));
-  if (!canUpgrade) add(KW_can_upgrade, new ScriptKeywordNode(KW_no));
-  if (!canReinforce) add(KW_can_reinforce, new ScriptKeywordNode(KW_no));
-  add(KW_morale, new ScriptFloatNode(morale));
-  if (const Country* c = GetController(); c && c != owner) add(KW_control, tag(control));
-  if (paratrooper) add(KW_paratrooper, new ScriptKeywordNode(KW_yes));
-  if (pendingOwner != 0) add(KW_owner, tag(pendingOwner));
-  if (leader) add(KW_leader, leader->Save());
+  return BlockOf([this](ScriptChildSink& block) { WriteRecord(block); });
+}
+
+void Unit::WriteRecord(ScriptChildSink& block) const {
+  block.WillHoldMany();
+  auto tag = [&block](uint32_t key, uint32_t index) { block.AddChild(new ScriptAssignmentNode(key, new ScriptStringNode(GetCountryTagRecord(index).tag))); };
+  block.AddId(KW_id, *GetTypedId());
+  block.AddString(KW_name, GetName());
+  block.AddInt(KW_location, static_cast<int32_t>(location));
+  if (prevprov != 0) block.AddInt(KW_prevprov, static_cast<int32_t>(prevprov));
+  if (const uint32_t h = const_cast<Unit*>(this)->GetHome(); h != 0) block.AddInt(KW_home, static_cast<int32_t>(h));
+  if (!IsLand() && base != 0) block.AddInt(KW_base, static_cast<int32_t>(base));
+  block.AddBlock(KW_mission, [this](ScriptChildSink& record) { mission.WriteRecord(record); });
+  Date::Write(block, KW_date, developmentDate);
+  block.AddWord(KW_development, development ? KW_yes : KW_no);
+  if (prioritized) block.AddWord(KW_prioritized, KW_yes);
+  if (!canUpgrade) block.AddWord(KW_can_upgrade, KW_no);
+  if (!canReinforce) block.AddWord(KW_can_reinforce, KW_no);
+  block.AddFloat(KW_morale, morale);
+  if (const Country* c = GetController(); c && c != owner) tag(KW_control, control);
+  if (paratrooper) block.AddWord(KW_paratrooper, KW_yes);
+  if (pendingOwner != 0) tag(KW_owner, pendingOwner);
+  if (leader) block.AddBlock(KW_leader, [this](ScriptChildSink& record) { leader->WriteRecord(record); });
   if (!movePath.IsEmpty()) {
-    add(KW_movetime, Date::Save(movetime));
-    auto* ids = new ScriptBlockNode;
-    for (const ListNode<uint16_t>* n = movePath.GetHead(); n; n = n->next)
-      if (!n->deleted) ids->AddChild(new ScriptIntNode(n->value));
-    add(KW_movement, ids);
-    if (retreat) add(KW_retreat, new ScriptKeywordNode(KW_yes));
+    Date::Write(block, KW_movetime, movetime);
+    block.AddBlock(KW_movement, [this](ScriptChildSink& ids) {
+      for (const ListNode<uint16_t>* n = movePath.GetHead(); n; n = n->next)
+        if (!n->deleted) ids.AddChild(new ScriptIntNode(n->value));
+    });
+    if (retreat) block.AddWord(KW_retreat, KW_yes);
   }
   for (const ListNode<Division*>* n = divisions.GetHead(); n; n = n->next)
-    if (!n->deleted && n->value) add(KW_division, n->value->Save());
-  return block;
+    if (!n->deleted && n->value) block.AddBlock(KW_division, [n](ScriptChildSink& record) { n->value->WriteRecord(record); });
 }
 
 namespace {
 
 // A carried unit of another country than the carrier's names its real owner.
-void AddCarried(ScriptBlockNode* block, uint32_t key, const Unit& carrier, Unit* cargo) {
+void AddCarried(ScriptChildSink& block, uint32_t key, const Unit& carrier, Unit* cargo) {
   if (cargo->owner && cargo->owner != carrier.owner) cargo->pendingOwner = cargo->owner->GetIndex();
-  block->AddChild(new ScriptAssignmentNode(key, cargo->Save()));
+  block.AddBlock(key, [cargo](ScriptChildSink& record) { cargo->WriteRecord(record); });
 }
 
 }  // namespace
 
-ScriptBlockNode* LandUnit::Save() const {
-  ScriptBlockNode* block = Unit::Save();
-  auto add = [block](uint32_t key, ScriptNode* value) { block->AddChild(new ScriptAssignmentNode(key, value)); };
-  add(KW_dig_in, new ScriptFloatNode(digIn));
-  add(KW_attack, Date::Save(lastAttack));
-  if (MachineComparison::Active()) return block;
-  if (invasion) add(KW_invasion, new ScriptKeywordNode(KW_yes));
-  if (invasionTarget > 0) add(KW_target, new ScriptIntNode(invasionTarget));
-  if (stagingProvince > 0) add(KW_staging_province, new ScriptIntNode(stagingProvince));
-  return block;
+void LandUnit::WriteRecord(ScriptChildSink& block) const {
+  Unit::WriteRecord(block);
+  block.AddFloat(KW_dig_in, digIn);
+  Date::Write(block, KW_attack, lastAttack);
+  if (MachineComparison::Active()) return;
+  if (invasion) block.AddWord(KW_invasion, KW_yes);
+  if (invasionTarget > 0) block.AddInt(KW_target, invasionTarget);
+  if (stagingProvince > 0) block.AddInt(KW_staging_province, stagingProvince);
 }
 
-ScriptBlockNode* NavalUnit::Save() const {
-  ScriptBlockNode* block = Unit::Save();
-  if (patrol) block->AddChild(new ScriptAssignmentNode(KW_patrol, new ScriptKeywordNode(KW_yes)));
+void NavalUnit::WriteRecord(ScriptChildSink& block) const {
+  Unit::WriteRecord(block);
+  if (patrol) block.AddWord(KW_patrol, KW_yes);
   for (const ListNode<Unit*>* n = carried.GetHead(); n; n = n->next)
     if (!n->deleted && n->value && n->value->IsLand()) AddCarried(block, KW_landunit, *this, n->value);
   for (const ListNode<Unit*>* n = carried.GetHead(); n; n = n->next)
     if (!n->deleted && n->value && n->value->IsAir()) AddCarried(block, KW_airunit, *this, n->value);
-  return block;
 }
 
-ScriptBlockNode* AirUnit::Save() const {
-  ScriptBlockNode* block = Unit::Save();
+void AirUnit::WriteRecord(ScriptChildSink& block) const {
+  Unit::WriteRecord(block);
   for (const ListNode<Unit*>* n = carried.GetHead(); n; n = n->next)
     if (!n->deleted && n->value && n->value->IsLand()) AddCarried(block, KW_landunit, *this, n->value);
-  return block;
 }

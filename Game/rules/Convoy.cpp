@@ -7,6 +7,7 @@
 #include "core/Date.h"
 #include "core/FormatArgs.h"
 #include "core/KeywordIds.h"
+#include "core/ScriptBlockStream.h"
 #include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
 #include "core/TextDatabase.h"
@@ -423,22 +424,21 @@ int32_t Convoy::Load(ScriptReader& reader) {
 }
 
 ScriptBlockNode* Convoy::Save() const {
-  auto* block = new ScriptBlockNode;
-  auto add = [block](uint32_t key, ScriptNode* value) { block->AddChild(new ScriptAssignmentNode(key, value)); };
-  add(KW_id, GetTypedId()->ToScriptNode());
-  add(KW_transports, new ScriptIntNode(transports));
-  add(KW_escorts, new ScriptIntNode(escorts));
-  add(KW_rare_materials, new ScriptBoolNode(rare_materials != 0));
-  add(KW_energy, new ScriptBoolNode(energy != 0));
-  add(KW_metal, new ScriptBoolNode(metal != 0));
-  add(KW_oil, new ScriptBoolNode(oil != 0));
-  add(KW_supplies, new ScriptBoolNode(supplies != 0));
-  if (attack.year > 0) add(KW_attack, Date::Save(attack));
-  auto* path = new ScriptBlockNode;
-  for (const ListNode<uint32_t>* n = route.GetHead(); n; n = n->next)
-    if (!n->deleted) path->AddChild(new ScriptIntNode(static_cast<int32_t>(n->value)));
-  add(KW_path, path);
-  return block;
+  return BlockOf([this](ScriptChildSink& block) { WriteRecord(block); });
+}
+
+void Convoy::WriteRecord(ScriptChildSink& block) const {
+  block.WillHoldMany();
+  block.AddId(KW_id, *GetTypedId());
+  block.AddInt(KW_transports, transports);
+  block.AddInt(KW_escorts, escorts);
+  block.AddWord(KW_rare_materials, rare_materials != 0 ? KW_yes : KW_no);
+  block.AddWord(KW_energy, energy != 0 ? KW_yes : KW_no);
+  block.AddWord(KW_metal, metal != 0 ? KW_yes : KW_no);
+  block.AddWord(KW_oil, oil != 0 ? KW_yes : KW_no);
+  block.AddWord(KW_supplies, supplies != 0 ? KW_yes : KW_no);
+  if (attack.year > 0) Date::Write(block, KW_attack, attack);
+  AddListInts(block, KW_path, route, [](uint32_t province) { return static_cast<int32_t>(province); });
 }
 
 bool HasConvoyIn(const Area& area, bool ending, const Country* owner, int fromHome) {

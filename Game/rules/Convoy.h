@@ -13,6 +13,7 @@ class Area;
 class Country;
 class Province;
 class ScriptBlockNode;
+class ScriptChildSink;
 class ScriptReader;
 
 class Convoy : public RegisteredObject {
@@ -68,6 +69,8 @@ class Convoy : public RegisteredObject {
   // caller drops the convoy). Without an id it takes a new one.
   int32_t Load(ScriptReader& reader);
   ScriptBlockNode* Save() const;
+  // The children of Save's block.
+  void WriteRecord(ScriptChildSink& block) const;
 
   uint32_t country = 0;  // the owner's index
   uint32_t start_province = 0;

@@ -8,6 +8,7 @@
 
 #include "core/Date.h"
 #include "core/KeywordIds.h"
+#include "core/ScriptBlockStream.h"
 #include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
 #include "core/FormatArgs.h"
@@ -27,10 +28,6 @@ namespace {
 constexpr uint32_t kImprovementKeywords[] = {KW_ic,       KW_coastal_fort, KW_land_fort,     KW_flak,
                                              KW_infrastructure, KW_air_base, KW_naval_base, KW_radar_station,
                                              KW_nuclear_reactor, KW_rocket_test};
-
-void Add(ScriptBlockNode* block, uint32_t key, ScriptNode* value) {
-  block->AddChild(new ScriptAssignmentNode(key, value));
-}
 
 float FloatOf(const Token& value) { return static_cast<float>(ParseFloat(value.text)); }
 int8_t Int8Of(const Token& value) { return static_cast<int8_t>(std::atoi(value.text)); }
@@ -183,24 +180,27 @@ std::string Development::GetStatusText() {
 }
 
 ScriptBlockNode* Development::Save() const {
-  auto* block = new ScriptBlockNode;
-  Add(block, KW_id, GetTypedId()->ToScriptNode());
-  Add(block, KW_name, new ScriptStringNode(name));
-  Add(block, KW_progress, new ScriptFloatNode(progress));
-  Add(block, KW_location, new ScriptIntNode(province));
-  Add(block, KW_cost, new ScriptFloatNode(cost));
-  Add(block, KW_date, Date::Save(date));
-  Add(block, KW_manpower, new ScriptFloatNode(manpower));
-  if (halted) Add(block, KW_halted, new ScriptKeywordNode(KW_yes));
-  if (state != 0) Add(block, KW_state, new ScriptIntNode(state));
-  Add(block, KW_total_progress, new ScriptFloatNode(total_progress));
-  Add(block, KW_size, new ScriptIntNode(size));
-  Add(block, KW_done, new ScriptIntNode(done));
-  Add(block, KW_days, new ScriptIntNode(days));
-  Add(block, KW_days_for_first, new ScriptIntNode(days_for_first));
-  Add(block, KW_gearing_bonus, new ScriptFloatNode(gearing_bonus));
-  SaveOwnKeys(block);
-  return block;
+  return BlockOf([this](ScriptChildSink& block) { WriteRecord(block); });
+}
+
+void Development::WriteRecord(ScriptChildSink& block) const {
+  block.WillHoldMany();
+  block.AddId(KW_id, *GetTypedId());
+  block.AddString(KW_name, name);
+  block.AddFloat(KW_progress, progress);
+  block.AddInt(KW_location, province);
+  block.AddFloat(KW_cost, cost);
+  Date::Write(block, KW_date, date);
+  block.AddFloat(KW_manpower, manpower);
+  if (halted) block.AddWord(KW_halted, KW_yes);
+  if (state != 0) block.AddInt(KW_state, state);
+  block.AddFloat(KW_total_progress, total_progress);
+  block.AddInt(KW_size, size);
+  block.AddInt(KW_done, done);
+  block.AddInt(KW_days, days);
+  block.AddInt(KW_days_for_first, days_for_first);
+  block.AddFloat(KW_gearing_bonus, gearing_bonus);
+  WriteOwnKeys(block);
 }
 
 ProvinceDevelopment::~ProvinceDevelopment() {
@@ -214,8 +214,8 @@ bool ProvinceDevelopment::LoadOwnKey(ScriptReader& reader) {
   return true;
 }
 
-void ProvinceDevelopment::SaveOwnKeys(ScriptBlockNode* block) const {
-  Add(block, KW_type, new ScriptKeywordNode(GetImprovementKeyword(static_cast<int32_t>(kind))));
+void ProvinceDevelopment::WriteOwnKeys(ScriptChildSink& block) const {
+  block.AddWord(KW_type, GetImprovementKeyword(static_cast<int32_t>(kind)));
 }
 
 bool ConvoyDevelopment::LoadOwnKey(ScriptReader& reader) {
@@ -224,8 +224,8 @@ bool ConvoyDevelopment::LoadOwnKey(ScriptReader& reader) {
   return true;
 }
 
-void ConvoyDevelopment::SaveOwnKeys(ScriptBlockNode* block) const {
-  Add(block, KW_type, new ScriptKeywordNode(GetConvoyKindKeyword(static_cast<int32_t>(kind))));
+void ConvoyDevelopment::WriteOwnKeys(ScriptChildSink& block) const {
+  block.AddWord(KW_type, GetConvoyKindKeyword(static_cast<int32_t>(kind)));
 }
 
 bool DivisionDevelopment::LoadOwnKey(ScriptReader& reader) {
@@ -247,15 +247,15 @@ bool DivisionDevelopment::LoadOwnKey(ScriptReader& reader) {
   }
 }
 
-void DivisionDevelopment::SaveOwnKeys(ScriptBlockNode* block) const {
-  Add(block, KW_type, new ScriptKeywordNode(DivisionTypeKeywordId(type)));
-  Add(block, KW_extra, new ScriptKeywordNode(BrigadeTypeKeywordId(extra)));
+void DivisionDevelopment::WriteOwnKeys(ScriptChildSink& block) const {
+  block.AddWord(KW_type, DivisionTypeKeywordId(type));
+  block.AddWord(KW_extra, BrigadeTypeKeywordId(extra));
   const uint32_t extraKeys[] = {KW_extra1, KW_extra2, KW_extra3, KW_extra4};
-  for (int i = 0; i < 4; ++i) Add(block, extraKeys[i], new ScriptKeywordNode(BrigadeTypeKeywordId(extras[i])));
-  Add(block, KW_model, new ScriptIntNode(model));
-  Add(block, KW_brigade_model, new ScriptIntNode(brigadeModel));
+  for (int i = 0; i < 4; ++i) block.AddWord(extraKeys[i], BrigadeTypeKeywordId(extras[i]));
+  block.AddInt(KW_model, model);
+  block.AddInt(KW_brigade_model, brigadeModel);
   const uint32_t modelKeys[] = {KW_brigade_model1, KW_brigade_model2, KW_brigade_model3, KW_brigade_model4};
-  for (int i = 0; i < 4; ++i) Add(block, modelKeys[i], new ScriptIntNode(brigadeModels[i]));
+  for (int i = 0; i < 4; ++i) block.AddInt(modelKeys[i], brigadeModels[i]);
 }
 
 bool BrigadeDevelopment::LoadOwnKey(ScriptReader& reader) {
@@ -266,9 +266,9 @@ bool BrigadeDevelopment::LoadOwnKey(ScriptReader& reader) {
   }
 }
 
-void BrigadeDevelopment::SaveOwnKeys(ScriptBlockNode* block) const {
-  Add(block, KW_type, new ScriptKeywordNode(BrigadeTypeKeywordId(type)));
-  Add(block, KW_model, new ScriptIntNode(model));
+void BrigadeDevelopment::WriteOwnKeys(ScriptChildSink& block) const {
+  block.AddWord(KW_type, BrigadeTypeKeywordId(type));
+  block.AddInt(KW_model, model);
 }
 
 int32_t GetImprovementKindFromKeyword(uint32_t keyword) {

@@ -11,6 +11,7 @@
 
 class Country;
 class ScriptBlockNode;
+class ScriptChildSink;
 class ScriptReader;
 
 class Development : public NamedObject, public RegisteredObject {
@@ -31,7 +32,9 @@ class Development : public NamedObject, public RegisteredObject {
   // before.
   int Load(ScriptReader& reader) override;
   // The common keys, then the class's own.
-  virtual ScriptBlockNode* Save() const;
+  ScriptBlockNode* Save() const;
+  // The children of Save's block.
+  void WriteRecord(ScriptChildSink& block) const;
 
   // One day of funding at the share of the cost paid (0..1): true when the buffer gave a
   // day of work; a day it cannot cover loses the gearing bonus.
@@ -81,7 +84,7 @@ class Development : public NamedObject, public RegisteredObject {
  protected:
   // The class's own key; false when it is not one.
   virtual bool LoadOwnKey(ScriptReader& reader) { (void)reader; return false; }
-  virtual void SaveOwnKeys(ScriptBlockNode* block) const { (void)block; }
+  virtual void WriteOwnKeys(ScriptChildSink& block) const { (void)block; }
   virtual const char* UnknownKeyText() const { return "Unknown variable in Development "; }
   // The owner's build days for one part of the order, as the database gives them today.
   virtual int32_t GetPartBuildDays() const { return days_for_first; }
@@ -104,7 +107,7 @@ class ProvinceDevelopment : public Development {
 
  protected:
   bool LoadOwnKey(ScriptReader& reader) override;
-  void SaveOwnKeys(ScriptBlockNode* block) const override;
+  void WriteOwnKeys(ScriptChildSink& block) const override;
   int32_t GetPartBuildDays() const override;
   bool Gears() const override { return kind != 1; }
 };
@@ -118,7 +121,7 @@ class ConvoyDevelopment : public Development {
 
  protected:
   bool LoadOwnKey(ScriptReader& reader) override;
-  void SaveOwnKeys(ScriptBlockNode* block) const override;
+  void WriteOwnKeys(ScriptChildSink& block) const override;
   const char* UnknownKeyText() const override { return "Unknown variable in Convoy Development "; }
   int32_t GetPartBuildDays() const override;
 };
@@ -131,7 +134,7 @@ class DivisionDevelopment : public Development {
 
  protected:
   bool LoadOwnKey(ScriptReader& reader) override;
-  void SaveOwnKeys(ScriptBlockNode* block) const override;
+  void WriteOwnKeys(ScriptChildSink& block) const override;
   int32_t GetPartBuildDays() const override;
 };
 
@@ -143,7 +146,7 @@ class BrigadeDevelopment : public Development {
 
  protected:
   bool LoadOwnKey(ScriptReader& reader) override;
-  void SaveOwnKeys(ScriptBlockNode* block) const override;
+  void WriteOwnKeys(ScriptChildSink& block) const override;
   int32_t GetPartBuildDays() const override;
 };
 

@@ -159,10 +159,17 @@ void Province::WriteRecord(ScriptChildSink& block) const {
   // The buildings lie apart in memory: fetched all at once rather than one after another.
   if (!IsSea())
     for (int32_t kind = 1; kind < kImprovementKindCount; ++kind) __builtin_prefetch(improvements[kind]);
+  // The id, the terrain and two buildings make more than three children: the block's form is
+  // known before the first, so none is held back.
+  if (!IsSea() && terrain >= 0 && terrain <= 6) {
+    int32_t buildings = 0;
+    for (int32_t kind = 1; kind < kImprovementKindCount; ++kind) buildings += improvements[kind]->GetKind() != 0;
+    if (buildings >= 2) block.WillHoldMany();
+  }
   block.AddInt(KW_id, static_cast<int32_t>(GetId()));
-  if (IsSet(nationalism)) block.AddChild(new ScriptAssignmentNode(KW_nationalism, Date::Save(nationalism)));
-  if (IsSet(convoy)) block.AddChild(new ScriptAssignmentNode(KW_convoy, Date::Save(convoy)));
-  if (IsSet(control)) block.AddChild(new ScriptAssignmentNode(KW_control, Date::Save(control)));
+  if (IsSet(nationalism)) Date::Write(block, KW_nationalism, nationalism);
+  if (IsSet(convoy)) Date::Write(block, KW_convoy, convoy);
+  if (IsSet(control)) Date::Write(block, KW_control, control);
   if (points > 0) block.AddInt(KW_points, points);
   // The reader refuses more than 100: a game's own save must load again.
   if (manpower != base_manpower)

@@ -9,6 +9,7 @@
 
 #include "DataDirFixture.h"
 #include "core/CountryTagLookup.h"
+#include "core/Date.h"
 #include "core/ScriptBlockStream.h"
 #include "core/GamePoint.h"
 #include "core/KeywordIds.h"
@@ -506,6 +507,51 @@ TEST_F(StreamedAsTreeTest, StreamedRecordsWriteAsTheirNodes) {
        }},
   };
   ExpectStreamedAsTree(cases);
+}
+
+// Typed ids, lists of numbers and dates added by key are written as their nodes: a country
+// by its tag or, without a tag, as the number form; lists empty, short and larger than the
+// output buffer, among the held first children and after them.
+TEST_F(StreamedAsTreeTest, StreamedIdsListsAndDatesWriteAsTheirNodes) {
+  InstallCountryTagLookup({nullptr, [](uint32_t index) -> const char* { return index == 7 ? "AAA" : nullptr; }});
+  const AddsCase cases[] = {
+      {"ids", [](ScriptChildSink& b) {
+         b.AddId(KW_id, TypedId(4712, 12));
+         b.AddId(KW_target, TypedId(3, 7));
+         b.AddId(KW_sunk, TypedId(3, 9));
+         b.AddId(KW_origin, TypedId());
+         b.AddId(KW_project, TypedId(65535, 4294967295u));
+       }},
+      {"lists held back", [](ScriptChildSink& b) {
+         const int32_t few[] = {1, -2, 2147483647, -2147483647 - 1};
+         b.AddInts(KW_path, few, 0);
+         b.AddInts(KW_history, few, 4);
+         b.AddId(KW_id, TypedId(10, 3));
+       }},
+      {"a list first", [](ScriptChildSink& b) {
+         const int32_t few[] = {5, 6};
+         b.AddInts(KW_path, few, 2);
+         for (int i = 0; i < 4; ++i) b.AddInts(KW_history, few, 1);
+       }},
+      {"a list larger than the output buffer", [](ScriptChildSink& b) {
+         std::vector<int32_t> many(300000);
+         for (size_t i = 0; i < many.size(); ++i) many[i] = static_cast<int32_t>(i * 7919 % 1000003) - 500000;
+         b.AddId(KW_id, TypedId(10, 3));
+         b.AddInts(KW_history, many.data(), many.size());
+         for (int i = 0; i < 3; ++i) b.AddInts(KW_path, many.data() + i, 3);
+         b.AddInts(KW_history, many.data(), many.size());
+       }},
+      {"dates", [](ScriptChildSink& b) {
+         Date::Write(b, KW_date, GameDate(0, 0, 0, 1936));
+         Date::Write(b, KW_startdate, GameDate(23, 29, 11, 1941));
+         b.AddBlock(KW_relation, [](ScriptChildSink& r) {
+           r.AddInt(KW_id, 1);
+           Date::Write(r, KW_guaranteed, GameDate(5, 2, 13, 1938));
+         });
+       }},
+  };
+  ExpectStreamedAsTree(cases);
+  InstallCountryTagLookup({});
 }
 
 TEST_F(ScriptNodeTest, StreamedBlockLetsEachChildGo) {
