@@ -248,7 +248,6 @@ ScriptBlockNode* Unit::Save() const {
 
 void Unit::WriteRecord(ScriptChildSink& block) const {
   block.WillHoldMany();
-  auto tag = [&block](uint32_t key, uint32_t index) { block.AddChild(new ScriptAssignmentNode(key, new ScriptStringNode(GetCountryTagRecord(index).tag))); };
   block.AddId(KW_id, *GetTypedId());
   block.AddString(KW_name, GetName());
   block.AddInt(KW_location, static_cast<int32_t>(location));
@@ -262,20 +261,19 @@ void Unit::WriteRecord(ScriptChildSink& block) const {
   if (!canUpgrade) block.AddWord(KW_can_upgrade, KW_no);
   if (!canReinforce) block.AddWord(KW_can_reinforce, KW_no);
   block.AddFloat(KW_morale, morale);
-  if (const Country* c = GetController(); c && c != owner) tag(KW_control, control);
+  if (const Country* c = GetController(); c && c != owner)
+    block.AddString(KW_control, GetCountryTagRecord(control).tag);
   if (paratrooper) block.AddWord(KW_paratrooper, KW_yes);
-  if (pendingOwner != 0) tag(KW_owner, pendingOwner);
+  if (pendingOwner != 0) block.AddString(KW_owner, GetCountryTagRecord(pendingOwner).tag);
   if (leader) block.AddBlock(KW_leader, [this](ScriptChildSink& record) { leader->WriteRecord(record); });
   if (!movePath.IsEmpty()) {
     Date::Write(block, KW_movetime, movetime);
-    block.AddBlock(KW_movement, [this](ScriptChildSink& ids) {
-      for (const ListNode<uint16_t>* n = movePath.GetHead(); n; n = n->next)
-        if (!n->deleted) ids.AddChild(new ScriptIntNode(n->value));
-    });
+    AddListInts(block, KW_movement, movePath, [](uint16_t province) { return static_cast<int32_t>(province); });
     if (retreat) block.AddWord(KW_retreat, KW_yes);
   }
   for (const ListNode<Division*>* n = divisions.GetHead(); n; n = n->next)
-    if (!n->deleted && n->value) block.AddBlock(KW_division, [n](ScriptChildSink& record) { n->value->WriteRecord(record); });
+    if (!n->deleted && n->value)
+      block.AddBlock(KW_division, [n](ScriptChildSink& record) { n->value->WriteRecord(record); });
 }
 
 namespace {
