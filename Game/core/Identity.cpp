@@ -69,6 +69,10 @@ RegisteredObject* FindObject(const TypedId& id) {
 
 uint64_t ObjectRegistryStamp() { return g_registriesExist ? ObjectRegistry->GetStamp() : 0; }
 
+uint64_t ObjectRegistryTypeStamp(uint16_t type) {
+  return g_registriesExist ? ObjectRegistry->GetTypeStamp(type) : 0;
+}
+
 IdentifiedObject* FindReceiver(const TypedId& id) {
   if (IsRegistrableIdType(id.type)) return g_registriesExist ? ReceiverRegistry->Find(id) : nullptr;
   ReceiverResolver resolver = id.type < kResolverTypeCount ? g_receiverResolvers[id.type] : nullptr;

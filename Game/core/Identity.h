@@ -2,7 +2,9 @@
 // Object identities: the id generator, the two id registries and the three identity bases
 // from which game classes derive. Which base a class uses decides in which registry it is
 // found and through which virtual slot events reach it.
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 #include "core/TypedId.h"
 
@@ -36,7 +38,9 @@ class IdRegistry {
  public:
   static constexpr uint32_t kBucketCount = 8191;
 
-  IdRegistry() : buckets(new Entry*[kBucketCount]()) {}
+  IdRegistry() : buckets(new Entry*[kBucketCount]()) {
+    std::fill(std::begin(typeStamps), std::end(typeStamps), stamp);
+  }
   ~IdRegistry() {
     Clear();
     delete[] buckets;
@@ -53,7 +57,7 @@ class IdRegistry {
     Entry*& head = buckets[Bucket(*object->GetTypedId())];
     head = new Entry{*object->GetTypedId(), object, head};
     ++count;
-    stamp = ++g_lastRegistryStamp;
+    Touch(object->GetTypedId()->type);
   }
 
   T* Find(const TypedId& id) const {
@@ -81,12 +85,17 @@ class IdRegistry {
     }
     count = 0;
     stamp = ++g_lastRegistryStamp;
+    std::fill(std::begin(typeStamps), std::end(typeStamps), stamp);
   }
 
   uint32_t GetCount() const { return count; }
   // A new value whenever an entry is made or taken out, never the same in two registries and
   // never 0: what a lookup found stays right while the stamp it was found under is current.
   uint64_t GetStamp() const { return stamp; }
+  // The same for the entries of one id type: what Find gives for an id of the type stays right
+  // while this is unchanged, however the other types' entries come and go. Types may share a
+  // stamp (a change to one then moves both).
+  uint64_t GetTypeStamp(uint16_t type) const { return typeStamps[type % kTypeStampSlots]; }
 
   // Calls visit(object) for every entry, in no particular order.
   template <class Visit>
@@ -111,15 +120,22 @@ class IdRegistry {
         *link = e->next;
         delete e;
         --count;
-        stamp = ++g_lastRegistryStamp;
+        Touch(id.type);
         return true;
       }
     }
     return false;
   }
 
+  void Touch(uint16_t type) {
+    stamp = ++g_lastRegistryStamp;
+    typeStamps[type % kTypeStampSlots] = stamp;
+  }
+
+  static constexpr uint32_t kTypeStampSlots = 64;
   uint32_t count = 0;
   uint64_t stamp = ++g_lastRegistryStamp;
+  uint64_t typeStamps[kTypeStampSlots];
   uint32_t bucketCount = kBucketCount;
   Entry** buckets;
 };
@@ -222,6 +238,8 @@ void ExchangeIdRegistries(IdRegistryState& held);
 RegisteredObject* FindObject(const TypedId& id);
 // The object registry's stamp (IdRegistry::GetStamp); 0 while there are no registries.
 uint64_t ObjectRegistryStamp();
+// The object registry's stamp for one id type (IdRegistry::GetTypeStamp); 0 without registries.
+uint64_t ObjectRegistryTypeStamp(uint16_t type);
 // The registrable types from the receiver registry, the others from their resolver.
 IdentifiedObject* FindReceiver(const TypedId& id);
 // From the resolver of the id's type.

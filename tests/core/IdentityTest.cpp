@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -195,6 +197,64 @@ TEST_F(Identity, ObjectsOutliveTheirGamesRegistries) {
   early.reset();
   agent.reset();
   EXPECT_EQ(ObjectRegistry->GetCount(), 0u);
+}
+
+// A cache of lookups is checked against the stamp of the id's type: whatever an operation does
+// to what Find gives for an id must move that type's stamp (and the registry's). Fleets and
+// plans come and go all day; the ministers' stamp must stand through that.
+TEST_F(Identity, ATypesStampMovesWhenALookupOfItCouldChange) {
+  using Reg = IdRegistry<RegisteredObject>;
+  auto reg = std::make_unique<Reg>();
+  RegisteredObject minister(TypedId(9, 80004)), duplicate(TypedId(9, 80004)), other(TypedId(9, 80005));
+  RegisteredObject fleet(TypedId(4712, 7)), alike(TypedId(0, (9u << 16) + 80004u));  // same key, type 0
+  const TypedId probes[] = {{9, 80004}, {9, 80005}, {4712, 7}, {0, (9u << 16) + 80004u}};
+  struct Step {
+    const char* what;
+    std::function<void(Reg&)> act;
+    bool ministersStand;  // nothing of type 9 came or went
+  };
+  const Step steps[] = {
+      {"a minister enters", [&](Reg& r) { r.Insert(&minister); }, false},
+      {"a fleet enters", [&](Reg& r) { r.Insert(&fleet); }, true},
+      {"an entry of the same key and another type", [&](Reg& r) { r.Insert(&alike); }, true},
+      {"a duplicate hides the minister", [&](Reg& r) { r.Insert(&duplicate); }, false},
+      {"the fleet leaves", [&](Reg& r) { r.RemoveObject(&fleet); }, true},
+      {"the duplicate leaves", [&](Reg& r) { r.RemoveObject(&duplicate); }, false},
+      {"another minister enters", [&](Reg& r) { r.Insert(&other); }, false},
+      {"the other type's entry leaves by id", [&](Reg& r) { r.Remove({0, (9u << 16) + 80004u}); }, true},
+      {"a minister leaves by id", [&](Reg& r) { r.Remove({9, 80004}); }, false},
+      {"nothing matches a removal", [&](Reg& r) { r.Remove({9, 1}); }, true},
+      {"all go", [&](Reg& r) { r.Clear(); }, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    RegisteredObject* before[std::size(probes)];
+    uint64_t stamps[std::size(probes)];
+    for (size_t i = 0; i < std::size(probes); ++i) {
+      before[i] = reg->Find(probes[i]);
+      stamps[i] = reg->GetTypeStamp(probes[i].type);
+    }
+    const uint64_t whole = reg->GetStamp();
+    const uint32_t count = reg->GetCount();
+    step.act(*reg);
+    bool changed = reg->GetCount() != count;
+    for (size_t i = 0; i < std::size(probes); ++i) {
+      if (reg->Find(probes[i]) == before[i]) continue;
+      changed = true;
+      EXPECT_NE(reg->GetTypeStamp(probes[i].type), stamps[i]) << probes[i].type << "." << probes[i].id;
+    }
+    if (changed) {
+      EXPECT_NE(reg->GetStamp(), whole);
+    }
+    if (step.ministersStand) {
+      EXPECT_EQ(reg->GetTypeStamp(9), stamps[0]);
+    }
+  }
+  // A registry made later gives none of the stamps an earlier one gave.
+  const uint64_t old = reg->GetTypeStamp(9);
+  reg = std::make_unique<Reg>();
+  EXPECT_NE(reg->GetTypeStamp(9), old);
+  EXPECT_NE(reg->GetTypeStamp(9), 0u);
 }
 
 // Stand-ins for what the game model's folders resolve: provinces (4), the game receiver
