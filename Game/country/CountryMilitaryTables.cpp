@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "core/KeywordIds.h"
@@ -195,6 +196,85 @@ ScriptNode* UnitModifiersNode(uint32_t country, const int16_t (&unit_values)[kDi
   return last.node;
 }
 
+// A table's last text per country, kept with the bytes of the values it was made of and
+// written again while they stay the same, as UnitModifiersNode keeps its own: the tables
+// change only with technologies, models and events, and most of a record is theirs.
+class KeptTexts {
+ public:
+  // The block `put` fills, made anew only when the bytes differ from the kept text's.
+  template <class Put>
+  ScriptNode* Get(uint32_t country, const void* bytes, size_t size, Put put) {
+    if (country >= kept_.size()) return Build(put);
+    Kept& last = kept_[country];
+    const auto* first = static_cast<const unsigned char*>(bytes);
+    if (last.node && last.bytes.size() == size && std::memcmp(last.bytes.data(), first, size) == 0)
+      return last.node;
+    if (last.node) last.node->Release();
+    last.node = Build(put);
+    last.node->AddRef();
+    last.node->KeepWrittenText();
+    last.bytes.assign(first, first + size);
+    return last.node;
+  }
+
+ private:
+  template <class Put>
+  static ScriptPackedNode* Build(Put& put) {
+    ScriptPackedText& text = TableText();
+    text.OpenBlock();
+    put(text);
+    text.CloseBlock();
+    return text.Take(SNK_BLOCK);
+  }
+
+  struct Kept {
+    std::vector<unsigned char> bytes;
+    ScriptPackedNode* node = nullptr;
+  };
+  std::vector<Kept> kept_ = std::vector<Kept>(kCountryCount);
+};
+
+// Kept for the program's run, one per table; saves are written on the main thread.
+KeptTexts& Kept(uint32_t key) {
+  static auto* const tables = new std::vector<std::pair<uint32_t, KeptTexts*>>;
+  for (auto& [k, texts] : *tables)
+    if (k == key) return *texts;
+  tables->emplace_back(key, new KeptTexts);
+  return *tables->back().second;
+}
+
+// key = yes for each flag set, as the record's child of that key.
+template <class Word>
+void AddKeptFlags(ScriptChildSink& block, uint32_t country, uint32_t key, const uint8_t* flags, int32_t first,
+                  int32_t count, Word word) {
+  block.AddChild(new ScriptAssignmentNode(
+      key, Kept(key).Get(country, flags, static_cast<size_t>(count), [&](ScriptPackedText& text) {
+        for (int32_t i = first; i < count; ++i) {
+          if (!flags[i]) continue;
+          text.BeginChild(false);
+          text.KeywordEquals(word(i));
+          text.Keyword(KW_yes);
+          text.EndChild();
+        }
+      })));
+}
+
+// key = value for each of the factors, as the record's child of that key.
+template <class Word>
+void AddKeptFloats(ScriptChildSink& block, uint32_t country, uint32_t key, const float* values, int32_t first,
+                   int32_t count, Word word) {
+  block.AddChild(new ScriptAssignmentNode(
+      key,
+      Kept(key).Get(country, values, sizeof(float) * static_cast<size_t>(count), [&](ScriptPackedText& text) {
+        for (int32_t i = first; i < count; ++i) {
+          text.BeginChild(false);
+          text.KeywordEquals(word(i));
+          text.Float(values[i]);
+          text.EndChild();
+        }
+      })));
+}
+
 // The modifier keys in the order BuildUnitModifiersNode writes them.
 const std::array<WrittenKey, kUnitValueCount>& WrittenModifierKeys() {
   static const std::array<WrittenKey, kUnitValueCount> keys = [] {
@@ -314,36 +394,24 @@ void Country::SaveMilitaryTables(ScriptChildSink& block) const {
     block.AddChild(new ScriptAssignmentNode(obsolete ? KW_obsolete_models : KW_models, text.Take(SNK_BLOCK)));
   }
 
-  // The flag and factor tables go straight into the record, key by key.
-  block.AddBlock(KW_allowed_divisions, [this](ScriptChildSink& table) {
-    for (int32_t d = 0; d < kDivisionTypes; ++d)
-      if (division_type_active[d]) table.AddWord(DivisionTypeKeywordId(d), KW_yes);
-  });
-  block.AddBlock(KW_allowed_brigades, [this](ScriptChildSink& table) {
-    for (int32_t b = 0; b < kBrigadeTypes; ++b)
-      if (brigade_type_active[b]) table.AddWord(BrigadeTypeKeywordId(b), KW_yes);
-  });
-  block.AddBlock(KW_allowed_buildings, [this](ScriptChildSink& table) {
-    for (int32_t k = 1; k < kBuildingKinds; ++k)
-      if (allowed_buildings[k]) table.AddWord(ImprovementKindToTypeWord(k), KW_yes);
-  });
-  block.AddBlock(KW_building_prod_mod, [this](ScriptChildSink& table) {
-    for (int32_t k = 1; k < kBuildingKinds; ++k)
-      table.AddFloat(ImprovementKindToTypeWord(k), building_prod_mod[k]);
-  });
-  block.AddBlock(KW_convoy_prod_mod, [this](ScriptChildSink& table) {
-    table.AddFloat(ConvoyKindKeyword(0), convoy_prod_mod);
-    table.AddFloat(ConvoyKindKeyword(1), escort_prod_mod);
-  });
-  block.AddBlock(KW_mission_efficiency, [this](ScriptChildSink& table) {
-    for (int32_t m = 0; m < kMissionIds; ++m)
-      table.AddFloat(MissionToKeyword(static_cast<uint32_t>(m)), task_efficiency[m]);
-  });
-  for (const bool maximum : {true, false})
-    block.AddBlock(maximum ? KW_max_positioning : KW_min_positioning, [&](ScriptChildSink& table) {
-      const float* values = maximum ? max_positioning : min_positioning;
-      for (int32_t d = 0; d < kDivisionTypes; ++d) table.AddFloat(DivisionTypeKeywordId(d), values[d]);
-    });
+  // The flag and factor tables, each the country's kept text while its values stay.
+  const uint32_t country = GetIndex();
+  AddKeptFlags(block, country, KW_allowed_divisions, division_type_active, 0, kDivisionTypes,
+               DivisionTypeKeywordId);
+  AddKeptFlags(block, country, KW_allowed_brigades, brigade_type_active, 0, kBrigadeTypes,
+               BrigadeTypeKeywordId);
+  AddKeptFlags(block, country, KW_allowed_buildings, allowed_buildings, 1, kBuildingKinds,
+               ImprovementKindToTypeWord);
+  AddKeptFloats(block, country, KW_building_prod_mod, building_prod_mod, 1, kBuildingKinds,
+                ImprovementKindToTypeWord);
+  const float convoyMods[2] = {convoy_prod_mod, escort_prod_mod};
+  AddKeptFloats(block, country, KW_convoy_prod_mod, convoyMods, 0, 2, ConvoyKindKeyword);
+  AddKeptFloats(block, country, KW_mission_efficiency, task_efficiency, 0, kMissionIds,
+                [](int32_t m) { return MissionToKeyword(static_cast<uint32_t>(m)); });
+  AddKeptFloats(block, country, KW_max_positioning, max_positioning, 0, kDivisionTypes,
+                DivisionTypeKeywordId);
+  AddKeptFloats(block, country, KW_min_positioning, min_positioning, 0, kDivisionTypes,
+                DivisionTypeKeywordId);
 
   block.AddChild(new ScriptAssignmentNode(KW_modifiers, UnitModifiersNode(GetIndex(), unit_values)));
 }

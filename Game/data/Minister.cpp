@@ -223,7 +223,7 @@ void Minister::WriteRecord(ScriptChildSink& block) const {
   __builtin_prefetch(ideologies.GetHead());
   __builtin_prefetch(cabinets.GetHead());
   block.WillHoldMany();
-  block.AddChild(new ScriptAssignmentNode(KW_id, GetTypedId()->ToScriptNode()));
+  block.AddId(KW_id, *GetTypedId());
   block.AddString(KW_name, GetName());
   block.AddString(KW_picture, picture);
   block.AddWord(KW_position, PositionToKeyword(position));

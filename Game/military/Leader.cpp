@@ -356,7 +356,7 @@ ScriptBlockNode* Leader::Save() const {
 
 void Leader::WriteRecord(ScriptChildSink& block) const {
   block.WillHoldMany();
-  block.AddChild(new ScriptAssignmentNode(KW_id, GetTypedId()->ToScriptNode()));
+  block.AddId(KW_id, *GetTypedId());
   block.AddString(KW_name, GetName());
   if (!picture.empty()) block.AddString(KW_picture, picture.c_str());
   const int32_t cat = (category >= 0 && category < kLeaderCategoryCount) ? category : 0;

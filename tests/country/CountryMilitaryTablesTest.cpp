@@ -2,16 +2,20 @@
 // fatal messages of keys outside a table, and a byte-identical round trip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
 
 #include "core/KeywordIds.h"
+#include "core/KeywordTable.h"
 #include "core/ScriptBlockStream.h"
 #include "country/Country.h"
 #include "data/Globals.h"
 #include "military/DivisionModel.h"
 #include "military/DivisionTypes.h"
+#include "military/Mission.h"
+#include "rules/ProvinceImprovement.h"
 #include "military/ScriptTestSupport.h"
 
 namespace {
@@ -250,6 +254,90 @@ TEST_F(CountryMilitaryTablesTest, TheUnitModifiersWriteAsTheirTreeOfNodesWould) 
     EXPECT_EQ(got.substr(from, want.find("dissent") - want.find("modifiers = ")),
               want.substr(want.find("modifiers = "), want.find("dissent") - want.find("modifiers = ")))
         << "indent " << indent;
+  }
+}
+
+// The tables a record keeps as texts between saves write what their trees of nodes write,
+// at every indent, and again after any value changes: the country's second record is made
+// of other values than its first.
+TEST_F(CountryMilitaryTablesTest, TheKeptTablesWriteAsTheirTreesOfNodesWould) {
+  const uint32_t keys[] = {KW_allowed_divisions, KW_allowed_brigades, KW_allowed_buildings,
+                           KW_building_prod_mod, KW_convoy_prod_mod,  KW_mission_efficiency,
+                           KW_max_positioning,   KW_min_positioning};
+  // The tables as nodes, each value its own assignment.
+  const auto trees = [](const Country& c) {
+    auto* block = new ScriptBlockNode;
+    ScriptChildSink& sink = *new ScriptBlockSink(*block);
+    const auto flags = [&sink](uint32_t key, const uint8_t* set, int32_t first, int32_t count, auto word) {
+      sink.AddBlock(key, [&](ScriptChildSink& table) {
+        for (int32_t i = first; i < count; ++i)
+          if (set[i]) table.AddWord(word(i), KW_yes);
+      });
+    };
+    const auto floats = [&sink](uint32_t key, const float* values, int32_t first, int32_t count, auto word) {
+      sink.AddBlock(key, [&](ScriptChildSink& table) {
+        for (int32_t i = first; i < count; ++i) table.AddFloat(word(i), values[i]);
+      });
+    };
+    flags(KW_allowed_divisions, c.division_type_active, 0, kDivisionTypeCount, DivisionTypeKeywordId);
+    flags(KW_allowed_brigades, c.brigade_type_active, 0, kBrigadeTypeCount, BrigadeTypeKeywordId);
+    flags(KW_allowed_buildings, c.allowed_buildings, 1, kImprovementKindCount, ImprovementKindToTypeWord);
+    floats(KW_building_prod_mod, c.building_prod_mod, 1, kImprovementKindCount, ImprovementKindToTypeWord);
+    const float convoys[2] = {c.convoy_prod_mod, c.escort_prod_mod};
+    floats(KW_convoy_prod_mod, convoys, 0, 2, [](int32_t k) { return k == 1 ? KW_escorts : KW_transports; });
+    floats(KW_mission_efficiency, c.task_efficiency, 0, static_cast<int32_t>(kMissionKindCount),
+           [](int32_t m) { return MissionToKeyword(static_cast<uint32_t>(m)); });
+    floats(KW_max_positioning, c.max_positioning, 0, kDivisionTypeCount, DivisionTypeKeywordId);
+    floats(KW_min_positioning, c.min_positioning, 0, kDivisionTypeCount, DivisionTypeKeywordId);
+    delete &sink;
+    return block;
+  };
+  // "key = { ... }" of the written text.
+  const auto section = [](const std::string& text, uint32_t key) {
+    const std::string start = std::string(KeywordName(key)) + " = {";
+    const size_t at = text.find(start);
+    if (at == std::string::npos) return std::string();
+    int depth = 0;
+    for (size_t i = at + start.size() - 1; i < text.size(); ++i) {
+      depth += text[i] == '{' ? 1 : text[i] == '}' ? -1 : 0;
+      if (depth == 0) return text.substr(at, i + 1 - at);
+    }
+    return std::string();
+  };
+  const auto change = [](Country& c, int round) {
+    const float f = 0.25f * static_cast<float>(round + 1);
+    c.task_efficiency[0] = round == 1 ? 0.0f : 12345.678f;
+    c.division_type_active[kArmor] = round % 2;
+    c.brigade_type_active[kArtilleryBrigade] = 1;
+    c.allowed_buildings[7] = round % 2 == 0;
+    c.allowed_buildings[kImprovementKindCount - 1] = 1;
+    c.building_prod_mod[3] = f;
+    c.convoy_prod_mod = 0.8f + f;
+    c.escort_prod_mod = -1.2f;
+    c.task_efficiency[29] = 3.0f * f;
+    c.max_positioning[4] = 0.6f;
+    c.min_positioning[kDivisionTypeCount - 1] = 1e-5f * f;
+  };
+  for (const int indent : {0, 1, 2}) {
+    Country c(5);
+    for (int round = 0; round < 3; ++round) {
+      // The third round writes the values of the second again: its kept texts.
+      change(c, std::min(round, 1));
+      auto* written = new ScriptBlockNode;
+      ScriptBlockSink sink(*written);
+      c.SaveMilitaryTables(sink);
+      auto* expected = trees(c);
+      for (ScriptBlockNode* block : {expected, written})
+        for (int k = 0; k < 3; ++k)
+          block->AddChild(new ScriptAssignmentNode(KW_dissent, new ScriptIntNode(1)));
+      const std::string want = WrittenAndReleased(expected, indent, true);
+      const std::string got = WrittenAndReleased(written, indent, true);
+      for (const uint32_t key : keys) {
+        ASSERT_NE(section(want, key), "") << KeywordName(key);
+        EXPECT_EQ(section(got, key), section(want, key))
+            << KeywordName(key) << " indent " << indent << " round " << round;
+      }
+    }
   }
 }
 
