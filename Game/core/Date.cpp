@@ -46,9 +46,7 @@ int32_t Date::Load(GameDate& date, ScriptReader& reader) {
   });
 }
 
-namespace {
-
-void WriteDateKeys(ScriptChildSink& block, const GameDate& date) {
+void Date::WriteKeys(ScriptChildSink& block, const GameDate& date) {
   block.WillHoldMany();
   const int month = date.month >= 0 && date.month <= 11 ? date.month : 0;
   block.AddInt(KW_year, date.year);
@@ -57,12 +55,10 @@ void WriteDateKeys(ScriptChildSink& block, const GameDate& date) {
   block.AddInt(KW_hour, date.hour);
 }
 
-}  // namespace
-
 ScriptBlockNode* Date::Save(const GameDate& date) {
-  return BlockOf([&](ScriptChildSink& block) { WriteDateKeys(block, date); });
+  return BlockOf([&](ScriptChildSink& block) { WriteKeys(block, date); });
 }
 
 void Date::Write(ScriptChildSink& block, uint32_t key, const GameDate& date) {
-  block.AddBlock(key, [&](ScriptChildSink& keys) { WriteDateKeys(keys, date); });
+  block.AddBlock(key, [&](ScriptChildSink& keys) { WriteKeys(keys, date); });
 }

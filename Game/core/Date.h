@@ -17,4 +17,6 @@ struct Date {
   static ScriptBlockNode* Save(const GameDate& date);
   // key = the block Save makes, written without it.
   static void Write(ScriptChildSink& block, uint32_t key, const GameDate& date);
+  // The children of the block Save makes.
+  static void WriteKeys(ScriptChildSink& block, const GameDate& date);
 };

@@ -1,9 +1,12 @@
 #include "core/ScriptBlockStream.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
 
+#include "core/CountryTagLookup.h"
+#include "core/FloatText.h"
 #include "core/KeywordTable.h"
 #include "core/ScriptFile.h"
 #include "core/Token.h"
@@ -44,56 +47,78 @@ void ScriptChildSink::AddBlockOf(uint32_t key, void (*write)(void*, ScriptChildS
   AddChild(new ScriptAssignmentNode(key, BlockOf([&](ScriptChildSink& sink) { write(context, sink); })));
 }
 
+void ScriptChildSink::AddKeyword(uint32_t word) { AddChild(new ScriptKeywordNode(word)); }
+
+void ScriptChildSink::AddIdBlockOf(const TypedId& key, void (*write)(void*, ScriptChildSink&), void* context) {
+  AddChild(new ScriptAssignmentNode(new ScriptIdNode(key), BlockOf([&](ScriptChildSink& sink) { write(context, sink); })));
+}
+
 namespace {
 
-// The key's text and the equals sign's, copied in one fixed-size move where short.
-struct KeyEquals {
-  char text[31];
-  uint8_t length;  // 0: longer than text, taken from ScriptIdEqualsText
+// Every key's text with the equals sign's, back to back, and where each begins: the few
+// hundred keys a save writes take a few KB of cache, and a short one is copied in one
+// fixed-size move.
+struct KeyTexts {
+  static constexpr size_t kMove = 32;
+  static constexpr uint32_t kLengthBits = 10;
+  // offset << kLengthBits | length; 0 for the line end, which is written the node's way.
+  std::unique_ptr<uint32_t[]> at;
+  // kMove bytes of room after the last text.
+  std::unique_ptr<char[]> pool;
 };
 
-size_t PutKeyEquals(uint32_t key, char* out) {
-  static const std::unique_ptr<KeyEquals[]> keys = [] {
-    auto t = std::make_unique<KeyEquals[]>(kKeywordIdCount);
+const KeyTexts& Keys() {
+  static const KeyTexts keys = [] {
+    KeyTexts k;
+    k.at = std::make_unique<uint32_t[]>(kKeywordIdCount);
+    std::string pool;
     for (uint32_t i = 0; i < kKeywordIdCount; ++i) {
+      if (i == TOK_LINE_END) continue;
       const std::string& text = ScriptIdEqualsText(i);
-      if (text.size() > sizeof t[i].text) continue;
-      std::memcpy(t[i].text, text.data(), text.size());
-      t[i].length = static_cast<uint8_t>(text.size());
+      static_assert(Token::kMaxText + 3 < (1u << KeyTexts::kLengthBits));
+      k.at[i] = static_cast<uint32_t>(pool.size() << KeyTexts::kLengthBits | text.size());
+      pool += text;
     }
-    return t;
+    pool.append(KeyTexts::kMove, '\0');
+    k.pool = std::make_unique<char[]>(pool.size());
+    std::memcpy(k.pool.get(), pool.data(), pool.size());
+    return k;
   }();
-  const KeyEquals& k = keys[key];
-  if (k.length != 0) {
-    std::memcpy(out, k.text, sizeof k);
-    return k.length;
-  }
-  const std::string& text = ScriptIdEqualsText(key);
-  std::memcpy(out, text.data(), text.size());
-  return text.size();
+  return keys;
+}
+
+// The tag of a country id, nullptr for any other id or a country without one.
+const char* TagOf(const TypedId& id) { return id.type == 3 ? CountryTagOfIndex(id.id) : nullptr; }
+
+// A country's tag and its blank as ScriptIdNode writes it: "GER ".
+size_t FormatTagWord(const char* tag, char* out) {
+  const size_t n = std::min(std::strlen(tag), static_cast<size_t>(Token::kMaxText));
+  std::memcpy(out, tag, n);
+  out[n] = ' ';
+  return n + 1;
 }
 
 }  // namespace
 
-ScriptBlockStream::ScriptBlockStream(ScriptFileRef& file, int indent) : file_(file), indent_(indent) {
+ScriptBlockStream::ScriptBlockStream(ScriptFileRef& file, int indent) : file_(file), out_(file.file), indent_(indent) {
   PutId(TOK_OPEN_BRACE);
   // Deeper blocks never write lines.
   if (!BlockWritesLines(indent_, 4, false)) {
     Decide(false);
   } else if (result_ == 0) {
-    file_->HoldOutput();
+    out_->HoldOutput();
     holding_ = true;
-    places_[0] = file_->OutputPlace();
+    places_[0] = out_->OutputPlace();
   }
 }
 
 ScriptBlockStream::~ScriptBlockStream() {
-  if (holding_ && file_.file) file_->ReleaseOutput();
+  if (holding_ && out_) out_->ReleaseOutput();
 }
 
 void ScriptBlockStream::Put(const char* text, size_t length) {
   if (result_ != 0) return;
-  result_ = file_.file && file_.file->file ? file_.file->Put(text, length) : -2;
+  result_ = out_ && out_->file ? out_->Put(text, length) : -2;
 }
 
 void ScriptBlockStream::PutId(uint32_t id) {
@@ -104,11 +129,11 @@ void ScriptBlockStream::PutId(uint32_t id) {
 void ScriptBlockStream::Decide(bool lines) {
   decided_ = true;
   lines_ = lines;
-  if (lines_) lineLength_ = file_.file ? FormatLineStart(file_.file->crlf, indent_ + 1, lineStart_) : 0;
+  if (lines_) lineLength_ = out_ ? FormatLineStart(out_->crlf, indent_ + 1, lineStart_) : 0;
   if (holding_) {
     // The line starts go after the brace and after each child written.
-    if (lines_ && result_ == 0) result_ = file_->InsertAt(places_, held_ + 1, lineStart_, lineLength_);
-    file_->ReleaseOutput();
+    if (lines_ && result_ == 0) result_ = out_->InsertAt(places_, held_ + 1, lineStart_, lineLength_);
+    out_->ReleaseOutput();
     holding_ = false;
   } else if (lines_) {
     Put(lineStart_, lineLength_);
@@ -118,7 +143,7 @@ void ScriptBlockStream::Decide(bool lines) {
 void ScriptBlockStream::EndChild() {
   if (!decided_) {
     ++held_;
-    if (holding_) places_[held_] = file_->OutputPlace();
+    if (holding_) places_[held_] = out_->OutputPlace();
   } else if (lines_) {
     Put(lineStart_, lineLength_);
   }
@@ -134,20 +159,30 @@ void ScriptBlockStream::AddChild(ScriptNode* node) {
   if (node) node->Release();
 }
 
-char* ScriptBlockStream::KeyRoom(uint32_t key, size_t* length) {
+// Every key = value goes through here: inlined into each.
+[[gnu::always_inline]] inline char* ScriptBlockStream::KeyRoom(uint32_t key, size_t* length) {
   // A key beyond the keyword table is written the node's way.
-  if (key >= kKeywordIdCount || key == TOK_LINE_END) return nullptr;
+  if (key >= kKeywordIdCount) return nullptr;
+  const KeyTexts& keys = Keys();
+  const uint32_t at = keys.at[key];
+  if (at == 0) return nullptr;
   BeginChild();
-  char* room = file_.file && file_.file->file ? file_->Room(3 * kScriptWordSize) : nullptr;
+  char* room = out_ && out_->file ? out_->Room(3 * kScriptWordSize) : nullptr;
   if (!room) {
     result_ = -2;
     return nullptr;
   }
-  *length = PutKeyEquals(key, room);
+  const char* text = keys.pool.get() + (at >> KeyTexts::kLengthBits);
+  const size_t n = at & ((1u << KeyTexts::kLengthBits) - 1);
+  if (n <= KeyTexts::kMove)
+    std::memcpy(room, text, KeyTexts::kMove);
+  else
+    std::memcpy(room, text, n);
+  *length = n;
   return room;
 }
 
-void ScriptBlockStream::CommitAssignment(char* room, size_t length) {
+[[gnu::always_inline]] inline void ScriptBlockStream::CommitAssignment(char* room, size_t length) {
   if (decided_) {
     if (lines_) {
       // lineStart_ has room for a fixed-size move.
@@ -157,9 +192,9 @@ void ScriptBlockStream::CommitAssignment(char* room, size_t length) {
         std::memcpy(room + length, lineStart_, lineLength_);
       length += lineLength_;
     }
-    file_->Commit(length);
+    out_->Commit(length);
   } else {
-    file_->Commit(length);
+    out_->Commit(length);
     EndChild();
   }
 }
@@ -177,7 +212,12 @@ void ScriptBlockStream::AddFloat(uint32_t key, float value) {
   size_t length;
   char* room = KeyRoom(key, &length);
   if (!room) return ScriptChildSink::AddFloat(key, value);
-  CommitAssignment(room, length + FormatFloatWord(value, room + length));
+  size_t n = FormatShortFloatText(value, room + length);
+  if (n != 0)
+    room[length + n++] = ' ';
+  else
+    n = FormatFloatWord(value, room + length);
+  CommitAssignment(room, length + n);
 }
 
 void ScriptBlockStream::AddWord(uint32_t key, uint32_t word) {
@@ -204,11 +244,20 @@ void ScriptBlockStream::AddString(uint32_t key, const char* text) {
 void ScriptBlockStream::AddId(uint32_t key, const TypedId& id) {
   if (result_ != 0) return;
   size_t length;
-  char* room;
-  // A country is written by its tag, the node's way.
-  if (id.type == 3 || !(room = KeyRoom(key, &length))) return ScriptChildSink::AddId(key, id);
+  char* room = KeyRoom(key, &length);
+  if (!room) return ScriptChildSink::AddId(key, id);
   static_assert(3 * kScriptWordSize >= 2 * kScriptWordSize + kScriptIdBlockSize);
-  CommitAssignment(room, length + FormatIdBlockWord(id.type, id.id, room + length));
+  const char* tag = TagOf(id);
+  CommitAssignment(room, length + (tag ? FormatTagWord(tag, room + length) : FormatIdBlockWord(id.type, id.id, room + length)));
+}
+
+void ScriptBlockStream::AddKeyword(uint32_t word) {
+  if (result_ != 0) return;
+  if (word == 0 || word >= kKeywordIdCount || word == TOK_LINE_END) return ScriptChildSink::AddKeyword(word);
+  // No value: the block's form is not settled by it.
+  BeginChild();
+  PutId(word);
+  EndChild();
 }
 
 void ScriptBlockStream::AddInts(uint32_t key, const int32_t* values, size_t count) {
@@ -217,10 +266,10 @@ void ScriptBlockStream::AddInts(uint32_t key, const int32_t* values, size_t coun
   char* room = KeyRoom(key, &length);
   if (!room) return ScriptChildSink::AddInts(key, values, count);
   // The key goes in first: finding room for a long list may send what was gathered out.
-  file_->Commit(length);
+  out_->Commit(length);
   const std::string& open = ScriptIdText(TOK_OPEN_BRACE);
   const std::string& close = ScriptIdText(TOK_CLOSE_BRACE);
-  room = file_->Room(open.size() + close.size() + 12 * count + kScriptWordSize);
+  room = out_->Room(open.size() + close.size() + 12 * count + kScriptWordSize);
   if (!room) {
     result_ = -2;
     return;
@@ -232,16 +281,37 @@ void ScriptBlockStream::AddInts(uint32_t key, const int32_t* values, size_t coun
   CommitAssignment(room, n + close.size());
 }
 
+void ScriptBlockStream::StreamBlock(void (*write)(void*, ScriptChildSink&), void* context) {
+  ScriptBlockStream block(file_, indent_ + 1);
+  write(context, block);
+  result_ = block.Close();
+  EndChild();
+}
+
 void ScriptBlockStream::AddBlockOf(uint32_t key, void (*write)(void*, ScriptChildSink&), void* context) {
   if (result_ != 0) return;
   size_t length;
   char* room = KeyRoom(key, &length);
   if (!room) return ScriptChildSink::AddBlockOf(key, write, context);
-  file_->Commit(length);
-  ScriptBlockStream block(file_, indent_ + 1);
-  write(context, block);
-  result_ = block.Close();
-  EndChild();
+  out_->Commit(length);
+  StreamBlock(write, context);
+}
+
+void ScriptBlockStream::AddIdBlockOf(const TypedId& key, void (*write)(void*, ScriptChildSink&), void* context) {
+  if (result_ != 0) return;
+  BeginChild();
+  char* room = out_ && out_->file ? out_->Room(3 * kScriptWordSize) : nullptr;
+  if (!room) {
+    result_ = -2;
+    return ScriptChildSink::AddIdBlockOf(key, write, context);
+  }
+  // The key as its ScriptIdNode writes it, then the equals sign.
+  const char* tag = TagOf(key);
+  size_t n = tag ? FormatTagWord(tag, room) : FormatIdBlockWord(key.type, key.id, room);
+  const std::string& equals = ScriptIdText(TOK_EQUALS);
+  std::memcpy(room + n, equals.data(), equals.size());
+  out_->Commit(n + equals.size());
+  StreamBlock(write, context);
 }
 
 int32_t ScriptBlockStream::Close() {

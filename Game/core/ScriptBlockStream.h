@@ -9,6 +9,8 @@
 #include "core/ScriptNode.h"
 #include "core/TypedId.h"
 
+class ScriptFile;
+
 // Where the children of a block go: into a block node (ScriptBlockSink) or straight to a
 // file (ScriptBlockStream). A record written through one serves both.
 class ScriptChildSink {
@@ -27,6 +29,8 @@ class ScriptChildSink {
   virtual void AddString(uint32_t key, const char* text);
   // key = id, as an assignment of a ScriptIdNode.
   virtual void AddId(uint32_t key, const TypedId& id);
+  // A keyword alone, as a ScriptKeywordNode of that id (a block of words, not of assignments).
+  virtual void AddKeyword(uint32_t word);
   // key = { the numbers }, as an assignment of a block of ScriptIntNodes (kept as one
   // ScriptIntListNode).
   virtual void AddInts(uint32_t key, const int32_t* values, size_t count);
@@ -38,6 +42,13 @@ class ScriptChildSink {
                &write);
   }
   virtual void AddBlockOf(uint32_t key, void (*write)(void*, ScriptChildSink&), void* context);
+  // id = { the children write(sink) adds }, the key a ScriptIdNode (a country by its tag).
+  template <class Write>
+  void AddIdBlock(const TypedId& key, Write&& write) {
+    AddIdBlockOf(key, [](void* w, ScriptChildSink& sink) { (*static_cast<std::remove_reference_t<Write>*>(w))(sink); },
+                 &write);
+  }
+  virtual void AddIdBlockOf(const TypedId& key, void (*write)(void*, ScriptChildSink&), void* context);
   // Told before the first child: the block gets more than three children and the first is
   // no value, so its form is known at once.
   virtual void WillHoldMany() {}
@@ -92,9 +103,11 @@ class ScriptBlockStream final : public ScriptChildSink {
   void AddWord(uint32_t key, uint32_t word) override;
   void AddString(uint32_t key, const char* text) override;
   void AddId(uint32_t key, const TypedId& id) override;
+  void AddKeyword(uint32_t word) override;
   void AddInts(uint32_t key, const int32_t* values, size_t count) override;
   // The block streamed in its turn, one indent deeper.
   void AddBlockOf(uint32_t key, void (*write)(void*, ScriptChildSink&), void* context) override;
+  void AddIdBlockOf(const TypedId& key, void (*write)(void*, ScriptChildSink&), void* context) override;
   void WillHoldMany() override {
     if (!decided_ && held_ == 0) Decide(BlockWritesLines(indent_, 4, false));
   }
@@ -117,8 +130,12 @@ class ScriptBlockStream final : public ScriptChildSink {
   char* KeyRoom(uint32_t key, size_t* length);
   // The assignment formatted in KeyRoom's room, and the line start after it.
   void CommitAssignment(char* room, size_t length);
+  // key = { the block write adds }, the key's text already gathered.
+  void StreamBlock(void (*write)(void*, ScriptChildSink&), void* context);
 
   ScriptFileRef& file_;
+  // The file as it was when the stream began: it stays open while the stream lives.
+  ScriptFile* const out_;
   int indent_;
   int32_t result_ = 0;
   bool decided_ = false;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/CountryTagLookup.h"
+#include "core/FloatText.h"
 #include "core/KeywordIds.h"
 #include "core/KeywordTable.h"
 #include "core/ScriptFile.h"
@@ -132,7 +133,8 @@ const std::string& ScriptIdEqualsText(uint32_t id) {
 }
 
 size_t FormatFloatWord(float value, char* out) {
-  size_t n = FormatFloatText(value, out);
+  size_t n = FormatShortFloatText(value, out);
+  if (n == 0) n = FormatFloatText(value, out);
   out[n] = ' ';
   return n + 1;
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/FloatText.h"
 #include "core/KeywordTable.h"
 
 Token::Token(uint32_t tokenId, const char* tokenText) : id(tokenId) { SetText(tokenText); }
@@ -27,40 +28,13 @@ size_t FormatIntText(int32_t value, char* out) {
 }
 
 size_t FormatFloatText(double value, char* out) {
-  static constexpr char kPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
-  // The game's numbers are floats: a float times 10000 is exact in a double (24 + 14 bits), so
-  // rounding that to a whole number, a half to the even one, gives the four decimals fixed
-  // notation gives, without its general conversion.
-  if (const double magnitude = std::fabs(value);
-      magnitude < 1e9 && static_cast<double>(static_cast<float>(value)) == value) {
-    const double scaled = magnitude * 10000.0;
-    // Below 1e13: the signed conversions are single instructions.
-    auto units = static_cast<int64_t>(scaled);
-    const double rest = scaled - static_cast<double>(units);
-    units += rest > 0.5 || (rest == 0.5 && (units & 1));
-    char* p = out;
-    *p = '-';
-    p += std::signbit(value);
-    // Below 1e9 the whole part fits 32 bits; most have one or two digits.
-    const auto whole = static_cast<uint32_t>(static_cast<uint64_t>(units) / 10000);
-    const auto decimals = static_cast<uint32_t>(static_cast<uint64_t>(units) - uint64_t{whole} * 10000);
-    if (whole < 10) {
-      *p++ = static_cast<char>('0' + whole);
-    } else if (whole < 100) {
-      std::memcpy(p, kPairs + 2 * whole, 2);
-      p += 2;
-    } else {
-      p = std::to_chars(p, p + 12, whole).ptr;
+  // The game's numbers are floats: those take the short conversion (the magnitude first, so
+  // that no double beyond a float's range is narrowed).
+  if (std::fabs(value) < 1e9 && static_cast<double>(static_cast<float>(value)) == value)
+    if (const size_t n = FormatShortFloatText(static_cast<float>(value), out)) {
+      out[n] = '\0';
+      return n;
     }
-    p[0] = '.';
-    std::memcpy(p + 1, kPairs + 2 * (decimals / 100), 2);
-    std::memcpy(p + 3, kPairs + 2 * (decimals % 100), 2);
-    p[5] = '\0';
-    return static_cast<size_t>(p + 5 - out);
-  }
   // Fixed notation with a precision is defined as printf's; printf keeps the spelling
   // of infinities and NaNs.
   if (std::isfinite(value)) {

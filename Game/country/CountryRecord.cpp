@@ -70,13 +70,10 @@ float FloatOf(const Token& t) { return static_cast<float>(ParseFloat(t.text)); }
 int32_t IntOf(const Token& t) { return std::atoi(t.text); }
 uint8_t FlagOf(const Token& t) { return t.id == KW_yes ? 1 : 0; }
 
-void Add(ScriptChildSink* block, uint32_t key, ScriptNode* value) {
-  block->AddChild(new ScriptAssignmentNode(key, value));
-}
 void AddFloat(ScriptChildSink* block, uint32_t key, float value) { block->AddFloat(key, value); }
 void AddInt(ScriptChildSink* block, uint32_t key, int32_t value) { block->AddInt(key, value); }
 void AddFlag(ScriptChildSink* block, uint32_t key, uint8_t value) { block->AddWord(key, value != 0 ? KW_yes : KW_no); }
-ScriptNode* TagNode(uint32_t index) { return new ScriptStringNode(GetCountryTagRecord(index).tag); }
+const char* TagOf(uint32_t index) { return GetCountryTagRecord(index).tag; }
 
 // A date block that must open with a brace.
 int32_t LoadBracedDate(GameDate& date, ScriptReader& reader) {
@@ -301,12 +298,12 @@ ScriptBlockNode* Country::ToScriptNode() const {
 void WriteCountryRecord(const Country& c, ScriptChildSink& record) {
   ScriptChildSink* block = &record;
   block->WillHoldMany();
-  Add(block, KW_tag, new ScriptIdNode(*c.GetTypedId()));
+  block->AddId(KW_tag, *c.GetTypedId());
   block->AddBlock(KW_ai, [&c](ScriptChildSink& ai) { c.ai_preferences->WriteRecord(ai); });
   AddInt(block, KW_capital, static_cast<int32_t>(c.capital));
-  if (c.regular_id != 0) Add(block, KW_regular_id, TagNode(c.regular_id));
+  if (c.regular_id != 0) block->AddString(KW_regular_id, TagOf(c.regular_id));
   if (c.intrinsic_gov_type != 4) block->AddWord(KW_intrinsic_gov_type, IdeologyToKeyword(c.intrinsic_gov_type));
-  Add(block, KW_policy, c.policy->ToScriptNode());
+  block->AddBlock(KW_policy, [&c](ScriptChildSink& policy) { c.policy->WriteRecord(policy); });
   AddFloat(block, KW_belligerence, c.belligerence);
   AddFloat(block, KW_dissent, c.dissent);
   Date::Write(*block, KW_war, c.war_date);
@@ -316,36 +313,47 @@ void WriteCountryRecord(const Country& c, ScriptChildSink& record) {
   AddFloat(block, KW_revolt, static_cast<float>(c.revolt));
   AddInt(block, KW_revoltrisk, c.revoltrisk);
   Date::Write(*block, KW_revoltriskdate, c.revoltriskdate);
-  for (uint32_t key : {KW_land_fort_eff, KW_coast_fort_eff, KW_ground_def_eff, KW_convoy_def_eff, KW_energy_to_oil,
-                       KW_oil_to_rare_materials, KW_industrial_modifier, KW_supply_modifier})
-    for (const FloatKey& k : kFloatKeys)
-      if (k.key == key) AddFloat(block, key, c.*k.field);
+  AddFloat(block, KW_land_fort_eff, c.land_fort_eff);
+  AddFloat(block, KW_coast_fort_eff, c.coast_fort_eff);
+  AddFloat(block, KW_ground_def_eff, c.ground_def_eff);
+  AddFloat(block, KW_convoy_def_eff, c.convoy_def_eff);
+  AddFloat(block, KW_energy_to_oil, c.energy_to_oil);
+  AddFloat(block, KW_oil_to_rare_materials, c.oil_to_rare_materials);
+  AddFloat(block, KW_industrial_modifier, c.industrial_modifier);
+  AddFloat(block, KW_supply_modifier, c.supply_modifier);
   AddInt(block, KW_minisub_bonus, c.minisub_bonus);
   AddFloat(block, KW_AA_efficiency, c.AA_efficiency);
   AddInt(block, KW_nuke, c.nuke);
   Date::Write(*block, KW_nukedate, c.nukedate);
   AddInt(block, KW_carrier_level, c.carrier_level);
-  for (uint32_t key : {KW_intelligence, KW_enemy_intelligence, KW_army_detection, KW_enemy_army_detection,
-                       KW_land_surprise, KW_naval_surprise, KW_air_surprise, KW_hq_supply_eff, KW_sce_frequency})
-    for (const FloatKey& k : kFloatKeys)
-      if (k.key == key) AddFloat(block, key, c.*k.field);
+  AddFloat(block, KW_intelligence, c.intelligence);
+  AddFloat(block, KW_enemy_intelligence, c.enemy_intelligence);
+  AddFloat(block, KW_army_detection, c.army_detection);
+  AddFloat(block, KW_enemy_army_detection, c.enemy_army_detection);
+  AddFloat(block, KW_land_surprise, c.land_surprise);
+  AddFloat(block, KW_naval_surprise, c.naval_surprise);
+  AddFloat(block, KW_air_surprise, c.air_surprise);
+  AddFloat(block, KW_hq_supply_eff, c.hq_supply_eff);
+  AddFloat(block, KW_sce_frequency, c.sce_frequency);
   for (int i = 0; i < 7; ++i) AddFloat(block, kTacticKeys[i], c.combat_event_chances[i]);
-  if (c.relations.master != 0) Add(block, KW_puppet, TagNode(c.relations.master));
+  if (c.relations.master != 0) block->AddString(KW_puppet, TagOf(c.relations.master));
   if (c.double_nuke_prod) AddFlag(block, KW_double_nuke_prod, c.double_nuke_prod);
   for (uint32_t i = 0; i < static_cast<uint32_t>(kCountryCount); ++i)
-    if (c.military_control[i]) Add(block, KW_control, TagNode(i));
+    if (c.military_control[i]) block->AddString(KW_control, TagOf(i));
   c.SaveRecordPeople(*block);
   AddFloat(block, KW_manpower, c.manpower);
-  Add(block, KW_free, WriteResourceBundle(c.free));
+  block->AddBlock(KW_free, [&c](ScriptChildSink& bundle) { c.free.WriteRecord(bundle); });
   AddFloat(block, KW_oil, c.oil);
   AddFloat(block, KW_supplies, c.supplies);
   AddFloat(block, KW_rare_materials, c.rare_materials);
   AddFloat(block, KW_metal, c.metal);
   AddFloat(block, KW_energy, c.energy);
   AddFloat(block, KW_money, c.money);
-  for (uint32_t key : {KW_consumer, KW_supply, KW_production, KW_reinforcement, KW_upgrading})
-    for (const FloatKey& k : kFloatKeys)
-      if (k.key == key) AddFloat(block, key, c.*k.field);
+  AddFloat(block, KW_consumer, c.consumer);
+  AddFloat(block, KW_supply, c.supply);
+  AddFloat(block, KW_production, c.production);
+  AddFloat(block, KW_reinforcement, c.reinforcement);
+  AddFloat(block, KW_upgrading, c.upgrading);
   AddFloat(block, KW_transports, c.transports);
   AddFloat(block, KW_escorts, c.escorts);
   AddFloat(block, KW_relative_manpower, c.relative_manpower);
@@ -358,13 +366,20 @@ void WriteCountryRecord(const Country& c, ScriptChildSink& record) {
   AddFlag(block, KW_nuclear_carrier, c.nuclear_carrier);
   if (c.base_vp.GetPoints(5) != 0.0f) AddFloat(block, KW_vp, c.base_vp.GetPoints(5));
   if (c.extra_tc != 0) AddInt(block, KW_extra_tc, c.extra_tc);
-  for (uint32_t key : {KW_tc_mod, KW_tc_occupied_mod, KW_attrition_mod, KW_trickleback_mod})
-    for (const FloatKey& k : kFloatKeys)
-      if (k.key == key && c.*k.field != 1.0f) AddFloat(block, key, c.*k.field);
+  // The modifiers below are written only away from their neutral 1.
+  const auto modifier = [block](uint32_t key, float value) {
+    if (value != 1.0f) AddFloat(block, key, value);
+  };
+  modifier(KW_tc_mod, c.tc_mod);
+  modifier(KW_tc_occupied_mod, c.tc_occupied_mod);
+  modifier(KW_attrition_mod, c.attrition_mod);
+  modifier(KW_trickleback_mod, c.trickleback_mod);
   if (c.max_amphib_mod != 3) AddFloat(block, KW_max_amphib_mod, static_cast<float>(c.max_amphib_mod));
-  for (uint32_t key : {KW_supply_dist_mod, KW_repair_mod, KW_research_mod, KW_radar_eff, KW_peacetime_ic_mod})
-    for (const FloatKey& k : kFloatKeys)
-      if (k.key == key && c.*k.field != 1.0f) AddFloat(block, key, c.*k.field);
+  modifier(KW_supply_dist_mod, c.supply_dist_mod);
+  modifier(KW_repair_mod, c.repair_mod);
+  modifier(KW_research_mod, c.research_mod);
+  modifier(KW_radar_eff, c.radar_eff);
+  modifier(KW_peacetime_ic_mod, c.peacetime_ic_mod);
   if (c.gas_attack) AddFlag(block, KW_gas_attack, 1);
   if (c.gas_protection) AddFlag(block, KW_gas_protection, 1);
   c.SaveMilitaryTables(*block);

@@ -40,9 +40,6 @@ namespace {
 
 constexpr int32_t kLastProvinceId = 2607;
 
-void Add(ScriptChildSink& block, uint32_t key, ScriptNode* value) {
-  block.AddChild(new ScriptAssignmentNode(key, value));
-}
 // A "{" value is required; the text of the message differs between keys.
 void RequireBrace(ScriptReader& reader, const char* message) {
   if (reader.value.id != TOK_OPEN_BRACE) reader.ReportParseError(message);
@@ -57,12 +54,28 @@ void ReadDatesPerCountry(ScriptReader& reader, GameDate* dates) {
   });
 }
 
-ScriptBlockNode* WriteDatesPerCountry(const GameDate* dates) {
-  auto* block = new ScriptBlockNode;
+// tag = date for each country with one.
+void WriteDatesPerCountry(ScriptChildSink& block, const GameDate* dates) {
   for (uint32_t i = 1; i < static_cast<uint32_t>(kCountryCount); ++i)
     if (dates[i].year > 0)
-      block->AddChild(new ScriptAssignmentNode(new ScriptIdNode(TypedId(3, i)), Date::Save(dates[i])));
-  return block;
+      block.AddIdBlock(TypedId(3, i), [&date = dates[i]](ScriptChildSink& keys) { Date::WriteKeys(keys, date); });
+}
+
+// The numbers of three lists, walked side by side: their nodes lie apart in memory, and
+// three walks wait for memory together rather than one after another.
+template <class T, class Take>
+void TakeListsTogether(const List<T>* const (&lists)[3], std::vector<int32_t> (&values)[3], Take take) {
+  const ListNode<T>* n[3];
+  for (int i = 0; i < 3; ++i) {
+    values[i].clear();
+    n[i] = lists[i]->GetHead();
+  }
+  while (n[0] || n[1] || n[2])
+    for (int i = 0; i < 3; ++i)
+      if (n[i]) {
+        if (!n[i]->deleted) values[i].push_back(take(n[i]->value));
+        n[i] = n[i]->next;
+      }
 }
 
 // The units that a fleet or an air group of the list carries, sorted for look-ups: asked for
@@ -374,7 +387,7 @@ void Country::SaveRecordPeople(ScriptChildSink& block) const {
         block.AddBlock(KW_minister, [n](ScriptChildSink& record) { n->value->WriteRecord(record); });
   }
   for (int32_t position = 0; position < kCabinetPositions; ++position)
-    if (!ministers[position].IsNull()) Add(block, PositionToKeyword(position), ministers[position].ToScriptNode());
+    if (!ministers[position].IsNull()) block.AddId(PositionToKeyword(position), ministers[position]);
   for (const ListNode<RegisteredObject*>* n = research_teams.GetHead(); n; n = n->next)
     if (const auto* team = n->deleted ? nullptr : dynamic_cast<const TechTeam*>(n->value))
       block.AddBlock(KW_tech_team, [team](ScriptChildSink& record) { team->WriteRecord(record); });
@@ -384,10 +397,12 @@ void Country::SaveRecordPeople(ScriptChildSink& block) const {
 }
 
 void Country::SaveRecordLists(ScriptChildSink& block) const {
-  const auto province = [](uint32_t id) { return static_cast<int32_t>(id); };
-  AddListInts(block, KW_ownedprovinces, owned_provinces, province);
-  AddListInts(block, KW_controlledprovinces, controlled_provinces, province);
-  AddListInts(block, KW_nationalprovinces, national_provinces, province);
+  // Kept for the next country: a saved game writes hundreds of lists.
+  thread_local std::vector<int32_t> provinces[3];
+  TakeListsTogether({&owned_provinces, &controlled_provinces, &national_provinces}, provinces,
+                    [](uint32_t id) { return static_cast<int32_t>(id); });
+  const uint32_t provinceKeys[3] = {KW_ownedprovinces, KW_controlledprovinces, KW_nationalprovinces};
+  for (int i = 0; i < 3; ++i) block.AddInts(provinceKeys[i], provinces[i].data(), provinces[i].size());
   const auto number = [](const TypedId& id) { return static_cast<int32_t>(id.id); };
   AddListInts(block, KW_techapps, known_techs, number);
   AddListInts(block, KW_inventions, inventions, number);
@@ -426,8 +441,8 @@ void Country::SaveRecordLists(ScriptChildSink& block) const {
                                                      : KW_division_development;
     block.AddBlock(key, [o](ScriptChildSink& record) { o->WriteRecord(record); });
   }
-  Add(block, KW_diplomaticdates, WriteDatesPerCountry(diplomatic_dates));
-  Add(block, KW_wardates, WriteDatesPerCountry(war_dates));
+  block.AddBlock(KW_diplomaticdates, [this](ScriptChildSink& dates) { WriteDatesPerCountry(dates, diplomatic_dates); });
+  block.AddBlock(KW_wardates, [this](ScriptChildSink& dates) { WriteDatesPerCountry(dates, war_dates); });
   const GameDate now = GetGameDate();
   for (uint32_t i = 0; i < static_cast<uint32_t>(kCountryCount); ++i) {
     if (per_country_value[i] == 0 && !spy_report_dates[i].IsAfter(now)) continue;

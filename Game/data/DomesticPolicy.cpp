@@ -9,6 +9,7 @@
 #include "core/ExcelFile.h"
 #include "core/FormatArgs.h"
 #include "core/KeywordIds.h"
+#include "core/ScriptBlockStream.h"
 #include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
 #include "core/TextDatabase.h"
@@ -72,10 +73,13 @@ void AppendText(std::string& out, const char* key) { out += GetText(key); }
 // ---- The record.
 
 ScriptBlockNode* DomesticPolicy::ToScriptNode() const {
-  ScriptBlockNode* block = SaveDatedBlock(nextChangeDate);
-  for (int32_t i = 0; i < kPolicySliderCount; ++i)
-    block->AddChild(new ScriptAssignmentNode(kSliderKeywords[i], new ScriptIntNode(sliders[i] + 1)));
-  return block;
+  return BlockOf([this](ScriptChildSink& block) { WriteRecord(block); });
+}
+
+void DomesticPolicy::WriteRecord(ScriptChildSink& block) const {
+  block.WillHoldMany();
+  Date::Write(block, KW_date, nextChangeDate);
+  for (int32_t i = 0; i < kPolicySliderCount; ++i) block.AddInt(kSliderKeywords[i], sliders[i] + 1);
 }
 
 bool DomesticPolicy::CanChange() const { return PolicyFreedomSwitch || GetGameDate().IsNotBefore(nextChangeDate); }

@@ -8,6 +8,7 @@
 
 class Country;
 class ScriptBlockNode;
+class ScriptChildSink;
 class ScriptReader;
 
 inline constexpr int32_t kPolicySliderCount = 7;
@@ -35,6 +36,8 @@ class DomesticPolicy {
 
   // The policy block: date, then the seven sliders written as value + 1.
   virtual ScriptBlockNode* ToScriptNode() const;
+  // The policy block's children, as ToScriptNode holds them.
+  void WriteRecord(ScriptChildSink& block) const;
   virtual void AfterSave(void*) {}
   // With the console's freedom switch on always; else once nextChangeDate has come.
   virtual bool CanChange() const;

@@ -5,6 +5,7 @@
 
 #include "core/FormatArgs.h"
 #include "core/KeywordIds.h"
+#include "core/ScriptBlockStream.h"
 #include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
 #include "core/TextDatabase.h"
@@ -51,9 +52,11 @@ int32_t ResourceBundle::Load(ScriptReader& reader) {
 }
 
 ScriptBlockNode* ResourceBundle::Save() const {
-  auto* block = new ScriptBlockNode;
-  for (const AmountKey& a : kAmounts) block->AddChild(new ScriptAssignmentNode(a.key, new ScriptFloatNode(this->*a.field)));
-  return block;
+  return BlockOf([this](ScriptChildSink& block) { WriteRecord(block); });
+}
+
+void ResourceBundle::WriteRecord(ScriptChildSink& block) const {
+  for (const AmountKey& a : kAmounts) block.AddFloat(a.key, this->*a.field);
 }
 
 bool ResourceBundle::CopyFromOffer(const void* record, size_t size) {

@@ -6,6 +6,7 @@
 #include <string>
 
 class ScriptBlockNode;
+class ScriptChildSink;
 class ScriptReader;
 
 struct ResourceBundle {
@@ -52,6 +53,8 @@ struct ResourceBundle {
 
   // The saved block: the ten amounts (the agreement flag and the ids are not kept).
   ScriptBlockNode* Save() const;
+  // The saved block's children.
+  void WriteRecord(ScriptChildSink& block) const;
   // After the opening brace, through the closing one: 0; -1 when the input ends first.
   // Unknown keys are passed over, a block value whole.
   int32_t Load(ScriptReader& reader);

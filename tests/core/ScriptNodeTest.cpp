@@ -13,6 +13,7 @@
 #include "core/ScriptBlockStream.h"
 #include "core/GamePoint.h"
 #include "core/KeywordIds.h"
+#include "core/KeywordTable.h"
 #include "core/ScriptFile.h"
 #include "core/ScriptReader.h"
 
@@ -548,6 +549,46 @@ TEST_F(StreamedAsTreeTest, StreamedIdsListsAndDatesWriteAsTheirNodes) {
            r.AddInt(KW_id, 1);
            Date::Write(r, KW_guaranteed, GameDate(5, 2, 13, 1938));
          });
+       }},
+  };
+  ExpectStreamedAsTree(cases);
+  InstallCountryTagLookup({});
+}
+
+// Every key of the keyword table, short and long, is written as its assignment node writes it
+// (the line end's the node's own way); words alone and blocks keyed by a typed id (a country
+// by its tag or, without one, in the number form) are written as their nodes too.
+TEST_F(StreamedAsTreeTest, StreamedKeysWordsAndIdKeysWriteAsTheirNodes) {
+  InstallCountryTagLookup({nullptr, [](uint32_t index) -> const char* { return index == 7 ? "AAA" : nullptr; }});
+  const AddsCase cases[] = {
+      {"every key", [](ScriptChildSink& b) {
+         for (uint32_t key = 0; key < kKeywordIdCount + 2; ++key) b.AddInt(key, static_cast<int32_t>(key));
+       }},
+      {"two words", [](ScriptChildSink& b) {
+         b.AddKeyword(KW_attack);
+         b.AddKeyword(KW_yes);
+       }},
+      {"five words", [](ScriptChildSink& b) {
+         for (uint32_t word : {KW_attack, KW_yes, KW_no, KW_type, KW_attack}) b.AddKeyword(word);
+       }},
+      {"words after a value and keys", [](ScriptChildSink& b) {
+         b.AddInt(KW_id, 1);
+         for (int i = 0; i < 4; ++i) b.AddKeyword(KW_january + static_cast<uint32_t>(i));
+         b.AddChild(new ScriptIntNode(2));
+         b.AddKeyword(KW_no);
+       }},
+      {"an id key first", [](ScriptChildSink& b) {
+         b.AddIdBlock(TypedId(3, 7), [](ScriptChildSink& d) { Date::WriteKeys(d, GameDate(1, 2, 3, 1938)); });
+         b.AddInt(KW_id, 1);
+       }},
+      {"id keys", [](ScriptChildSink& b) {
+         b.AddIdBlock(TypedId(3, 7), [](ScriptChildSink& d) { Date::WriteKeys(d, GameDate(0, 0, 0, 1936)); });
+         b.AddIdBlock(TypedId(3, 9), [](ScriptChildSink& d) { d.AddInt(KW_year, 1937); });
+         b.AddIdBlock(TypedId(4712, 12), [](ScriptChildSink&) {});
+         b.AddIdBlock(TypedId(), [](ScriptChildSink& d) {
+           d.AddIdBlock(TypedId(3, 7), [](ScriptChildSink& e) { Date::WriteKeys(e, GameDate(23, 29, 11, 1941)); });
+         });
+         b.AddWord(KW_type, KW_attack);
        }},
   };
   ExpectStreamedAsTree(cases);
