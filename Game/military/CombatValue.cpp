@@ -97,9 +97,13 @@ void CombatValueList::PopFront() {
 }
 
 void ProvinceCombatRecord::Age() {
-  landValue = CombatValue();
   GameDate cutoff = GetGameDate();
   cutoff.AddHours(-100);
+  AgeTo(cutoff);
+}
+
+void ProvinceCombatRecord::AgeTo(const GameDate& cutoff) {
+  landValue = CombatValue();
   while (const CombatValue* oldest = snapshots.GetHeadValue()) {
     if (oldest->date.IsNotBefore(cutoff)) break;
     snapshots.PopFront();
@@ -226,12 +230,14 @@ ProvinceCombatStats::ProvinceCombatStats()
 void ProvinceCombatStats::AgeAll() {
   // A record left with no snapshot is empty (its land value goes with every hour) and is
   // no longer aged until something is added to it again.
+  GameDate cutoff = GetGameDate();
+  cutoff.AddHours(-100);
   size_t kept = 0;
   for (const uint32_t province : held) {
     ProvinceCombatRecord& record = records[province];
     SnapshotRow* row = CurrentRow(this, province, record);
     const uint32_t before = record.snapshots.GetCount();
-    record.Age();
+    record.AgeTo(cutoff);
     if (row) {
       // Ageing takes from the head only.
       const uint32_t gone = before - record.snapshots.GetCount();
