@@ -1,5 +1,8 @@
 // What a country knows of the control areas and area groups, and where its supply comes from.
 #include "country/Country.h"
+
+#include <cstring>
+
 #include "rules/CountryGroup.h"
 #include "world/Area.h"
 #include "world/Province.h"
@@ -31,9 +34,10 @@ bool Country::IsMajorPower() const {
 }
 
 bool Country::HasAnyReportingFlag() const {
-  for (uint8_t flag : military_control)
-    if (flag) return true;
-  return false;
+  // Asked for every area of every theatre the fronts are built in: one block compare.
+  static constexpr uint8_t kNone[kCountryCount] = {};
+  static_assert(sizeof kNone == sizeof military_control);
+  return std::memcmp(military_control, kNone, sizeof kNone) != 0;
 }
 
 bool Country::GetRelationFlag37(uint32_t country) const { return relations.GetCommonAlliance(country) != nullptr; }

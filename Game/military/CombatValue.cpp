@@ -97,9 +97,13 @@ void CombatValueList::PopFront() {
 }
 
 void ProvinceCombatRecord::Age() {
-  landValue = CombatValue();
   GameDate cutoff = GetGameDate();
   cutoff.AddHours(-100);
+  AgeTo(cutoff);
+}
+
+void ProvinceCombatRecord::AgeTo(const GameDate& cutoff) {
+  landValue = CombatValue();
   while (const CombatValue* oldest = snapshots.GetHeadValue()) {
     if (oldest->date.IsNotBefore(cutoff)) break;
     snapshots.PopFront();
@@ -108,15 +112,69 @@ void ProvinceCombatRecord::Age() {
 
 namespace {
 
-// One draw per snapshot, in list order, then the land value.
+// A snapshot is picked when its draw r has r / 32767 < 0.01 in float arithmetic. That holds
+// for the draws below one bound, found once by the same expression, so the test is exact.
+int PickBound() {
+  static const int bound = [] {
+    int r = 0;
+    while (r <= 0x7FFF && static_cast<float>(r) * (1.0f / 32767.0f) < 0.01f) ++r;
+    return r;
+  }();
+  return bound;
+}
+
+// The generator's step taken k times at once: state * mul + add.
+struct Jump {
+  uint32_t mul = 1;
+  uint32_t add = 0;
+};
+
+constexpr Jump JumpOf(int k) {
+  Jump j;
+  for (int i = 0; i < k; ++i) {
+    j.mul *= 214013u;
+    j.add = j.add * 214013u + 2531011u;
+  }
+  return j;
+}
+
+constexpr uint32_t DrawOf(uint32_t state) { return (state >> 16) & 0x7FFFu; }
+
+// One draw per snapshot, in list order, then the land value. A province's record may hold
+// hundreds of snapshots of which about one in a hundred is picked: four draws are made at a
+// time from the state before them, so the steps do not wait on each other, and the generator
+// is left where the draws one by one leave it.
 template <class Values>
 CombatValuePair SampleSnapshots(const Values& values, const CombatValue& landValue, Country* viewer) {
+  static constexpr Jump kJ1 = JumpOf(1), kJ2 = JumpOf(2), kJ3 = JumpOf(3), kJ4 = JumpOf(4);
+  static_assert(kJ1.mul == 214013u && kJ1.add == 2531011u, "the game generator's step");
   CombatValuePair pair(viewer);
   platform::RandomGenerator& random = platform::GameRandom();
-  for (const CombatValue* value : values) {
-    const int r = random.Next();
-    if (static_cast<float>(r) * (1.0f / 32767.0f) < 0.01f && value) pair.AddByRelation(*value);
+  const uint32_t bound = static_cast<uint32_t>(PickBound());
+  uint32_t state = random.State();
+  const auto pick = [&](uint32_t s, const CombatValue* value) {
+    if (DrawOf(s) < bound && value) pair.AddByRelation(*value);
+  };
+  auto it = values.begin();
+  const auto end = values.end();
+  for (size_t left = static_cast<size_t>(end - it); left >= 4; left -= 4, it += 4) {
+    const uint32_t s1 = state * kJ1.mul + kJ1.add;
+    const uint32_t s2 = state * kJ2.mul + kJ2.add;
+    const uint32_t s3 = state * kJ3.mul + kJ3.add;
+    const uint32_t s4 = state * kJ4.mul + kJ4.add;
+    state = s4;
+    if ((DrawOf(s1) < bound) | (DrawOf(s2) < bound) | (DrawOf(s3) < bound) | (DrawOf(s4) < bound)) {
+      pick(s1, it[0]);
+      pick(s2, it[1]);
+      pick(s3, it[2]);
+      pick(s4, it[3]);
+    }
   }
+  for (; it != end; ++it) {
+    state = state * kJ1.mul + kJ1.add;
+    pick(state, *it);
+  }
+  random.Seed(state);
   pair.AddByRelation(landValue);
   return pair;
 }
@@ -172,12 +230,14 @@ ProvinceCombatStats::ProvinceCombatStats()
 void ProvinceCombatStats::AgeAll() {
   // A record left with no snapshot is empty (its land value goes with every hour) and is
   // no longer aged until something is added to it again.
+  GameDate cutoff = GetGameDate();
+  cutoff.AddHours(-100);
   size_t kept = 0;
   for (const uint32_t province : held) {
     ProvinceCombatRecord& record = records[province];
     SnapshotRow* row = CurrentRow(this, province, record);
     const uint32_t before = record.snapshots.GetCount();
-    record.Age();
+    record.AgeTo(cutoff);
     if (row) {
       // Ageing takes from the head only.
       const uint32_t gone = before - record.snapshots.GetCount();

@@ -80,6 +80,8 @@ class ProvinceCombatRecord {
  public:
   // This hour's land value emptied, snapshots older than 100 hours dropped.
   void Age();
+  // The same with the hour 100 hours back given: the table ages all its records at one.
+  void AgeTo(const GameDate& cutoff);
   void AddLandValue(const CombatValue& value) { landValue.Add(value); }
   // Each snapshot with chance 328 in 32768 (the game's generator), then the land value.
   CombatValuePair Sample(Country* viewer) const;

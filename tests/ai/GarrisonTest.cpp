@@ -7,6 +7,7 @@
 #include "ArmyHoldingPlan.h"
 #include "ThreeCountryMap.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -123,6 +124,52 @@ TEST_F(GarrisonTest, ThreatsOfNeighbours) {
   EXPECT_EQ(garrison->GetThreatOf(player), -1.0f);
   garrison->RebuildNeighbourThreats();
   EXPECT_EQ(garrison->EvaluateProvince(GetProvince(4)), 0.0f) << "records at or below 0 add nothing";
+}
+
+// The neighbours and their shared borders follow every change of the map made the game's way,
+// however many passes ask between two changes; the threats follow the countries' state.
+TEST_F(GarrisonTest, NeighbourRecordsFollowOwnersAndLinksBetweenPasses) {
+  using Records = std::vector<std::pair<uint32_t, int32_t>>;
+  const auto records = [this] {
+    garrison->RebuildNeighbourThreats();
+    Records out;
+    for (const Garrison::NeighbourThreat& r : garrison->GetNeighbourThreats()) {
+      EXPECT_EQ(r.hitCount, 0);
+      out.push_back({r.countryIndex, r.borderCount});
+    }
+    return out;
+  };
+  struct Step {
+    const char* change;
+    std::function<void()> apply;
+    Records expected;
+  };
+  const Step steps[] = {
+      {"none", [] {}, {{7, 1}, {6, 1}}},
+      {"5 goes to country 7", [this] { GetProvince(5)->SetOwner(other, false); }, {{7, 2}}},
+      {"asked again", [] {}, {{7, 2}}},
+      {"7 goes to the player", [this] { GetProvince(7)->SetOwner(player, false); }, {{6, 1}, {7, 1}}},
+      {"we take 5", [this] { GetProvince(5)->SetOwner(computer, false); }, {{6, 2}}},
+      {"1 gains a link to 6",
+       [this] {
+         Connect(1, 6);
+         for (auto& [id, entries] : graph)
+           GetProvince(id)->SetNeighbours(entries.data(), static_cast<int32_t>(entries.size()),
+                                          static_cast<int32_t>(entries.size()));
+       },
+       {{6, 3}}},
+  };
+  for (const Step& step : steps) {
+    step.apply();
+    EXPECT_EQ(records(), step.expected) << step.change;
+  }
+  // Country 7 next to us again: its threat is weighed anew on a pass with no map change.
+  GetProvince(5)->SetOwner(other, false);
+  ASSERT_EQ(records(), (Records{{6, 2}, {7, 1}}));
+  EXPECT_EQ(garrison->GetNeighbourThreats()[1].threat, 0.0f);
+  other->claims[4] = 1;
+  EXPECT_EQ(records(), (Records{{6, 2}, {7, 1}}));
+  EXPECT_EQ(garrison->GetNeighbourThreats()[1].threat, 100.0f) << "a claim on us";
 }
 
 TEST_F(GarrisonTest, ProvinceNeeds) {

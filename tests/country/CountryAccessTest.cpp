@@ -163,4 +163,16 @@ TEST_F(CountryAccessTest, TheEndOfAPuppetAndOfAMastery) {
   EXPECT_FALSE(C(kA).HasAnyReportingFlag());
 }
 
+// A report to any one country counts, the first, one between and the last of the table alike.
+TEST_F(CountryAccessTest, ReportingToAnyCountryCounts) {
+  Country& a = C(kA);
+  EXPECT_FALSE(a.HasAnyReportingFlag());
+  for (const uint32_t to : {0u, 1u, 141u, static_cast<uint32_t>(kCountryCount) - 1}) {
+    a.military_control[to] = 1;
+    EXPECT_TRUE(a.HasAnyReportingFlag()) << to;
+    a.military_control[to] = 0;
+    EXPECT_FALSE(a.HasAnyReportingFlag()) << to;
+  }
+}
+
 }  // namespace

@@ -318,6 +318,32 @@ TEST_F(ProvinceCombatStatsTest, SamplesPickWhatAWalkOfTheListPicksAsSnapshotsCom
   EXPECT_GT(picked, 0.0f) << "the draws picked snapshots at all";
 }
 
+// The draws against the plain rule, one generator step per snapshot: r / 32767 < 0.01. Rows of
+// every length around the batches of draws, seeds that pick none, some, and side by side.
+TEST_F(ProvinceCombatStatsTest, SamplesPickAsOneDrawPerSnapshotWouldAndLeaveTheGeneratorThere) {
+  for (const uint32_t count : {0u, 1u, 3u, 4u, 5u, 7u, 8u, 9u, 401u}) {
+    ProvinceCombatStats stats;
+    for (uint32_t i = 0; i < count; ++i) {
+      CombatValue v = Land(i % 2 ? enemy : ally, 1, 6);
+      v.softKillPower = static_cast<float>(i + 1);
+      v.date = timer.date;
+      stats.AddAirSnapshot(v);
+    }
+    for (uint32_t seed = 0; seed < 600; ++seed) {
+      platform::RandomGenerator reference(seed);
+      float enemyPower = 0.0f, friendlyPower = 0.0f;
+      for (uint32_t i = 0; i < count; ++i)
+        if (static_cast<float>(reference.Next()) * (1.0f / 32767.0f) < 0.01f)
+          (i % 2 ? enemyPower : friendlyPower) += static_cast<float>(i + 1);
+      platform::GameSrand(seed);
+      const CombatValuePair pair = stats.Sample(6, &viewer);
+      ASSERT_EQ(platform::GameRandom().State(), reference.State()) << count << " snapshots, seed " << seed;
+      ASSERT_EQ(pair.enemy.softKillPower, enemyPower) << count << " snapshots, seed " << seed;
+      ASSERT_EQ(pair.friendly.softKillPower, friendlyPower) << count << " snapshots, seed " << seed;
+    }
+  }
+}
+
 TEST_F(ProvinceCombatStatsTest, TheHourlyRebuildRecordsLandAndFlyingAirUnits) {
   auto army = [](Country& owner, uint32_t at) {
     auto* unit = new LandUnit(kNullId, &owner);

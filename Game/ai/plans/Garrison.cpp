@@ -303,20 +303,31 @@ float Garrison::GetThreatOf(const Country* other) const {
 void Garrison::RebuildNeighbourThreats() {
   neighbourThreats.clear();
   if (!country) return;
-  for (ListNode<uint32_t>* n = country->owned_provinces.GetHead(); n; n = n->next) {
-    const Province* p = n->deleted ? nullptr : GetProvince(n->value);
-    if (!p) continue;
-    garrison::ForEachPassableNeighbour(p, [&](Province& q) {
-      if (!q.owner || q.owner == country) return;
-      const uint32_t index = q.owner->GetIndex();
-      for (NeighbourThreat& record : neighbourThreats)
-        if (record.countryIndex == index) {
-          ++record.borderCount;
-          return;
-        }
-      neighbourThreats.push_back({index, GetThreatOf(q.owner), 1, 0});
-    });
+  const uint32_t epoch = Province::GetBorderEpoch();
+  const uint32_t version = country->owned_provinces.GetVersion();
+  if (!bordersCounted || borderCountEpoch != epoch || borderCountVersion != version) {
+    borderCounts.clear();
+    for (ListNode<uint32_t>* n = country->owned_provinces.GetHead(); n; n = n->next) {
+      const Province* p = n->deleted ? nullptr : GetProvince(n->value);
+      if (!p) continue;
+      garrison::ForEachPassableNeighbour(p, [&](Province& q) {
+        if (!q.owner || q.owner == country) return;
+        const uint32_t index = q.owner->GetIndex();
+        for (BorderCount& record : borderCounts)
+          if (record.neighbour->GetIndex() == index) {
+            ++record.count;
+            return;
+          }
+        borderCounts.push_back({q.owner, 1});
+      });
+    }
+    bordersCounted = true;
+    borderCountEpoch = epoch;
+    borderCountVersion = version;
   }
+  // The threats themselves follow alliances, wars and claims: weighed anew every pass.
+  for (const BorderCount& record : borderCounts)
+    neighbourThreats.push_back({record.neighbour->GetIndex(), GetThreatOf(record.neighbour), record.count, 0});
 }
 
 float Garrison::EvaluateProvince(Province* p) {

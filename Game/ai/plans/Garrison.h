@@ -129,5 +129,16 @@ class Garrison : public CAIPlan {
   List<NavalUnit*> fleets;  // not owned
   List<AirUnit*> airUnits;  // not owned
   std::vector<NeighbourThreat> neighbourThreats;
+  // The shared borders by neighbour, in the order first met, as counted at a border epoch
+  // (every change of a province's owner or neighbours moves it on) and a version of the
+  // owned provinces' list: counting walks every neighbour of every province, each pass.
+  struct BorderCount {
+    const Country* neighbour;
+    int32_t count;
+  };
+  std::vector<BorderCount> borderCounts;
+  uint32_t borderCountEpoch = 0;
+  uint32_t borderCountVersion = 0;
+  bool bordersCounted = false;
   GameDate lastTick;
 };
