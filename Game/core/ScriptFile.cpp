@@ -108,6 +108,46 @@ constexpr std::array<uint8_t, 256> kPunctuationTable = [] {
 
 const std::array<uint8_t, 256> ScriptFile::kPunctuation = kPunctuationTable;
 
+// A key with " = " after it, as it was last seen after a given key: its bytes zero-padded to
+// whole words, so a match is a few word compares.
+struct ScriptFile::KeyGuess {
+  static constexpr size_t kWords = (kKeywordTextBytes + 3 + 7) / 8;
+  uint64_t words[kWords];
+  uint32_t id;
+  uint32_t length;  // of the key alone; 0 for no guess
+
+  // True when the text at p is this key followed by " = " (p has kWords words readable).
+  bool Matches(const unsigned char* p) const {
+    const size_t bytes = length + 3;
+    const size_t last = (bytes - 1) / 8;
+    uint64_t diff = 0;
+    for (size_t i = 0; i < last; ++i) {
+      uint64_t w;
+      std::memcpy(&w, p + 8 * i, 8);
+      diff |= w ^ words[i];
+    }
+    uint64_t w;
+    std::memcpy(&w, p + 8 * last, 8);
+    const size_t tail = bytes - 8 * last;
+    const uint64_t mask = tail == 8 ? ~0ull : (1ull << (8 * tail)) - 1;
+    return length != 0 && (diff | ((w & mask) ^ words[last])) == 0;
+  }
+  // The key of n bytes at p (with " = " after it) and its id.
+  void Set(const unsigned char* p, size_t n, uint32_t keyId) {
+    std::memset(words, 0, sizeof words);
+    std::memcpy(words, p, n + 3);
+    id = keyId;
+    length = static_cast<uint32_t>(n);
+  }
+};
+
+// One table a thread, indexed by the two keys before: its files repeat the same records.
+ScriptFile::KeyGuess* ScriptFile::ThreadKeyGuesses() {
+  thread_local std::unique_ptr<KeyGuess[]> table(new KeyGuess[size_t{1} << kKeyGuessBits]());
+  return table.get();
+}
+
+
 uint32_t CharClass(unsigned char c) { return kChars.cls[c]; }
 
 uint32_t ClassifyWord(const char* text, size_t length) {
@@ -139,11 +179,13 @@ ScriptFile::ScriptFile(const char* name, const char* mode) {
   // The keyword lookup reads the text in whole words; keep them all defined.
   std::memset(current.text, 0, sizeof current.text);
   BuildKeywordIndex();
+  guesses_ = ThreadKeyGuesses();
 }
 
 ScriptFile::ScriptFile() {
   std::memset(current.text, 0, sizeof current.text);
   BuildKeywordIndex();
+  guesses_ = ThreadKeyGuesses();
 }
 
 std::unique_ptr<ScriptFile> ScriptFile::OverText(std::string_view text, const char* name) {
@@ -442,7 +484,11 @@ bool ScriptFile::TakeWrittenAssignment(Token& key, Token& value) {
   // The stop byte ends every part at the end of the buffer (a quoted text checks), and the
   // spare bytes after it cover the fixed-size reads.
   const unsigned char* const start = cur_;
-  const size_t n = WrittenKeyLength(start);
+  // The key that followed the last one last time is matched by its text; any other is
+  // scanned and looked up. The guess ends in " = ", which no key character matches.
+  KeyGuess& guess = guesses_[lastKeys_ * 0x9E3779B1u >> (32 - kKeyGuessBits)];
+  const bool guessed = guess.Matches(start);
+  const size_t n = guessed ? guess.length : WrittenKeyLength(start);
   if (n == 0) return false;
   const unsigned char* const v = start + n + 3;
   const unsigned char* q = v;
@@ -466,13 +512,19 @@ bool ScriptFile::TakeWrittenAssignment(Token& key, Token& value) {
   // The key as the tokenizer gives a word of letters.
   if (n < kShortWord) {
     const Bytes16 word = StoreShort(key.text, start, n);
-    key.id = FindShortKeyword(word, n);
+    if (!guessed) key.id = FindShortKeyword(word, n);
   } else {
     std::memcpy(key.text, start, n);
     key.text[n] = '\0';
-    key.id = FindKeywordPadded(reinterpret_cast<const char*>(start), n);
+    if (!guessed) key.id = FindKeywordPadded(reinterpret_cast<const char*>(start), n);
   }
-  if (key.id == 0) key.id = TOK_NAME;
+  if (guessed) {
+    key.id = guess.id;
+  } else {
+    if (key.id == 0) key.id = TOK_NAME;
+    guess.Set(start, n, key.id);
+  }
+  lastKeys_ = ((lastKeys_ << 11) ^ key.id) & ((1u << 22) - 1);
 
   // The value, left in `current` as a scan leaves it.
   if (valueId == TOK_NAME && *v == '"') {
