@@ -4,6 +4,9 @@
 #include <array>
 #include <cstring>
 #include <string>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/DataPath.h"
 #include "core/KeywordTable.h"
@@ -108,9 +111,9 @@ constexpr std::array<uint8_t, 256> kPunctuationTable = [] {
 
 const std::array<uint8_t, 256> ScriptFile::kPunctuation = kPunctuationTable;
 
-// A key with " = " after it, as it was last seen after a given key: its bytes zero-padded to
-// whole words, so a match is a few word compares.
-struct ScriptFile::KeyGuess {
+// A key with " = " after it, as it was last seen after the same two keys: its bytes zero-padded
+// to whole words, so a match is a few word compares. One cache line each, fetched ahead.
+struct alignas(64) ScriptFile::KeyGuess {
   static constexpr size_t kWords = (kKeywordTextBytes + 3 + 7) / 8;
   uint64_t words[kWords];
   uint32_t id;
@@ -441,13 +444,37 @@ WrittenKey::WrittenKey(uint32_t keyword) : id(keyword) {
   length = static_cast<uint32_t>(n);
 }
 
+namespace {
+
+// The first n (1..31) bytes at p are those of text (32 bytes, zero beyond its end), compared a
+// word at a time; p has 32 bytes readable.
+bool SameKeyBytes(const unsigned char* p, const char* text, size_t n) {
+  const size_t last = (n - 1) / 8;
+  uint64_t diff = 0;
+  for (size_t i = 0; i < last; ++i) {
+    uint64_t a, b;
+    std::memcpy(&a, p + 8 * i, 8);
+    std::memcpy(&b, text + 8 * i, 8);
+    diff |= a ^ b;
+  }
+  // Only the bytes of the last word within n count.
+  const size_t tail = n - 8 * last;
+  const uint64_t mask = tail == 8 ? ~0ull : (1ull << (8 * tail)) - 1;
+  uint64_t a, b;
+  std::memcpy(&a, p + 8 * last, 8);
+  std::memcpy(&b, text + 8 * last, 8);
+  return (diff | ((a ^ b) & mask)) == 0;
+}
+
+}  // namespace
+
 size_t ScriptFile::PeekWrittenAssignment(const WrittenKey& key, const char** text, size_t* keyLength) const {
   if (peeked || cur_ == end_ || key.length == 0) return 0;
   // The buffer's spare bytes cover the comparison at its end; the stop byte differs from
   // every key character.
   const unsigned char* const start = cur_;
   const unsigned char* const p = start + key.length;
-  if (std::memcmp(start, key.text, key.length) != 0 || p[0] != ' ' || p[1] != '=' || p[2] != ' ') return 0;
+  if (!SameKeyBytes(start, key.text, key.length) || p[0] != ' ' || p[1] != '=' || p[2] != ' ') return 0;
   *text = reinterpret_cast<const char*>(start);
   *keyLength = key.length;
   return WrittenValueEnd(start, p + 3, end_);
@@ -486,7 +513,7 @@ bool ScriptFile::TakeWrittenAssignment(Token& key, Token& value) {
   const unsigned char* const start = cur_;
   // The key that followed the last one last time is matched by its text; any other is
   // scanned and looked up. The guess ends in " = ", which no key character matches.
-  KeyGuess& guess = guesses_[lastKeys_ * 0x9E3779B1u >> (32 - kKeyGuessBits)];
+  KeyGuess& guess = guesses_[GuessIndex(lastKeys_)];
   const bool guessed = guess.Matches(start);
   const size_t n = guessed ? guess.length : WrittenKeyLength(start);
   if (n == 0) return false;
@@ -525,6 +552,8 @@ bool ScriptFile::TakeWrittenAssignment(Token& key, Token& value) {
     guess.Set(start, n, key.id);
   }
   lastKeys_ = ((lastKeys_ << 11) ^ key.id) & ((1u << 22) - 1);
+  // The next key's guess is fetched while the caller stores this value.
+  __builtin_prefetch(&guesses_[GuessIndex(lastKeys_)]);
 
   // The value, left in `current` as a scan leaves it.
   if (valueId == TOK_NAME && *v == '"') {
@@ -551,14 +580,24 @@ void ScriptFile::PassBlanks() {
   const unsigned char* p = cur_;
   uint32_t lines = 0;
   for (;;) {
-    // Indentation eight blanks at a time; the stop byte ends a run of them, and the spare
-    // bytes after it cover the read.
+    // Indentation sixteen blanks at a time, to its end in one step; the stop byte ends a run
+    // of them, and the spare bytes after it cover the read.
+#if defined(__SSE2__)
+    const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const auto spaces = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, _mm_set1_epi8(' '))));
+    if (spaces == 0xFFFF) {
+      p += 16;
+      continue;
+    }
+    p += __builtin_ctz(~spaces);
+#else
     uint64_t eight;
     std::memcpy(&eight, p, 8);
     if (eight == 0x2020202020202020ull) {
       p += 8;
       continue;
     }
+#endif
     const uint8_t classes = kChars.flags[*p];
     if (!(classes & kBlank)) break;
     lines += classes >> kLineFeedShift;

@@ -203,6 +203,7 @@ class ScriptFile {
   static KeyGuess* ThreadKeyGuesses();
   KeyGuess* guesses_ = nullptr;
   static constexpr uint32_t kKeyGuessBits = 12;
+  static uint32_t GuessIndex(uint32_t keys) { return keys * 0x9E3779B1u >> (32 - kKeyGuessBits); }
   uint32_t lastKeys_ = 0;  // the ids of the last two keys taken in the writers' form
 
   // The read buffer ends in a stop byte and a few spare bytes, so the word and blank

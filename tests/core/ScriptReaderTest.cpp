@@ -377,6 +377,8 @@ TEST_F(ScriptReaderTest, WrittenIntsReadAsTheBlockWalkReadsThem) {
       "a_name_of_thirty_one_characters = 5 a_name_of_thirty_two_characters_ = 6 } next",
       "sixteen_letters_ = 7 tactical_withdrawal = 8 } next",
       "blizzard_attackx = 1 snow_attack= 2 snow_attack = 3 } next",
+      "blizzard_attacK = 1 snoW_attack = 2 blizzard_Attack = 3 } next",
+      "blizzard_attacx = 1 bnow_attack = 2 blizzard_attac = 3 } next",
       "\r\n            blizzard_attack = 1 \r\n                snow_attack = 2 \r\n        \t money = 3 \n} next",
       "} next",
   };
@@ -452,6 +454,8 @@ TEST_F(ScriptReaderTest, AssignmentsReadAsTheTokenizerGivesThem) {
       "a = 1",
       "a = \"open",
       "a = {",
+      "a = 1 \r\n                                        b = 2 \n                \n               c = 3 "
+      "\r\n        \t        \r\n                d = 4 ",
   };
   for (const std::string& text : texts) {
     Put("plain.txt", text);
