@@ -130,15 +130,18 @@ struct Jump {
 };
 
 constexpr Jump JumpOf(int k) {
+  using G = platform::RandomGenerator;
   Jump j;
   for (int i = 0; i < k; ++i) {
-    j.mul *= 214013u;
-    j.add = j.add * 214013u + 2531011u;
+    j.mul *= G::kMultiplier;
+    j.add = j.add * G::kMultiplier + G::kIncrement;
   }
   return j;
 }
 
-constexpr uint32_t DrawOf(uint32_t state) { return (state >> 16) & 0x7FFFu; }
+constexpr uint32_t DrawOf(uint32_t state) {
+  return static_cast<uint32_t>(platform::RandomGenerator::DrawOf(state));
+}
 
 // One draw per snapshot, in list order, then the land value. A province's record may hold
 // hundreds of snapshots of which about one in a hundred is picked: four draws are made at a
@@ -147,7 +150,6 @@ constexpr uint32_t DrawOf(uint32_t state) { return (state >> 16) & 0x7FFFu; }
 template <class Values>
 CombatValuePair SampleSnapshots(const Values& values, const CombatValue& landValue, Country* viewer) {
   static constexpr Jump kJ1 = JumpOf(1), kJ2 = JumpOf(2), kJ3 = JumpOf(3), kJ4 = JumpOf(4);
-  static_assert(kJ1.mul == 214013u && kJ1.add == 2531011u, "the game generator's step");
   CombatValuePair pair(viewer);
   platform::RandomGenerator& random = platform::GameRandom();
   const uint32_t bound = static_cast<uint32_t>(PickBound());

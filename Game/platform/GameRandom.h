@@ -10,11 +10,16 @@ inline constexpr int kRandMax = 0x7FFF;
 
 class RandomGenerator {
  public:
+  // One step: state * kMultiplier + kIncrement; the draw is bits 16..30 of the new state.
+  static constexpr uint32_t kMultiplier = 214013u;
+  static constexpr uint32_t kIncrement = 2531011u;
+  static constexpr int DrawOf(uint32_t state) { return static_cast<int>((state >> 16) & 0x7FFF); }
+
   explicit RandomGenerator(uint32_t seed = 1) : state_(seed) {}
   void Seed(uint32_t seed) { state_ = seed; }
   int Next() {
-    state_ = state_ * 214013u + 2531011u;
-    return static_cast<int>((state_ >> 16) & 0x7FFF);
+    state_ = state_ * kMultiplier + kIncrement;
+    return DrawOf(state_);
   }
   uint32_t State() const { return state_; }
 

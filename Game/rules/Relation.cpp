@@ -48,7 +48,6 @@ Country* CountryAt(uint32_t index) { return GetCountryByIndex(static_cast<int32_
 
 bool IsRegular(uint32_t index) { return index != 0 && index != 163 && index != kRebelCountry; }
 
-using diplo::CountryNode;
 using diplo::IsNameToken;
 
 }  // namespace
@@ -74,14 +73,14 @@ ScriptBlockNode* Relation::Save(const Country* owner) const {
 
 void Relation::WriteRecord(const Country* owner, ScriptChildSink& block) const {
   block.WillHoldMany();
-  block.AddChild(new ScriptAssignmentNode(KW_tag, CountryNode(country)));
+  block.AddId(KW_tag, TypedId(3, country));
   block.AddFloat(KW_value, value);
   block.AddFloat(KW_frustration, frustration);
   if (refuseTrade) block.AddWord(KW_refusetrade, KW_yes);
   if (trade) block.AddWord(KW_trade, KW_yes);
   if (access) block.AddWord(KW_access, KW_yes);
-  if (warned.year > 0) block.AddChild(new ScriptAssignmentNode(KW_warned, Date::Save(warned)));
-  if (date.year > 0) block.AddChild(new ScriptAssignmentNode(KW_guaranteed, Date::Save(date)));
+  if (warned.year > 0) Date::Write(block, KW_warned, warned);
+  if (date.year > 0) Date::Write(block, KW_guaranteed, date);
   const bool noForces = owner && country < RelationTable::kCount && owner->dont_want_exp_forces[country];
   block.AddWord(KW_dont_want_exp_forces, noForces ? KW_yes : KW_no);
 }
