@@ -4,9 +4,6 @@
 #include <array>
 #include <cstring>
 #include <string>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "core/DataPath.h"
 #include "core/KeywordTable.h"
@@ -111,46 +108,6 @@ constexpr std::array<uint8_t, 256> kPunctuationTable = [] {
 
 const std::array<uint8_t, 256> ScriptFile::kPunctuation = kPunctuationTable;
 
-// A key with " = " after it, as it was last seen after the same two keys: its bytes zero-padded
-// to whole words, so a match is a few word compares. One cache line each, fetched ahead.
-struct alignas(64) ScriptFile::KeyGuess {
-  static constexpr size_t kWords = (kKeywordTextBytes + 3 + 7) / 8;
-  uint64_t words[kWords];
-  uint32_t id;
-  uint32_t length;  // of the key alone; 0 for no guess
-
-  // True when the text at p is this key followed by " = " (p has kWords words readable).
-  bool Matches(const unsigned char* p) const {
-    const size_t bytes = length + 3;
-    const size_t last = (bytes - 1) / 8;
-    uint64_t diff = 0;
-    for (size_t i = 0; i < last; ++i) {
-      uint64_t w;
-      std::memcpy(&w, p + 8 * i, 8);
-      diff |= w ^ words[i];
-    }
-    uint64_t w;
-    std::memcpy(&w, p + 8 * last, 8);
-    const size_t tail = bytes - 8 * last;
-    const uint64_t mask = tail == 8 ? ~0ull : (1ull << (8 * tail)) - 1;
-    return length != 0 && (diff | ((w & mask) ^ words[last])) == 0;
-  }
-  // The key of n bytes at p (with " = " after it) and its id.
-  void Set(const unsigned char* p, size_t n, uint32_t keyId) {
-    std::memset(words, 0, sizeof words);
-    std::memcpy(words, p, n + 3);
-    id = keyId;
-    length = static_cast<uint32_t>(n);
-  }
-};
-
-// One table a thread, indexed by the two keys before: its files repeat the same records.
-ScriptFile::KeyGuess* ScriptFile::ThreadKeyGuesses() {
-  thread_local std::unique_ptr<KeyGuess[]> table(new KeyGuess[size_t{1} << kKeyGuessBits]());
-  return table.get();
-}
-
-
 uint32_t CharClass(unsigned char c) { return kChars.cls[c]; }
 
 uint32_t ClassifyWord(const char* text, size_t length) {
@@ -182,13 +139,11 @@ ScriptFile::ScriptFile(const char* name, const char* mode) {
   // The keyword lookup reads the text in whole words; keep them all defined.
   std::memset(current.text, 0, sizeof current.text);
   BuildKeywordIndex();
-  guesses_ = ThreadKeyGuesses();
 }
 
 ScriptFile::ScriptFile() {
   std::memset(current.text, 0, sizeof current.text);
   BuildKeywordIndex();
-  guesses_ = ThreadKeyGuesses();
 }
 
 std::unique_ptr<ScriptFile> ScriptFile::OverText(std::string_view text, const char* name) {
@@ -444,37 +399,13 @@ WrittenKey::WrittenKey(uint32_t keyword) : id(keyword) {
   length = static_cast<uint32_t>(n);
 }
 
-namespace {
-
-// The first n (1..31) bytes at p are those of text (32 bytes, zero beyond its end), compared a
-// word at a time; p has 32 bytes readable.
-bool SameKeyBytes(const unsigned char* p, const char* text, size_t n) {
-  const size_t last = (n - 1) / 8;
-  uint64_t diff = 0;
-  for (size_t i = 0; i < last; ++i) {
-    uint64_t a, b;
-    std::memcpy(&a, p + 8 * i, 8);
-    std::memcpy(&b, text + 8 * i, 8);
-    diff |= a ^ b;
-  }
-  // Only the bytes of the last word within n count.
-  const size_t tail = n - 8 * last;
-  const uint64_t mask = tail == 8 ? ~0ull : (1ull << (8 * tail)) - 1;
-  uint64_t a, b;
-  std::memcpy(&a, p + 8 * last, 8);
-  std::memcpy(&b, text + 8 * last, 8);
-  return (diff | ((a ^ b) & mask)) == 0;
-}
-
-}  // namespace
-
 size_t ScriptFile::PeekWrittenAssignment(const WrittenKey& key, const char** text, size_t* keyLength) const {
   if (peeked || cur_ == end_ || key.length == 0) return 0;
   // The buffer's spare bytes cover the comparison at its end; the stop byte differs from
   // every key character.
   const unsigned char* const start = cur_;
   const unsigned char* const p = start + key.length;
-  if (!SameKeyBytes(start, key.text, key.length) || p[0] != ' ' || p[1] != '=' || p[2] != ' ') return 0;
+  if (std::memcmp(start, key.text, key.length) != 0 || p[0] != ' ' || p[1] != '=' || p[2] != ' ') return 0;
   *text = reinterpret_cast<const char*>(start);
   *keyLength = key.length;
   return WrittenValueEnd(start, p + 3, end_);
@@ -511,11 +442,7 @@ bool ScriptFile::TakeWrittenAssignment(Token& key, Token& value) {
   // The stop byte ends every part at the end of the buffer (a quoted text checks), and the
   // spare bytes after it cover the fixed-size reads.
   const unsigned char* const start = cur_;
-  // The key that followed the last one last time is matched by its text; any other is
-  // scanned and looked up. The guess ends in " = ", which no key character matches.
-  KeyGuess& guess = guesses_[GuessIndex(lastKeys_)];
-  const bool guessed = guess.Matches(start);
-  const size_t n = guessed ? guess.length : WrittenKeyLength(start);
+  const size_t n = WrittenKeyLength(start);
   if (n == 0) return false;
   const unsigned char* const v = start + n + 3;
   const unsigned char* q = v;
@@ -539,21 +466,13 @@ bool ScriptFile::TakeWrittenAssignment(Token& key, Token& value) {
   // The key as the tokenizer gives a word of letters.
   if (n < kShortWord) {
     const Bytes16 word = StoreShort(key.text, start, n);
-    if (!guessed) key.id = FindShortKeyword(word, n);
+    key.id = FindShortKeyword(word, n);
   } else {
     std::memcpy(key.text, start, n);
     key.text[n] = '\0';
-    if (!guessed) key.id = FindKeywordPadded(reinterpret_cast<const char*>(start), n);
+    key.id = FindKeywordPadded(reinterpret_cast<const char*>(start), n);
   }
-  if (guessed) {
-    key.id = guess.id;
-  } else {
-    if (key.id == 0) key.id = TOK_NAME;
-    guess.Set(start, n, key.id);
-  }
-  lastKeys_ = ((lastKeys_ << 11) ^ key.id) & ((1u << 22) - 1);
-  // The next key's guess is fetched while the caller stores this value.
-  __builtin_prefetch(&guesses_[GuessIndex(lastKeys_)]);
+  if (key.id == 0) key.id = TOK_NAME;
 
   // The value, left in `current` as a scan leaves it.
   if (valueId == TOK_NAME && *v == '"') {
@@ -580,24 +499,14 @@ void ScriptFile::PassBlanks() {
   const unsigned char* p = cur_;
   uint32_t lines = 0;
   for (;;) {
-    // Indentation sixteen blanks at a time, to its end in one step; the stop byte ends a run
-    // of them, and the spare bytes after it cover the read.
-#if defined(__SSE2__)
-    const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const auto spaces = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, _mm_set1_epi8(' '))));
-    if (spaces == 0xFFFF) {
-      p += 16;
-      continue;
-    }
-    p += __builtin_ctz(~spaces);
-#else
+    // Indentation eight blanks at a time; the stop byte ends a run of them, and the spare
+    // bytes after it cover the read.
     uint64_t eight;
     std::memcpy(&eight, p, 8);
     if (eight == 0x2020202020202020ull) {
       p += 8;
       continue;
     }
-#endif
     const uint8_t classes = kChars.flags[*p];
     if (!(classes & kBlank)) break;
     lines += classes >> kLineFeedShift;

@@ -195,17 +195,6 @@ class ScriptFile {
   bool Fill();
   int GetChar();
 
-  // The key that followed the last two keys last time, with " = " after it (see KeyGuess in the
-  // source): a saved game repeats the same records, so the next key is mostly known and is
-  // matched by its text rather than scanned and looked up. The thread's table, shared by
-  // its files; it only ever saves work, the key read is the same either way.
-  struct KeyGuess;
-  static KeyGuess* ThreadKeyGuesses();
-  KeyGuess* guesses_ = nullptr;
-  static constexpr uint32_t kKeyGuessBits = 12;
-  static uint32_t GuessIndex(uint32_t keys) { return keys * 0x9E3779B1u >> (32 - kKeyGuessBits); }
-  uint32_t lastKeys_ = 0;  // the ids of the last two keys taken in the writers' form
-
   // The read buffer ends in a stop byte and a few spare bytes, so the word and blank
   // loops need no bounds check and short words copy in fixed-size moves.
   std::unique_ptr<unsigned char[]> buffer_;
