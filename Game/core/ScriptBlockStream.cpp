@@ -40,7 +40,8 @@ void ScriptChildSink::AddId(uint32_t key, const TypedId& id) {
 
 void ScriptChildSink::AddInts(uint32_t key, const int32_t* values, size_t count) {
   // One packed node, written as the block of int nodes is.
-  AddChild(new ScriptAssignmentNode(key, new ScriptIntListNode(std::vector<int32_t>(values, values + count))));
+  AddChild(
+      new ScriptAssignmentNode(key, new ScriptIntListNode(std::vector<int32_t>(values, values + count))));
 }
 
 void ScriptChildSink::AddBlockOf(uint32_t key, void (*write)(void*, ScriptChildSink&), void* context) {
@@ -49,8 +50,10 @@ void ScriptChildSink::AddBlockOf(uint32_t key, void (*write)(void*, ScriptChildS
 
 void ScriptChildSink::AddKeyword(uint32_t word) { AddChild(new ScriptKeywordNode(word)); }
 
-void ScriptChildSink::AddIdBlockOf(const TypedId& key, void (*write)(void*, ScriptChildSink&), void* context) {
-  AddChild(new ScriptAssignmentNode(new ScriptIdNode(key), BlockOf([&](ScriptChildSink& sink) { write(context, sink); })));
+void ScriptChildSink::AddIdBlockOf(const TypedId& key, void (*write)(void*, ScriptChildSink&),
+                                   void* context) {
+  AddChild(new ScriptAssignmentNode(new ScriptIdNode(key),
+                                    BlockOf([&](ScriptChildSink& sink) { write(context, sink); })));
 }
 
 namespace {
@@ -100,7 +103,8 @@ size_t FormatTagWord(const char* tag, char* out) {
 
 }  // namespace
 
-ScriptBlockStream::ScriptBlockStream(ScriptFileRef& file, int indent) : file_(file), out_(file.file), indent_(indent) {
+ScriptBlockStream::ScriptBlockStream(ScriptFileRef& file, int indent)
+    : file_(file), out_(file.file), indent_(indent) {
   PutId(TOK_OPEN_BRACE);
   // Deeper blocks never write lines.
   if (!BlockWritesLines(indent_, 4, false)) {
@@ -248,7 +252,8 @@ void ScriptBlockStream::AddId(uint32_t key, const TypedId& id) {
   if (!room) return ScriptChildSink::AddId(key, id);
   static_assert(3 * kScriptWordSize >= 2 * kScriptWordSize + kScriptIdBlockSize);
   const char* tag = TagOf(id);
-  CommitAssignment(room, length + (tag ? FormatTagWord(tag, room + length) : FormatIdBlockWord(id.type, id.id, room + length)));
+  CommitAssignment(room, length + (tag ? FormatTagWord(tag, room + length)
+                                       : FormatIdBlockWord(id.type, id.id, room + length)));
 }
 
 void ScriptBlockStream::AddKeyword(uint32_t word) {
@@ -297,7 +302,8 @@ void ScriptBlockStream::AddBlockOf(uint32_t key, void (*write)(void*, ScriptChil
   StreamBlock(write, context);
 }
 
-void ScriptBlockStream::AddIdBlockOf(const TypedId& key, void (*write)(void*, ScriptChildSink&), void* context) {
+void ScriptBlockStream::AddIdBlockOf(const TypedId& key, void (*write)(void*, ScriptChildSink&),
+                                     void* context) {
   if (result_ != 0) return;
   BeginChild();
   char* room = out_ && out_->file ? out_->Room(3 * kScriptWordSize) : nullptr;

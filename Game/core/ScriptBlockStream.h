@@ -45,8 +45,9 @@ class ScriptChildSink {
   // id = { the children write(sink) adds }, the key a ScriptIdNode (a country by its tag).
   template <class Write>
   void AddIdBlock(const TypedId& key, Write&& write) {
-    AddIdBlockOf(key, [](void* w, ScriptChildSink& sink) { (*static_cast<std::remove_reference_t<Write>*>(w))(sink); },
-                 &write);
+    AddIdBlockOf(
+        key, [](void* w, ScriptChildSink& sink) { (*static_cast<std::remove_reference_t<Write>*>(w))(sink); },
+        &write);
   }
   virtual void AddIdBlockOf(const TypedId& key, void (*write)(void*, ScriptChildSink&), void* context);
   // Told before the first child: the block gets more than three children and the first is

@@ -1,8 +1,7 @@
 // What a country knows of the control areas and area groups, and where its supply comes from.
-#include "country/Country.h"
-
 #include <cstring>
 
+#include "country/Country.h"
 #include "rules/CountryGroup.h"
 #include "world/Area.h"
 #include "world/Province.h"

@@ -62,7 +62,8 @@ std::vector<const Area*> ConvoyAreas(const std::vector<Convoy*>& convoys, bool e
   std::vector<const Area*> out;
   for (const Convoy* c : convoys)
     if (c->IsFromHomeArea() == fromHome)
-      if (const Area* a = AreaOfProvince(ending ? c->GetEndProvince() : c->GetStartProvince())) out.push_back(a);
+      if (const Area* a = AreaOfProvince(ending ? c->GetEndProvince() : c->GetStartProvince()))
+        out.push_back(a);
   return out;
 }
 
@@ -148,8 +149,7 @@ void Country::ManageResourceConvoys() {
     if (!hub || !hub->GetPort()) return;
     // The convoy may start at the hub's supply link, outside the area: one starting there counts.
     const Province* start = ResourceConvoyStart(*a);
-    const bool ours = Contains(shipping, a) ||
-                      std::any_of(mine.begin(), mine.end(), [&](const Convoy* c) {
+    const bool ours = Contains(shipping, a) || std::any_of(mine.begin(), mine.end(), [&](const Convoy* c) {
                         return start && !c->IsSupplyConvoy() && c->GetStartProvince() == start->GetId();
                       });
     if (!ours) CreateResourceConvoy(a);

@@ -72,7 +72,9 @@ uint8_t FlagOf(const Token& t) { return t.id == KW_yes ? 1 : 0; }
 
 void AddFloat(ScriptChildSink* block, uint32_t key, float value) { block->AddFloat(key, value); }
 void AddInt(ScriptChildSink* block, uint32_t key, int32_t value) { block->AddInt(key, value); }
-void AddFlag(ScriptChildSink* block, uint32_t key, uint8_t value) { block->AddWord(key, value != 0 ? KW_yes : KW_no); }
+void AddFlag(ScriptChildSink* block, uint32_t key, uint8_t value) {
+  block->AddWord(key, value != 0 ? KW_yes : KW_no);
+}
 const char* TagOf(uint32_t index) { return GetCountryTagRecord(index).tag; }
 
 // A date block that must open with a brace.
@@ -302,14 +304,16 @@ void WriteCountryRecord(const Country& c, ScriptChildSink& record) {
   block->AddBlock(KW_ai, [&c](ScriptChildSink& ai) { c.ai_preferences->WriteRecord(ai); });
   AddInt(block, KW_capital, static_cast<int32_t>(c.capital));
   if (c.regular_id != 0) block->AddString(KW_regular_id, TagOf(c.regular_id));
-  if (c.intrinsic_gov_type != 4) block->AddWord(KW_intrinsic_gov_type, IdeologyToKeyword(c.intrinsic_gov_type));
+  if (c.intrinsic_gov_type != 4)
+    block->AddWord(KW_intrinsic_gov_type, IdeologyToKeyword(c.intrinsic_gov_type));
   block->AddBlock(KW_policy, [&c](ScriptChildSink& policy) { c.policy->WriteRecord(policy); });
   AddFloat(block, KW_belligerence, c.belligerence);
   AddFloat(block, KW_dissent, c.dissent);
   Date::Write(*block, KW_war, c.war_date);
   Date::Write(*block, KW_lastpeace, c.lastpeace);
   // The loss records hold nothing yet.
-  for (uint32_t key : {KW_combatlosses, KW_attritionlosses, KW_disbandlosses}) block->AddBlock(key, [](ScriptChildSink&) {});
+  for (uint32_t key : {KW_combatlosses, KW_attritionlosses, KW_disbandlosses})
+    block->AddBlock(key, [](ScriptChildSink&) {});
   AddFloat(block, KW_revolt, static_cast<float>(c.revolt));
   AddInt(block, KW_revoltrisk, c.revoltrisk);
   Date::Write(*block, KW_revoltriskdate, c.revoltriskdate);

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/Date.h"
 #include "core/DataPath.h"
+#include "core/Date.h"
 #include "core/KeywordIds.h"
 #include "core/Log.h"
 #include "core/ScriptBlockStream.h"
@@ -19,6 +19,7 @@
 #include "country/Country.h"
 #include "country/CountryTag.h"
 #include "country/MinistersByOwner.h"
+#include "data/EventAction.h"
 #include "data/Globals.h"
 #include "data/Minister.h"
 #include "data/Research.h"
@@ -33,7 +34,6 @@
 #include "military/Unit.h"
 #include "rules/Convoy.h"
 #include "rules/Development.h"
-#include "data/EventAction.h"
 #include "world/Province.h"
 
 namespace {
@@ -58,7 +58,8 @@ void ReadDatesPerCountry(ScriptReader& reader, GameDate* dates) {
 void WriteDatesPerCountry(ScriptChildSink& block, const GameDate* dates) {
   for (uint32_t i = 1; i < static_cast<uint32_t>(kCountryCount); ++i)
     if (dates[i].year > 0)
-      block.AddIdBlock(TypedId(3, i), [&date = dates[i]](ScriptChildSink& keys) { Date::WriteKeys(keys, date); });
+      block.AddIdBlock(TypedId(3, i),
+                       [&date = dates[i]](ScriptChildSink& keys) { Date::WriteKeys(keys, date); });
 }
 
 // The numbers of three lists, walked side by side: their nodes lie apart in memory, and
@@ -418,7 +419,9 @@ void Country::SaveRecordLists(ScriptChildSink& block) const {
   for (const ListNode<Unit*>* n = units.GetHead(); n; n = n->next) {
     if (n->deleted || !n->value || std::binary_search(carried.begin(), carried.end(), n->value)) continue;
     const Unit* u = n->value;
-    block.AddBlock(u->IsNaval() ? KW_navalunit : u->IsAir() ? KW_airunit : KW_landunit,
+    block.AddBlock(u->IsNaval() ? KW_navalunit
+                   : u->IsAir() ? KW_airunit
+                                : KW_landunit,
                    [u](ScriptChildSink& record) { u->WriteRecord(record); });
   }
   for (const ListNode<RegisteredObject*>* n = convoys.GetHead(); n; n = n->next)
@@ -429,7 +432,9 @@ void Country::SaveRecordLists(ScriptChildSink& block) const {
   for (const ListNode<Division*>* n = division_pool.GetHead(); n; n = n->next) {
     if (n->deleted || !n->value) continue;
     const Division* d = n->value;
-    block.AddBlock(d->IsArmy() ? KW_landdivision : d->IsShip() ? KW_navaldivision : KW_airdivision,
+    block.AddBlock(d->IsArmy()   ? KW_landdivision
+                   : d->IsShip() ? KW_navaldivision
+                                 : KW_airdivision,
                    [d](ScriptChildSink& record) { d->WriteRecord(record); });
   }
   for (const ListNode<Development*>* n = developments.GetHead(); n; n = n->next) {
@@ -441,7 +446,8 @@ void Country::SaveRecordLists(ScriptChildSink& block) const {
                                                      : KW_division_development;
     block.AddBlock(key, [o](ScriptChildSink& record) { o->WriteRecord(record); });
   }
-  block.AddBlock(KW_diplomaticdates, [this](ScriptChildSink& dates) { WriteDatesPerCountry(dates, diplomatic_dates); });
+  block.AddBlock(KW_diplomaticdates,
+                 [this](ScriptChildSink& dates) { WriteDatesPerCountry(dates, diplomatic_dates); });
   block.AddBlock(KW_wardates, [this](ScriptChildSink& dates) { WriteDatesPerCountry(dates, war_dates); });
   const GameDate now = GetGameDate();
   for (uint32_t i = 0; i < static_cast<uint32_t>(kCountryCount); ++i) {

@@ -1,9 +1,10 @@
 #include "data/Research.h"
 
+#include <strings.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #include "core/CountryTagLookup.h"
 #include "core/KeywordIds.h"

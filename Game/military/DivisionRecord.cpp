@@ -338,7 +338,8 @@ void Division::WriteRecord(ScriptChildSink& block) const {
   if (shows(brigadeUpgradeProgress[0])) block.AddFloat(KW_brig_upgr_progress, brigadeUpgradeProgress[0]);
   if (!IsAirWing())
     for (int32_t i = 0; i < 4; ++i)
-      if (shows(brigadeUpgradeProgress[i + 1])) block.AddFloat(kBrigadeProgressKeys[i], brigadeUpgradeProgress[i + 1]);
+      if (shows(brigadeUpgradeProgress[i + 1]))
+        block.AddFloat(kBrigadeProgressKeys[i], brigadeUpgradeProgress[i + 1]);
   if (redeployTarget > 0) block.AddInt(KW_redep_target, redeployTarget);
   if (!redeployUnitLeader.IsNull()) block.AddId(KW_redep_unit_leader, redeployUnitLeader);
   block.AddString(KW_redep_unit_name, redeployUnitName.c_str());

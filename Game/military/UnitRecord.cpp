@@ -252,7 +252,8 @@ void Unit::WriteRecord(ScriptChildSink& block) const {
   block.AddString(KW_name, GetName());
   block.AddInt(KW_location, static_cast<int32_t>(location));
   if (prevprov != 0) block.AddInt(KW_prevprov, static_cast<int32_t>(prevprov));
-  if (const uint32_t h = const_cast<Unit*>(this)->GetHome(); h != 0) block.AddInt(KW_home, static_cast<int32_t>(h));
+  if (const uint32_t h = const_cast<Unit*>(this)->GetHome(); h != 0)
+    block.AddInt(KW_home, static_cast<int32_t>(h));
   if (!IsLand() && base != 0) block.AddInt(KW_base, static_cast<int32_t>(base));
   block.AddBlock(KW_mission, [this](ScriptChildSink& record) { mission.WriteRecord(record); });
   Date::Write(block, KW_date, developmentDate);
@@ -268,7 +269,8 @@ void Unit::WriteRecord(ScriptChildSink& block) const {
   if (leader) block.AddBlock(KW_leader, [this](ScriptChildSink& record) { leader->WriteRecord(record); });
   if (!movePath.IsEmpty()) {
     Date::Write(block, KW_movetime, movetime);
-    AddListInts(block, KW_movement, movePath, [](uint16_t province) { return static_cast<int32_t>(province); });
+    AddListInts(block, KW_movement, movePath,
+                [](uint16_t province) { return static_cast<int32_t>(province); });
     if (retreat) block.AddWord(KW_retreat, KW_yes);
   }
   for (const ListNode<Division*>* n = divisions.GetHead(); n; n = n->next)

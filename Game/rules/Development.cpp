@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/Date.h"
+#include "core/FormatArgs.h"
 #include "core/KeywordIds.h"
 #include "core/ScriptBlockStream.h"
 #include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
-#include "core/FormatArgs.h"
 #include "core/TextDatabase.h"
 #include "core/TextHelpers.h"
 #include "country/Country.h"

@@ -163,7 +163,8 @@ void Province::WriteRecord(ScriptChildSink& block) const {
   // known before the first, so none is held back.
   if (!IsSea() && terrain >= 0 && terrain <= 6) {
     int32_t buildings = 0;
-    for (int32_t kind = 1; kind < kImprovementKindCount; ++kind) buildings += improvements[kind]->GetKind() != 0;
+    for (int32_t kind = 1; kind < kImprovementKindCount; ++kind)
+      buildings += improvements[kind]->GetKind() != 0;
     if (buildings >= 2) block.WillHoldMany();
   }
   block.AddInt(KW_id, static_cast<int32_t>(GetId()));

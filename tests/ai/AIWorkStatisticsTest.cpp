@@ -1,6 +1,4 @@
 // The air planners' work statistics: booked per tag, country and unit, written on demand.
-#include "ai/agents/AIWorkStatistics.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,8 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "ai/agents/AirMarshal.h"
 #include "ThreeCountryMap.h"
+#include "ai/agents/AIWorkStatistics.h"
+#include "ai/agents/AirMarshal.h"
 
 namespace {
 
@@ -85,7 +84,7 @@ TEST_F(AIWorkStatisticsTest, SamplesBookUnderTheNamesTheObjectsHaveWhenSampled) 
     LandUnit* unit;
     const char* unitName;
   };
-  const Step steps[] = {{"Zeta", first, "First"},  {"Zeta", first, "First"},  {"Eta", first, "First"},
+  const Step steps[] = {{"Zeta", first, "First"},  {"Zeta", first, "First"},   {"Eta", first, "First"},
                         {"Eta", first, "Renamed"}, {"Eta", second, "Renamed"}, {"Zeta", nullptr, nullptr}};
   for (const Step& step : steps) {
     computer->SetName(step.countryName);

@@ -329,7 +329,9 @@ TEST_F(AdmiralTest, OnlyAPortAnEnemyHoldsIsStruck) {
     const char* holder;
     Country* country;
     bool struck;
-  } const cases[] = {{"the enemy", player, true}, {"a neutral", other, false}, {"the enemy again", player, true},
+  } const cases[] = {{"the enemy", player, true},
+                     {"a neutral", other, false},
+                     {"the enemy again", player, true},
                      {"the Admiral's own country", computer, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.holder);

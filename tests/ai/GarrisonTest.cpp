@@ -1,28 +1,26 @@
 // The garrison plan: the threat of each neighbour, the need of a province, the areas' needs,
 // the armies it picks and splits, its war-readiness answer, and lent armies.
-#include "ai/plans/Garrison.h"
-
 #include <gtest/gtest.h>
-
-#include "ArmyHoldingPlan.h"
-#include "ThreeCountryMap.h"
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <vector>
 
+#include "ArmyHoldingPlan.h"
+#include "ThreeCountryMap.h"
 #include "ai/AICountry.h"
-#include "core/Identity.h"
 #include "ai/agents/King.h"
 #include "ai/agents/ResourceRequest.h"
+#include "ai/plans/Garrison.h"
+#include "core/Identity.h"
 #include "country/AIEventRouter.h"
 #include "country/AIPreferences.h"
 #include "country/CountrySeams.h"
 #include "data/Globals.h"
 #include "data/ScenarioHeader.h"
-#include "events/GameTimer.h"
 #include "events/EventTypes.h"
+#include "events/GameTimer.h"
 #include "events/Scheduler.h"
 #include "military/Division.h"
 #include "military/Mission.h"

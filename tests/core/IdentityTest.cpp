@@ -221,9 +221,21 @@ TEST_F(Identity, ATypesStampMovesWhenALookupOfItCouldChange) {
       {"the fleet leaves", [&](Reg& r) { r.RemoveObject(&fleet); }, true},
       {"the duplicate leaves", [&](Reg& r) { r.RemoveObject(&duplicate); }, false},
       {"another minister enters", [&](Reg& r) { r.Insert(&other); }, false},
-      {"the other type's entry leaves by id", [&](Reg& r) { r.Remove({0, (9u << 16) + 80004u}); }, true},
-      {"a minister leaves by id", [&](Reg& r) { r.Remove({9, 80004}); }, false},
-      {"nothing matches a removal", [&](Reg& r) { r.Remove({9, 1}); }, true},
+      {"the other type's entry leaves by id",
+       [&](Reg& r) {
+         r.Remove({0, (9u << 16) + 80004u});
+       },
+       true},
+      {"a minister leaves by id",
+       [&](Reg& r) {
+         r.Remove({9, 80004});
+       },
+       false},
+      {"nothing matches a removal",
+       [&](Reg& r) {
+         r.Remove({9, 1});
+       },
+       true},
       {"all go", [&](Reg& r) { r.Clear(); }, false},
   };
   for (const Step& step : steps) {

@@ -1,5 +1,3 @@
-#include "core/ScriptNode.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,11 +8,12 @@
 #include "DataDirFixture.h"
 #include "core/CountryTagLookup.h"
 #include "core/Date.h"
-#include "core/ScriptBlockStream.h"
 #include "core/GamePoint.h"
 #include "core/KeywordIds.h"
 #include "core/KeywordTable.h"
+#include "core/ScriptBlockStream.h"
 #include "core/ScriptFile.h"
+#include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
 
 namespace {
@@ -514,27 +513,32 @@ TEST_F(StreamedAsTreeTest, StreamedRecordsWriteAsTheirNodes) {
 // by its tag or, without a tag, as the number form; lists empty, short and larger than the
 // output buffer, among the held first children and after them.
 TEST_F(StreamedAsTreeTest, StreamedIdsListsAndDatesWriteAsTheirNodes) {
-  InstallCountryTagLookup({nullptr, [](uint32_t index) -> const char* { return index == 7 ? "AAA" : nullptr; }});
+  InstallCountryTagLookup(
+      {nullptr, [](uint32_t index) -> const char* { return index == 7 ? "AAA" : nullptr; }});
   const AddsCase cases[] = {
-      {"ids", [](ScriptChildSink& b) {
+      {"ids",
+       [](ScriptChildSink& b) {
          b.AddId(KW_id, TypedId(4712, 12));
          b.AddId(KW_target, TypedId(3, 7));
          b.AddId(KW_sunk, TypedId(3, 9));
          b.AddId(KW_origin, TypedId());
          b.AddId(KW_project, TypedId(65535, 4294967295u));
        }},
-      {"lists held back", [](ScriptChildSink& b) {
+      {"lists held back",
+       [](ScriptChildSink& b) {
          const int32_t few[] = {1, -2, 2147483647, -2147483647 - 1};
          b.AddInts(KW_path, few, 0);
          b.AddInts(KW_history, few, 4);
          b.AddId(KW_id, TypedId(10, 3));
        }},
-      {"a list first", [](ScriptChildSink& b) {
+      {"a list first",
+       [](ScriptChildSink& b) {
          const int32_t few[] = {5, 6};
          b.AddInts(KW_path, few, 2);
          for (int i = 0; i < 4; ++i) b.AddInts(KW_history, few, 1);
        }},
-      {"a list larger than the output buffer", [](ScriptChildSink& b) {
+      {"a list larger than the output buffer",
+       [](ScriptChildSink& b) {
          std::vector<int32_t> many(300000);
          for (size_t i = 0; i < many.size(); ++i) many[i] = static_cast<int32_t>(i * 7919 % 1000003) - 500000;
          b.AddId(KW_id, TypedId(10, 3));
@@ -542,7 +546,8 @@ TEST_F(StreamedAsTreeTest, StreamedIdsListsAndDatesWriteAsTheirNodes) {
          for (int i = 0; i < 3; ++i) b.AddInts(KW_path, many.data() + i, 3);
          b.AddInts(KW_history, many.data(), many.size());
        }},
-      {"dates", [](ScriptChildSink& b) {
+      {"dates",
+       [](ScriptChildSink& b) {
          Date::Write(b, KW_date, GameDate(0, 0, 0, 1936));
          Date::Write(b, KW_startdate, GameDate(23, 29, 11, 1941));
          b.AddBlock(KW_relation, [](ScriptChildSink& r) {
@@ -559,34 +564,42 @@ TEST_F(StreamedAsTreeTest, StreamedIdsListsAndDatesWriteAsTheirNodes) {
 // (the line end's the node's own way); words alone and blocks keyed by a typed id (a country
 // by its tag or, without one, in the number form) are written as their nodes too.
 TEST_F(StreamedAsTreeTest, StreamedKeysWordsAndIdKeysWriteAsTheirNodes) {
-  InstallCountryTagLookup({nullptr, [](uint32_t index) -> const char* { return index == 7 ? "AAA" : nullptr; }});
+  InstallCountryTagLookup(
+      {nullptr, [](uint32_t index) -> const char* { return index == 7 ? "AAA" : nullptr; }});
   const AddsCase cases[] = {
-      {"every key", [](ScriptChildSink& b) {
+      {"every key",
+       [](ScriptChildSink& b) {
          for (uint32_t key = 0; key < kKeywordIdCount + 2; ++key) b.AddInt(key, static_cast<int32_t>(key));
        }},
-      {"two words", [](ScriptChildSink& b) {
+      {"two words",
+       [](ScriptChildSink& b) {
          b.AddKeyword(KW_attack);
          b.AddKeyword(KW_yes);
        }},
-      {"five words", [](ScriptChildSink& b) {
+      {"five words",
+       [](ScriptChildSink& b) {
          for (uint32_t word : {KW_attack, KW_yes, KW_no, KW_type, KW_attack}) b.AddKeyword(word);
        }},
-      {"words after a value and keys", [](ScriptChildSink& b) {
+      {"words after a value and keys",
+       [](ScriptChildSink& b) {
          b.AddInt(KW_id, 1);
          for (int i = 0; i < 4; ++i) b.AddKeyword(KW_january + static_cast<uint32_t>(i));
          b.AddChild(new ScriptIntNode(2));
          b.AddKeyword(KW_no);
        }},
-      {"an id key first", [](ScriptChildSink& b) {
+      {"an id key first",
+       [](ScriptChildSink& b) {
          b.AddIdBlock(TypedId(3, 7), [](ScriptChildSink& d) { Date::WriteKeys(d, GameDate(1, 2, 3, 1938)); });
          b.AddInt(KW_id, 1);
        }},
-      {"id keys", [](ScriptChildSink& b) {
+      {"id keys",
+       [](ScriptChildSink& b) {
          b.AddIdBlock(TypedId(3, 7), [](ScriptChildSink& d) { Date::WriteKeys(d, GameDate(0, 0, 0, 1936)); });
          b.AddIdBlock(TypedId(3, 9), [](ScriptChildSink& d) { d.AddInt(KW_year, 1937); });
          b.AddIdBlock(TypedId(4712, 12), [](ScriptChildSink&) {});
          b.AddIdBlock(TypedId(), [](ScriptChildSink& d) {
-           d.AddIdBlock(TypedId(3, 7), [](ScriptChildSink& e) { Date::WriteKeys(e, GameDate(23, 29, 11, 1941)); });
+           d.AddIdBlock(TypedId(3, 7),
+                        [](ScriptChildSink& e) { Date::WriteKeys(e, GameDate(23, 29, 11, 1941)); });
          });
          b.AddWord(KW_type, KW_attack);
        }},

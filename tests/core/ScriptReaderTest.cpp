@@ -1,5 +1,3 @@
-#include "core/ScriptReader.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +13,7 @@
 #include "core/CountryTagLookup.h"
 #include "core/KeywordIds.h"
 #include "core/ScriptFile.h"
+#include "core/ScriptReader.h"
 #include "core/TextDatabase.h"
 #include "core/UserSettings.h"
 
@@ -488,7 +487,8 @@ TEST_F(ScriptReaderTest, AssignmentsReadAsTheTokenizerGivesThem) {
 
 // The same across the end of the read buffer, wherever an assignment lies against it.
 TEST_F(ScriptReaderTest, AssignmentsAcrossTheBufferEndReadAsTheTokenizerGivesThem) {
-  const std::string record = "max_front_ratio = 4.0000 switch = yes name = \"Black Sea\" war = 50 b = { } \r\n";
+  const std::string record =
+      "max_front_ratio = 4.0000 switch = yes name = \"Black Sea\" war = 50 b = { } \r\n";
   for (size_t pad = 0; pad < record.size(); ++pad) {
     std::string text(pad, ' ');
     while (text.size() < 64 * 1024 + 2 * record.size()) text += record;

@@ -15,8 +15,8 @@
 #include "military/DivisionModel.h"
 #include "military/DivisionTypes.h"
 #include "military/Mission.h"
-#include "rules/ProvinceImprovement.h"
 #include "military/ScriptTestSupport.h"
+#include "rules/ProvinceImprovement.h"
 
 namespace {
 

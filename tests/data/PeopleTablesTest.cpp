@@ -202,12 +202,16 @@ namespace {
 // countries' files are passed over, whichever their names' order.
 TEST_F(PeopleTablesTest, ACountrysPeopleAreReadFromItsFilesOnly) {
   Put("db/tech/teams/a_eng.csv", "ENG;Name;Pic;Skill;Start;End;x\r\n100;Works;pic_c;5;30;50;rocketry;x\r\n");
-  Put("db/tech/teams/b_ger.csv", "GER;Name;Pic;Skill;Start;End;x\r\n1;Bureau A;pic_a;5;30;50;artillery;x\r\n");
-  Put("db/tech/teams/c_fra.csv", "FRA;Name;Pic;Skill;Start;End;x\r\n200;Atelier;pic_f;5;30;50;artillery;x\r\n");
+  Put("db/tech/teams/b_ger.csv",
+      "GER;Name;Pic;Skill;Start;End;x\r\n1;Bureau A;pic_a;5;30;50;artillery;x\r\n");
+  Put("db/tech/teams/c_fra.csv",
+      "FRA;Name;Pic;Skill;Start;End;x\r\n200;Atelier;pic_f;5;30;50;artillery;x\r\n");
   const char* const kLeaderHeader =
       "Name;ID;Country;R3;R2;R1;R0;Ideal;Max;Traits;Skill;Exp;Loyalty;Type;Pic;Start;End;x\r\n";
-  Put("db/leaders/a_eng.csv", std::string(kLeaderHeader) + "Other;3001;ENG;1930;1936;1939;1942;2;5;0;4;0;90;1;p;36;64;x\r\n");
-  Put("db/leaders/b_ger.csv", std::string(kLeaderHeader) + "First;2001;GER;1930;1936;1939;1942;2;5;0;4;0;90;1;p;36;64;x\r\n");
+  Put("db/leaders/a_eng.csv",
+      std::string(kLeaderHeader) + "Other;3001;ENG;1930;1936;1939;1942;2;5;0;4;0;90;1;p;36;64;x\r\n");
+  Put("db/leaders/b_ger.csv",
+      std::string(kLeaderHeader) + "First;2001;GER;1930;1936;1939;1942;2;5;0;4;0;90;1;p;36;64;x\r\n");
   Put("db/leaders/c_none.csv", kLeaderHeader);
   Put("db/ministers/a_eng.csv",
       "ENG;Ruling Cabinet - Start;Name;Pool;Ideology;Personality;Loyalty;Picture;x\r\n"
@@ -230,8 +234,10 @@ TEST_F(PeopleTablesTest, ACountrysPeopleAreReadFromItsFilesOnly) {
     std::string name;
   };
   const Row rows[] = {
-      {"teams", globals.techTeams.GetCount(), globals.techTeams.IsEmpty() ? "" : globals.techTeams.GetAt(0)->GetName()},
-      {"leaders", globals.leaders.GetCount(), globals.leaders.IsEmpty() ? "" : globals.leaders.GetAt(0)->GetName()},
+      {"teams", globals.techTeams.GetCount(),
+       globals.techTeams.IsEmpty() ? "" : globals.techTeams.GetAt(0)->GetName()},
+      {"leaders", globals.leaders.GetCount(),
+       globals.leaders.IsEmpty() ? "" : globals.leaders.GetAt(0)->GetName()},
       {"ministers", globals.ministers.GetCount(),
        globals.ministers.IsEmpty() ? "" : globals.ministers.GetAt(0)->GetName()},
   };

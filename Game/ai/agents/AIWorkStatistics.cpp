@@ -56,7 +56,8 @@ void WriteAIWorkStatistics() {
 ProfileSample::ProfileSample(int32_t sampleTag, const Unit* unit, const Country* owner)
     : tag(sampleTag), country(owner), generation(g_generation) {
   const char* unitName = unit ? unit->GetName() : nullptr;
-  unitEntry = &EntryOf(g_tables.byUnit, g_unitHints, unitName ? unit : nullptr, unitName ? unitName : "No unit");
+  unitEntry =
+      &EntryOf(g_tables.byUnit, g_unitHints, unitName ? unit : nullptr, unitName ? unitName : "No unit");
   timer.Start();
 }
 

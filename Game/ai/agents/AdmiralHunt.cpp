@@ -125,7 +125,8 @@ void Admiral::UpdateStrikeLists() {
 
 const std::vector<uint32_t>& Admiral::EnemyPorts() {
   UpdateStrikeLists();
-  if (huntPass % 2 == 1 && enemyPortsPass == huntPass && enemyPortsLayout == strikeListEpoch) return enemyPorts;
+  if (huntPass % 2 == 1 && enemyPortsPass == huntPass && enemyPortsLayout == strikeListEpoch)
+    return enemyPorts;
   enemyPorts.clear();
   // Every province a country holds is on its list: the enemies' lists are short beside the
   // map's ports (at peace only the rebels' is walked). Taken back to id order.

@@ -327,7 +327,8 @@ void Garrison::RebuildNeighbourThreats() {
   }
   // The threats themselves follow alliances, wars and claims: weighed anew every pass.
   for (const BorderCount& record : borderCounts)
-    neighbourThreats.push_back({record.neighbour->GetIndex(), GetThreatOf(record.neighbour), record.count, 0});
+    neighbourThreats.push_back(
+        {record.neighbour->GetIndex(), GetThreatOf(record.neighbour), record.count, 0});
 }
 
 float Garrison::EvaluateProvince(Province* p) {
