@@ -6,12 +6,14 @@
 #include "country/AIPreferences.h"
 #include "country/Country.h"
 #include "country/CountryEvaluationHelpers.h"
+#include "country/WarRecord.h"
 #include "data/Globals.h"
 #include "events/SessionState.h"
 #include "military/Division.h"
 #include "military/Unit.h"
 #include "platform/GameRandom.h"
 #include "rules/CountryGroup.h"
+#include "rules/GuaranteeWindow.h"
 #include "rules/Treaty.h"
 #include "rules/War.h"
 #include "world/Area.h"
@@ -99,12 +101,14 @@ float Country::GetSideStrength(bool withoutGuarantors, const Country* enemy) con
   float s = AllianceStrength(*this);
   // Neither guarantors nor an enemy's foes to add: the walk would add nothing.
   if (withoutGuarantors && !enemy) return s;
+  const int64_t now = GetGameDate().ToHours();
+  const uint32_t own = GetIndex();
   for (uint32_t k = 0; k < kCountryCount; ++k) {
     const Country* other = CountryTable[k];
     if (!other || other == this || IsAlliedWith(k)) continue;
-    if (!withoutGuarantors && other->relations.IsGuaranteeing(GetIndex()))
+    if (!withoutGuarantors && WithinFiveYearsOf(other->relations.Get(own).date, now))
       s += AllianceStrength(*other);
-    else if (enemy && other->IsAtWarWith(enemy->GetIndex()))
+    else if (enemy && IsAtWarRecord(*other, enemy->GetIndex()))
       s += other->GetStrength();
   }
   return s;
@@ -195,7 +199,7 @@ float Country::GetWarDesire(uint32_t target) const {
   const GameDate today = GetGameDate();
   for (uint32_t k = 1; k <= 282; ++k) {
     const Country* other = CountryTable[k];
-    if (!other || !other->IsAtWarWith(target)) continue;
+    if (!other || !IsAtWarRecord(*other, target)) continue;
     if (IsAtWarWith(k)) joined = true;
     const War* war = other->relations.FindWarWith(target);
     if (!war) continue;

@@ -505,8 +505,9 @@ void ForeignMinister::ConsiderWarWish(uint32_t i) {
     warTarget = i;
     warDesire = v;
   }
+  if (!(v < 0.0f)) return;
   King* king = dynamic_cast<King*>(GetOwner());
-  if (v < 0.0f && king && king->HasCountryValue(i) && king->GetCountryValue(i) < 1000.0f) {
+  if (king && king->HasCountryValue(i) && king->GetCountryValue(i) < 1000.0f) {
     king->RemoveCountryValue(i);
     if (warTarget == i) {
       warTarget = 0;
