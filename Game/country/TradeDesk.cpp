@@ -9,6 +9,7 @@
 #include "country/Deal.h"
 #include "data/Globals.h"
 #include "rules/CountryGroup.h"
+#include "rules/DiplomaticCostMemo.h"
 #include "rules/RequestHelpers.h"
 #include "rules/TradeRecord.h"
 #include "rules/Treaty.h"
@@ -173,6 +174,7 @@ int32_t TradeDesk::OfferTrade() {
   const AIPreferences* prefs = c.ai_preferences;
   float bestScore = 0.0f;
   const Country* best = nullptr;
+  DiplomaticCostMemo costs(c.relations, kDipTradeAgreement, 0);
   for (uint32_t k = 0; k < kCountryCount; ++k) {
     const Country* other = CountryTable[k];
     if (!other || other == &c) continue;
@@ -182,7 +184,7 @@ int32_t TradeDesk::OfferTrade() {
     if (c.GetMasterIndex() != 0 && (c.GetMasterIndex() != k || c.neighbours[k])) continue;
     // The cost of the offer is worked out last, only for a partner that passes the rest: the
     // checks only read the game's state, so their order changes nothing.
-    const auto affordable = [&] { return c.money >= static_cast<float>(ActionCost(c, *other)); };
+    const auto affordable = [&] { return c.money >= static_cast<float>(costs.CostAgainst(other)); };
     // A human partner asked within the last fortnight ends this search: no one is asked
     // this time. The rebels' and the other special classes are led by no human.
     if (IsPlayerLed(k) && DaysBetween(c.diplomatic_dates[k], today) < 14) {

@@ -10,6 +10,7 @@
 #include "data/Minister.h"
 #include "engine/Drawable.h"
 #include "engine/Palette.h"
+#include "rules/DiplomaticCostMemo.h"
 #include "rules/Relation.h"
 
 List<float> DiplomaticActionCosts;
@@ -67,17 +68,39 @@ const char* GetSpyActionText(uint32_t action, uint32_t flag) {
   return GetText("SPY_COUNTER_ESPIONAGE");
 }
 
+namespace {
+
+// What of the target the cost depends on: the same ideology group as the owner's, and small.
+bool SameIdeologyGroup(const Country& self, const Country& target) {
+  return GetIdeologyGroup(self.policy ? self.policy->GetIdeology() : kFallbackIdeology) ==
+         GetIdeologyGroup(target.policy ? target.policy->GetIdeology() : kFallbackIdeology);
+}
+
+bool IsSmallTarget(const Country& self, const Country& target) {
+  return target.owned_provinces.GetCount() <= self.owned_provinces.GetCount() / 2;
+}
+
+}  // namespace
+
+int32_t DiplomaticCostMemo::CostAgainst(const Country* target) {
+  if (!target) return 0;
+  const Country* self = GetCountryByIndex(static_cast<int32_t>(table.owner));
+  const int key = self ? (SameIdeologyGroup(*self, *target) ? 2 : 0) + (IsSmallTarget(*self, *target) ? 1 : 0) : 0;
+  if (!known[key]) {
+    costs[key] = table.GetDiplomaticActionCost(action, variant, target);
+    known[key] = true;
+  }
+  return costs[key];
+}
+
 int32_t RelationTable::GetDiplomaticActionCost(uint32_t action, uint32_t variant, const Country* target) const {
   if (!target) return 0;
   const Country* self = GetCountryByIndex(static_cast<int32_t>(owner));
   const float listed = GetDiplomaticActionBaseCost(action);
   float m = 0.0f;
-  if (self) {
-    const bool same = GetIdeologyGroup(self->policy ? self->policy->GetIdeology() : kFallbackIdeology) ==
-                      GetIdeologyGroup(target->policy ? target->policy->GetIdeology() : kFallbackIdeology);
-    const bool small = target->owned_provinces.GetCount() <= self->owned_provinces.GetCount() / 2;
-    m = self->GetDiplomaticModifier(static_cast<int32_t>(action), same, small);
-  }
+  if (self)
+    m = self->GetDiplomaticModifier(static_cast<int32_t>(action), SameIdeologyGroup(*self, *target),
+                                    IsSmallTarget(*self, *target));
   float cost = -listed * (1.0f + m) * InterventionismFactor(self);
   if (owner < RelationTable::kCount && CountryControllerTable[owner] == 0) {
     cost *= 0.5f;

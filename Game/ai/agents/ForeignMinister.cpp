@@ -506,7 +506,7 @@ void ForeignMinister::ConsiderWarWish(uint32_t i) {
     warDesire = v;
   }
   if (!(v < 0.0f)) return;
-  King* king = dynamic_cast<King*>(GetOwner());
+  King* king = OwnerKing();
   if (king && king->HasCountryValue(i) && king->GetCountryValue(i) < 1000.0f) {
     king->RemoveCountryValue(i);
     if (warTarget == i) {
@@ -514,6 +514,14 @@ void ForeignMinister::ConsiderWarWish(uint32_t i) {
       warDesire = 0.0f;
     }
   }
+}
+
+King* ForeignMinister::OwnerKing() {
+  if (!ownerKingKnown) {
+    ownerKing = dynamic_cast<King*>(GetOwner());
+    ownerKingKnown = true;
+  }
+  return ownerKing;
 }
 
 void ForeignMinister::ConsiderLiberation() {

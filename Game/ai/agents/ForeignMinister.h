@@ -15,6 +15,7 @@
 #include "country/Deal.h"
 
 class CountryGroup;
+class King;
 class Peace;
 class SpyPrefsData;
 class War;
@@ -140,8 +141,12 @@ class ForeignMinister : public CAIMinister {
   // The provinces that change hands within the budget, best ranked first.
   void AddPeaceProvinces(Peace& offer, War& war, uint32_t enemy, bool concession, int32_t budget);
   void HomeDefence();
+  // The owner as the King; the owner never changes, so it is looked up once.
+  King* OwnerKing();
 
   GameDate lastTick;
+  King* ownerKing = nullptr;
+  bool ownerKingKnown = false;
 };
 
 // The absolute day number of a date: day + 30 x (month + 12 x year).
