@@ -38,12 +38,18 @@ void RecomputeRelationFlags() {
   for (int32_t i = 0; i < kCountryCount; ++i) {
     Country* c = GetCountryByIndex(i);
     if (!c) continue;
-    bool any = false;
+    // Every record of every country is cleared here: the loop is kept free of branches, and
+    // the records at war are looked at again only when there is one.
+    Relation* records = c->relations.records;
+    uint8_t wars = 0;
+#pragma GCC unroll 4
     for (uint32_t k = 0; k < RelationTable::kCount; ++k) {
-      Relation& r = c->relations.records[k];
-      r.ClearDerivedFlags();
-      if (r.war && !any) any = GetCountryByIndex(static_cast<int32_t>(k)) != nullptr;
+      records[k].ClearDerivedFlags();
+      wars |= records[k].war;
     }
+    bool any = false;
+    for (uint32_t k = 0; wars && !any && k < RelationTable::kCount; ++k)
+      any = records[k].war && GetCountryByIndex(static_cast<int32_t>(k)) != nullptr;
     atWar[i] = any;
   }
 
