@@ -11,6 +11,7 @@
 #include "country/Country.h"
 #include "country/DiplomaticRequests.h"
 #include "country/RevoltDefinition.h"
+#include "country/WarDesire.h"
 #include "data/Globals.h"
 #include "data/Minister.h"
 #include "data/Technology.h"
@@ -500,7 +501,7 @@ void ForeignMinister::CollectAccessCandidates(std::vector<uint32_t>& out) const 
 
 void ForeignMinister::ConsiderWarWish(uint32_t i) {
   if (!country->CanDeclareWarOn(i, false)) return;
-  const float v = country->GetWarDesire(i);
+  const float v = WarDesireWhenDeclarable(*country, i);
   if (v > 50.0f && v > warDesire + 40.0f) {
     warTarget = i;
     warDesire = v;
