@@ -158,6 +158,7 @@ bool ForeignMinister::IsSkipped(uint32_t i) const {
 ForeignMinister::DecisionRound::DecisionRound(ForeignMinister& minister) : owner(minister) {
   owner.inRound = true;
   owner.roundEnemyKnown = false;
+  owner.roundWarSidesKnown = false;
 }
 
 ForeignMinister::DecisionRound::~DecisionRound() { owner.inRound = false; }
@@ -169,6 +170,27 @@ uint32_t ForeignMinister::PreferredEnemy() {
     roundEnemyKnown = true;
   }
   return roundEnemy;
+}
+
+bool ForeignMinister::OnAWarSide(uint32_t index) {
+  if (!TheGlobals) return false;
+  if (!inRound || index >= static_cast<uint32_t>(kCountryCount)) return true;
+  if (!roundWarSidesKnown) {
+    roundWarSides.assign(kCountryCount, 0);
+    const auto mark = [&](const CountryGroup* side) {
+      if (!side) return;
+      // As List::Contains finds them: every node, removed ones too.
+      for (const ListNode<uint32_t>* m = side->GetMembers().GetHead(); m; m = m->next)
+        if (m->value < static_cast<uint32_t>(kCountryCount)) roundWarSides[m->value] = 1;
+    };
+    for (const ListNode<War*>* n = TheGlobals->wars.GetHead(); n; n = n->next)
+      if (const War* war = n->deleted ? nullptr : n->value) {
+        mark(war->GetAttackers());
+        mark(war->GetDefenders());
+      }
+    roundWarSidesKnown = true;
+  }
+  return roundWarSides[index] != 0;
 }
 
 void ForeignMinister::DecideInPeace() {
@@ -298,7 +320,7 @@ float ForeignMinister::ScoreAlliance(uint32_t i) {
   if (master == i) s += 75.0f;
   if (c.GetMasterIndex() == own) s += 75.0f;
   float w = 0.0f;
-  if (TheGlobals) {
+  if (OnAWarSide(i)) {
     const GameDate today = GetGameDate();
     for (const ListNode<War*>* n = TheGlobals->wars.GetHead(); n; n = n->next) {
       const War* war = n->deleted ? nullptr : n->value;

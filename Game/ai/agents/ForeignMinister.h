@@ -101,9 +101,14 @@ class ForeignMinister : public CAIMinister {
     ForeignMinister& owner;
   };
   uint32_t PreferredEnemy();
+  // Whether the country takes part in a war of the game's list. Within a round the sides are
+  // read once: nothing the round does before it sends an offer changes them.
+  bool OnAWarSide(uint32_t index);
   bool inRound = false;
   bool roundEnemyKnown = false;
   uint32_t roundEnemy = 0;
+  bool roundWarSidesKnown = false;
+  std::vector<uint8_t> roundWarSides;
 
   Candidate best;
   uint32_t lastTarget = 0;
