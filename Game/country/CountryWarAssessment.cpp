@@ -180,7 +180,14 @@ float Country::GetWarDesire(uint32_t target) const {
   return WarDesireWhenDeclarable(*this, target);
 }
 
-float WarDesireWhenDeclarable(const Country& c, uint32_t target) {
+std::vector<uint32_t> ExistingCountryIndices() {
+  std::vector<uint32_t> out;
+  for (uint32_t k = 1; k <= 282; ++k)
+    if (CountryTable[k]) out.push_back(k);
+  return out;
+}
+
+float WarDesireWhenDeclarable(const Country& c, uint32_t target, const std::vector<uint32_t>* existing) {
   const Country* t = GetCountryByIndex(static_cast<int32_t>(target));
   if (!t || t->GetMasterIndex() != 0 || !HasLandDivisions(c) || FindTreatyBetween(c.GetIndex(), target, 2))
     return -1.0f;
@@ -203,12 +210,25 @@ float WarDesireWhenDeclarable(const Country& c, uint32_t target) {
   const GameDate today = GetGameDate();
   // A record that is not at war leaves a country out at once; the rebels are at war with all.
   const uint32_t slot = target % RelationTable::kCount;
-  for (uint32_t k = 1; k <= 282; ++k) {
+  const bool rebels = target == kRebelCountry;
+  const auto atWarWithTarget = [&](const Country& other) {
+    const Relation& r = other.relations.records[slot];
+    if ((!r.war || r.warOverride) && !rebels && other.GetIndex() != kRebelCountry) return false;
+    return IsAtWarRecord(other, target);
+  };
+  // The countries at war with the target in ascending order of index, as the table holds them.
+  uint32_t enemies[282];
+  size_t enemyCount = 0;
+  if (existing) {
+    for (uint32_t k : *existing)
+      if (atWarWithTarget(*CountryTable[k])) enemies[enemyCount++] = k;
+  } else {
+    for (uint32_t k = 1; k <= 282; ++k)
+      if (const Country* other = CountryTable[k]; other && atWarWithTarget(*other)) enemies[enemyCount++] = k;
+  }
+  for (size_t e = 0; e < enemyCount; ++e) {
+    const uint32_t k = enemies[e];
     const Country* other = CountryTable[k];
-    if (!other) continue;
-    const Relation& r = other->relations.records[slot];
-    if ((!r.war || r.warOverride) && other->GetIndex() != kRebelCountry && target != kRebelCountry) continue;
-    if (!IsAtWarRecord(*other, target)) continue;
     if (c.IsAtWarWith(k)) joined = true;
     const War* war = other->relations.FindWarWith(target);
     if (!war) continue;

@@ -3,7 +3,13 @@
 // that has just found the country may declare that war: the foreign minister asks both of
 // every country each round, and the check is not made twice.
 #include <cstdint>
+#include <vector>
 
 class Country;
 
-float WarDesireWhenDeclarable(const Country& c, uint32_t target);
+// The countries of the table that exist, by ascending index from 1 to 282: a caller asking of
+// many targets while no country comes or goes reads the table once.
+std::vector<uint32_t> ExistingCountryIndices();
+
+// With the existing countries of ExistingCountryIndices, or none to read the table.
+float WarDesireWhenDeclarable(const Country& c, uint32_t target, const std::vector<uint32_t>* existing = nullptr);

@@ -57,7 +57,7 @@ void RecomputeRelationFlags() {
     Country* ca = GetCountryByIndex(a);
     if (!ca || !ca->alliance || ca->alliance->dissolved) continue;
     for (int32_t b = 0; b < kCountryCount; ++b) {
-      Country* cb = GetCountryByIndex(b);
+      const Country* cb = CountryTable[b];
       if (cb && cb->alliance == ca->alliance) SetBothWays(static_cast<uint32_t>(a), static_cast<uint32_t>(b), &Relation::allied);
     }
   }

@@ -159,6 +159,7 @@ ForeignMinister::DecisionRound::DecisionRound(ForeignMinister& minister) : owner
   owner.inRound = true;
   owner.roundEnemyKnown = false;
   owner.roundWarSidesKnown = false;
+  owner.roundCountriesKnown = false;
 }
 
 ForeignMinister::DecisionRound::~DecisionRound() { owner.inRound = false; }
@@ -191,6 +192,15 @@ bool ForeignMinister::OnAWarSide(uint32_t index) {
     roundWarSidesKnown = true;
   }
   return roundWarSides[index] != 0;
+}
+
+const std::vector<uint32_t>* ForeignMinister::RoundCountries() {
+  if (!inRound) return nullptr;
+  if (!roundCountriesKnown) {
+    roundCountries = ExistingCountryIndices();
+    roundCountriesKnown = true;
+  }
+  return &roundCountries;
 }
 
 void ForeignMinister::DecideInPeace() {
@@ -523,7 +533,7 @@ void ForeignMinister::CollectAccessCandidates(std::vector<uint32_t>& out) const 
 
 void ForeignMinister::ConsiderWarWish(uint32_t i) {
   if (!country->CanDeclareWarOn(i, false)) return;
-  const float v = WarDesireWhenDeclarable(*country, i);
+  const float v = WarDesireWhenDeclarable(*country, i, RoundCountries());
   if (v > 50.0f && v > warDesire + 40.0f) {
     warTarget = i;
     warDesire = v;

@@ -109,6 +109,10 @@ class ForeignMinister : public CAIMinister {
   uint32_t roundEnemy = 0;
   bool roundWarSidesKnown = false;
   std::vector<uint8_t> roundWarSides;
+  // The countries that exist, read once a round for the war wishes.
+  const std::vector<uint32_t>* RoundCountries();
+  bool roundCountriesKnown = false;
+  std::vector<uint32_t> roundCountries;
 
   Candidate best;
   uint32_t lastTarget = 0;
