@@ -98,18 +98,28 @@ void Country::UpdateMilitaryStrength() {
 }
 
 float Country::GetSideStrength(bool withoutGuarantors, const Country* enemy) const {
-  float s = AllianceStrength(*this);
+  return SideStrengthOf(*this, withoutGuarantors, enemy);
+}
+
+float SideStrengthOf(const Country& c, bool withoutGuarantors, const Country* enemy,
+                     const std::vector<uint32_t>* existing) {
+  float s = AllianceStrength(c);
   // Neither guarantors nor an enemy's foes to add: the walk would add nothing.
   if (withoutGuarantors && !enemy) return s;
   const int64_t now = GetGameDate().ToHours();
-  const uint32_t own = GetIndex();
-  for (uint32_t k = 0; k < kCountryCount; ++k) {
-    const Country* other = CountryTable[k];
-    if (!other || other == this || IsAlliedWith(k)) continue;
+  const uint32_t own = c.GetIndex();
+  const auto add = [&](uint32_t k, const Country* other) {
+    if (other == &c || c.IsAlliedWith(k)) return;
     if (!withoutGuarantors && WithinFiveYearsOf(other->relations.Get(own).date, now))
       s += AllianceStrength(*other);
     else if (enemy && IsAtWarRecord(*other, enemy->GetIndex()))
       s += other->GetStrength();
+  };
+  if (existing) {
+    for (uint32_t k : *existing) add(k, CountryTable[k]);
+  } else {
+    for (uint32_t k = 0; k < kCountryCount; ++k)
+      if (const Country* other = CountryTable[k]) add(k, other);
   }
   return s;
 }
@@ -182,7 +192,7 @@ float Country::GetWarDesire(uint32_t target) const {
 
 std::vector<uint32_t> ExistingCountryIndices() {
   std::vector<uint32_t> out;
-  for (uint32_t k = 1; k <= 282; ++k)
+  for (uint32_t k = 0; k < kCountryCount; ++k)
     if (CountryTable[k]) out.push_back(k);
   return out;
 }
@@ -221,7 +231,7 @@ float WarDesireWhenDeclarable(const Country& c, uint32_t target, const std::vect
   size_t enemyCount = 0;
   if (existing) {
     for (uint32_t k : *existing)
-      if (atWarWithTarget(*CountryTable[k])) enemies[enemyCount++] = k;
+      if (k >= 1 && k <= 282 && atWarWithTarget(*CountryTable[k])) enemies[enemyCount++] = k;
   } else {
     for (uint32_t k = 1; k <= 282; ++k)
       if (const Country* other = CountryTable[k]; other && atWarWithTarget(*other)) enemies[enemyCount++] = k;
@@ -255,8 +265,8 @@ float WarDesireWhenDeclarable(const Country& c, uint32_t target, const std::vect
     if (capitalProvince && capitalProvince->city_point.y < 3300 && (today.month < 3 || today.month > 5)) return -1.0f;
     if (warPref < 1 || joined) return -1.0f;
   }
-  const float mine = c.GetSideStrength(true, t);
-  const float q = t->GetSideStrength(false, &c) / (mine > 0.0f ? mine : 0.1f);
+  const float mine = SideStrengthOf(c, true, t, existing);
+  const float q = SideStrengthOf(*t, false, &c, existing) / (mine > 0.0f ? mine : 0.1f);
   if (c.IsDemocratic()) {
     if (t->IsDemocratic()) s -= 150.0f;
     float k = std::min(1.0f / q, static_cast<float>(c.GetDomesticSlider(5) - 4));

@@ -7,9 +7,14 @@
 
 class Country;
 
-// The countries of the table that exist, by ascending index from 1 to 282: a caller asking of
-// many targets while no country comes or goes reads the table once.
+// The countries of the table that exist, by ascending index: a caller asking of many targets
+// while no country comes or goes reads the table once.
 std::vector<uint32_t> ExistingCountryIndices();
+
+// Country::GetSideStrength, with the existing countries of ExistingCountryIndices or none to
+// read the table.
+float SideStrengthOf(const Country& c, bool withoutGuarantors, const Country* enemy,
+                     const std::vector<uint32_t>* existing = nullptr);
 
 // With the existing countries of ExistingCountryIndices, or none to read the table.
 float WarDesireWhenDeclarable(const Country& c, uint32_t target, const std::vector<uint32_t>* existing = nullptr);

@@ -350,7 +350,9 @@ float ForeignMinister::ScoreAlliance(uint32_t i) {
         if (country->relations.IsAtWarWith(m->value)) {
           w = 100.0f;
         } else {
-          const float v = country->GetWarDesire(m->value);
+          const float v = country->CanDeclareWarOn(m->value, false)
+                              ? WarDesireWhenDeclarable(*country, m->value, RoundCountries())
+                              : -1.0f;
           sum += v;
           ++count;
           if (v > 50.0f && v > warDesire + 40.0f) {
