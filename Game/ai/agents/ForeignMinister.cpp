@@ -563,7 +563,8 @@ void ForeignMinister::ConsiderLiberation() {
   if (country->IsAtWar() || (TheGlobals && TheGlobals->axis && !TheGlobals->axis->GetMembers().IsEmpty())) return;
   const AIPreferences* prefs = PrefsOf(*country);
   List<uint32_t> nations;
-  country->GetLiberatableNations(nations);
+  // Only nations the preferences name are ever freed: without one, there is nothing to look for.
+  if (prefs && !prefs->liberate.empty()) country->GetLiberatableNations(nations);
   for (const ListNode<uint32_t>* n = nations.GetHead(); n; n = n->next) {
     const uint32_t nation = n->value;
     if (n->deleted || !prefs || !Listed(prefs->liberate, nation) || nation >= static_cast<uint32_t>(kCountryCount))
