@@ -195,6 +195,8 @@ int32_t TradeDesk::OfferTrade() {
     if (f < 0.45f || !affordable()) continue;
     float buy = 0.0f, sell = 0.0f;
     for (int32_t i = 0; i < kResourceCount; ++i) {
+      // A resource neither needed nor in surplus asks nothing of the partner.
+      if (!(n[i] > 0.0f) && !(n[i] < 0.0f)) continue;
       const float spare = Spare(*other, i);
       if (n[i] > 0.0f && spare > 0.0f) {
         const float a = std::min(n[i], spare);

@@ -21,4 +21,9 @@ class DiplomaticCostMemo {
   uint32_t variant;
   int32_t costs[4] = {};
   bool known[4] = {};
+  // The owner's side of the key, read at the first target.
+  bool ownerKnown = false;
+  const Country* owner = nullptr;
+  int32_t ownerGroup = 0;
+  uint32_t smallLimit = 0;
 };

@@ -70,22 +70,37 @@ const char* GetSpyActionText(uint32_t action, uint32_t flag) {
 
 namespace {
 
-// What of the target the cost depends on: the same ideology group as the owner's, and small.
+// What of the target the cost depends on: the same ideology group as the owner's, and small,
+// holding at most half the owner's provinces.
+int32_t IdeologyGroupOf(const Country& c) {
+  return GetIdeologyGroup(c.policy ? c.policy->GetIdeology() : kFallbackIdeology);
+}
+
+uint32_t SmallTargetLimit(const Country& self) { return self.owned_provinces.GetCount() / 2; }
+
 bool SameIdeologyGroup(const Country& self, const Country& target) {
-  return GetIdeologyGroup(self.policy ? self.policy->GetIdeology() : kFallbackIdeology) ==
-         GetIdeologyGroup(target.policy ? target.policy->GetIdeology() : kFallbackIdeology);
+  return IdeologyGroupOf(self) == IdeologyGroupOf(target);
 }
 
 bool IsSmallTarget(const Country& self, const Country& target) {
-  return target.owned_provinces.GetCount() <= self.owned_provinces.GetCount() / 2;
+  return target.owned_provinces.GetCount() <= SmallTargetLimit(self);
 }
 
 }  // namespace
 
 int32_t DiplomaticCostMemo::CostAgainst(const Country* target) {
   if (!target) return 0;
-  const Country* self = GetCountryByIndex(static_cast<int32_t>(table.owner));
-  const int key = self ? (SameIdeologyGroup(*self, *target) ? 2 : 0) + (IsSmallTarget(*self, *target) ? 1 : 0) : 0;
+  if (!ownerKnown) {
+    owner = GetCountryByIndex(static_cast<int32_t>(table.owner));
+    if (owner) {
+      ownerGroup = IdeologyGroupOf(*owner);
+      smallLimit = SmallTargetLimit(*owner);
+    }
+    ownerKnown = true;
+  }
+  const int key = owner ? (IdeologyGroupOf(*target) == ownerGroup ? 2 : 0) +
+                              (target->owned_provinces.GetCount() <= smallLimit ? 1 : 0)
+                        : 0;
   if (!known[key]) {
     costs[key] = table.GetDiplomaticActionCost(action, variant, target);
     known[key] = true;
