@@ -116,7 +116,8 @@ float SideStrengthOf(const Country& c, bool withoutGuarantors, const Country* en
       s += other->GetStrength();
   };
   if (existing) {
-    for (uint32_t k : *existing) add(k, CountryTable[k]);
+    for (uint32_t k : *existing)
+      if (const Country* other = CountryTable[k]) add(k, other);
   } else {
     for (uint32_t k = 0; k < kCountryCount; ++k)
       if (const Country* other = CountryTable[k]) add(k, other);
@@ -231,7 +232,8 @@ float WarDesireWhenDeclarable(const Country& c, uint32_t target, const std::vect
   size_t enemyCount = 0;
   if (existing) {
     for (uint32_t k : *existing)
-      if (k >= 1 && k <= 282 && atWarWithTarget(*CountryTable[k])) enemies[enemyCount++] = k;
+      if (const Country* other = k >= 1 && k <= 282 ? CountryTable[k] : nullptr; other && atWarWithTarget(*other))
+        enemies[enemyCount++] = k;
   } else {
     for (uint32_t k = 1; k <= 282; ++k)
       if (const Country* other = CountryTable[k]; other && atWarWithTarget(*other)) enemies[enemyCount++] = k;
