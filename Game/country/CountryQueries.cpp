@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "country/AIEventRouter.h"
 #include "core/DataPath.h"
 #include "core/Log.h"
+#include "country/AIEventRouter.h"
 #include "country/Country.h"
 #include "country/CountryMessages.h"
 #include "country/CountryTag.h"

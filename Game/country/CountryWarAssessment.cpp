@@ -232,7 +232,8 @@ float WarDesireWhenDeclarable(const Country& c, uint32_t target, const std::vect
   size_t enemyCount = 0;
   if (existing) {
     for (uint32_t k : *existing)
-      if (const Country* other = k >= 1 && k <= 282 ? CountryTable[k] : nullptr; other && atWarWithTarget(*other))
+      if (const Country* other = k >= 1 && k <= 282 ? CountryTable[k] : nullptr;
+          other && atWarWithTarget(*other))
         enemies[enemyCount++] = k;
   } else {
     for (uint32_t k = 1; k <= 282; ++k)
@@ -253,7 +254,8 @@ float WarDesireWhenDeclarable(const Country& c, uint32_t target, const std::vect
         aggressive = defending = true;
         const Province* a = GetProvince(t->GetSupplyCapital());
         const Province* b = GetProvince(c.GetSupplyCapital());
-        const float distance = a && b ? GetProvinceDistance(t->GetSupplyCapital(), c.GetSupplyCapital()) : 0.0f;
+        const float distance =
+            a && b ? GetProvinceDistance(t->GetSupplyCapital(), c.GetSupplyCapital()) : 0.0f;
         warAddends[addendCount++] =
             2.0f * t->belligerence - distance + 20.0f * static_cast<float>(aiAggressiveness) + 25.0f;
       }

@@ -17,4 +17,5 @@ float SideStrengthOf(const Country& c, bool withoutGuarantors, const Country* en
                      const std::vector<uint32_t>* existing = nullptr);
 
 // With the existing countries of ExistingCountryIndices, or none to read the table.
-float WarDesireWhenDeclarable(const Country& c, uint32_t target, const std::vector<uint32_t>* existing = nullptr);
+float WarDesireWhenDeclarable(const Country& c, uint32_t target,
+                              const std::vector<uint32_t>* existing = nullptr);

@@ -389,7 +389,8 @@ TEST_F(ForeignMinisterTest, TheWarSidesOfARoundAreThoseOfTheList) {
     SCOPED_TRACE(what);
     const ForeignMinister::DecisionRound round(*minister);
     for (int pass = 0; pass < 2; ++pass)
-      for (uint32_t i = 0; i <= 282; ++i) EXPECT_EQ(minister->OnAWarSide(i), OnASideOfTheList(globals, i)) << i;
+      for (uint32_t i = 0; i <= 282; ++i)
+        EXPECT_EQ(minister->OnAWarSide(i), OnASideOfTheList(globals, i)) << i;
   };
   expectSame("one war");
   auto* second = new War(NewTypedId());

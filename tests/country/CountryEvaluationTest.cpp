@@ -265,7 +265,8 @@ TEST_F(CountryEvaluation, AWarWishOverTheCountriesReadOnceIsThePlainWish) {
   } const steps[] = {
       {"at peace", [] {}},
       {"8 attacks 7", [&] { StartWar(8, 7); }},
-      {"7 attacks 9, whom 5 guarantees", [&] {
+      {"7 attacks 9, whom 5 guarantees",
+       [&] {
          StartWar(7, 9);
          c->relations.Get(9).date = timer.date;
          e.lastpeace = timer.date;
@@ -288,8 +289,9 @@ TEST_F(CountryEvaluation, AWarWishOverTheCountriesReadOnceIsThePlainWish) {
           const float plain = asker->GetWarDesire(target);
           const int plainNext = platform::GameRand();
           platform::GameSrand(99);
-          const float read =
-              asker->CanDeclareWarOn(target, false) ? WarDesireWhenDeclarable(*asker, target, &existing) : -1.0f;
+          const float read = asker->CanDeclareWarOn(target, false)
+                                 ? WarDesireWhenDeclarable(*asker, target, &existing)
+                                 : -1.0f;
           EXPECT_EQ(platform::GameRand(), plainNext);
           EXPECT_EQ(std::memcmp(&plain, &read, sizeof plain), 0) << plain << " " << read;
           weighed += plain != -1.0f;

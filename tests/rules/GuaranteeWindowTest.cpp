@@ -1,11 +1,11 @@
 // A guarantee (and a warning) holds for fewer than 60 whole months of the calendar's difference,
 // counted towards zero within its years; the walks over every country ask it as one comparison.
-#include "rules/GuaranteeWindow.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+
+#include "rules/GuaranteeWindow.h"
 
 namespace {
 
@@ -30,7 +30,8 @@ TEST(GuaranteeWindow, TheComparisonOfHoursAgreesWithTheWholeMonths) {
             const GameDate when(hour, day, month, year);
             const bool expected = WithinFiveYearsByMonths(when, now.ToHours());
             EXPECT_EQ(WithinFiveYearsOf(when, now.ToHours()), expected)
-                << when.year << "-" << when.month << "-" << when.day << " " << when.hour << " at " << now.year;
+                << when.year << "-" << when.month << "-" << when.day << " " << when.hour << " at "
+                << now.year;
             (expected ? held : lapsed)++;
           }
   // Both answers occur, around the edge too.
