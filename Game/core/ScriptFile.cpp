@@ -479,10 +479,14 @@ size_t ScriptFile::PeekWrittenAssignment(const WrittenKey& key, const char** tex
   return WrittenValueEnd(start, start + key.length + 3, end_);
 }
 
-size_t ScriptFile::PeekWrittenWholeNumber(const WrittenKey& key, int32_t* number) const {
-  if (peeked || cur_ == end_ || key.length == 0) return 0;
-  const unsigned char* const start = cur_;
-  if (!IsWrittenKeyAt(key, start)) return 0;
+namespace {
+
+// Past "key = number " at start, the key the given one and the number whole in the writers'
+// form, with the number in `number`; null for any other text.
+[[gnu::always_inline]] inline const unsigned char* WrittenWholeNumberAt(const WrittenKey& key,
+                                                                       const unsigned char* start,
+                                                                       int32_t* number) {
+  if (!IsWrittenKeyAt(key, start)) return nullptr;
   // A minus sign or none, one to nine digits with no leading zero ("0" alone, not "-0"),
   // a blank; the stop byte ends the digits at the end of the buffer.
   const unsigned char* const sign = start + key.length + 3;
@@ -492,9 +496,55 @@ size_t ScriptFile::PeekWrittenWholeNumber(const WrittenKey& key, int32_t* number
   uint32_t value = 0;
   while (q - digits < 10 && static_cast<unsigned>(*q - '0') <= 9) value = value * 10 + static_cast<uint32_t>(*q++ - '0');
   const ptrdiff_t whole = q - digits;
-  if (whole == 0 || whole > 9 || *q != ' ' || (digits[0] == '0' && (whole > 1 || negative))) return 0;
+  if (whole == 0 || whole > 9 || *q != ' ' || (digits[0] == '0' && (whole > 1 || negative))) return nullptr;
   *number = negative ? -static_cast<int32_t>(value) : static_cast<int32_t>(value);
-  return static_cast<size_t>(q + 1 - start);
+  return q + 1;
+}
+
+// Past the blanks and line ends at p, the line feeds among them added to `lines`. Sixteen
+// bytes at a time: the blanks are the space and the controls from tab to carriage return.
+// The stop byte is none, so a run of blanks ends inside the buffer and every load lies
+// within the spare bytes after it.
+[[gnu::always_inline]] inline const unsigned char* PassBlanksAt(const unsigned char* p, uint32_t* lines) {
+  static_assert(kBufferSpare >= kShortWord && '\t' == 9 && '\r' == 13);
+  for (;;) {
+    Mask16 v;
+    std::memcpy(&v, p, 16);
+    const uint32_t blanks = ByteMask((v == ' ') | ((v > '\t' - 1) & (v < '\r' + 1)));
+    const uint32_t feeds = ByteMask(v == '\n');
+    if (blanks != 0xFFFF) {
+      const uint32_t n = static_cast<uint32_t>(__builtin_ctz(~blanks));
+      *lines += LineFeeds(feeds & ((1u << n) - 1));
+      return p + n;
+    }
+    *lines += LineFeeds(feeds);
+    p += 16;
+  }
+}
+
+}  // namespace
+
+size_t ScriptFile::PeekWrittenWholeNumber(const WrittenKey& key, int32_t* number) const {
+  if (peeked || cur_ == end_ || key.length == 0) return 0;
+  const unsigned char* const after = WrittenWholeNumberAt(key, cur_, number);
+  return after ? static_cast<size_t>(after - cur_) : 0;
+}
+
+size_t ScriptFile::TakeWrittenWholeNumbers(const WrittenKey* keys, size_t count, int32_t* values) {
+  if (peeked || cur_ == end_) return 0;
+  const unsigned char* p = cur_;
+  uint32_t lines = 0;
+  size_t n = 0;
+  for (; n < count; ++n) {
+    p = PassBlanksAt(p, &lines);
+    if (keys[n].length == 0) break;
+    const unsigned char* const after = WrittenWholeNumberAt(keys[n], p, &values[n]);
+    if (!after) break;
+    p = after;
+  }
+  line += lines;
+  cur_ = p;
+  return n;
 }
 
 size_t ScriptFile::PeekPlainAssignment(const char** text, size_t* keyLength, uint32_t* keyId) const {
@@ -523,8 +573,11 @@ size_t ScriptFile::PeekPlainAssignment(const char** text, size_t* keyLength, uin
 }
 
 bool ScriptFile::TakeWrittenAssignment(Token& key, Token& value) {
-  PassBlanks();
   if (peeked || cur_ == end_) return false;
+  uint32_t lines = 0;
+  cur_ = PassBlanksAt(cur_, &lines);
+  line += lines;
+  if (cur_ == end_) return false;
   // The stop byte ends every part at the end of the buffer (a quoted text checks), and the
   // spare bytes after it cover the fixed-size reads.
   const unsigned char* const start = cur_;
@@ -582,28 +635,9 @@ void ScriptFile::PassBlanks() {
   // A file with nothing to read has no buffer either.
   if (peeked || cur_ == end_) return;
   // The stop byte is no blank: the loop ends at the end of the buffer.
-  const unsigned char* p = cur_;
   uint32_t lines = 0;
-  // Sixteen bytes at a time: the blanks are the space and the controls from tab to carriage
-  // return. The stop byte is none, so a run of blanks ends inside the buffer and every load
-  // lies within the spare bytes after it.
-  static_assert(kBufferSpare >= kShortWord && '\t' == 9 && '\r' == 13);
-  for (;;) {
-    Mask16 v;
-    std::memcpy(&v, p, 16);
-    const uint32_t blanks = ByteMask((v == ' ') | ((v > '\t' - 1) & (v < '\r' + 1)));
-    const uint32_t feeds = ByteMask(v == '\n');
-    if (blanks != 0xFFFF) {
-      const uint32_t n = static_cast<uint32_t>(__builtin_ctz(~blanks));
-      lines += LineFeeds(feeds & ((1u << n) - 1));
-      p += n;
-      break;
-    }
-    lines += LineFeeds(feeds);
-    p += 16;
-  }
+  cur_ = PassBlanksAt(cur_, &lines);
   line += lines;
-  cur_ = p;
 }
 
 size_t ScriptFile::TakeNumbers(int32_t* values, size_t capacity) {

@@ -124,6 +124,10 @@ int32_t ScriptReader::ReadAssignment() {
   return 1;
 }
 
+size_t ScriptReader::TakeWrittenWholeNumbers(const WrittenKey* keys, size_t count, int32_t* values) {
+  return file ? file->TakeWrittenWholeNumbers(keys, count, values) : 0;
+}
+
 bool ScriptReader::TakeWrittenInt(uint32_t* keyId, int32_t* number, const WrittenKey* due) {
   if (!file) return false;
   file->PassBlanks();
