@@ -520,7 +520,8 @@ TEST_F(ScriptReaderTest, KeysAndBlanksOfEveryLengthReadAsTheTokenizerGivesThem) 
       }
       text += blankRun(length + k) + key + " = " + values[next(std::size(values))] + " ";
     }
-    text += blankRun(length) + "} next";
+    // The block's end, and a key after it so that the walk ends on an assignment.
+    text += blankRun(length) + "} last = 1 ";
 
     Put("plain.txt", text);
     ScriptFile tokens("plain.txt", "r");
