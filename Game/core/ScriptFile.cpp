@@ -372,7 +372,7 @@ namespace {
 // The end of a number at p in the form the writers give it, or null: a minus sign or none,
 // then one to nine digits with no leading zero ("0" alone, not "-0"), or one to three such
 // digits (a single zero allowed), a point and four decimals.
-const unsigned char* WrittenNumberEnd(const unsigned char* p) {
+[[gnu::always_inline]] inline const unsigned char* WrittenNumberEnd(const unsigned char* p) {
   const unsigned char* const digits = p + (*p == '-');
   const unsigned char* q = digits;
   while (q - digits < 10 && static_cast<unsigned>(*q - '0') <= 9) ++q;
@@ -390,7 +390,7 @@ bool IsKeyChar(unsigned char c) { return IsKeyStart(c) || static_cast<unsigned>(
 
 // The length from the key's start to past the blank after the value at q (just after "= "),
 // or 0 when the value is not in a form PeekPlainAssignment takes.
-size_t WrittenValueEnd(const unsigned char* start, const unsigned char* q, const unsigned char* end) {
+[[gnu::always_inline]] inline size_t WrittenValueEnd(const unsigned char* start, const unsigned char* q, const unsigned char* end) {
   if (*q == '"') {
     const unsigned char* const open = q++;
     while (q != end && *q != '"' && *q >= 0x20 && *q <= 0x7E) ++q;
