@@ -390,7 +390,8 @@ bool IsKeyChar(unsigned char c) { return IsKeyStart(c) || static_cast<unsigned>(
 
 // The length from the key's start to past the blank after the value at q (just after "= "),
 // or 0 when the value is not in a form PeekPlainAssignment takes.
-[[gnu::always_inline]] inline size_t WrittenValueEnd(const unsigned char* start, const unsigned char* q, const unsigned char* end) {
+[[gnu::always_inline]] inline size_t WrittenValueEnd(const unsigned char* start, const unsigned char* q,
+                                                     const unsigned char* end) {
   if (*q == '"') {
     const unsigned char* const open = q++;
     while (q != end && *q != '"' && *q >= 0x20 && *q <= 0x7E) ++q;
@@ -484,8 +485,8 @@ namespace {
 // Past "key = number " at start, the key the given one and the number whole in the writers'
 // form, with the number in `number`; null for any other text.
 [[gnu::always_inline]] inline const unsigned char* WrittenWholeNumberAt(const WrittenKey& key,
-                                                                       const unsigned char* start,
-                                                                       int32_t* number) {
+                                                                        const unsigned char* start,
+                                                                        int32_t* number) {
   if (!IsWrittenKeyAt(key, start)) return nullptr;
   // A minus sign or none, one to nine digits with no leading zero ("0" alone, not "-0"),
   // a blank; the stop byte ends the digits at the end of the buffer.
@@ -494,7 +495,8 @@ namespace {
   const unsigned char* const digits = sign + negative;
   const unsigned char* q = digits;
   uint32_t value = 0;
-  while (q - digits < 10 && static_cast<unsigned>(*q - '0') <= 9) value = value * 10 + static_cast<uint32_t>(*q++ - '0');
+  while (q - digits < 10 && static_cast<unsigned>(*q - '0') <= 9)
+    value = value * 10 + static_cast<uint32_t>(*q++ - '0');
   const ptrdiff_t whole = q - digits;
   if (whole == 0 || whole > 9 || *q != ' ' || (digits[0] == '0' && (whole > 1 || negative))) return nullptr;
   *number = negative ? -static_cast<int32_t>(value) : static_cast<int32_t>(value);

@@ -140,7 +140,8 @@ struct TypeByKeyword {
     std::fill(std::begin(division), std::end(division), static_cast<uint8_t>(kNoDivisionType));
     std::fill(std::begin(brigade), std::end(brigade), static_cast<uint8_t>(kNoBrigadeType));
     for (int32_t t = kDivisionTypeCount - 1; t >= 0; --t)
-      if (kDivisionTypes[t].keyword < kKeywordIds) division[kDivisionTypes[t].keyword] = static_cast<uint8_t>(t);
+      if (kDivisionTypes[t].keyword < kKeywordIds)
+        division[kDivisionTypes[t].keyword] = static_cast<uint8_t>(t);
     division[KW_transports] = static_cast<uint8_t>(kTransport);
     for (int32_t t = kBrigadeTypeCount - 1; t >= 0; --t)
       if (kBrigadeTypes[t].keyword < kKeywordIds) brigade[kBrigadeTypes[t].keyword] = static_cast<uint8_t>(t);

@@ -492,10 +492,18 @@ TEST_F(ScriptReaderTest, AssignmentsReadAsTheTokenizerGivesThem) {
 // next reads as the block walk reads it.
 TEST_F(ScriptReaderTest, KeysAndBlanksOfEveryLengthReadAsTheTokenizerGivesThem) {
   const char* blanks[] = {" ", "\t", "\r\n", "\n", "\v", "\f", "  ", "\r"};
-  const char* values[] = {"0", "-12", "123456789", "1234567890", "-0", "007", "2.5000", "\"x\"", "yes",
-                          "sixteen_letters_", "name_of_fifteen", "12abc", "{ }", "- 1"};
-  const char* keywords[] = {"hq", "war", "money", "capital", "snow_attack", "blizzard_attack", "blizzard_defense",
-                            "tactical_withdrawal", "min_core_attack_fleets", "surfacedetectioncapability"};
+  const char* values[] = {"0",     "-12", "123456789",        "1234567890",      "-0",    "007", "2.5000",
+                          "\"x\"", "yes", "sixteen_letters_", "name_of_fifteen", "12abc", "{ }", "- 1"};
+  const char* keywords[] = {"hq",
+                            "war",
+                            "money",
+                            "capital",
+                            "snow_attack",
+                            "blizzard_attack",
+                            "blizzard_defense",
+                            "tactical_withdrawal",
+                            "min_core_attack_fleets",
+                            "surfacedetectioncapability"};
   uint32_t seed = 1936;
   const auto next = [&seed](uint32_t n) {
     seed = seed * 1103515245u + 12345u;
@@ -513,7 +521,8 @@ TEST_F(ScriptReaderTest, KeysAndBlanksOfEveryLengthReadAsTheTokenizerGivesThem) 
       std::string key;
       const uint32_t kind = next(3);
       if (kind == 0) {
-        for (size_t i = 0; i < length; ++i) key += "abcdefghijklmnopqrstuvwxyz_0123456789"[i == 0 ? next(27) : next(37)];
+        for (size_t i = 0; i < length; ++i)
+          key += "abcdefghijklmnopqrstuvwxyz_0123456789"[i == 0 ? next(27) : next(37)];
       } else {
         key = keywords[next(std::size(keywords))];
         if (kind == 2) key += std::string(length % 7 + 1, 'x');

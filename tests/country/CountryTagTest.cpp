@@ -1,12 +1,11 @@
-#include "country/CountryTag.h"
-
 #include <gtest/gtest.h>
-
 #include <strings.h>
 
 #include <cctype>
 #include <cstring>
 #include <string>
+
+#include "country/CountryTag.h"
 
 namespace {
 
