@@ -4,6 +4,9 @@
 #include <array>
 #include <cstring>
 #include <string>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/DataPath.h"
 #include "core/KeywordTable.h"
@@ -54,6 +57,36 @@ static_assert(kChars.flags[kStop] == 0, "the stop byte must end words and blanks
 // Sixteen bytes moved as one: the readers copy a token's text right after the scanner
 // wrote it, and a load that spans several smaller stores stalls.
 typedef unsigned char Bytes16 __attribute__((vector_size(16)));
+
+// One bit per byte of sixteen: bit i set where byte i of the comparison's result is set.
+typedef signed char Mask16 __attribute__((vector_size(16)));
+inline uint32_t ByteMask(Mask16 m) {
+#if defined(__SSE2__)
+  return static_cast<uint32_t>(_mm_movemask_epi8(__builtin_bit_cast(__m128i, m)));
+#else
+  uint32_t r = 0;
+  for (int i = 0; i < 16; ++i) r |= static_cast<uint32_t>(m[i] < 0) << i;
+  return r;
+#endif
+}
+
+// The bits set in a mask of line feeds: one or two in a run of blanks, so counted one by one
+// rather than by the library's bit count.
+inline uint32_t LineFeeds(uint32_t mask) {
+  uint32_t n = 0;
+  for (; mask; mask &= mask - 1) ++n;
+  return n;
+}
+
+// The sixteen bytes at p that can be part of a key (letters, digits, underscores).
+// Compared as signed bytes, one instruction a comparison: the bytes from 0x80 are negative
+// and so below every range of characters asked for.
+inline uint32_t KeyCharMask(const unsigned char* p) {
+  Mask16 v;
+  std::memcpy(&v, p, 16);
+  const Mask16 folded = v | 0x20;
+  return ByteMask(((folded > 'a' - 1) & (folded < 'z' + 1)) | ((v > '0' - 1) & (v < '9' + 1)) | (v == '_'));
+}
 
 // The masks that keep the first n bytes of sixteen.
 struct alignas(16) ShortMasks {
@@ -339,7 +372,7 @@ namespace {
 // The end of a number at p in the form the writers give it, or null: a minus sign or none,
 // then one to nine digits with no leading zero ("0" alone, not "-0"), or one to three such
 // digits (a single zero allowed), a point and four decimals.
-const unsigned char* WrittenNumberEnd(const unsigned char* p) {
+[[gnu::always_inline]] inline const unsigned char* WrittenNumberEnd(const unsigned char* p) {
   const unsigned char* const digits = p + (*p == '-');
   const unsigned char* q = digits;
   while (q - digits < 10 && static_cast<unsigned>(*q - '0') <= 9) ++q;
@@ -357,7 +390,8 @@ bool IsKeyChar(unsigned char c) { return IsKeyStart(c) || static_cast<unsigned>(
 
 // The length from the key's start to past the blank after the value at q (just after "= "),
 // or 0 when the value is not in a form PeekPlainAssignment takes.
-size_t WrittenValueEnd(const unsigned char* start, const unsigned char* q, const unsigned char* end) {
+[[gnu::always_inline]] inline size_t WrittenValueEnd(const unsigned char* start, const unsigned char* q,
+                                                     const unsigned char* end) {
   if (*q == '"') {
     const unsigned char* const open = q++;
     while (q != end && *q != '"' && *q >= 0x20 && *q <= 0x7E) ++q;
@@ -373,12 +407,20 @@ size_t WrittenValueEnd(const unsigned char* start, const unsigned char* q, const
 
 // The length of a key at start followed by " = ", in the form PeekPlainAssignment takes; 0
 // for none.
-size_t WrittenKeyLength(const unsigned char* start) {
-  const unsigned char* p = start;
-  if (!IsKeyStart(*p)) return 0;
-  while (IsKeyChar(*++p)) {
+[[gnu::always_inline]] inline size_t WrittenKeyLength(const unsigned char* start) {
+  if (!IsKeyStart(*start)) return 0;
+  // Sixteen bytes at a time: the stop byte ends a key inside the buffer, and a second load
+  // follows only sixteen key bytes, so both lie within the spare bytes after it.
+  static_assert(kKeywordTextBytes <= 2 * kShortWord && kBufferSpare >= 2 * kShortWord);
+  size_t n;
+  if (const uint32_t first = KeyCharMask(start); first != 0xFFFF) {
+    n = static_cast<size_t>(__builtin_ctz(~first));
+  } else {
+    const uint32_t second = KeyCharMask(start + 16);
+    if (second == 0xFFFF) return 0;
+    n = 16 + static_cast<size_t>(__builtin_ctz(~second));
   }
-  const size_t n = static_cast<size_t>(p - start);
+  const unsigned char* const p = start + n;
   if (n >= kKeywordTextBytes || p[0] != ' ' || p[1] != '=' || p[2] != ' ') return 0;
   return n;
 }
@@ -399,16 +441,112 @@ WrittenKey::WrittenKey(uint32_t keyword) : id(keyword) {
   length = static_cast<uint32_t>(n);
 }
 
+namespace {
+
+// True when the bytes at start are the key's followed by " = ". The key is zero beyond its
+// length and shorter than thirty-two bytes: two loads of sixteen, each masked to the key,
+// and the buffer's spare bytes cover them at its end (the stop byte differs from every key
+// character).
+[[gnu::always_inline]] inline bool IsWrittenKeyAt(const WrittenKey& key, const unsigned char* start) {
+  static_assert(sizeof key.text == 2 * kShortWord && kBufferSpare >= 2 * kShortWord);
+  const size_t n = key.length;
+  Bytes16 head, want;
+  std::memcpy(&head, start, 16);
+  std::memcpy(&want, key.text, 16);
+  if (n < kShortWord) {
+    Bytes16 keep;
+    std::memcpy(&keep, kShortMasks.keep[n], 16);
+    head &= keep;
+  } else {
+    Bytes16 tail, wantTail, keep;
+    std::memcpy(&tail, start + 16, 16);
+    std::memcpy(&wantTail, key.text + 16, 16);
+    std::memcpy(&keep, kShortMasks.keep[n - kShortWord], 16);
+    if (ByteMask((tail & keep) == wantTail) != 0xFFFF) return false;
+  }
+  if (ByteMask(head == want) != 0xFFFF) return false;
+  const unsigned char* const p = start + n;
+  return p[0] == ' ' && p[1] == '=' && p[2] == ' ';
+}
+
+}  // namespace
+
 size_t ScriptFile::PeekWrittenAssignment(const WrittenKey& key, const char** text, size_t* keyLength) const {
   if (peeked || cur_ == end_ || key.length == 0) return 0;
-  // The buffer's spare bytes cover the comparison at its end; the stop byte differs from
-  // every key character.
   const unsigned char* const start = cur_;
-  const unsigned char* const p = start + key.length;
-  if (std::memcmp(start, key.text, key.length) != 0 || p[0] != ' ' || p[1] != '=' || p[2] != ' ') return 0;
+  if (!IsWrittenKeyAt(key, start)) return 0;
   *text = reinterpret_cast<const char*>(start);
   *keyLength = key.length;
-  return WrittenValueEnd(start, p + 3, end_);
+  return WrittenValueEnd(start, start + key.length + 3, end_);
+}
+
+namespace {
+
+// Past "key = number " at start, the key the given one and the number whole in the writers'
+// form, with the number in `number`; null for any other text.
+[[gnu::always_inline]] inline const unsigned char* WrittenWholeNumberAt(const WrittenKey& key,
+                                                                        const unsigned char* start,
+                                                                        int32_t* number) {
+  if (!IsWrittenKeyAt(key, start)) return nullptr;
+  // A minus sign or none, one to nine digits with no leading zero ("0" alone, not "-0"),
+  // a blank; the stop byte ends the digits at the end of the buffer.
+  const unsigned char* const sign = start + key.length + 3;
+  const bool negative = *sign == '-';
+  const unsigned char* const digits = sign + negative;
+  const unsigned char* q = digits;
+  uint32_t value = 0;
+  while (q - digits < 10 && static_cast<unsigned>(*q - '0') <= 9)
+    value = value * 10 + static_cast<uint32_t>(*q++ - '0');
+  const ptrdiff_t whole = q - digits;
+  if (whole == 0 || whole > 9 || *q != ' ' || (digits[0] == '0' && (whole > 1 || negative))) return nullptr;
+  *number = negative ? -static_cast<int32_t>(value) : static_cast<int32_t>(value);
+  return q + 1;
+}
+
+// Past the blanks and line ends at p, the line feeds among them added to `lines`. Sixteen
+// bytes at a time: the blanks are the space and the controls from tab to carriage return.
+// The stop byte is none, so a run of blanks ends inside the buffer and every load lies
+// within the spare bytes after it.
+[[gnu::always_inline]] inline const unsigned char* PassBlanksAt(const unsigned char* p, uint32_t* lines) {
+  static_assert(kBufferSpare >= kShortWord && '\t' == 9 && '\r' == 13);
+  for (;;) {
+    Mask16 v;
+    std::memcpy(&v, p, 16);
+    const uint32_t blanks = ByteMask((v == ' ') | ((v > '\t' - 1) & (v < '\r' + 1)));
+    const uint32_t feeds = ByteMask(v == '\n');
+    if (blanks != 0xFFFF) {
+      const uint32_t n = static_cast<uint32_t>(__builtin_ctz(~blanks));
+      *lines += LineFeeds(feeds & ((1u << n) - 1));
+      return p + n;
+    }
+    *lines += LineFeeds(feeds);
+    p += 16;
+  }
+}
+
+}  // namespace
+
+size_t ScriptFile::PeekWrittenWholeNumber(const WrittenKey& key, int32_t* number) const {
+  if (peeked || cur_ == end_ || key.length == 0) return 0;
+  const unsigned char* const after = WrittenWholeNumberAt(key, cur_, number);
+  return after ? static_cast<size_t>(after - cur_) : 0;
+}
+
+size_t ScriptFile::TakeWrittenWholeNumbers(const WrittenKey* keys, size_t count, int32_t* values) {
+  if (peeked || cur_ == end_) return 0;
+  const unsigned char* p = cur_;
+  uint32_t lines = 0;
+  size_t n = 0;
+  for (; n < count; ++n) {
+    p = PassBlanksAt(p, &lines);
+    if (keys[n].length == 0) break;
+    const unsigned char* const after = WrittenWholeNumberAt(keys[n], p, &values[n]);
+    if (!after) break;
+    p = after;
+  }
+  line += lines;
+  cur_ = p;
+  return n;
 }
 
 size_t ScriptFile::PeekPlainAssignment(const char** text, size_t* keyLength, uint32_t* keyId) const {
@@ -437,8 +575,11 @@ size_t ScriptFile::PeekPlainAssignment(const char** text, size_t* keyLength, uin
 }
 
 bool ScriptFile::TakeWrittenAssignment(Token& key, Token& value) {
-  PassBlanks();
   if (peeked || cur_ == end_) return false;
+  uint32_t lines = 0;
+  cur_ = PassBlanksAt(cur_, &lines);
+  line += lines;
+  if (cur_ == end_) return false;
   // The stop byte ends every part at the end of the buffer (a quoted text checks), and the
   // spare bytes after it cover the fixed-size reads.
   const unsigned char* const start = cur_;
@@ -451,9 +592,9 @@ bool ScriptFile::TakeWrittenAssignment(Token& key, Token& value) {
     valueId = TOK_OPEN_BRACE;
     ++q;
   } else if (IsKeyStart(*v)) {
-    while (IsKeyChar(*++q)) {
-    }
-    if (q - v >= static_cast<ptrdiff_t>(kShortWord)) return false;
+    const uint32_t word = KeyCharMask(v);
+    if (word == 0xFFFF) return false;  // sixteen letters or more
+    q = v + __builtin_ctz(~word);
     valueId = TOK_NAME;  // or its keyword, below
   } else {
     const size_t length = WrittenValueEnd(start, v, end_);
@@ -496,24 +637,9 @@ void ScriptFile::PassBlanks() {
   // A file with nothing to read has no buffer either.
   if (peeked || cur_ == end_) return;
   // The stop byte is no blank: the loop ends at the end of the buffer.
-  const unsigned char* p = cur_;
   uint32_t lines = 0;
-  for (;;) {
-    // Indentation eight blanks at a time; the stop byte ends a run of them, and the spare
-    // bytes after it cover the read.
-    uint64_t eight;
-    std::memcpy(&eight, p, 8);
-    if (eight == 0x2020202020202020ull) {
-      p += 8;
-      continue;
-    }
-    const uint8_t classes = kChars.flags[*p];
-    if (!(classes & kBlank)) break;
-    lines += classes >> kLineFeedShift;
-    ++p;
-  }
+  cur_ = PassBlanksAt(cur_, &lines);
   line += lines;
-  cur_ = p;
 }
 
 size_t ScriptFile::TakeNumbers(int32_t* values, size_t capacity) {

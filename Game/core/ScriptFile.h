@@ -86,6 +86,14 @@ class ScriptFile {
   // PeekPlainAssignment for an assignment whose key is spelled as `key` is: the key is not
   // looked up (keyId is key.id). 0 where the text holds another key or another form.
   size_t PeekWrittenAssignment(const WrittenKey& key, const char** text, size_t* keyLength) const;
+  // The same for a whole number as the value ("key = -12 "): its length, the number in
+  // `number`; 0 for any other key or value.
+  size_t PeekWrittenWholeNumber(const WrittenKey& key, int32_t* number) const;
+  // Such assignments one after another, each after blanks and line ends (passed as
+  // PassBlanks does), their keys those of `keys` in turn: taken, their numbers into `values`,
+  // up to `count` or the first other text (its blanks taken). How many; none while a token
+  // is peeked.
+  size_t TakeWrittenWholeNumbers(const WrittenKey* keys, size_t count, int32_t* values);
   // An assignment at the read position in the form the writers give it (after blanks and
   // line ends, passed as PassBlanks does): a key as PeekPlainAssignment takes it, "= ", and a
   // value of one token followed by a blank: a number or quoted text as there, a word of

@@ -124,9 +124,21 @@ int32_t ScriptReader::ReadAssignment() {
   return 1;
 }
 
+size_t ScriptReader::TakeWrittenWholeNumbers(const WrittenKey* keys, size_t count, int32_t* values) {
+  return file ? file->TakeWrittenWholeNumbers(keys, count, values) : 0;
+}
+
 bool ScriptReader::TakeWrittenInt(uint32_t* keyId, int32_t* number, const WrittenKey* due) {
   if (!file) return false;
   file->PassBlanks();
+  // The key due with a whole number, the common case, read in one go.
+  if (due) {
+    if (const size_t n = file->PeekWrittenWholeNumber(*due, number)) {
+      *keyId = due->id;
+      file->Skip(n);
+      return true;
+    }
+  }
   const char* text;
   size_t keyLength;
   size_t n = due ? file->PeekWrittenAssignment(*due, &text, &keyLength) : 0;

@@ -1,6 +1,7 @@
 #pragma once
 // The key = value reader every script loader is built on, with the readers of the
 // common list blocks and the one routine that stops the program on unacceptable input.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -93,11 +94,22 @@ class ScriptReader {
     uint32_t keyId;
     int32_t number;
     size_t due = 0;
-    while (TakeWrittenInt(&keyId, &number, due < count ? &order[due] : nullptr)) {
+    for (;;) {
+      // The run of keys in the expected order at once, then one taken the longer way.
+      while (due < count) {
+        int32_t numbers[32];
+        const size_t taken = TakeWrittenWholeNumbers(order + due, std::min<size_t>(count - due, 32), numbers);
+        for (size_t i = 0; i < taken; ++i) store(order[due + i].id, numbers[i]);
+        due += taken;
+        if (taken < 32) break;
+      }
+      if (!TakeWrittenInt(&keyId, &number, due < count ? &order[due] : nullptr)) return;
       if (due < count && keyId == order[due].id) ++due;
       store(keyId, number);
     }
   }
+  // The file's TakeWrittenWholeNumbers; none without a file.
+  size_t TakeWrittenWholeNumbers(const WrittenKey* keys, size_t count, int32_t* values);
   // One of them: true with its key's id and its value, the file past it; `due` is tried first.
   bool TakeWrittenInt(uint32_t* keyId, int32_t* number, const WrittenKey* due = nullptr);
 

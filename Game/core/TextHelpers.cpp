@@ -57,6 +57,21 @@ double ParseFloat(const char* text) {
   // rounds once, to the double nearest the text, as strtod does.
   static constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
   const char* p = text + (*text == '-');
+  // The writers' own form first ("-12.5000": one to three whole digits, four decimals),
+  // read as the loop below reads it. Each test stops at the text's end, which is no digit.
+  const auto digit = [](char c) { return static_cast<unsigned>(c - '0') <= 9; };
+  if (digit(p[0])) {
+    uint32_t number = static_cast<uint32_t>(p[0] - '0');
+    int n = 1;
+    for (; n < 3 && digit(p[n]); ++n) number = number * 10 + static_cast<uint32_t>(p[n] - '0');
+    const char* point = p + n;
+    if (point[0] == '.' && digit(point[1]) && digit(point[2]) && digit(point[3]) && digit(point[4]) &&
+        point[5] == '\0') {
+      for (int i = 1; i <= 4; ++i) number = number * 10 + static_cast<uint32_t>(point[i] - '0');
+      const double value = static_cast<double>(number) / kTens[4];
+      return *text == '-' ? -value : value;
+    }
+  }
   uint64_t whole = 0;
   int digits = 0, decimals = -1;
   for (;; ++p) {

@@ -158,7 +158,6 @@ Country* CreateCountry(uint32_t index) {
   country->SetName(GetCountryName(index));
   country->SetId(TypedId(3, index));
   SetShieldBitmap(country->shield_sprites, index);
-  country->relations = RelationTable(index);
   country->OnInterfaceRefresh();
   country->LoadModelPictures();
   if (CountryList) CountryList->AddTail(country);

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -143,6 +144,34 @@ constexpr FlagKey kFlagKeys[] = {
     {KW_nuclear_carrier, &Country::nuclear_carrier},   {KW_double_nuke_prod, &Country::double_nuke_prod},
     {KW_gas_attack, &Country::gas_attack},             {KW_gas_protection, &Country::gas_protection}};
 
+// Which of the tables above holds a keyword and where: a record has thousands of keys, each
+// looked up here first. A keyword in more than one table is the first table's, in the order
+// float, whole, flag, stockpile, tactic.
+enum class ScalarTable : uint8_t { kNone, kFloat, kInt, kFlag, kStockpile, kTactic };
+struct ScalarSlot {
+  ScalarTable table = ScalarTable::kNone;
+  uint8_t index = 0;
+};
+constexpr uint32_t kScalarSlots = 2048;
+static_assert(KW_extra_convoys_peace < kScalarSlots);
+
+const ScalarSlot& ScalarSlotOf(uint32_t key) {
+  static const auto* const slots = [] {
+    auto* table = new ScalarSlot[kScalarSlots];
+    const auto enter = [table](uint32_t k, ScalarTable kind, size_t index) {
+      if (k < kScalarSlots && table[k].table == ScalarTable::kNone) table[k] = {kind, static_cast<uint8_t>(index)};
+    };
+    for (size_t i = 0; i < std::size(kFloatKeys); ++i) enter(kFloatKeys[i].key, ScalarTable::kFloat, i);
+    for (size_t i = 0; i < std::size(kIntKeys); ++i) enter(kIntKeys[i].key, ScalarTable::kInt, i);
+    for (size_t i = 0; i < std::size(kFlagKeys); ++i) enter(kFlagKeys[i].key, ScalarTable::kFlag, i);
+    for (size_t i = 0; i < std::size(kStockpiles); ++i) enter(kStockpiles[i].key, ScalarTable::kStockpile, i);
+    for (size_t i = 0; i < std::size(kTacticKeys); ++i) enter(kTacticKeys[i], ScalarTable::kTactic, i);
+    return table;
+  }();
+  static constexpr ScalarSlot kNone{};
+  return key < kScalarSlots ? slots[key] : kNone;
+}
+
 // Assignments up to the closing brace (consumed), their values passed over.
 void SkipLossBlock(ScriptReader& reader) {
   reader.ReadBlock(CutBlock::Keep, [&] {
@@ -155,31 +184,28 @@ void SkipLossBlock(ScriptReader& reader) {
 bool Country::LoadScalarKey(ScriptReader& reader) {
   const Token& value = reader.value;
   const uint32_t key = reader.key.id;
-  for (const FloatKey& k : kFloatKeys)
-    if (k.key == key) {
-      this->*k.field = FloatOf(value);
+  const ScalarSlot& slot = ScalarSlotOf(key);
+  switch (slot.table) {
+    case ScalarTable::kFloat:
+      this->*kFloatKeys[slot.index].field = FloatOf(value);
       return true;
-    }
-  for (const IntKey& k : kIntKeys)
-    if (k.key == key) {
-      this->*k.field = IntOf(value);
+    case ScalarTable::kInt:
+      this->*kIntKeys[slot.index].field = IntOf(value);
       return true;
-    }
-  for (const FlagKey& k : kFlagKeys)
-    if (k.key == key) {
-      this->*k.field = FlagOf(value);
+    case ScalarTable::kFlag:
+      this->*kFlagKeys[slot.index].field = FlagOf(value);
       return true;
-    }
-  for (const Stockpile& k : kStockpiles)
-    if (k.key == key) {
+    case ScalarTable::kStockpile: {
+      const Stockpile& k = kStockpiles[slot.index];
       this->*k.field = previous_stockpiles[k.copy] = FloatOf(value);
       return true;
     }
-  for (int i = 0; i < 7; ++i)
-    if (kTacticKeys[i] == key) {
-      combat_event_chances[i] = FloatOf(value);
+    case ScalarTable::kTactic:
+      combat_event_chances[slot.index] = FloatOf(value);
       return true;
-    }
+    case ScalarTable::kNone:
+      break;
+  }
   switch (key) {
     case KW_capital:
       if (IsNumber(value)) capital = current_capital = static_cast<uint32_t>(IntOf(value));

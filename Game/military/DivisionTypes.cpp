@@ -1,7 +1,9 @@
 #include "military/DivisionTypes.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
+#include <iterator>
 #include <string>
 
 #include "core/KeywordIds.h"
@@ -124,17 +126,41 @@ const char* BrigadeText(int32_t type, int32_t which) {
 
 }  // namespace
 
+namespace {
+
+// Keyword id to type, for every keyword: a country's tables name a type per entry, thousands
+// in a saved game. The first row of a keyword wins, as a search of the rows finds it.
+constexpr uint32_t kKeywordIds = 2048;
+static_assert(KW_extra_convoys_peace < kKeywordIds);
+
+struct TypeByKeyword {
+  uint8_t division[kKeywordIds];
+  uint8_t brigade[kKeywordIds];
+  TypeByKeyword() {
+    std::fill(std::begin(division), std::end(division), static_cast<uint8_t>(kNoDivisionType));
+    std::fill(std::begin(brigade), std::end(brigade), static_cast<uint8_t>(kNoBrigadeType));
+    for (int32_t t = kDivisionTypeCount - 1; t >= 0; --t)
+      if (kDivisionTypes[t].keyword < kKeywordIds)
+        division[kDivisionTypes[t].keyword] = static_cast<uint8_t>(t);
+    division[KW_transports] = static_cast<uint8_t>(kTransport);
+    for (int32_t t = kBrigadeTypeCount - 1; t >= 0; --t)
+      if (kBrigadeTypes[t].keyword < kKeywordIds) brigade[kBrigadeTypes[t].keyword] = static_cast<uint8_t>(t);
+  }
+};
+
+const TypeByKeyword& TypesByKeyword() {
+  static const TypeByKeyword table;
+  return table;
+}
+
+}  // namespace
+
 int32_t DivisionTypeFromKeyword(uint32_t keywordId) {
-  if (keywordId == KW_transports) return kTransport;
-  for (int32_t t = 0; t < kDivisionTypeCount; ++t)
-    if (kDivisionTypes[t].keyword == keywordId) return t;
-  return kNoDivisionType;
+  return keywordId < kKeywordIds ? TypesByKeyword().division[keywordId] : kNoDivisionType;
 }
 
 int32_t BrigadeTypeFromKeyword(uint32_t keywordId) {
-  for (int32_t t = 0; t < kBrigadeTypeCount; ++t)
-    if (kBrigadeTypes[t].keyword == keywordId) return t;
-  return kNoBrigadeType;
+  return keywordId < kKeywordIds ? TypesByKeyword().brigade[keywordId] : kNoBrigadeType;
 }
 
 const char* DivisionTypeToKeyword(int32_t type) { return kDivisionTypes[IsDivisionType(type) ? type : 0].text; }

@@ -302,27 +302,27 @@ int Leader::LoadNamed(ScriptReader& reader, Leader*& named) {
         if (number) target->location = static_cast<uint16_t>(ProvinceIdFrom(v.text));
         break;
       case KW_rank:
-        if (number) target->rank = std::clamp(std::atoi(v.text), 0, kLeaderLowestRank);
+        if (number) target->rank = std::clamp(TextToInt(v.text), 0, kLeaderLowestRank);
         break;
       case KW_rank_year:
         // Written from the lowest rank's year up; a fifth and later are dropped. They go to
         // the leader the block names, like every other key.
-        if (rankYears < 4) target->rankYear[kLeaderLowestRank - rankYears++] = std::atoi(v.text);
+        if (rankYears < 4) target->rankYear[kLeaderLowestRank - rankYears++] = TextToInt(v.text);
         break;
       case KW_max_skill:
-        target->SetMaxSkill(std::atoi(v.text));
+        target->SetMaxSkill(TextToInt(v.text));
         break;
       case KW_dormant:
         target->dormant = v.id == KW_yes ? 1 : 0;
         break;
       case KW_startyear:
-        target->startYear = std::atoi(v.text);
+        target->startYear = TextToInt(v.text);
         break;
       case KW_endyear:
-        target->endYear = std::atoi(v.text);
+        target->endYear = TextToInt(v.text);
         break;
       case KW_skill:
-        target->SetSkill(std::atoi(v.text));
+        target->SetSkill(TextToInt(v.text));
         break;
       case KW_experience:
         target->experience = static_cast<float>(ParseFloat(v.text));
@@ -333,7 +333,7 @@ int Leader::LoadNamed(ScriptReader& reader, Leader*& named) {
         break;
       case KW_loyalty:
       case KW_ideal_rank:
-        target->loyalty = std::atoi(v.text);
+        target->loyalty = TextToInt(v.text);
         break;
       case KW_special:
       case KW_remark:

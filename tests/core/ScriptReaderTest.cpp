@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
@@ -12,6 +13,7 @@
 #include "DataDirFixture.h"
 #include "core/CountryTagLookup.h"
 #include "core/KeywordIds.h"
+#include "core/KeywordTable.h"
 #include "core/ScriptFile.h"
 #include "core/ScriptReader.h"
 #include "core/TextDatabase.h"
@@ -483,6 +485,94 @@ TEST_F(ScriptReaderTest, AssignmentsReadAsTheTokenizerGivesThem) {
   ScriptFile written("written.txt", "w");
   ScriptReader reader(&written);
   EXPECT_EQ(reader.ReadAssignment(), -1);
+}
+
+// Keys of every length up to past the longest a key may have, after runs of every kind of
+// blank, with values of every form: the walk sees what the tokenizer gives, and a key due
+// next reads as the block walk reads it.
+TEST_F(ScriptReaderTest, KeysAndBlanksOfEveryLengthReadAsTheTokenizerGivesThem) {
+  const char* blanks[] = {" ", "\t", "\r\n", "\n", "\v", "\f", "  ", "\r"};
+  const char* values[] = {"0",     "-12", "123456789",        "1234567890",      "-0",    "007", "2.5000",
+                          "\"x\"", "yes", "sixteen_letters_", "name_of_fifteen", "12abc", "{ }", "- 1"};
+  const char* keywords[] = {"hq",
+                            "war",
+                            "money",
+                            "capital",
+                            "snow_attack",
+                            "blizzard_attack",
+                            "blizzard_defense",
+                            "tactical_withdrawal",
+                            "min_core_attack_fleets",
+                            "surfacedetectioncapability"};
+  uint32_t seed = 1936;
+  const auto next = [&seed](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  const auto blankRun = [&](size_t length) {
+    std::string run;
+    while (run.size() < length) run += blanks[next(std::size(blanks))];
+    return run;
+  };
+  for (size_t length = 1; length <= 40; ++length) {
+    std::string text;
+    for (size_t k = 0; k < 12; ++k) {
+      // A made-up key of this length, or a keyword, or a keyword that goes on for longer.
+      std::string key;
+      const uint32_t kind = next(3);
+      if (kind == 0) {
+        for (size_t i = 0; i < length; ++i)
+          key += "abcdefghijklmnopqrstuvwxyz_0123456789"[i == 0 ? next(27) : next(37)];
+      } else {
+        key = keywords[next(std::size(keywords))];
+        if (kind == 2) key += std::string(length % 7 + 1, 'x');
+      }
+      text += blankRun(length + k) + key + " = " + values[next(std::size(values))] + " ";
+    }
+    // The block's end, and a key after it so that the walk ends on an assignment.
+    text += blankRun(length) + "} last = 1 ";
+
+    Put("plain.txt", text);
+    ScriptFile tokens("plain.txt", "r");
+    const std::vector<Seen> expected = Tokens(tokens);
+    ScriptReader& r = Read(text);
+    std::vector<Seen> seen;
+    for (;;) {
+      const int32_t result = r.ReadAssignment();
+      if (result == 1) {
+        for (const Token* t : {&r.key, &r.op, &r.value}) seen.push_back({t->id, t->text});
+        continue;
+      }
+      if (result == -2) {
+        seen.push_back({r.key.id, r.key.text});
+        seen.push_back({file_->current.id, file_->current.text});
+        continue;
+      }
+      if (result == -1) break;
+      file_->Next();
+      seen.push_back({file_->current.id, file_->current.text});
+    }
+    EXPECT_EQ(seen, expected) << length << ": " << text;
+    EXPECT_EQ(file_->line, tokens.line) << length;
+
+    // The numbers taken with each keyword due in turn read as the block walk reads them.
+    using Pairs = std::vector<std::pair<uint32_t, int32_t>>;
+    Pairs walked;
+    ScriptReader& whole = Read(text);
+    whole.ReadBlock(CutBlock::Keep, [&] { walked.emplace_back(whole.key.id, std::atoi(whole.value.text)); });
+    const uint32_t wholeLines = file_->line;
+    std::vector<WrittenKey> order;
+    for (const char* name : keywords) order.emplace_back(FindKeyword(name, std::strlen(name)));
+    for (size_t first = 0; first < order.size(); ++first) {
+      Pairs taken;
+      ScriptReader& due = Read(text);
+      due.TakeWrittenInts(order.data() + first, order.size() - first,
+                          [&](uint32_t key, int32_t value) { taken.emplace_back(key, value); });
+      due.ReadBlock(CutBlock::Keep, [&] { taken.emplace_back(due.key.id, std::atoi(due.value.text)); });
+      EXPECT_EQ(taken, walked) << length << ": " << text;
+      EXPECT_EQ(file_->line, wholeLines) << length;
+    }
+  }
 }
 
 // The same across the end of the read buffer, wherever an assignment lies against it.

@@ -379,6 +379,9 @@ TEST(TextHelpers, ParseFloatEqualsStrtod) {
                                     "007.25", "0.1",       "123456789012345", "1234567890123456", "0.123456789",
                                     "1e5",   " 2.5",       "+3",               "-",           ".",        "1.2.3",
                                     "99999999.99999999", "0.000000005", "12.5000x", "nan", "inf"};
+  // The writers' own form and its near misses.
+  for (const char* text : {"999.9999", "-0.0001", "000.0000", "1000.0000", "12.500", "12.50000", "-1.2345"})
+    texts.emplace_back(text);
   std::mt19937 random(131);
   char text[64];
   for (int i = 0; i < 100000; ++i) {

@@ -26,6 +26,23 @@ TEST(DivisionTypes, KeywordsReadAndWrite) {
     EXPECT_EQ(BrigadeTypeFromKeyword(BrigadeTypeKeywordId(t)), t) << BrigadeTypeToKeyword(t);
 }
 
+// Every id, keyword or not, gives the type a search of the types' keywords gives: the first
+// type of that keyword, transports as the transport, none for the rest.
+TEST(DivisionTypes, EveryKeywordIdFindsTheTypeASearchFinds) {
+  for (uint32_t id = 0; id < 5000; ++id) {
+    int32_t division = id == KW_transports ? 30 : kNoDivisionType;
+    for (int32_t t = kDivisionTypeCount - 1; t >= 0 && id != KW_transports; --t)
+      if (DivisionTypeKeywordId(t) == id) division = t;
+    int32_t brigade = kNoBrigadeType;
+    for (int32_t t = kBrigadeTypeCount - 1; t >= 0; --t)
+      if (BrigadeTypeKeywordId(t) == id) brigade = t;
+    EXPECT_EQ(DivisionTypeFromKeyword(id), division) << id;
+    EXPECT_EQ(BrigadeTypeFromKeyword(id), brigade) << id;
+  }
+  EXPECT_EQ(DivisionTypeFromKeyword(0xFFFFFFFFu), kNoDivisionType);
+  EXPECT_EQ(BrigadeTypeFromKeyword(0xFFFFFFFFu), kNoBrigadeType);
+}
+
 TEST(DivisionTypes, ClassesAndModelClasses) {
   struct Case {
     int32_t type;
