@@ -181,6 +181,21 @@ bool AirMarshal::IsReplanDue(const GameDate& date, uint32_t unitId, int32_t inte
   return hours % static_cast<uint32_t>(interval) == 0;
 }
 
+bool AirMarshal::IsReplanDue(const GameDate& date, const AirUnit& unit) {
+  const uint32_t unitId = unit.GetTypedId()->id;
+  AirPlan* plan = PlanOf(unit.GetCurrentPlan());
+  if (!plan) return IsReplanDue(date, unitId, kDefaultInterval);
+  const int32_t usual = plan->GetPlanType() == kIdlePlanType ? kIdleInterval : kDefaultInterval;
+  // A weak plan's interval divides the default one and is a multiple of the idle one: on
+  // most hours both give the same answer and the plan's worth is not needed.
+  const bool usualDue = IsReplanDue(date, unitId, usual);
+  if (usualDue == IsReplanDue(date, unitId, kWeakInterval)) {
+    plan->SkipEvaluate();
+    return usualDue;
+  }
+  return IsReplanDue(date, unitId, plan->Evaluate() < 10.0f ? kWeakInterval : usual);
+}
+
 void AirMarshal::Replan() {
   const GameDate now = GetGameDate();
   // Choosing plans changes none of what the tables are made of (fronts, landings, bonuses),
@@ -190,7 +205,7 @@ void AirMarshal::Replan() {
   for (AirUnit* unit : roster.Of(*country)) {
     if (!HasDivisions(*unit)) continue;
     const uint32_t unitId = unit->GetTypedId()->id;
-    bool due = IsReplanDue(now, unitId, GetReplanInterval(*unit));
+    bool due = IsReplanDue(now, *unit);
     bool evacuating = false;
     if (AirBase* base = unit->GetAirBase(); base && base->threatened) {
       due = evacuating = true;

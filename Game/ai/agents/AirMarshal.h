@@ -125,6 +125,9 @@ class AirMarshal : public CAIMinister {
   // The unit's turn to be re-planned at the date: hours since year 0 plus its id, modulo
   // the interval.
   static bool IsReplanDue(const GameDate& date, uint32_t unitId, int32_t interval);
+  // The same by the unit's plan, as IsReplanDue(date, id, GetReplanInterval(unit)); the plan
+  // is valued only on the hours its worth decides, else passed over (SkipEvaluate).
+  static bool IsReplanDue(const GameDate& date, const AirUnit& unit);
   bool IsFirstTick() const { return firstTick != 0; }
 
  private:

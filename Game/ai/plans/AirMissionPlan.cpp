@@ -8,6 +8,7 @@
 #include "military/CombatValue.h"
 #include "military/Division.h"
 #include "military/Unit.h"
+#include "platform/GameRandom.h"
 #include "rules/ProvinceImprovement.h"
 #include "rules/RequestHelpers.h"
 
@@ -55,6 +56,21 @@ float AirMissionPlan::Evaluate() {
     }
   }
   return AirPlanRules::GetMissionValue(sum, samples, GetPlanLoad(), GetProximity());
+}
+
+void AirMissionPlan::SkipEvaluate() {
+  if (!target) return;
+  const int32_t valueDraws = GetValueTargetDraws();
+  if (valueDraws < 0 || !country) {
+    Evaluate();
+    return;
+  }
+  const int32_t samples = GetPlanType() == 71 ? 10 : 1;
+  // The unit's values are made once an hour, by whoever asks first.
+  if (AirUnit* unit = taskForce.GetUnit()) unit->GetCombatStats();
+  const ProvinceCombatStats* stats = TheGlobals ? TheGlobals->GetProvinceCombatStats() : nullptr;
+  const uint64_t sampleDraws = stats ? stats->GetSampleDraws(static_cast<int>(target->GetId())) : 0;
+  platform::GameRandom().Discard(static_cast<uint64_t>(samples) * (sampleDraws + static_cast<uint64_t>(valueDraws)));
 }
 
 void AirMissionPlan::LogValue() {
