@@ -287,6 +287,8 @@ void AirMarshal::AddNavalStrikeBonus(uint32_t provinceId, const GameDate& from, 
 }
 
 void AirMarshal::ApplyBonuses(List<ProvinceBonus*>& list, Bonus* table) {
+  // Most countries never get a bonus, and the tables are built every hour.
+  if (list.IsEmpty()) return;
   const int today = DayNumber(GetGameDate());
   list.Lock();
   for (ListNode<ProvinceBonus*>* n = list.GetHead(); n; n = n->next) {
