@@ -43,15 +43,17 @@ float AirMissionPlan::Evaluate() {
   const int32_t samples = supremacy ? 10 : 1;
   AirUnit* unit = taskForce.GetUnit();
   const ProvinceCombatStats* stats = TheGlobals ? TheGlobals->GetProvinceCombatStats() : nullptr;
+  // The unit's values are made once an hour: the same for every sample.
+  const CombatValue* unitValue = unit ? &unit->GetCombatStats() : nullptr;
   float sum = 0.0f;
   for (int32_t i = 0; i < samples; ++i) {
     CombatValuePair pair = stats ? stats->Sample(static_cast<int>(target->GetId()), country)
                                  : CombatValuePair(country);
     if (supremacy) {
-      if (unit) pair.AddByRelation(unit->GetCombatStats());
+      if (unitValue) pair.AddByRelation(*unitValue);
       sum += ValueTarget(pair.friendly, pair.enemy, target);
     } else {
-      CombatValue own = unit ? unit->GetCombatStats() : CombatValue();
+      CombatValue own = unitValue ? *unitValue : CombatValue();
       sum += ValueTarget(own, pair.enemy, target);
     }
   }
