@@ -205,11 +205,18 @@ TEST_F(AirMarshalTest, AUnitsTurnAndTheGameGeneratorAreThoseOfValuingItsPlanEver
   auto* base = static_cast<AirBase*>(GetProvince(1)->GetAirBase());
   std::vector<std::unique_ptr<AirPlan>> plans;
   for (uint32_t target : {3u, 2u}) {
-    std::vector<AirMissionPlan*> missions = {
-        new AirSupremacyPlan(king),        new AirInterdictionPlan(king),       new AirGroundAttackPlan(king),
-        new AirLogisticalStrikePlan(king), new AirRunwayCrateringPlan(king),    new AirStrategicStrikePlan(king),
-        new AirInstallationStrikePlan(king), new AirNavalStrikePlan(king),      new AirPortStrikePlan(king),
-        new AirBombConvoysPlan(king),      new AirSupplyPlan(king),             new AirNukeStrikePlan(king)};
+    std::vector<AirMissionPlan*> missions = {new AirSupremacyPlan(king),
+                                             new AirInterdictionPlan(king),
+                                             new AirGroundAttackPlan(king),
+                                             new AirLogisticalStrikePlan(king),
+                                             new AirRunwayCrateringPlan(king),
+                                             new AirStrategicStrikePlan(king),
+                                             new AirInstallationStrikePlan(king),
+                                             new AirNavalStrikePlan(king),
+                                             new AirPortStrikePlan(king),
+                                             new AirBombConvoysPlan(king),
+                                             new AirSupplyPlan(king),
+                                             new AirNukeStrikePlan(king)};
     for (AirMissionPlan* mission : missions) {
       mission->SetTarget(AirTaskForce(air), base, GetProvince(target));
       plans.emplace_back(mission);

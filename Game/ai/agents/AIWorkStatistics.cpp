@@ -122,7 +122,7 @@ void ProfileSample::Close() {
   Book(g_tagHints.EntryOf(g_tables.byTag, tag), elapsed);
   const char* countryName = country ? country->GetName() : nullptr;
   Book(g_countryHints.EntryOf(g_tables.byCountry, country, country ? country->GetIndex() : 0,
-                             countryName ? countryName : ""),
+                              countryName ? countryName : ""),
        elapsed);
   Book(*unitEntry, elapsed);
 }

@@ -72,7 +72,8 @@ void AirMissionPlan::SkipEvaluate() {
   if (AirUnit* unit = taskForce.GetUnit()) unit->GetCombatStats();
   const ProvinceCombatStats* stats = TheGlobals ? TheGlobals->GetProvinceCombatStats() : nullptr;
   const uint64_t sampleDraws = stats ? stats->GetSampleDraws(static_cast<int>(target->GetId())) : 0;
-  platform::GameRandom().Discard(static_cast<uint64_t>(samples) * (sampleDraws + static_cast<uint64_t>(valueDraws)));
+  platform::GameRandom().Discard(static_cast<uint64_t>(samples) *
+                                 (sampleDraws + static_cast<uint64_t>(valueDraws)));
 }
 
 void AirMissionPlan::LogValue() {

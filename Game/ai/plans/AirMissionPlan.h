@@ -53,19 +53,22 @@ class AirMissionKind : public AirMissionPlan {
     return country && province ? (country->*Value)(own, enemy, province->GetId()) : 0.0f;
   }
   void IssueMission(AirUnit* unit, uint32_t provinceId) override { IssueMissionOrder(unit, MissionKind, provinceId); }
-  // Air supremacy draws one number for its spread; the strikes that look at no unit's values
-  // but the enemies' count draw none.
+  // Air supremacy draws one number for its spread. The kinds of 0 weigh the province's
+  // buildings and counts only; the naval, port and supply values look at more and are valued.
   int32_t GetValueTargetDraws() const override {
     switch (PlanType) {
-      case 71: return 1;
+      case 71:
+        return 1;
       case 72:
       case 73:
       case 74:
       case 75:
       case 76:
       case 78:
-      case 81: return 0;
-      default: return -1;
+      case 81:
+        return 0;
+      default:
+        return -1;
     }
   }
 };
