@@ -116,9 +116,7 @@ TEST_F(AIWorkStatisticsTest, ManyUnitsAndCountriesBookAsAPlainCountByNameDoes) {
     country->SetName(("Land " + std::to_string(round % 5)).c_str());
     LandUnit* unit = round % 9 == 0 ? nullptr : units[static_cast<size_t>(round * 13) % units.size()];
     if (unit) unit->SetName(("Unit " + std::to_string((round / 3) % 11)).c_str());
-    {
-      const ProfileSample sample(1772 + round % 3, unit, country);
-    }
+    { const ProfileSample sample(1772 + round % 3, unit, country); }
     ++byCountry[country->GetName()];
     ++byUnit[unit ? unit->GetName() : "No unit"];
   }
