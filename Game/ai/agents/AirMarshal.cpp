@@ -166,13 +166,14 @@ void AirMarshal::Deploy() {
   }
 }
 
+int32_t AirMarshal::GetUsualInterval(const AirPlan& plan) {
+  return plan.GetPlanType() == kIdlePlanType ? kIdleInterval : kDefaultInterval;
+}
+
 int32_t AirMarshal::GetReplanInterval(const AirUnit& unit) {
-  int32_t interval = kDefaultInterval;
-  if (AirPlan* plan = PlanOf(unit.GetCurrentPlan())) {
-    if (plan->GetPlanType() == kIdlePlanType) interval = kIdleInterval;
-    if (plan->Evaluate() < 10.0f) interval = kWeakInterval;
-  }
-  return interval;
+  AirPlan* plan = PlanOf(unit.GetCurrentPlan());
+  if (!plan) return kDefaultInterval;
+  return plan->Evaluate() < 10.0f ? kWeakInterval : GetUsualInterval(*plan);
 }
 
 bool AirMarshal::IsReplanDue(const GameDate& date, uint32_t unitId, int32_t interval) {
@@ -185,7 +186,7 @@ bool AirMarshal::IsReplanDue(const GameDate& date, const AirUnit& unit) {
   const uint32_t unitId = unit.GetTypedId()->id;
   AirPlan* plan = PlanOf(unit.GetCurrentPlan());
   if (!plan) return IsReplanDue(date, unitId, kDefaultInterval);
-  const int32_t usual = plan->GetPlanType() == kIdlePlanType ? kIdleInterval : kDefaultInterval;
+  const int32_t usual = GetUsualInterval(*plan);
   // A weak plan's interval divides the default one and is a multiple of the idle one: on
   // most hours both give the same answer and the plan's worth is not needed.
   const bool usualDue = IsReplanDue(date, unitId, usual);

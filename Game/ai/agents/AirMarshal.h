@@ -122,6 +122,8 @@ class AirMarshal : public CAIMinister {
 
   // The re-planning interval of a unit in hours, from its current plan.
   static int32_t GetReplanInterval(const AirUnit& unit);
+  // The plan's interval unless it is worth less than 10.
+  static int32_t GetUsualInterval(const AirPlan& plan);
   // The unit's turn to be re-planned at the date: hours since year 0 plus its id, modulo
   // the interval.
   static bool IsReplanDue(const GameDate& date, uint32_t unitId, int32_t interval);
