@@ -92,6 +92,7 @@ class AiGame {
     settings_.gameSpeed = 7;
     settings_.endDate = endDateChoice;
     TheUserSettings = &settings_;
+    previousScheduler_ = TheScheduler;
     TheScheduler = &scheduler_;
     TheGameTimer = nullptr;
     GameTimer::Create(15, &ticks_);
@@ -124,7 +125,8 @@ class AiGame {
     TheGameTimer = timer_;
     GameTimer::Shutdown();
     TheGlobals = nullptr;
-    TheScheduler = nullptr;
+    // The program's own scheduler again: a later test posts into it.
+    TheScheduler = previousScheduler_;
     TheUserSettings = nullptr;
     if (!computer_) InstallAISeams();
     RemoveSeams();
@@ -280,6 +282,7 @@ class AiGame {
   const bool computer_;
   UserSettings settings_;
   Scheduler scheduler_;
+  Scheduler* previousScheduler_ = nullptr;
   platform::ManualTickSource ticks_;
   GameTimer* timer_ = nullptr;
   Globals globals_;
