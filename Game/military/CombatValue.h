@@ -102,6 +102,12 @@ class ProvinceCombatStats {
   void Rebuild();
   // An empty pair for a province outside the table.
   CombatValuePair Sample(int province, Country* viewer) const;
+  // How many numbers a Sample of the province takes from the game's generator: one per
+  // snapshot, marked ones too.
+  uint32_t GetSampleDraws(int province) const {
+    if (province < 0 || static_cast<uint32_t>(province) >= kProvinceCount) return 0;
+    return records[static_cast<uint32_t>(province)].snapshots.GetCount();
+  }
   // How many samples were drawn: the measure of the planners' valuation work.
   uint64_t GetSamplesDrawn() const { return samplesDrawn; }
   void AddAirSnapshot(const CombatValue& value);

@@ -22,6 +22,15 @@ class RandomGenerator {
     return DrawOf(state_);
   }
   uint32_t State() const { return state_; }
+  // Leaves the generator where that many draws would, in a few steps however many.
+  void Discard(uint64_t draws) {
+    uint32_t mul = kMultiplier, add = kIncrement;
+    for (; draws; draws >>= 1) {
+      if (draws & 1) state_ = state_ * mul + add;
+      add = add * mul + add;
+      mul *= mul;
+    }
+  }
 
  private:
   uint32_t state_;

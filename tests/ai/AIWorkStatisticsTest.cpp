@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -99,6 +100,33 @@ TEST_F(AIWorkStatisticsTest, SamplesBookUnderTheNamesTheObjectsHaveWhenSampled) 
   EXPECT_EQ(countries, (Lines{{"Eta", 3}, {"Zeta", 3}}));
   EXPECT_EQ(units, (Lines{{"First", 3}, {"No unit", 1}, {"Renamed", 2}}));
   EXPECT_EQ(tables.byTag.at(1772).count, 6);
+}
+
+// Many units and every country, renamed as they go and sampled in turn: each line counts
+// exactly the samples taken under its name, as a plain count by name gives.
+TEST_F(AIWorkStatisticsTest, ManyUnitsAndCountriesBookAsAPlainCountByNameDoes) {
+  ResetAIWorkStatistics();
+  std::vector<LandUnit*> units;
+  for (int i = 0; i < 40; ++i) units.push_back(Army(computer, 1, 1));
+  const std::vector<Country*> countries = {computer, player, other};
+  std::map<std::string, int32_t> byCountry, byUnit;
+  for (int round = 0; round < 300; ++round) {
+    Country* country = countries[static_cast<size_t>(round * 7) % countries.size()];
+    // A few names for many objects: some share a line, some change it between samples.
+    country->SetName(("Land " + std::to_string(round % 5)).c_str());
+    LandUnit* unit = round % 9 == 0 ? nullptr : units[static_cast<size_t>(round * 13) % units.size()];
+    if (unit) unit->SetName(("Unit " + std::to_string((round / 3) % 11)).c_str());
+    { const ProfileSample sample(1772 + round % 3, unit, country); }
+    ++byCountry[country->GetName()];
+    ++byUnit[unit ? unit->GetName() : "No unit"];
+  }
+  const AIWorkTables& tables = GetAIWorkStatistics();
+  std::map<std::string, int32_t> bookedCountries, bookedUnits;
+  for (const auto& [name, entry] : tables.byCountry) bookedCountries[name] = entry.count;
+  for (const auto& [name, entry] : tables.byUnit) bookedUnits[name] = entry.count;
+  EXPECT_EQ(bookedCountries, byCountry);
+  EXPECT_EQ(bookedUnits, byUnit);
+  EXPECT_EQ(tables.byTag.at(1772).count + tables.byTag.at(1773).count + tables.byTag.at(1774).count, 300);
 }
 
 }  // namespace

@@ -184,6 +184,76 @@ TEST_F(AirMarshalTest, AUnitIsReplannedEvery8_24Or168HoursByItsPlan) {
   }
 }
 
+// The marshal values a unit's plan only on the hours its worth could change the unit's turn;
+// on the others the plan is passed over. The turn must be the one the worth gives, and the
+// game's generator must end where the valuation leaves it, for every kind of plan, with and
+// without snapshots to sample at the target.
+TEST_F(AirMarshalTest, AUnitsTurnAndTheGameGeneratorAreThoseOfValuingItsPlanEveryHour) {
+  AirUnit* air = NewAir(1, {kInterceptor, kStrategicBomber});
+  ProvinceCombatStats& stats = *globals.GetProvinceCombatStats();
+  for (int i = 0; i < 13; ++i) {
+    CombatValue seen;
+    seen.province = 3;
+    seen.country = 7;
+    seen.airKillPower = static_cast<float>(i);
+    seen.date = timer.date;
+    stats.AddAirSnapshot(seen);
+  }
+  ASSERT_EQ(stats.GetSampleDraws(3), 13u);
+  ASSERT_EQ(stats.GetSampleDraws(2), 0u);
+  ASSERT_EQ(stats.GetSampleDraws(-1), 0u);
+  auto* base = static_cast<AirBase*>(GetProvince(1)->GetAirBase());
+  std::vector<std::unique_ptr<AirPlan>> plans;
+  for (uint32_t target : {3u, 2u}) {
+    std::vector<AirMissionPlan*> missions = {new AirSupremacyPlan(king),
+                                             new AirInterdictionPlan(king),
+                                             new AirGroundAttackPlan(king),
+                                             new AirLogisticalStrikePlan(king),
+                                             new AirRunwayCrateringPlan(king),
+                                             new AirStrategicStrikePlan(king),
+                                             new AirInstallationStrikePlan(king),
+                                             new AirNavalStrikePlan(king),
+                                             new AirPortStrikePlan(king),
+                                             new AirBombConvoysPlan(king),
+                                             new AirSupplyPlan(king),
+                                             new AirNukeStrikePlan(king)};
+    for (AirMissionPlan* mission : missions) {
+      mission->SetTarget(AirTaskForce(air), base, GetProvince(target));
+      plans.emplace_back(mission);
+    }
+  }
+  auto* idle = new AirIdlePlan(king);
+  idle->SetTaskForce(AirTaskForce(air), base);
+  plans.emplace_back(idle);
+  for (float value : {5.0f, 10.0f, 50.0f}) {
+    plans.emplace_back(new FixedPlan(king, 68, value));
+    plans.emplace_back(new FixedPlan(king, 71, value));
+  }
+  plans.emplace_back(nullptr);  // no plan
+  const uint32_t id = air->GetTypedId()->id;
+  for (const auto& plan : plans) {
+    SCOPED_TRACE(testing::Message() << (plan ? plan->GetPlanType() : 0) << " at "
+                                    << (plan && dynamic_cast<AirMissionPlan*>(plan.get())
+                                            ? static_cast<AirMissionPlan*>(plan.get())->GetTarget()->GetId()
+                                            : 0));
+    air->SetCurrentPlan(plan.get());
+    GameDate date = timer.date;
+    int due = 0;
+    for (int hour = 0; hour < 2 * AirMarshal::kDefaultInterval; ++hour, date.AddHours(1)) {
+      platform::GameSrand(1936u + static_cast<uint32_t>(hour));
+      const bool valued = AirMarshal::IsReplanDue(date, id, AirMarshal::GetReplanInterval(*air));
+      const uint32_t afterValuing = platform::GameRandom().State();
+      platform::GameSrand(1936u + static_cast<uint32_t>(hour));
+      const bool passed = AirMarshal::IsReplanDue(date, *air);
+      ASSERT_EQ(passed, valued) << "hour " << hour;
+      ASSERT_EQ(platform::GameRandom().State(), afterValuing) << "hour " << hour;
+      due += valued ? 1 : 0;
+    }
+    EXPECT_GE(due, 2) << "every interval comes round within two of the longest";
+    air->SetCurrentPlan(nullptr);
+  }
+}
+
 // Province 9 is the computer's, a few map units from its base at 1, and linked to the map only
 // through country 7's province 7, which the computer's air units may not cross and which lies
 // as near; the test links it further where it asks.

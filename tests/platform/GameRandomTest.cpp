@@ -16,3 +16,16 @@ TEST(GameRandom, CosmeticDrawsLeaveTheGameSequenceAlone) {
   platform::GameSrand(1);
   EXPECT_EQ(platform::GameRand(), 41);
 }
+
+TEST(GameRandom, DiscardingDrawsLeavesTheGeneratorWhereDrawingThemDoes) {
+  for (uint32_t seed : {1u, 1936u, 0xFFFFFFFFu}) {
+    for (uint64_t draws : {0ull, 1ull, 2ull, 3ull, 7ull, 10ull, 64ull, 333ull, 1000ull, 4097ull}) {
+      SCOPED_TRACE(testing::Message() << seed << " less " << draws);
+      platform::RandomGenerator drawn(seed), discarded(seed);
+      for (uint64_t i = 0; i < draws; ++i) drawn.Next();
+      discarded.Discard(draws);
+      EXPECT_EQ(discarded.State(), drawn.State());
+      EXPECT_EQ(discarded.Next(), drawn.Next());
+    }
+  }
+}

@@ -42,6 +42,7 @@ TEST(AiGameSaveLoad, ALoadedGameSavesTheSameBytesBeforeItsFirstHour) {
   const fs::path root = qortest::FreshDir("aigame-save-load");
   qortest::MakeDataFolder(root);
   const fs::path saves = root / "scenarios" / "save games";
+  Scheduler* const programScheduler = TheScheduler;
   {
     qortest::AiGame game((root / "").string());
     ASSERT_TRUE(game.Started());
@@ -58,6 +59,7 @@ TEST(AiGameSaveLoad, ALoadedGameSavesTheSameBytesBeforeItsFirstHour) {
     ASSERT_TRUE(game.Save("scenarios\\save games\\first.kqg"));
     for (const std::string& prompt : game.Prompts()) ADD_FAILURE() << "prompt: " << prompt;
   }
+  EXPECT_EQ(TheScheduler, programScheduler) << "the program's scheduler is back once the game is gone";
   const std::string first = ReadBytes(saves / "first.kqg");
   ASSERT_GT(first.size(), 100000u);
   {

@@ -18,6 +18,7 @@
 #include "country/Country.h"
 #include "country/CountrySeams.h"
 #include "country/CountryTag.h"
+#include "data/Difficulty.h"
 #include "data/Globals.h"
 #include "data/ScenarioHeader.h"
 #include "data/Technology.h"
@@ -106,6 +107,8 @@ class Scenario1936 : public SampleFolderTest {
   ScopedService<Globals> globalsService{TheGlobals, &globals};
   GameTimer timer;
   ScopedService<GameTimer> timerService{TheGameTimer, &timer};
+  // A test that loads the database fills the program's difficulty table: it is put back.
+  ScopedValue<DifficultyTable> difficulty{TheDifficultyTable};
 };
 
 // The scenario read with its load tables, control areas and supply links, as a game starts.

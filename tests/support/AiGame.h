@@ -20,6 +20,7 @@
 #include "core/List.h"
 #include "core/UserSettings.h"
 #include "country/Country.h"
+#include "data/Difficulty.h"
 #include "data/Globals.h"
 #include "data/PlayerTable.h"
 #include "engine/Palette.h"
@@ -92,6 +93,8 @@ class AiGame {
     settings_.gameSpeed = 7;
     settings_.endDate = endDateChoice;
     TheUserSettings = &settings_;
+    previousScheduler_ = TheScheduler;
+    previousDifficulty_ = TheDifficultyTable;
     TheScheduler = &scheduler_;
     TheGameTimer = nullptr;
     GameTimer::Create(15, &ticks_);
@@ -124,7 +127,10 @@ class AiGame {
     TheGameTimer = timer_;
     GameTimer::Shutdown();
     TheGlobals = nullptr;
-    TheScheduler = nullptr;
+    // The program's own scheduler again: a later test posts into it.
+    TheScheduler = previousScheduler_;
+    // The database's difficulty table goes with the game, as a later test reads without it.
+    TheDifficultyTable = previousDifficulty_;
     TheUserSettings = nullptr;
     if (!computer_) InstallAISeams();
     RemoveSeams();
@@ -280,6 +286,8 @@ class AiGame {
   const bool computer_;
   UserSettings settings_;
   Scheduler scheduler_;
+  Scheduler* previousScheduler_ = nullptr;
+  DifficultyTable previousDifficulty_;
   platform::ManualTickSource ticks_;
   GameTimer* timer_ = nullptr;
   Globals globals_;

@@ -1,6 +1,8 @@
 #include "ai/agents/AIWorkStatistics.h"
 
-#include <unordered_map>
+#include <array>
+#include <cstring>
+#include <string_view>
 
 #include "core/Log.h"
 #include "country/Country.h"
@@ -9,29 +11,73 @@
 namespace {
 
 using NameTable = std::map<std::string, AIWorkEntry, std::less<>>;
-// Which entry a country or a unit booked into last, by its address: a sample then costs a
-// pointer lookup and one name comparison instead of a search by name. A hint gone stale (the
-// object renamed, or another one at the same address) fails the comparison and the name is
-// searched again.
-using Hints = std::unordered_map<const void*, NameTable::iterator>;
+
+// Which entry a country or a unit booked into last, by its address: a sample then costs a slot
+// read and one name comparison instead of a search by name. A hint gone stale (the object
+// renamed, another one at the same address, or two sharing a slot) fails the comparison and
+// the name is searched again.
+class Hints {
+ public:
+  // The slot is the caller's number (a country's index, a unit's spread address) modulo the
+  // slots: every country has one of its own.
+  AIWorkEntry& EntryOf(NameTable& table, const void* owner, size_t number, const char* name) {
+    Slot& slot = slots[number % kSlots];
+    if (slot.set && slot.owner == owner && std::strcmp(slot.entry->first.c_str(), name) == 0)
+      return slot.entry->second;
+    auto it = table.find(std::string_view(name));
+    if (it == table.end()) it = table.emplace(std::string(name), AIWorkEntry{}).first;
+    slot = Slot{owner, it, true};
+    return it->second;
+  }
+  void Clear() { slots.fill(Slot{}); }
+
+ private:
+  struct Slot {
+    const void* owner = nullptr;
+    NameTable::iterator entry;
+    bool set = false;
+  };
+  static constexpr size_t kSlots = 512;
+  std::array<Slot, kSlots> slots{};
+};
+
+// The tags' entries, by tag: there are a handful of tags, booked many times an hour.
+class TagHints {
+ public:
+  AIWorkEntry& EntryOf(std::map<int32_t, AIWorkEntry>& table, int32_t tag) {
+    Slot& slot = slots[static_cast<uint32_t>(tag) % kSlots];
+    if (slot.entry && slot.tag == tag) return *slot.entry;
+    slot = Slot{tag, &table[tag]};
+    return *slot.entry;
+  }
+  void Clear() { slots.fill(Slot{}); }
+
+ private:
+  struct Slot {
+    int32_t tag = 0;
+    AIWorkEntry* entry = nullptr;
+  };
+  static constexpr size_t kSlots = 128;
+  std::array<Slot, kSlots> slots{};
+};
+
+// A unit's number for the hints: its address spread over the slots, as units lie at regular
+// strides.
+size_t NumberOf(const void* unit) {
+  const auto bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(unit));
+  return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> 55);
+}
 
 AIWorkTables g_tables;
 Hints g_countryHints;
 Hints g_unitHints;
+TagHints g_tagHints;
+AIWorkEntry* g_noUnitEntry = nullptr;
 uint64_t g_generation = 0;
 
 void Book(AIWorkEntry& entry, double cycles) {
   entry.cycles += cycles;
   entry.count += 1;
-}
-
-AIWorkEntry& EntryOf(NameTable& table, Hints& hints, const void* owner, std::string_view name) {
-  auto [hint, made] = hints.try_emplace(owner);
-  if (!made && hint->second->first == name) return hint->second->second;
-  auto it = table.find(name);
-  if (it == table.end()) it = table.emplace(std::string(name), AIWorkEntry{}).first;
-  hint->second = it;
-  return it->second;
 }
 
 }  // namespace
@@ -40,8 +86,10 @@ const AIWorkTables& GetAIWorkStatistics() { return g_tables; }
 
 void ResetAIWorkStatistics() {
   g_tables = AIWorkTables{};
-  g_countryHints.clear();
-  g_unitHints.clear();
+  g_countryHints.Clear();
+  g_unitHints.Clear();
+  g_tagHints.Clear();
+  g_noUnitEntry = nullptr;
   ++g_generation;
 }
 
@@ -56,8 +104,13 @@ void WriteAIWorkStatistics() {
 ProfileSample::ProfileSample(int32_t sampleTag, const Unit* unit, const Country* owner)
     : tag(sampleTag), country(owner), generation(g_generation) {
   const char* unitName = unit ? unit->GetName() : nullptr;
-  unitEntry =
-      &EntryOf(g_tables.byUnit, g_unitHints, unitName ? unit : nullptr, unitName ? unitName : "No unit");
+  if (!unitName) {
+    // Most samples have no unit, and that name never changes.
+    if (!g_noUnitEntry) g_noUnitEntry = &g_unitHints.EntryOf(g_tables.byUnit, nullptr, 0, "No unit");
+    unitEntry = g_noUnitEntry;
+  } else {
+    unitEntry = &g_unitHints.EntryOf(g_tables.byUnit, unit, NumberOf(unit), unitName);
+  }
   timer.Start();
 }
 
@@ -66,8 +119,10 @@ void ProfileSample::Close() {
   open = false;
   const double elapsed = timer.Stop();
   if (generation != g_generation) return;
-  Book(g_tables.byTag[tag], elapsed);
+  Book(g_tagHints.EntryOf(g_tables.byTag, tag), elapsed);
   const char* countryName = country ? country->GetName() : nullptr;
-  Book(EntryOf(g_tables.byCountry, g_countryHints, country, countryName ? countryName : ""), elapsed);
+  Book(g_countryHints.EntryOf(g_tables.byCountry, country, country ? country->GetIndex() : 0,
+                              countryName ? countryName : ""),
+       elapsed);
   Book(*unitEntry, elapsed);
 }

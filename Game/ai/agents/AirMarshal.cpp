@@ -166,19 +166,35 @@ void AirMarshal::Deploy() {
   }
 }
 
+int32_t AirMarshal::GetUsualInterval(const AirPlan& plan) {
+  return plan.GetPlanType() == kIdlePlanType ? kIdleInterval : kDefaultInterval;
+}
+
 int32_t AirMarshal::GetReplanInterval(const AirUnit& unit) {
-  int32_t interval = kDefaultInterval;
-  if (AirPlan* plan = PlanOf(unit.GetCurrentPlan())) {
-    if (plan->GetPlanType() == kIdlePlanType) interval = kIdleInterval;
-    if (plan->Evaluate() < 10.0f) interval = kWeakInterval;
-  }
-  return interval;
+  AirPlan* plan = PlanOf(unit.GetCurrentPlan());
+  if (!plan) return kDefaultInterval;
+  return plan->Evaluate() < 10.0f ? kWeakInterval : GetUsualInterval(*plan);
 }
 
 bool AirMarshal::IsReplanDue(const GameDate& date, uint32_t unitId, int32_t interval) {
   if (interval <= 0) return true;
   const uint32_t hours = static_cast<uint32_t>(date.ToHours()) + unitId;
   return hours % static_cast<uint32_t>(interval) == 0;
+}
+
+bool AirMarshal::IsReplanDue(const GameDate& date, const AirUnit& unit) {
+  const uint32_t unitId = unit.GetTypedId()->id;
+  AirPlan* plan = PlanOf(unit.GetCurrentPlan());
+  if (!plan) return IsReplanDue(date, unitId, kDefaultInterval);
+  const int32_t usual = GetUsualInterval(*plan);
+  // A weak plan's interval divides the default one and is a multiple of the idle one: on
+  // most hours both give the same answer and the plan's worth is not needed.
+  const bool usualDue = IsReplanDue(date, unitId, usual);
+  if (usualDue == IsReplanDue(date, unitId, kWeakInterval)) {
+    plan->SkipEvaluate();
+    return usualDue;
+  }
+  return IsReplanDue(date, unitId, plan->Evaluate() < 10.0f ? kWeakInterval : usual);
 }
 
 void AirMarshal::Replan() {
@@ -190,7 +206,7 @@ void AirMarshal::Replan() {
   for (AirUnit* unit : roster.Of(*country)) {
     if (!HasDivisions(*unit)) continue;
     const uint32_t unitId = unit->GetTypedId()->id;
-    bool due = IsReplanDue(now, unitId, GetReplanInterval(*unit));
+    bool due = IsReplanDue(now, *unit);
     bool evacuating = false;
     if (AirBase* base = unit->GetAirBase(); base && base->threatened) {
       due = evacuating = true;
@@ -272,6 +288,8 @@ void AirMarshal::AddNavalStrikeBonus(uint32_t provinceId, const GameDate& from, 
 }
 
 void AirMarshal::ApplyBonuses(List<ProvinceBonus*>& list, Bonus* table) {
+  // Most countries never get a bonus, and the tables are built every hour.
+  if (list.IsEmpty()) return;
   const int today = DayNumber(GetGameDate());
   list.Lock();
   for (ListNode<ProvinceBonus*>* n = list.GetHead(); n; n = n->next) {

@@ -122,9 +122,14 @@ class AirMarshal : public CAIMinister {
 
   // The re-planning interval of a unit in hours, from its current plan.
   static int32_t GetReplanInterval(const AirUnit& unit);
+  // The plan's interval unless it is worth less than 10.
+  static int32_t GetUsualInterval(const AirPlan& plan);
   // The unit's turn to be re-planned at the date: hours since year 0 plus its id, modulo
   // the interval.
   static bool IsReplanDue(const GameDate& date, uint32_t unitId, int32_t interval);
+  // The same by the unit's plan, as IsReplanDue(date, id, GetReplanInterval(unit)); the plan
+  // is valued only on the hours its worth decides, else passed over (SkipEvaluate).
+  static bool IsReplanDue(const GameDate& date, const AirUnit& unit);
   bool IsFirstTick() const { return firstTick != 0; }
 
  private:

@@ -8,6 +8,7 @@
 #include "military/CombatValue.h"
 #include "military/Division.h"
 #include "military/Unit.h"
+#include "platform/GameRandom.h"
 #include "rules/ProvinceImprovement.h"
 #include "rules/RequestHelpers.h"
 
@@ -42,19 +43,37 @@ float AirMissionPlan::Evaluate() {
   const int32_t samples = supremacy ? 10 : 1;
   AirUnit* unit = taskForce.GetUnit();
   const ProvinceCombatStats* stats = TheGlobals ? TheGlobals->GetProvinceCombatStats() : nullptr;
+  // The unit's values are made once an hour: the same for every sample.
+  const CombatValue* unitValue = unit ? &unit->GetCombatStats() : nullptr;
   float sum = 0.0f;
   for (int32_t i = 0; i < samples; ++i) {
     CombatValuePair pair = stats ? stats->Sample(static_cast<int>(target->GetId()), country)
                                  : CombatValuePair(country);
     if (supremacy) {
-      if (unit) pair.AddByRelation(unit->GetCombatStats());
+      if (unitValue) pair.AddByRelation(*unitValue);
       sum += ValueTarget(pair.friendly, pair.enemy, target);
     } else {
-      CombatValue own = unit ? unit->GetCombatStats() : CombatValue();
+      CombatValue own = unitValue ? *unitValue : CombatValue();
       sum += ValueTarget(own, pair.enemy, target);
     }
   }
   return AirPlanRules::GetMissionValue(sum, samples, GetPlanLoad(), GetProximity());
+}
+
+void AirMissionPlan::SkipEvaluate() {
+  if (!target) return;
+  const int32_t valueDraws = GetValueTargetDraws();
+  if (valueDraws < 0 || !country) {
+    Evaluate();
+    return;
+  }
+  const int32_t samples = GetPlanType() == 71 ? 10 : 1;
+  // The unit's values are made once an hour, by whoever asks first.
+  if (AirUnit* unit = taskForce.GetUnit()) unit->GetCombatStats();
+  const ProvinceCombatStats* stats = TheGlobals ? TheGlobals->GetProvinceCombatStats() : nullptr;
+  const uint64_t sampleDraws = stats ? stats->GetSampleDraws(static_cast<int>(target->GetId())) : 0;
+  platform::GameRandom().Discard(static_cast<uint64_t>(samples) *
+                                 (sampleDraws + static_cast<uint64_t>(valueDraws)));
 }
 
 void AirMissionPlan::LogValue() {

@@ -19,10 +19,16 @@ class AirMissionPlan : public AirPlan {
   // The mean of the sampled target values (ten samples for air supremacy, one otherwise),
   // shared by the base's load and scaled by the flight to it.
   float Evaluate() override;
+  // The draws of the samples are skipped in one step; a kind whose draws are not known is
+  // valued.
+  void SkipEvaluate() override;
   void LogValue() override;
   void SetTarget(const AirTaskForce& record, AirBase* base, Province* province);
   // The country's worth of the mission against the province; higher is better.
   virtual float ValueTarget(CombatValue& own, CombatValue& enemy, Province* province) = 0;
+  // The numbers ValueTarget takes from the game's generator when it changes nothing else
+  // that lasts; -1 when it may (another unit's hourly values made, a claim read).
+  virtual int32_t GetValueTargetDraws() const { return -1; }
   virtual void IssueMission(AirUnit* unit, uint32_t provinceId) = 0;
 
   Province* GetTarget() const { return target; }
@@ -47,6 +53,24 @@ class AirMissionKind : public AirMissionPlan {
     return country && province ? (country->*Value)(own, enemy, province->GetId()) : 0.0f;
   }
   void IssueMission(AirUnit* unit, uint32_t provinceId) override { IssueMissionOrder(unit, MissionKind, provinceId); }
+  // Air supremacy draws one number for its spread. The kinds of 0 weigh the province's
+  // buildings and counts only; the naval, port and supply values look at more and are valued.
+  int32_t GetValueTargetDraws() const override {
+    switch (PlanType) {
+      case 71:
+        return 1;
+      case 72:
+      case 73:
+      case 74:
+      case 75:
+      case 76:
+      case 78:
+      case 81:
+        return 0;
+      default:
+        return -1;
+    }
+  }
 };
 
 using AirSupremacyPlan = AirMissionKind<71, MISSION_AIR_SUPERIORITY, &Country::GetAirSuperiorityValue>;

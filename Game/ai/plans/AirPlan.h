@@ -22,6 +22,10 @@ class AirPlan : public CAIPlan {
   // What the plan is worth for its task force at its base (and target); called only while
   // the task force's unit exists.
   virtual float Evaluate() = 0;
+  // Leaves the game as Evaluate does without working out the value: the same numbers taken
+  // from the game's generator, the same hourly values made. For a caller whose choice the
+  // value cannot change this hour.
+  virtual void SkipEvaluate() { Evaluate(); }
   // The plan's value in the AI log, which writes nothing.
   virtual void LogValue() {}
   virtual void SetTaskForce(const AirTaskForce& taskForce, AirBase* base);
