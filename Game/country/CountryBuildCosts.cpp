@@ -69,6 +69,20 @@ float Country::GetUnitBuildCost(int32_t type, int32_t, int32_t model, int32_t) c
   return static_cast<float>(std::max(cost, 0.0));
 }
 
+void Country::GetUnitBuildFigures(int32_t type, int32_t model, int32_t& days, float& cost) const {
+  const DivisionModel* m = IsDivisionType(type) ? GetUnitModel(type, model) : nullptr;
+  if (!m || !division_values[type]) {
+    days = 0;
+    cost = 0.0f;
+    return;
+  }
+  const double factor = policy->GetProductionCostFactor();
+  const double modifier = GetDivisionBuildModifier(type);
+  const int32_t buildDays = division_values[type]->buildtime + m->buildtime;
+  days = SeriesDays(*this, factor * (buildDays * modifier), 1, true);
+  cost = static_cast<float>(std::max(factor * (modifier * (division_values[type]->cost + m->cost)), 0.0));
+}
+
 float Country::GetBrigadeBuildCost(int32_t brigadeType, int32_t brigadeModel) const {
   const DivisionModel* m = IsBrigadeType(brigadeType) ? GetBrigadeModelRecord(brigadeType, brigadeModel) : nullptr;
   if (!m || !brigade_values[brigadeType]) return 0.0f;

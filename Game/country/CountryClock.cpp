@@ -48,8 +48,9 @@ constexpr int32_t kSupplyKind = 5;
 // The build days and cost of one item of the order as the country's tables give them today.
 void CurrentBuildFigures(const Country& c, const Development& order, float& days, float& cost) {
   if (order.IsDivisionDevelopment()) {
-    days = static_cast<float>(c.GetUnitBuildDays(order.type, order.extra, order.model, order.brigadeModel, 1));
-    cost = c.GetUnitBuildCost(order.type, order.extra, order.model, order.brigadeModel);
+    int32_t whole = 0;
+    c.GetUnitBuildFigures(order.type, order.model, whole, cost);
+    days = static_cast<float>(whole);
   } else if (order.IsBrigadeDevelopment()) {
     days = static_cast<float>(c.GetBrigadeBuildDays(order.type, order.model, 1));
     cost = c.GetBrigadeBuildCost(order.type, order.model);
