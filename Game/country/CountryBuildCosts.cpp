@@ -22,10 +22,13 @@ bool IsBrigadeType(int32_t type) { return type >= 0 && type < kBrigadeTypes; }
 // Every further unit of a series takes a step less of one unit's days, down to a floor the
 // professional-army slider raises; IC buildings get no discount.
 int32_t SeriesDays(const Country& c, double t, int32_t count, bool discount) {
-  const double floor = GetMiscEconomy(4) + (1.0 - c.policy->GetFactorSlider4());
-  const double step = GetMiscEconomy(5);
   double total = t;
-  for (int32_t i = 1; i < count; ++i) total += (discount ? std::max(1.0 - i * step, floor) : 1.0) * t;
+  // Most asks are for one unit (the production pass asks every order's each hour).
+  if (count > 1) {
+    const double floor = GetMiscEconomy(4) + (1.0 - c.policy->GetFactorSlider4());
+    const double step = GetMiscEconomy(5);
+    for (int32_t i = 1; i < count; ++i) total += (discount ? std::max(1.0 - i * step, floor) : 1.0) * t;
+  }
   return static_cast<int32_t>(std::lround(std::max(total, 1.0)));
 }
 
