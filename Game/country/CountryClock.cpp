@@ -291,7 +291,7 @@ int Country::OnTimerDay(CKQEvent* event) {
 
 void Country::DeliverConvoys() {
   for (ListNode<RegisteredObject*>* n = convoys.GetHead(); n; n = n->next) {
-    auto* convoy = n->deleted ? nullptr : dynamic_cast<Convoy*>(n->value);
+    Convoy* convoy = n->deleted ? nullptr : AsConvoy(n->value);
     if (!convoy) continue;
     if (convoy->HasEnoughTransports()) {
       convoy->UpdateSourceProduction();

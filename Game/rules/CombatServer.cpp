@@ -186,9 +186,13 @@ void CheckProvinceOccupation(Unit* unit, uint32_t provinceId) {
       if (!StillRegistered(id, unit)) return;
     }
   }
-  GameDate quiet = unit->lastActivity;
-  quiet.AddHours(23);
-  if (unit->IsNaval() && !unit->IsMoving() && now.IsAfter(quiet) && IsNavalStrikeOn(unit, provinceId) &&
+  // A day's quiet is counted for fleets only: most units passing here are armies.
+  const auto quietForADay = [&] {
+    GameDate quiet = unit->lastActivity;
+    quiet.AddHours(23);
+    return now.IsAfter(quiet);
+  };
+  if (unit->IsNaval() && !unit->IsMoving() && quietForADay() && IsNavalStrikeOn(unit, provinceId) &&
       !GetCurrentBattle(unit)) {
     if (Province* target = GetProvince(unit->mission.target)) StartMissionBattle(*target, unit);
     if (StillRegistered(id, unit) && GetCurrentBattle(unit)) unit->lastActivity = now;
