@@ -208,8 +208,16 @@ int Country::OnTimerHour(CKQEvent* event) {
     if (playerWants || (IsComputerLed() && IsAuthority())) MaintainConvoys();
     convoy_replan = 0;
   }
-  for (uint32_t c = 0; c < kCountryCount; ++c)
-    if (military_control[c] && IsAtWarWith(c)) military_control[c] = 0;
+  // Control is rarely granted: eight entries are tested at once before a war is looked up.
+  constexpr uint32_t kCount = kCountryCount;
+  for (uint32_t first = 0; first < kCount; first += 8) {
+    const uint32_t last = std::min(first + 8, kCount);
+    uint64_t any = 0;
+    std::memcpy(&any, military_control + first, last - first);
+    if (any == 0) continue;
+    for (uint32_t c = first; c < last; ++c)
+      if (military_control[c] && IsAtWarWith(c)) military_control[c] = 0;
+  }
   // Units that leave the list while they take the hour are only marked, then purged.
   const bool wasLocked = units.IsLocked();
   units.Lock();
