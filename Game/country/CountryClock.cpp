@@ -58,7 +58,8 @@ BuildKind KindOf(const Development& order) {
 }
 
 // The build days and cost of one item of the order as the country's tables give them today.
-void CurrentBuildFigures(const Country& c, const Development& order, BuildKind kind, float& days, float& cost) {
+void CurrentBuildFigures(const Country& c, const Development& order, BuildKind kind, float& days,
+                         float& cost) {
   switch (kind) {
     case BuildKind::kDivision: {
       int32_t whole = 0;

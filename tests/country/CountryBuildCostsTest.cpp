@@ -118,7 +118,8 @@ TEST_F(CountryBuildCostsTest, OneDivisionsFiguresTogetherAreTheSeparateAsks) {
         int32_t days = -7;
         float cost = -7.0f;
         country.GetUnitBuildFigures(type, model, days, cost);
-        EXPECT_EQ(days, country.GetUnitBuildDays(type, 0, model, 0, 1)) << step << " " << type << "/" << model;
+        EXPECT_EQ(days, country.GetUnitBuildDays(type, 0, model, 0, 1))
+            << step << " " << type << "/" << model;
         EXPECT_EQ(cost, country.GetUnitBuildCost(type, 0, model, 0)) << step << " " << type << "/" << model;
       }
   };

@@ -22,8 +22,7 @@ TEST_F(ConvoyWorld, OnlyTheConvoysOfAListAreTakenAsConvoys) {
   A().convoys.AddHead(&stranger);
   Convoy& c = Make({10, 5, 4, 1}, 3);
   const RegisteredObject* entries[] = {&stranger, &c, nullptr};
-  for (const RegisteredObject* e : entries)
-    EXPECT_EQ(AsConvoy(e), dynamic_cast<const Convoy*>(e));
+  for (const RegisteredObject* e : entries) EXPECT_EQ(AsConvoy(e), dynamic_cast<const Convoy*>(e));
   EXPECT_EQ(AsConvoy(static_cast<RegisteredObject*>(&c)), &c);
   EXPECT_TRUE(HasConvoyIn(overseas, false));
   EXPECT_TRUE(HasConvoyIn(home, true, &A()));
