@@ -1,8 +1,9 @@
 // Saved games written and read by the game's own writer and reader: writing next to one
 // fwrite of the same bytes, reading next to the tokenizer alone over the same file, baselines
-// in the same run. Three games: the sample folder's 1936 save, the sample 1936 game saved after
-// a game year of its clock, and a generated save of tens of MB (every country with a large
-// preference block, every province with saved state, a long event history).
+// in the same run, each side's figure the median of its rounds. Three games: the sample
+// folder's 1936 save, the sample 1936 game saved after a game year of its clock, and a
+// generated save of tens of MB (every country with a large preference block, every province
+// with saved state, a long event history).
 //
 // The sample data folder is QOR_BENCH_DATA when set, else the build's own data folder; the
 // saves are written into a private folder that links to it. QOR_SAVE_BENCH_NO_YEAR=1 leaves
@@ -227,30 +228,42 @@ double Seconds(double t0) {
   return bench::ThreadSeconds() - t0;
 }
 
-// The best of five: the tokenizer over a file, one fwrite of bytes.
+// The baselines are the median of their runs, as the game's own figures are the median of
+// theirs: one statistic on both sides, so a slow outlier weighs the same on either.
+constexpr int kBaselineRuns = 9;
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0.0;
+  const size_t middle = values.size() / 2;
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle), values.end());
+  return values[middle];
+}
+
+// The tokenizer over a file.
 double TokenizeFileMBps(const char* name, size_t size) {
-  double best = 0;
-  for (int run = 0; run < 5; ++run) {
+  std::vector<double> runs;
+  for (int run = 0; run < kBaselineRuns; ++run) {
     const double t0 = bench::ThreadSeconds();
     ScriptFile f(name, "r");
     size_t tokens = 0;
     while (f.Next()) ++tokens;
     benchmark::DoNotOptimize(tokens);
-    best = std::max(best, static_cast<double>(size) / Seconds(t0) / 1e6);
+    runs.push_back(static_cast<double>(size) / Seconds(t0) / 1e6);
   }
-  return best;
+  return Median(std::move(runs));
 }
 
+// One fwrite of the bytes.
 double FwriteBytesMBps(const std::string& path, const std::string& bytes) {
-  double best = 0;
-  for (int run = 0; run < 5; ++run) {
+  std::vector<double> runs;
+  for (int run = 0; run < kBaselineRuns; ++run) {
     const double t0 = bench::ThreadSeconds();
     std::FILE* f = std::fopen(path.c_str(), "wb");
     const bool written = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     if (f) std::fclose(f);
-    if (written) best = std::max(best, static_cast<double>(bytes.size()) / Seconds(t0) / 1e6);
+    if (written) runs.push_back(static_cast<double>(bytes.size()) / Seconds(t0) / 1e6);
   }
-  return best;
+  return Median(std::move(runs));
 }
 
 // The baselines of the generated game, once.
@@ -264,18 +277,20 @@ double TokenizeMBps() {
   return mbps;
 }
 
-void ReportSample(benchmark::State& state, size_t size, double seconds, double baseline, const char* baselineName) {
-  const double mbps = static_cast<double>(size) * static_cast<double>(state.iterations()) / seconds / 1e6;
+// The figure of the median round beside the baseline's median.
+void ReportSample(benchmark::State& state, size_t size, const std::vector<double>& rounds, double baseline,
+                  const char* baselineName) {
+  const double mbps = static_cast<double>(size) / Median(rounds) / 1e6;
   state.counters["MB/s"] = mbps;
   state.counters[baselineName] = baseline;
   state.counters["ratio"] = mbps / baseline;
   state.counters["file_MB"] = static_cast<double>(size) / 1e6;
 }
 
-void Report(benchmark::State& state, double seconds, double baseline, const char* baselineName) {
+void Report(benchmark::State& state, const std::vector<double>& rounds, double baseline, const char* baselineName) {
   const size_t size = Shared().bytes.size();
   state.SetBytesProcessed(static_cast<int64_t>(size) * state.iterations());
-  ReportSample(state, size, seconds, baseline, baselineName);
+  ReportSample(state, size, rounds, baseline, baselineName);
 }
 
 void BM_WriteSaveGame(benchmark::State& state) {
@@ -284,14 +299,14 @@ void BM_WriteSaveGame(benchmark::State& state) {
     state.SkipWithError("the generated game does not read or save");
     return;
   }
-  double seconds = 0;
+  std::vector<double> rounds;
   for (auto _ : state) {
     const double t0 = bench::ThreadSeconds();
     const int32_t r = SaveGameFile(kSaveName);
-    seconds += Seconds(t0);
+    rounds.push_back(Seconds(t0));
     if (r != 0) state.SkipWithError("the save failed");
   }
-  Report(state, seconds, FwriteMBps(), "fwrite_MB/s");
+  Report(state, rounds, FwriteMBps(), "fwrite_MB/s");
 }
 
 void BM_ReadSaveGame(benchmark::State& state) {
@@ -300,7 +315,7 @@ void BM_ReadSaveGame(benchmark::State& state) {
     state.SkipWithError("the generated game does not read or save");
     return;
   }
-  double seconds = 0;
+  std::vector<double> rounds;
   for (auto _ : state) {
     // Only the reading counts; the countries of the last round go before it.
     DeleteCountries();
@@ -310,10 +325,10 @@ void BM_ReadSaveGame(benchmark::State& state) {
     ScriptFile file(kSaveName, "r");
     ScenarioReader reader(&file);
     const int32_t r = ReadWholeScenarioFile(reader);
-    seconds += Seconds(t0);
+    rounds.push_back(Seconds(t0));
     if (r != 0) state.SkipWithError("the saved game does not read back");
   }
-  Report(state, seconds, TokenizeMBps(), "tokenize_MB/s");
+  Report(state, rounds, TokenizeMBps(), "tokenize_MB/s");
 }
 
 // The sample folder seen through links, with a save games folder of its own to write into.
@@ -421,16 +436,16 @@ void BM_ReadSampleSave(benchmark::State& state) {
   }
   const char* name = SampleSaves::File(state.range(0));
   const size_t size = saves.Bytes(name).size();
-  double seconds = 0;
+  std::vector<double> rounds;
   for (auto _ : state) {
     bench::SampleGame game(name, true, saves.root.string());
     if (!game.loaded) state.SkipWithError("the saved game does not read");
-    seconds += game.readSeconds;
+    rounds.push_back(game.readSeconds);
     state.SetIterationTime(game.readSeconds);
   }
   platform::SetDataRoot(saves.root.string());
   platform::ClearPathCache();
-  ReportSample(state, size, seconds, TokenizeFileMBps(name, size), "tokenize_MB/s");
+  ReportSample(state, size, rounds, TokenizeFileMBps(name, size), "tokenize_MB/s");
 }
 
 // The game of each save, read once, written again and again.
@@ -449,12 +464,12 @@ void BM_WriteSampleSave(benchmark::State& state) {
     state.SkipWithError("the saved game does not read");
     return;
   }
-  double seconds = 0;
+  std::vector<double> rounds;
   for (auto _ : state) {
     const double t0 = bench::ThreadSeconds();
     const int32_t r = SaveGameFile(SampleSaves::kOut);
     const double t = Seconds(t0);
-    seconds += t;
+    rounds.push_back(t);
     state.SetIterationTime(t);
     if (r != 0) state.SkipWithError("the save failed");
   }
@@ -463,13 +478,13 @@ void BM_WriteSampleSave(benchmark::State& state) {
   if (const char* keep = std::getenv("QOR_SAVE_BENCH_KEEP"); keep && *keep)
     std::ofstream(std::filesystem::path(keep) / ("sample-" + std::to_string(state.range(0)) + ".kqg"), std::ios::binary)
         << bytes;
-  ReportSample(state, bytes.size(), seconds, FwriteBytesMBps(saves.HostPath("plain.kqg").string(), bytes),
+  ReportSample(state, bytes.size(), rounds, FwriteBytesMBps(saves.HostPath("plain.kqg").string(), bytes),
                "fwrite_MB/s");
 }
 
 // Before the generated game: it stays in place until the program ends.
 BENCHMARK(BM_WriteSampleSave)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadSampleSave)->Arg(0)->Arg(1)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadSampleSave)->Arg(0)->Arg(1)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteSaveGame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadSaveGame)->Unit(benchmark::kMillisecond);
 

@@ -62,20 +62,6 @@ GameDate GameDate::Minus(const GameDate& d) const {
   return r;
 }
 
-bool GameDate::IsAfter(const GameDate& o) const {
-  if (year != o.year) return year > o.year;
-  if (month != o.month) return month > o.month;
-  if (day != o.day) return day > o.day;
-  return hour > o.hour;
-}
-
-bool GameDate::IsNotBefore(const GameDate& o) const {
-  if (year != o.year) return year > o.year;
-  if (month != o.month) return month > o.month;
-  if (day != o.day) return day > o.day;
-  return hour >= o.hour;
-}
-
 namespace {
 TickScaleSource g_tickScale = nullptr;
 

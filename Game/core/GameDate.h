@@ -48,8 +48,19 @@ struct GameDate {
   GameDate Plus(const GameDate& d) const;
   GameDate Minus(const GameDate& d) const;
 
-  bool IsAfter(const GameDate& other) const;
-  bool IsNotBefore(const GameDate& other) const;
+  // Inline: the event queue asks one of them for every event it runs.
+  bool IsAfter(const GameDate& o) const {
+    if (year != o.year) return year > o.year;
+    if (month != o.month) return month > o.month;
+    if (day != o.day) return day > o.day;
+    return hour > o.hour;
+  }
+  bool IsNotBefore(const GameDate& o) const {
+    if (year != o.year) return year > o.year;
+    if (month != o.month) return month > o.month;
+    if (day != o.day) return day > o.day;
+    return hour >= o.hour;
+  }
   bool operator==(const GameDate& o) const {
     return hour == o.hour && day == o.day && month == o.month && year == o.year;
   }

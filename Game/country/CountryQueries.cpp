@@ -3,12 +3,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "country/AIEventRouter.h"
 #include "core/DataPath.h"
 #include "core/Log.h"
+#include "country/AIEventRouter.h"
 #include "country/Country.h"
 #include "country/CountryMessages.h"
 #include "country/CountryTag.h"
+#include "country/WarRecord.h"
 #include "data/Globals.h"
 #include "engine/Palette.h"
 #include "events/EventClasses.h"
@@ -98,6 +99,8 @@ bool Country::IsReportingToPlayer() const {
   const Country* player = LocalPlayer();
   return player && military_control[player->GetIndex() % kCountryCount] != 0;
 }
+
+bool Country::IsAtWarWith(uint32_t country) const { return IsAtWarRecord(*this, country); }
 
 bool Country::HasMilitaryAccessTo(uint32_t country) const {
   if (country == GetIndex()) return true;

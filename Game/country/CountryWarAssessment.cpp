@@ -6,12 +6,15 @@
 #include "country/AIPreferences.h"
 #include "country/Country.h"
 #include "country/CountryEvaluationHelpers.h"
+#include "country/WarDesire.h"
+#include "country/WarRecord.h"
 #include "data/Globals.h"
 #include "events/SessionState.h"
 #include "military/Division.h"
 #include "military/Unit.h"
 #include "platform/GameRandom.h"
 #include "rules/CountryGroup.h"
+#include "rules/GuaranteeWindow.h"
 #include "rules/Treaty.h"
 #include "rules/War.h"
 #include "world/Area.h"
@@ -41,12 +44,11 @@ float DivisionWeight(const Division& d) {
   return w;
 }
 
-int32_t CountLandDivisions(const Country& c) {
-  int32_t n = 0;
-  ForEachLive(c.units, [&](Unit* u) {
-    if (u && u->IsLand()) n += static_cast<int32_t>(u->divisions.GetCount());
-  });
-  return n;
+// Any land unit with a division: the walk ends at the first.
+bool HasLandDivisions(const Country& c) {
+  for (const ListNode<Unit*>* n = c.units.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value && n->value->IsLand() && n->value->divisions.GetCount() > 0) return true;
+  return false;
 }
 
 float AllianceStrength(const Country& c) {
@@ -96,16 +98,29 @@ void Country::UpdateMilitaryStrength() {
 }
 
 float Country::GetSideStrength(bool withoutGuarantors, const Country* enemy) const {
-  float s = AllianceStrength(*this);
+  return SideStrengthOf(*this, withoutGuarantors, enemy);
+}
+
+float SideStrengthOf(const Country& c, bool withoutGuarantors, const Country* enemy,
+                     const std::vector<uint32_t>* existing) {
+  float s = AllianceStrength(c);
   // Neither guarantors nor an enemy's foes to add: the walk would add nothing.
   if (withoutGuarantors && !enemy) return s;
-  for (uint32_t k = 0; k < kCountryCount; ++k) {
-    const Country* other = CountryTable[k];
-    if (!other || other == this || IsAlliedWith(k)) continue;
-    if (!withoutGuarantors && other->relations.IsGuaranteeing(GetIndex()))
+  const int64_t now = GetGameDate().ToHours();
+  const uint32_t own = c.GetIndex();
+  const auto add = [&](uint32_t k, const Country* other) {
+    if (other == &c || c.IsAlliedWith(k)) return;
+    if (!withoutGuarantors && WithinFiveYearsOf(other->relations.Get(own).date, now))
       s += AllianceStrength(*other);
-    else if (enemy && other->IsAtWarWith(enemy->GetIndex()))
+    else if (enemy && IsAtWarRecord(*other, enemy->GetIndex()))
       s += other->GetStrength();
+  };
+  if (existing) {
+    for (uint32_t k : *existing)
+      if (const Country* other = CountryTable[k]) add(k, other);
+  } else {
+    for (uint32_t k = 0; k < kCountryCount; ++k)
+      if (const Country* other = CountryTable[k]) add(k, other);
   }
   return s;
 }
@@ -172,31 +187,62 @@ void Country::GatherExpeditionaryUnits(List<Unit*>& out) const {
 }
 
 float Country::GetWarDesire(uint32_t target) const {
+  if (!CanDeclareWarOn(target, false)) return -1.0f;
+  return WarDesireWhenDeclarable(*this, target);
+}
+
+std::vector<uint32_t> ExistingCountryIndices() {
+  std::vector<uint32_t> out;
+  for (uint32_t k = 0; k < kCountryCount; ++k)
+    if (CountryTable[k]) out.push_back(k);
+  return out;
+}
+
+float WarDesireWhenDeclarable(const Country& c, uint32_t target, const std::vector<uint32_t>* existing) {
   const Country* t = GetCountryByIndex(static_cast<int32_t>(target));
-  if (!t || !CanDeclareWarOn(target, false) || t->GetMasterIndex() != 0 || CountLandDivisions(*this) == 0 ||
-      FindTreatyBetween(GetIndex(), target, 2))
+  if (!t || t->GetMasterIndex() != 0 || !HasLandDivisions(c) || FindTreatyBetween(c.GetIndex(), target, 2))
     return -1.0f;
-  const AIPreferences* prefs = ai_preferences;
-  float s = -static_cast<float>(platform::GameRand() % 60 + 50) - 0.5f * relations.Get(target).GetValue();
+  const AIPreferences* prefs = c.ai_preferences;
+  float s = -static_cast<float>(platform::GameRand() % 60 + 50) - 0.5f * c.relations.Get(target).GetValue();
   if (s > 0.0f && t->IsAtWar()) s += 10.0f;
-  const int32_t c = prefs ? prefs->GetCombatValue(target) : 0;
+  const int32_t combat = prefs ? prefs->GetCombatValue(target) : 0;
   int32_t combatDraw = -1;
-  if (c >= 1) {
-    const int32_t span = RoundToInt(2.0 * c);
+  if (combat >= 1) {
+    const int32_t span = RoundToInt(2.0 * combat);
     if (span > 0) combatDraw = static_cast<int32_t>(platform::GameRand() % span);
   }
   // The wars on the target are walked before the two sides' strengths are weighed: most wishes
   // end at a war already joined or at the season, and never need them. What each war adds is
   // kept and added in its turn (at most two for each country at war with the target).
-  bool aggressive = c >= 30, defending = false, joined = false;
+  bool aggressive = combat >= 30, defending = false, joined = false;
   float warAddends[2 * 282];
   size_t addendCount = 0;
   const int32_t aiAggressiveness = TheUserSettings ? TheUserSettings->aiAggressiveness : 0;
   const GameDate today = GetGameDate();
-  for (uint32_t k = 1; k <= 282; ++k) {
+  // A record that is not at war leaves a country out at once; the rebels are at war with all.
+  const uint32_t slot = target % RelationTable::kCount;
+  const bool rebels = target == kRebelCountry;
+  const auto atWarWithTarget = [&](const Country& other) {
+    const Relation& r = other.relations.records[slot];
+    if ((!r.war || r.warOverride) && !rebels && other.GetIndex() != kRebelCountry) return false;
+    return IsAtWarRecord(other, target);
+  };
+  // The countries at war with the target in ascending order of index, as the table holds them.
+  uint32_t enemies[282];
+  size_t enemyCount = 0;
+  if (existing) {
+    for (uint32_t k : *existing)
+      if (const Country* other = k >= 1 && k <= 282 ? CountryTable[k] : nullptr;
+          other && atWarWithTarget(*other))
+        enemies[enemyCount++] = k;
+  } else {
+    for (uint32_t k = 1; k <= 282; ++k)
+      if (const Country* other = CountryTable[k]; other && atWarWithTarget(*other)) enemies[enemyCount++] = k;
+  }
+  for (size_t e = 0; e < enemyCount; ++e) {
+    const uint32_t k = enemies[e];
     const Country* other = CountryTable[k];
-    if (!other || !other->IsAtWarWith(target)) continue;
-    if (IsAtWarWith(k)) joined = true;
+    if (c.IsAtWarWith(k)) joined = true;
     const War* war = other->relations.FindWarWith(target);
     if (!war) continue;
     const bool targetFirst = war->GetAttackers() && war->GetAttackers()->GetMembers().Contains(target);
@@ -204,51 +250,52 @@ float Country::GetWarDesire(uint32_t target) const {
       if (prefs) warAddends[addendCount++] = static_cast<float>(prefs->GetProtectValue(k));
       const int32_t monthsSincePeace =
           (today.month - other->lastpeace.month) + 12 * (today.year - other->lastpeace.year);
-      if (relations.IsGuaranteeing(k) && monthsSincePeace < 3 && !other->alliance) {
+      if (c.relations.IsGuaranteeing(k) && monthsSincePeace < 3 && !other->alliance) {
         aggressive = defending = true;
         const Province* a = GetProvince(t->GetSupplyCapital());
-        const Province* b = GetProvince(GetSupplyCapital());
-        const float distance = a && b ? GetProvinceDistance(t->GetSupplyCapital(), GetSupplyCapital()) : 0.0f;
+        const Province* b = GetProvince(c.GetSupplyCapital());
+        const float distance =
+            a && b ? GetProvinceDistance(t->GetSupplyCapital(), c.GetSupplyCapital()) : 0.0f;
         warAddends[addendCount++] =
             2.0f * t->belligerence - distance + 20.0f * static_cast<float>(aiAggressiveness) + 25.0f;
       }
-    } else if (c >= 30) {
+    } else if (combat >= 30) {
       aggressive = true;
     }
   }
   const int32_t warPref = prefs ? prefs->war : 50;
   if (!defending) {
-    const Province* capitalProvince = GetProvince(capital);
+    const Province* capitalProvince = GetProvince(c.capital);
     if (capitalProvince && capitalProvince->city_point.y < 3300 && (today.month < 3 || today.month > 5)) return -1.0f;
     if (warPref < 1 || joined) return -1.0f;
   }
-  const float mine = GetSideStrength(true, t);
-  const float q = t->GetSideStrength(false, this) / (mine > 0.0f ? mine : 0.1f);
-  if (IsDemocratic()) {
+  const float mine = SideStrengthOf(c, true, t, existing);
+  const float q = SideStrengthOf(*t, false, &c, existing) / (mine > 0.0f ? mine : 0.1f);
+  if (c.IsDemocratic()) {
     if (t->IsDemocratic()) s -= 150.0f;
-    float k = std::min(1.0f / q, static_cast<float>(GetDomesticSlider(5) - 4));
-    if (!IsMajorPower() && k >= 1.0f) k = 1.0f;
+    float k = std::min(1.0f / q, static_cast<float>(c.GetDomesticSlider(5) - 4));
+    if (!c.IsMajorPower() && k >= 1.0f) k = 1.0f;
     s += t->belligerence * k;
   } else if (t->land_strength < 0.2f && q < 1.0f) {
     s += 50.0f;
   }
-  if (alliance && alliance->GetLeader() != GetIndex()) s -= IsDemocratic() ? 300.0f : 75.0f;
-  if (!neighbours[target]) s -= IsMajorPower() && t->IsMajorPower() ? 50.0f : 200.0f;
-  s += 10.0f * static_cast<float>(std::abs(GetIdeologyCategory() - t->GetIdeologyCategory()));
-  if (GetIdeologyCategory() == 0)
+  if (c.alliance && c.alliance->GetLeader() != c.GetIndex()) s -= c.IsDemocratic() ? 300.0f : 75.0f;
+  if (!c.neighbours[target]) s -= c.IsMajorPower() && t->IsMajorPower() ? 50.0f : 200.0f;
+  s += 10.0f * static_cast<float>(std::abs(c.GetIdeologyCategory() - t->GetIdeologyCategory()));
+  if (c.GetIdeologyCategory() == 0)
     s += 20.0f;
-  else if (GetIdeologyCategory() == 1)
+  else if (c.GetIdeologyCategory() == 1)
     s += 10.0f;
   if (combatDraw >= 0) s += static_cast<float>(combatDraw);
   if (prefs) s -= static_cast<float>(prefs->GetProtectValue(target) + prefs->GetBefriendValue(target));
   for (size_t a = 0; a < addendCount; ++a) s += warAddends[a];
   if (!defending) s += static_cast<float>(warPref - 50);
   const float d = q < 0.5f ? 0.5f : q <= 1.0f ? q : (q - 1.0f) * 10.0f + q;
-  s = (s + static_cast<float>(GetDomesticSlider(5) - 5) * 5.0f) / d;
+  s = (s + static_cast<float>(c.GetDomesticSlider(5) - 5) * 5.0f) / d;
   if (defending) s += 100.0f * static_cast<float>(aiAggressiveness);
   if (!aggressive) s *= 0.25f;
-  if (IsAtWar()) s *= 0.5f;
-  if (const uint32_t master = GetMasterIndex()) {
+  if (c.IsAtWar()) s *= 0.5f;
+  if (const uint32_t master = c.GetMasterIndex()) {
     const Country* l = GetCountryByIndex(static_cast<int32_t>(master));
     if (l && t->IsAtWarWith(master)) return 100.0f;
     if (master != target) return -1.0f;

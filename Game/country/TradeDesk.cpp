@@ -9,6 +9,7 @@
 #include "country/Deal.h"
 #include "data/Globals.h"
 #include "rules/CountryGroup.h"
+#include "rules/DiplomaticCostMemo.h"
 #include "rules/RequestHelpers.h"
 #include "rules/TradeRecord.h"
 #include "rules/Treaty.h"
@@ -173,19 +174,29 @@ int32_t TradeDesk::OfferTrade() {
   const AIPreferences* prefs = c.ai_preferences;
   float bestScore = 0.0f;
   const Country* best = nullptr;
+  DiplomaticCostMemo costs(c.relations, kDipTradeAgreement, 0);
   for (uint32_t k = 0; k < kCountryCount; ++k) {
     const Country* other = CountryTable[k];
     if (!other || other == &c) continue;
     if (c.IsAtWarWith(k) || c.relations.Get(k).war) continue;
     if (prefs && prefs->trade.IsEmbargoed(k)) continue;
-    if (c.money < static_cast<float>(ActionCost(c, *other))) continue;
     if (other->GetMasterIndex() != 0 && other->GetMasterIndex() != c.GetIndex()) continue;
     if (c.GetMasterIndex() != 0 && (c.GetMasterIndex() != k || c.neighbours[k])) continue;
+    // The cost of the offer is worked out last, only for a partner that passes the rest: the
+    // checks only read the game's state, so their order changes nothing.
+    const auto affordable = [&] { return c.money >= static_cast<float>(costs.CostAgainst(other)); };
     // A human partner asked within the last fortnight ends this search: no one is asked
     // this time. The rebels' and the other special classes are led by no human.
-    if (IsPlayerLed(k) && DaysBetween(c.diplomatic_dates[k], today) < 14) return 0;
+    if (IsPlayerLed(k) && DaysBetween(c.diplomatic_dates[k], today) < 14) {
+      if (!affordable()) continue;
+      return 0;
+    }
+    const float f = c.per_country_factor[k];
+    if (f < 0.45f || !affordable()) continue;
     float buy = 0.0f, sell = 0.0f;
     for (int32_t i = 0; i < kResourceCount; ++i) {
+      // A resource neither needed nor in surplus asks nothing of the partner.
+      if (!(n[i] > 0.0f) && !(n[i] < 0.0f)) continue;
       const float spare = Spare(*other, i);
       if (n[i] > 0.0f && spare > 0.0f) {
         const float a = std::min(n[i], spare);
@@ -203,8 +214,6 @@ int32_t TradeDesk::OfferTrade() {
     if (r < 1.0f) r = 2.0f * r - 1.0f;
     if (r < 0.0f) r = 0.0f;
     if (c.relations.Get(k).allied) r = 2.0f;
-    const float f = c.per_country_factor[k];
-    if (f < 0.45f) continue;
     const float score = ((100.0f - std::min(c.capital_distance[k], 100.0f)) * 0.01f + f + r) / 3.0f * s;
     if (score > bestScore) {
       bestScore = score;

@@ -35,8 +35,6 @@ NetworkFacts* GetNetworkFacts() { return TheSessionState.network ? TheSessionSta
 
 GameFacts* GetGameFacts() { return TheSessionState.game ? TheSessionState.game() : nullptr; }
 
-GameDate GetGameDate() { return TheGameTimer ? TheGameTimer->date : GameDate(); }
-
 bool IsAuthority() {
   const NetworkFacts* net = GetNetworkFacts();
   return !net || !net->active || net->host;

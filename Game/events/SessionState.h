@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/GameDate.h"
+#include "events/GameTimer.h"
 
 class CKQEvent;
 
@@ -69,8 +70,9 @@ struct SessionState {
 
 extern SessionState TheSessionState;
 
-// The current game date: the game timer's date.
-GameDate GetGameDate();
+// The current game date: the game timer's date (inline: the model asks for it many times an
+// hour).
+inline GameDate GetGameDate() { return TheGameTimer ? TheGameTimer->date : GameDate(); }
 
 // True unless this machine is a client of an active network session.
 bool IsAuthority();

@@ -21,6 +21,7 @@
 #include "events/SessionState.h"
 #include "rules/CountryGroup.h"
 #include "rules/DiplomaticScript.h"
+#include "rules/GuaranteeWindow.h"
 #include "rules/War.h"
 
 float Relation::GetValue() const { return std::clamp(value, kMinRelationValue, kMaxRelationValue); }
@@ -35,14 +36,7 @@ void Relation::SetFrustration(float newValue) {
 
 namespace {
 
-// The whole months of the calendar's difference (towards zero, within its years) in hours
-// alone: the war wishes ask it of every pair of countries.
-bool WithinFiveYears(const GameDate& when) {
-  constexpr int64_t kFirst = int64_t{INT16_MIN} * GameDate::kHoursPerYear;
-  constexpr int64_t kLast = int64_t{INT16_MAX} * GameDate::kHoursPerYear + GameDate::kHoursPerYear - 1;
-  const int64_t since = std::clamp(int64_t{GetGameDate().ToHours()} - when.ToHours(), kFirst, kLast);
-  return since / GameDate::kHoursPerMonth < 60;
-}
+bool WithinFiveYears(const GameDate& when) { return WithinFiveYearsOf(when, GetGameDate().ToHours()); }
 
 Country* CountryAt(uint32_t index) { return GetCountryByIndex(static_cast<int32_t>(index)); }
 

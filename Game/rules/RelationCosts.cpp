@@ -10,6 +10,7 @@
 #include "data/Minister.h"
 #include "engine/Drawable.h"
 #include "engine/Palette.h"
+#include "rules/DiplomaticCostMemo.h"
 #include "rules/Relation.h"
 
 List<float> DiplomaticActionCosts;
@@ -67,17 +68,54 @@ const char* GetSpyActionText(uint32_t action, uint32_t flag) {
   return GetText("SPY_COUNTER_ESPIONAGE");
 }
 
+namespace {
+
+// What of the target the cost depends on: the same ideology group as the owner's, and small,
+// holding at most half the owner's provinces.
+int32_t IdeologyGroupOf(const Country& c) {
+  return GetIdeologyGroup(c.policy ? c.policy->GetIdeology() : kFallbackIdeology);
+}
+
+uint32_t SmallTargetLimit(const Country& self) { return self.owned_provinces.GetCount() / 2; }
+
+bool SameIdeologyGroup(const Country& self, const Country& target) {
+  return IdeologyGroupOf(self) == IdeologyGroupOf(target);
+}
+
+bool IsSmallTarget(const Country& self, const Country& target) {
+  return target.owned_provinces.GetCount() <= SmallTargetLimit(self);
+}
+
+}  // namespace
+
+int32_t DiplomaticCostMemo::CostAgainst(const Country* target) {
+  if (!target) return 0;
+  if (!ownerKnown) {
+    owner = GetCountryByIndex(static_cast<int32_t>(table.owner));
+    if (owner) {
+      ownerGroup = IdeologyGroupOf(*owner);
+      smallLimit = SmallTargetLimit(*owner);
+    }
+    ownerKnown = true;
+  }
+  const int key = owner ? (IdeologyGroupOf(*target) == ownerGroup ? 2 : 0) +
+                              (target->owned_provinces.GetCount() <= smallLimit ? 1 : 0)
+                        : 0;
+  if (!known[key]) {
+    costs[key] = table.GetDiplomaticActionCost(action, variant, target);
+    known[key] = true;
+  }
+  return costs[key];
+}
+
 int32_t RelationTable::GetDiplomaticActionCost(uint32_t action, uint32_t variant, const Country* target) const {
   if (!target) return 0;
   const Country* self = GetCountryByIndex(static_cast<int32_t>(owner));
   const float listed = GetDiplomaticActionBaseCost(action);
   float m = 0.0f;
-  if (self) {
-    const bool same = GetIdeologyGroup(self->policy ? self->policy->GetIdeology() : kFallbackIdeology) ==
-                      GetIdeologyGroup(target->policy ? target->policy->GetIdeology() : kFallbackIdeology);
-    const bool small = target->owned_provinces.GetCount() <= self->owned_provinces.GetCount() / 2;
-    m = self->GetDiplomaticModifier(static_cast<int32_t>(action), same, small);
-  }
+  if (self)
+    m = self->GetDiplomaticModifier(static_cast<int32_t>(action), SameIdeologyGroup(*self, *target),
+                                    IsSmallTarget(*self, *target));
   float cost = -listed * (1.0f + m) * InterventionismFactor(self);
   if (owner < RelationTable::kCount && CountryControllerTable[owner] == 0) {
     cost *= 0.5f;

@@ -12,12 +12,14 @@ namespace {
 
 Country* CountryAt(uint32_t index) { return GetCountryByIndex(static_cast<int32_t>(index)); }
 
-void SetBothWays(uint32_t a, uint32_t b, uint8_t Relation::*flag) {
+// True when both countries exist and the flag was set.
+bool SetBothWays(uint32_t a, uint32_t b, uint8_t Relation::*flag) {
   Country* ca = CountryAt(a);
   Country* cb = CountryAt(b);
-  if (!ca || !cb) return;
+  if (!ca || !cb) return false;
   ca->relations.Get(b).*flag = 1;
   cb->relations.Get(a).*flag = 1;
+  return true;
 }
 
 void MarkSide(const std::vector<uint32_t>& side) {
@@ -29,15 +31,33 @@ void MarkSide(const std::vector<uint32_t>& side) {
 }  // namespace
 
 void RecomputeRelationFlags() {
-  for (int32_t i = 0; i < kCountryCount; ++i)
-    if (Country* c = GetCountryByIndex(i))
-      for (Relation& r : c->relations.records) r.ClearDerivedFlags();
+  // Each country's at-war flag is gathered on the way instead of by a second walk of every
+  // record: a war byte is only ever set here, both ways and between existing countries, and
+  // no country comes or goes while the flags are rebuilt.
+  bool atWar[kCountryCount] = {};
+  for (int32_t i = 0; i < kCountryCount; ++i) {
+    Country* c = GetCountryByIndex(i);
+    if (!c) continue;
+    // Every record of every country is cleared here: the loop is kept free of branches, and
+    // the records at war are looked at again only when there is one.
+    Relation* records = c->relations.records;
+    uint8_t wars = 0;
+#pragma GCC unroll 4
+    for (uint32_t k = 0; k < RelationTable::kCount; ++k) {
+      records[k].ClearDerivedFlags();
+      wars |= records[k].war;
+    }
+    bool any = false;
+    for (uint32_t k = 0; wars && !any && k < RelationTable::kCount; ++k)
+      any = records[k].war && GetCountryByIndex(static_cast<int32_t>(k)) != nullptr;
+    atWar[i] = any;
+  }
 
   for (int32_t a = 0; a < kCountryCount; ++a) {
     Country* ca = GetCountryByIndex(a);
     if (!ca || !ca->alliance || ca->alliance->dissolved) continue;
     for (int32_t b = 0; b < kCountryCount; ++b) {
-      Country* cb = GetCountryByIndex(b);
+      const Country* cb = CountryTable[b];
       if (cb && cb->alliance == ca->alliance) SetBothWays(static_cast<uint32_t>(a), static_cast<uint32_t>(b), &Relation::allied);
     }
   }
@@ -52,7 +72,8 @@ void RecomputeRelationFlags() {
       const std::vector<uint32_t> sideB = MembersOf(war->GetDefenders());
       MarkSide(sideA);
       for (uint32_t a : sideA)
-        for (uint32_t b : sideB) SetBothWays(a, b, &Relation::war);
+        for (uint32_t b : sideB)
+          if (SetBothWays(a, b, &Relation::war)) atWar[a] = atWar[b] = true;
       MarkSide(sideB);
       if (war->startDate.year <= 0) continue;
       for (CountryGroup* side : {war->GetAttackers(), war->GetDefenders()})
@@ -70,5 +91,5 @@ void RecomputeRelationFlags() {
   }
 
   for (int32_t i = 0; i < kCountryCount; ++i)
-    if (Country* c = GetCountryByIndex(i)) c->relations.UpdateAtWarFlag();
+    if (Country* c = GetCountryByIndex(i)) c->relations.atWar = atWar[i] ? 1 : 0;
 }

@@ -367,3 +367,50 @@ TEST_F(ForeignMinisterTest, PartisansArePaidForAndSendNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether a country is on a side of a war of the game's list, asked of the list itself.
+bool OnASideOfTheList(const Globals& globals, uint32_t index) {
+  for (const ListNode<War*>* n = globals.wars.GetHead(); n; n = n->next) {
+    const War* w = n->deleted ? nullptr : n->value;
+    if (!w) continue;
+    if ((w->GetAttackers() && w->GetAttackers()->GetMembers().Contains(index)) ||
+        (w->GetDefenders() && w->GetDefenders()->GetMembers().Contains(index)))
+      return true;
+  }
+  return false;
+}
+
+// A round reads the wars' sides once; every new round reads them again, so the answer follows
+// wars begun, joined, left and ended between rounds, as the list itself gives it.
+TEST_F(ForeignMinisterTest, TheWarSidesOfARoundAreThoseOfTheList) {
+  const auto expectSame = [&](const char* what) {
+    SCOPED_TRACE(what);
+    const ForeignMinister::DecisionRound round(*minister);
+    for (int pass = 0; pass < 2; ++pass)
+      for (uint32_t i = 0; i <= 282; ++i)
+        EXPECT_EQ(minister->OnAWarSide(i), OnASideOfTheList(globals, i)) << i;
+  };
+  expectSame("one war");
+  auto* second = new War(NewTypedId());
+  auto* attackers = new CountryGroup(kNullId, CountryGroup::kWarSide);
+  auto* defenders = new CountryGroup(kNullId, CountryGroup::kWarSide);
+  attackers->GetMembers().AddTail(kOther);
+  defenders->GetMembers().AddTail(kHuman);
+  second->SetAttackers(attackers);
+  second->SetDefenders(defenders);
+  globals.wars.AddTail(second);
+  expectSame("a second war");
+  defenders->GetMembers().AddTail(282);
+  expectSame("a country joins");
+  war->GetDefenders()->GetMembers().Remove(kEnemy);
+  expectSame("a country leaves");
+  globals.wars.Remove(second);
+  delete second;
+  expectSame("the second war ends");
+  // Outside a round nothing is read ahead: every country may be on a side.
+  EXPECT_TRUE(minister->OnAWarSide(kHuman));
+}
+
+}  // namespace

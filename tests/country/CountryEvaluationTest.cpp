@@ -2,13 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "../world/AreaWorld.h"
 #include "country/AIPreferences.h"
 #include "country/Country.h"
 #include "country/Deal.h"
+#include "country/WarDesire.h"
 #include "data/DomesticPolicy.h"
 #include "data/Globals.h"
 #include "events/ConsoleSwitches.h"
@@ -239,6 +243,68 @@ TEST_F(CountryEvaluation, WarDesireDrawsTheSameWhetherItEndsAtTheSeasonOrIsWeigh
     for (int i = 0; i < k.draws; ++i) platform::GameRand();
     EXPECT_EQ(after, platform::GameRand()) << k.month << " " << k.combat;
   }
+}
+
+// The foreign minister asks the war wish over the countries it read once a round, after its
+// own check that the war may be declared: every wish and side strength, and every draw from
+// the generator, must be the plain ones, whichever wars, guarantees and alliances stand.
+TEST_F(CountryEvaluation, AWarWishOverTheCountriesReadOnceIsThePlainWish) {
+  GiveArmy(*c);
+  GiveArmy(*y);
+  Country& d = MakeCountry(8);
+  Country& e = MakeCountry(9);
+  Land(6, &d);
+  Land(7, &e);
+  d.capital = 6;
+  e.capital = 7;
+  GiveArmy(d);
+  c->ai_preferences->combat.push_back({7, 40});
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  } const steps[] = {
+      {"at peace", [] {}},
+      {"8 attacks 7", [&] { StartWar(8, 7); }},
+      {"7 attacks 9, whom 5 guarantees",
+       [&] {
+         StartWar(7, 9);
+         c->relations.Get(9).date = timer.date;
+         e.lastpeace = timer.date;
+       }},
+      {"5 and 6 allied", [&] { c->relations.Get(6).allied = x->relations.Get(5).allied = 1; }},
+      {"8's war suspended", [&] { d.relations.Get(7).warOverride = 1; }},
+      {"6 guarantees 7", [&] { x->relations.Get(7).date = timer.date; }},
+  };
+  int weighed = 0;
+  for (const Step& step : steps) {
+    step.change();
+    for (int month : {0, 4, 8}) {
+      timer.SetDate(GameDate(0, 0, month, 1936));
+      const std::vector<uint32_t> existing = ExistingCountryIndices();
+      for (Country* asker : {c, x, y, &d, &e})
+        for (uint32_t target : {5u, 6u, 7u, 8u, 9u, kRebelCountry}) {
+          SCOPED_TRACE(std::string(step.what) + " month " + std::to_string(month) + " " +
+                       std::to_string(asker->GetIndex()) + " on " + std::to_string(target));
+          platform::GameSrand(99);
+          const float plain = asker->GetWarDesire(target);
+          const int plainNext = platform::GameRand();
+          platform::GameSrand(99);
+          const float read = asker->CanDeclareWarOn(target, false)
+                                 ? WarDesireWhenDeclarable(*asker, target, &existing)
+                                 : -1.0f;
+          EXPECT_EQ(platform::GameRand(), plainNext);
+          EXPECT_EQ(std::memcmp(&plain, &read, sizeof plain), 0) << plain << " " << read;
+          weighed += plain != -1.0f;
+          const Country* enemy = GetCountryByIndex(static_cast<int32_t>(target));
+          for (bool withoutGuarantors : {false, true}) {
+            const float side = asker->GetSideStrength(withoutGuarantors, enemy);
+            const float sideRead = SideStrengthOf(*asker, withoutGuarantors, enemy, &existing);
+            EXPECT_EQ(std::memcmp(&side, &sideRead, sizeof side), 0) << side << " " << sideRead;
+          }
+        }
+    }
+  }
+  EXPECT_GT(weighed, 0) << "some wishes get past the season and the wars";
 }
 
 TEST_F(CountryEvaluation, RebelsNeverAlly) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "core/Identity.h"
 #include "core/TextDatabase.h"
@@ -9,6 +11,7 @@
 #include "data/DomesticPolicy.h"
 #include "data/Minister.h"
 #include "military/ScriptTestSupport.h"
+#include "rules/DiplomaticCostMemo.h"
 #include "rules/Relation.h"
 
 namespace {
@@ -117,6 +120,60 @@ TEST_F(ActionCostsTest, ForeignMinisterChangesTheCost) {
     EXPECT_EQ(actor.relations.GetDiplomaticActionCost(18, 0, &target), 10);
     SetIdeologyMatrixValue(9, 4, 0);
     actor.ministers[2] = kNullId;
+  }
+  DestroyIdRegistries();
+}
+
+// A walk over many targets prices an action once for each kind of target: the memo must give
+// every target the cost the plain computation gives it, for partners of the same and of another
+// ideology group, small and large, and again after the cabinet changes between walks.
+TEST_F(ActionCostsTest, AMemoOfCostsGivesEachTargetThePlainCost) {
+  PutCosts("db/diplo_costs.txt", "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 -30 -40 0 0 -60");
+  ASSERT_TRUE(LoadDiplomaticActionCosts());
+  CountryControllerTable[1] = 1;
+  InitIdRegistries(kNullId, 0);
+  {
+    Country others[4] = {Country(3), Country(4), Country(5), Country(6)};
+    std::vector<Country*> targets = {&target};
+    for (Country& c : others) {
+      CountryTable[c.GetIndex()] = &c;
+      targets.push_back(&c);
+    }
+    for (uint32_t p = 1; p <= 8; ++p) actor.owned_provinces.AddTail(p);
+    // Target 2 and 4 large, 3 5 6 small; 2, 3 and 5 share the actor's democratic group.
+    for (uint32_t p = 10; p < 16; ++p) target.owned_provinces.AddTail(p);
+    for (uint32_t p = 20; p < 26; ++p) others[1].owned_provinces.AddTail(p);
+    others[2].owned_provinces.AddTail(30);
+    SetIdeologyMatrixValue(9, 4, 4);
+    for (Country* c : {&actor, &target, &others[0], &others[2]}) c->policy->sliders[kSliderDemocratic] = 9;
+    Minister foreign;
+    foreign.SetId(TypedId(kMinisterIdType, 79));
+    actor.ministers[2] = TypedId(kMinisterIdType, 79);
+    std::vector<int32_t> seen;
+    for (int32_t personality : {0, 1, 2, 4, 64}) {
+      foreign.personality = personality;
+      for (uint32_t action : {17u, 18u, 21u}) {
+        for (uint32_t variant : {0u, 21u}) {
+          for (uint32_t controller : {0u, 1u}) {
+            CountryControllerTable[1] = controller;
+            DiplomaticCostMemo memo(actor.relations, action, variant);
+            for (int round = 0; round < 2; ++round)
+              for (Country* t : targets) {
+                const int32_t plain = actor.relations.GetDiplomaticActionCost(action, variant, t);
+                EXPECT_EQ(memo.CostAgainst(t), plain) << personality << " " << action << " " << variant << " "
+                                                      << controller << " target " << t->GetIndex();
+                if (std::find(seen.begin(), seen.end(), plain) == seen.end()) seen.push_back(plain);
+              }
+            EXPECT_EQ(memo.CostAgainst(nullptr), 0);
+          }
+        }
+      }
+    }
+    // The targets differ in what they cost: the memo is keyed by something that matters.
+    EXPECT_GE(seen.size(), 5u);
+    SetIdeologyMatrixValue(9, 4, 0);
+    actor.ministers[2] = kNullId;
+    for (Country& c : others) CountryTable[c.GetIndex()] = nullptr;
   }
   DestroyIdRegistries();
 }

@@ -11,6 +11,7 @@
 #include "country/Country.h"
 #include "country/DiplomaticRequests.h"
 #include "country/RevoltDefinition.h"
+#include "country/WarDesire.h"
 #include "data/Globals.h"
 #include "data/Minister.h"
 #include "data/Technology.h"
@@ -157,6 +158,8 @@ bool ForeignMinister::IsSkipped(uint32_t i) const {
 ForeignMinister::DecisionRound::DecisionRound(ForeignMinister& minister) : owner(minister) {
   owner.inRound = true;
   owner.roundEnemyKnown = false;
+  owner.roundWarSidesKnown = false;
+  owner.roundCountriesKnown = false;
 }
 
 ForeignMinister::DecisionRound::~DecisionRound() { owner.inRound = false; }
@@ -168,6 +171,36 @@ uint32_t ForeignMinister::PreferredEnemy() {
     roundEnemyKnown = true;
   }
   return roundEnemy;
+}
+
+bool ForeignMinister::OnAWarSide(uint32_t index) {
+  if (!TheGlobals) return false;
+  if (!inRound || index >= static_cast<uint32_t>(kCountryCount)) return true;
+  if (!roundWarSidesKnown) {
+    roundWarSides.assign(kCountryCount, 0);
+    const auto mark = [&](const CountryGroup* side) {
+      if (!side) return;
+      // As List::Contains finds them: every node, removed ones too.
+      for (const ListNode<uint32_t>* m = side->GetMembers().GetHead(); m; m = m->next)
+        if (m->value < static_cast<uint32_t>(kCountryCount)) roundWarSides[m->value] = 1;
+    };
+    for (const ListNode<War*>* n = TheGlobals->wars.GetHead(); n; n = n->next)
+      if (const War* war = n->deleted ? nullptr : n->value) {
+        mark(war->GetAttackers());
+        mark(war->GetDefenders());
+      }
+    roundWarSidesKnown = true;
+  }
+  return roundWarSides[index] != 0;
+}
+
+const std::vector<uint32_t>* ForeignMinister::RoundCountries() {
+  if (!inRound) return nullptr;
+  if (!roundCountriesKnown) {
+    roundCountries = ExistingCountryIndices();
+    roundCountriesKnown = true;
+  }
+  return &roundCountries;
 }
 
 void ForeignMinister::DecideInPeace() {
@@ -297,7 +330,7 @@ float ForeignMinister::ScoreAlliance(uint32_t i) {
   if (master == i) s += 75.0f;
   if (c.GetMasterIndex() == own) s += 75.0f;
   float w = 0.0f;
-  if (TheGlobals) {
+  if (OnAWarSide(i)) {
     const GameDate today = GetGameDate();
     for (const ListNode<War*>* n = TheGlobals->wars.GetHead(); n; n = n->next) {
       const War* war = n->deleted ? nullptr : n->value;
@@ -317,7 +350,9 @@ float ForeignMinister::ScoreAlliance(uint32_t i) {
         if (country->relations.IsAtWarWith(m->value)) {
           w = 100.0f;
         } else {
-          const float v = country->GetWarDesire(m->value);
+          const float v = country->CanDeclareWarOn(m->value, false)
+                              ? WarDesireWhenDeclarable(*country, m->value, RoundCountries())
+                              : -1.0f;
           sum += v;
           ++count;
           if (v > 50.0f && v > warDesire + 40.0f) {
@@ -500,13 +535,14 @@ void ForeignMinister::CollectAccessCandidates(std::vector<uint32_t>& out) const 
 
 void ForeignMinister::ConsiderWarWish(uint32_t i) {
   if (!country->CanDeclareWarOn(i, false)) return;
-  const float v = country->GetWarDesire(i);
+  const float v = WarDesireWhenDeclarable(*country, i, RoundCountries());
   if (v > 50.0f && v > warDesire + 40.0f) {
     warTarget = i;
     warDesire = v;
   }
-  King* king = dynamic_cast<King*>(GetOwner());
-  if (v < 0.0f && king && king->HasCountryValue(i) && king->GetCountryValue(i) < 1000.0f) {
+  if (!(v < 0.0f)) return;
+  King* king = OwnerKing();
+  if (king && king->HasCountryValue(i) && king->GetCountryValue(i) < 1000.0f) {
     king->RemoveCountryValue(i);
     if (warTarget == i) {
       warTarget = 0;
@@ -515,11 +551,20 @@ void ForeignMinister::ConsiderWarWish(uint32_t i) {
   }
 }
 
+King* ForeignMinister::OwnerKing() {
+  if (!ownerKingKnown) {
+    ownerKing = dynamic_cast<King*>(GetOwner());
+    ownerKingKnown = true;
+  }
+  return ownerKing;
+}
+
 void ForeignMinister::ConsiderLiberation() {
   if (country->IsAtWar() || (TheGlobals && TheGlobals->axis && !TheGlobals->axis->GetMembers().IsEmpty())) return;
   const AIPreferences* prefs = PrefsOf(*country);
   List<uint32_t> nations;
-  country->GetLiberatableNations(nations);
+  // Only nations the preferences name are ever freed: without one, there is nothing to look for.
+  if (prefs && !prefs->liberate.empty()) country->GetLiberatableNations(nations);
   for (const ListNode<uint32_t>* n = nations.GetHead(); n; n = n->next) {
     const uint32_t nation = n->value;
     if (n->deleted || !prefs || !Listed(prefs->liberate, nation) || nation >= static_cast<uint32_t>(kCountryCount))

@@ -15,6 +15,7 @@
 #include "country/Deal.h"
 
 class CountryGroup;
+class King;
 class Peace;
 class SpyPrefsData;
 class War;
@@ -100,9 +101,18 @@ class ForeignMinister : public CAIMinister {
     ForeignMinister& owner;
   };
   uint32_t PreferredEnemy();
+  // Whether the country takes part in a war of the game's list. Within a round the sides are
+  // read once: nothing the round does before it sends an offer changes them.
+  bool OnAWarSide(uint32_t index);
   bool inRound = false;
   bool roundEnemyKnown = false;
   uint32_t roundEnemy = 0;
+  bool roundWarSidesKnown = false;
+  std::vector<uint8_t> roundWarSides;
+  // The countries that exist, read once a round for the war wishes.
+  const std::vector<uint32_t>* RoundCountries();
+  bool roundCountriesKnown = false;
+  std::vector<uint32_t> roundCountries;
 
   Candidate best;
   uint32_t lastTarget = 0;
@@ -140,8 +150,12 @@ class ForeignMinister : public CAIMinister {
   // The provinces that change hands within the budget, best ranked first.
   void AddPeaceProvinces(Peace& offer, War& war, uint32_t enemy, bool concession, int32_t budget);
   void HomeDefence();
+  // The owner as the King; the owner never changes, so it is looked up once.
+  King* OwnerKing();
 
   GameDate lastTick;
+  King* ownerKing = nullptr;
+  bool ownerKingKnown = false;
 };
 
 // The absolute day number of a date: day + 30 x (month + 12 x year).

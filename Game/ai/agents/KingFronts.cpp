@@ -237,18 +237,18 @@ void King::BuildFrontsIn(AreaGroup& theatre) {
         }
       }
     }
-    // 2. The neighbouring fronts and whether the province faces an enemy.
+    // 2. Whether the province faces an enemy, and the neighbouring fronts. Most provinces
+    // face none: their neighbours' fronts, which only the faces ones use, are not looked at.
+    if (!FrontProvince::IsFrontLine(*p, *country)) {
+      DropFrontProvince(p);
+      continue;
+    }
     std::vector<Front*> noted;
     garrison::ForEachPassableNeighbour(p, [&](Province& n) {
       if (n.IsSea() || noted.size() >= 3) return;
       Front* f = FindOwnFront(n.front);
       if (f && f->IsActive() && std::find(noted.begin(), noted.end(), f) == noted.end()) noted.push_back(f);
     });
-    const bool faces = FrontProvince::IsFrontLine(*p, *country);
-    if (!faces) {
-      DropFrontProvince(p);
-      continue;
-    }
     // 3. A province without a front takes a neighbour's or a new one.
     Front* used = FindOwnFront(p->front);
     if (!used && !p->front) {
@@ -303,6 +303,10 @@ Front* King::JoinFronts(Front* first, Front* second) {
 }
 
 void King::DropFrontProvince(Province* p) {
+  // Most provinces asked about are on no front: those need no copy of the list.
+  bool held = false;
+  ForEachLive(fronts, [&](Front* front) { held = held || front->FindProvince(p->GetId()); });
+  if (!held) return;
   for (Front* front : Snapshot(fronts)) {
     if (!front->FindProvince(p->GetId())) continue;
     front->RemoveProvince(p->GetId());
