@@ -783,6 +783,8 @@ class Country : public FixedIdObject, public NamedObject {
   int32_t GetBuildingBuildDays(int32_t kind, int32_t count) const;
   int32_t GetConvoyBuildDays(int32_t kind, int32_t count) const;
   float GetUnitBuildCost(int32_t type, int32_t brigadeType, int32_t model, int32_t brigadeModel) const;
+  // One division's days and IC per day as the two above give them, the ministers asked once.
+  void GetUnitBuildFigures(int32_t type, int32_t model, int32_t& days, float& cost) const;
   float GetBrigadeBuildCost(int32_t brigadeType, int32_t brigadeModel) const;
   // Up to four brigades (type 0: none); computer-run countries pay no brigade share.
   float GetDivisionDailyCost(int32_t type, int32_t brigade1, int32_t model, int32_t brigadeModel1, int32_t brigade2,

@@ -22,10 +22,13 @@ bool IsBrigadeType(int32_t type) { return type >= 0 && type < kBrigadeTypes; }
 // Every further unit of a series takes a step less of one unit's days, down to a floor the
 // professional-army slider raises; IC buildings get no discount.
 int32_t SeriesDays(const Country& c, double t, int32_t count, bool discount) {
-  const double floor = GetMiscEconomy(4) + (1.0 - c.policy->GetFactorSlider4());
-  const double step = GetMiscEconomy(5);
   double total = t;
-  for (int32_t i = 1; i < count; ++i) total += (discount ? std::max(1.0 - i * step, floor) : 1.0) * t;
+  // Most asks are for one unit (the production pass asks every order's each hour).
+  if (count > 1) {
+    const double floor = GetMiscEconomy(4) + (1.0 - c.policy->GetFactorSlider4());
+    const double step = GetMiscEconomy(5);
+    for (int32_t i = 1; i < count; ++i) total += (discount ? std::max(1.0 - i * step, floor) : 1.0) * t;
+  }
   return static_cast<int32_t>(std::lround(std::max(total, 1.0)));
 }
 
@@ -67,6 +70,20 @@ float Country::GetUnitBuildCost(int32_t type, int32_t, int32_t model, int32_t) c
   const double cost = policy->GetProductionCostFactor() *
                       (GetDivisionBuildModifier(type) * (division_values[type]->cost + m->cost));
   return static_cast<float>(std::max(cost, 0.0));
+}
+
+void Country::GetUnitBuildFigures(int32_t type, int32_t model, int32_t& days, float& cost) const {
+  const DivisionModel* m = IsDivisionType(type) ? GetUnitModel(type, model) : nullptr;
+  if (!m || !division_values[type]) {
+    days = 0;
+    cost = 0.0f;
+    return;
+  }
+  const double factor = policy->GetProductionCostFactor();
+  const double modifier = GetDivisionBuildModifier(type);
+  const int32_t buildDays = division_values[type]->buildtime + m->buildtime;
+  days = SeriesDays(*this, factor * (buildDays * modifier), 1, true);
+  cost = static_cast<float>(std::max(factor * (modifier * (division_values[type]->cost + m->cost)), 0.0));
 }
 
 float Country::GetBrigadeBuildCost(int32_t brigadeType, int32_t brigadeModel) const {

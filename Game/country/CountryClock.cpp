@@ -45,59 +45,73 @@ constexpr int32_t kTechFinishedSound = 32;
 constexpr int32_t kTechFinishedMessage = 8;
 constexpr int32_t kSupplyKind = 5;
 
+// What an order builds, asked of it once a pass: a division, a brigade, a building, convoy
+// ships, or nothing known.
+enum class BuildKind : int8_t { kNone, kDivision, kBrigade, kBuilding, kConvoy };
+
+BuildKind KindOf(const Development& order) {
+  if (order.IsDivisionDevelopment()) return BuildKind::kDivision;
+  if (order.IsBrigadeDevelopment()) return BuildKind::kBrigade;
+  if (order.IsProvinceDevelopment()) return BuildKind::kBuilding;
+  if (order.IsConvoyDevelopment()) return BuildKind::kConvoy;
+  return BuildKind::kNone;
+}
+
 // The build days and cost of one item of the order as the country's tables give them today.
-void CurrentBuildFigures(const Country& c, const Development& order, float& days, float& cost) {
-  if (order.IsDivisionDevelopment()) {
-    days = static_cast<float>(c.GetUnitBuildDays(order.type, order.extra, order.model, order.brigadeModel, 1));
-    cost = c.GetUnitBuildCost(order.type, order.extra, order.model, order.brigadeModel);
-  } else if (order.IsBrigadeDevelopment()) {
-    days = static_cast<float>(c.GetBrigadeBuildDays(order.type, order.model, 1));
-    cost = c.GetBrigadeBuildCost(order.type, order.model);
-  } else if (order.IsProvinceDevelopment()) {
-    const int32_t kind = order.type;
-    days = static_cast<float>(c.GetBuildingBuildDays(kind, 1));
-    cost = GetBuildingCost(kind);
-  } else if (order.IsConvoyDevelopment()) {
-    days = static_cast<float>(c.GetConvoyBuildDays(order.type, 1));
-    cost = GetConvoyCost(order.type);
-  } else {
-    days = 999999.0f;
-    cost = 99999.0f;
+void CurrentBuildFigures(const Country& c, const Development& order, BuildKind kind, float& days,
+                         float& cost) {
+  switch (kind) {
+    case BuildKind::kDivision: {
+      int32_t whole = 0;
+      c.GetUnitBuildFigures(order.type, order.model, whole, cost);
+      days = static_cast<float>(whole);
+      return;
+    }
+    case BuildKind::kBrigade:
+      days = static_cast<float>(c.GetBrigadeBuildDays(order.type, order.model, 1));
+      cost = c.GetBrigadeBuildCost(order.type, order.model);
+      return;
+    case BuildKind::kBuilding:
+      days = static_cast<float>(c.GetBuildingBuildDays(order.type, 1));
+      cost = GetBuildingCost(order.type);
+      return;
+    case BuildKind::kConvoy:
+      days = static_cast<float>(c.GetConvoyBuildDays(order.type, 1));
+      cost = GetConvoyCost(order.type);
+      return;
+    case BuildKind::kNone:
+      break;
   }
+  days = 999999.0f;
+  cost = 99999.0f;
 }
 
 // The figures of the orders' kinds met in one pass: a computer country keeps long queues of
 // the same few kinds, and the figures cannot change within the pass.
 class BuildFigureMemo {
  public:
-  void Get(const Country& c, const Development& order, float& days, float& cost) {
-    const Key key{Kind(order), order.type, order.extra, order.model, order.brigadeModel};
+  void Get(const Country& c, const Development& order, BuildKind kind, float& days, float& cost) {
+    const Key key{kind, order.type, order.extra, order.model, order.brigadeModel};
     for (size_t i = 0; i < count; ++i)
       if (const Entry& e = entries[i]; e.key == key) {
         days = e.days;
         cost = e.cost;
         return;
       }
-    CurrentBuildFigures(c, order, days, cost);
+    CurrentBuildFigures(c, order, kind, days, cost);
     if (count < kEntries) entries[count++] = {key, days, cost};
   }
 
  private:
   struct Key {
-    int8_t kind, type, extra, model, brigadeModel;
+    BuildKind kind;
+    int8_t type, extra, model, brigadeModel;
     bool operator==(const Key&) const = default;
   };
   struct Entry {
     Key key;
     float days, cost;
   };
-  static int8_t Kind(const Development& order) {
-    if (order.IsDivisionDevelopment()) return 1;
-    if (order.IsBrigadeDevelopment()) return 2;
-    if (order.IsProvinceDevelopment()) return 3;
-    if (order.IsConvoyDevelopment()) return 4;
-    return 0;
-  }
   // A pass meets one or two orders on most hours: no allocation for it.
   static constexpr size_t kEntries = 8;
   Entry entries[kEntries];
@@ -154,7 +168,8 @@ void Country::UpdateProductionFigures() {
   for (ListNode<Development*>* n = developments.GetHead(); n; n = n->next) {
     Development* order = n->deleted ? nullptr : n->value;
     if (!order) continue;
-    if (order->IsDivisionDevelopment() && order->progress > 0.0f) {
+    const BuildKind kind = KindOf(*order);
+    if (kind == BuildKind::kDivision && order->progress > 0.0f) {
       float amount = 0.0f;
       if (const DivisionModel* values = GetDivisionValues(order->type)) amount += values->supplyconsumption;
       if (const DivisionModel* model = GetUnitModel(order->type, order->model)) amount += model->supplyconsumption;
@@ -162,7 +177,7 @@ void Country::UpdateProductionFigures() {
       DrawSupplies(amount, supplyProvince, 1);
     }
     float days = 0.0f, cost = 0.0f;
-    figures.Get(*this, *order, days, cost);
+    figures.Get(*this, *order, kind, days, cost);
     if (!computer) {
       order->days = static_cast<int32_t>(std::lround(days));
       order->cost = cost;
@@ -194,8 +209,16 @@ int Country::OnTimerHour(CKQEvent* event) {
     if (playerWants || (IsComputerLed() && IsAuthority())) MaintainConvoys();
     convoy_replan = 0;
   }
-  for (uint32_t c = 0; c < kCountryCount; ++c)
-    if (military_control[c] && IsAtWarWith(c)) military_control[c] = 0;
+  // Control is rarely granted: eight entries are tested at once before a war is looked up.
+  constexpr uint32_t kCount = kCountryCount;
+  for (uint32_t first = 0; first < kCount; first += 8) {
+    const uint32_t last = std::min(first + 8, kCount);
+    uint64_t any = 0;
+    std::memcpy(&any, military_control + first, last - first);
+    if (any == 0) continue;
+    for (uint32_t c = first; c < last; ++c)
+      if (military_control[c] && IsAtWarWith(c)) military_control[c] = 0;
+  }
   // Units that leave the list while they take the hour are only marked, then purged.
   const bool wasLocked = units.IsLocked();
   units.Lock();
@@ -277,7 +300,7 @@ int Country::OnTimerDay(CKQEvent* event) {
 
 void Country::DeliverConvoys() {
   for (ListNode<RegisteredObject*>* n = convoys.GetHead(); n; n = n->next) {
-    auto* convoy = n->deleted ? nullptr : dynamic_cast<Convoy*>(n->value);
+    Convoy* convoy = n->deleted ? nullptr : AsConvoy(n->value);
     if (!convoy) continue;
     if (convoy->HasEnoughTransports()) {
       convoy->UpdateSourceProduction();

@@ -19,9 +19,6 @@ using namespace country_eval;
 
 namespace {
 
-
-Convoy* AsConvoy(RegisteredObject* object) { return dynamic_cast<Convoy*>(object); }
-
 Area* AreaOfProvince(uint32_t id) {
   const Province* p = GetProvince(id);
   return p ? p->area_object : nullptr;

@@ -143,22 +143,31 @@ constexpr Rule kPolicy[] = {{HOS, 63, kSet, 1.2f}, {HOS, 66, kSet, 0.85f}, {HOS,
 constexpr Rule kPeaceBelligerence[] = {{HOS, 57, kReturn, -0.5f}, {HOS, 58, kReturn, -0.4f}};
 constexpr Rule kWarBelligerence[] = {{HOS, 57, kReturn, 0.2f}};
 
-// Runs the rules over f; true when a rule gave the answer.
-bool Apply(const Country& country, RuleSet set, float& f) {
-  // A list names few posts: each post's minister is looked up once a run, not once a rule.
-  int32_t personality[kCabinetPositions] = {};
-  bool known[kCabinetPositions] = {};
-  const auto personalityAt = [&](int32_t position) {
-    if (position < 0 || position >= kCabinetPositions) return country.GetCabinetPersonality(position);
-    if (!known[position]) {
-      personality[position] = country.GetCabinetPersonality(position);
-      known[position] = true;
+// The cabinet's personalities as one factor reads them: a list names few posts, and each
+// post's minister is looked up once for the factor, not once a rule or once a list.
+class Cabinet {
+ public:
+  explicit Cabinet(const Country& country) : country_(country) {}
+  int32_t At(int32_t position) {
+    if (position < 0 || position >= kCabinetPositions) return country_.GetCabinetPersonality(position);
+    if (!known_[position]) {
+      personality_[position] = country_.GetCabinetPersonality(position);
+      known_[position] = true;
     }
-    return personality[position];
-  };
+    return personality_[position];
+  }
+
+ private:
+  const Country& country_;
+  int32_t personality_[kCabinetPositions] = {};
+  bool known_[kCabinetPositions] = {};
+};
+
+// Runs the rules over f; true when a rule gave the answer.
+bool Apply(Cabinet& cabinet, RuleSet set, float& f) {
   for (size_t i = 0; i < set.count; ++i) {
     const Rule& r = set.rules[i];
-    if (personalityAt(r.position) != r.personality) continue;
+    if (cabinet.At(r.position) != r.personality) continue;
     switch (r.op) {
       case kAdd: f += r.value; break;
       case kSet: f = r.value; break;
@@ -169,9 +178,14 @@ bool Apply(const Country& country, RuleSet set, float& f) {
   return false;
 }
 
-float Run(const Country& country, float start, RuleSet set) {
-  Apply(country, set, start);
+float Run(Cabinet& cabinet, float start, RuleSet set) {
+  Apply(cabinet, set, start);
   return start;
+}
+
+float Run(const Country& country, float start, RuleSet set) {
+  Cabinet cabinet(country);
+  return Run(cabinet, start, set);
 }
 
 float AtLeast(float f, float floor) { return f < floor ? floor : f; }
@@ -193,14 +207,16 @@ double Country::GetMinisterModifier(int32_t kind) const {
 }
 
 double Country::GetResearchModifier(int32_t category) const {
-  float f = Run(*this, 1.0f, Rules(kResearchBase));
+  Cabinet cabinet(*this);
+  float f = Run(cabinet, 1.0f, Rules(kResearchBase));
   if (category < 0 || category > 6) return f;
-  return Run(*this, f, kResearchByCategory[category]);
+  return Run(cabinet, f, kResearchByCategory[category]);
 }
 
 double Country::GetDivisionBuildModifier(int32_t type) const {
-  float f = Run(*this, 1.0f, Rules(kDivisionBase));
-  return AtLeast(Run(*this, f, DivisionRules(type)), 0.01f);
+  Cabinet cabinet(*this);
+  float f = Run(cabinet, 1.0f, Rules(kDivisionBase));
+  return AtLeast(Run(cabinet, f, DivisionRules(type)), 0.01f);
 }
 
 double Country::GetBrigadeBuildModifier(int32_t type) const { return Run(*this, 1.0f, BrigadeRules(type)); }

@@ -147,7 +147,7 @@ float Division::GetHourlyOrganisationChange(bool apply) {
       outOfFuel = ok ? 0 : 1;
       if (!ok) r = 0.0f;
     }
-    if (auto* army = dynamic_cast<LandUnit*>(unit)) r *= army->GetSupplyDistanceFactor();
+    if (LandUnit* army = unit->AsLandUnit()) r *= army->GetSupplyDistanceFactor();
     const float max = GetMaxOrganisation();
     const float q = max > 0.0f ? organisation / max : 1.0f;
     if (q < 0.25f) r *= 3.0f;

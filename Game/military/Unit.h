@@ -20,6 +20,7 @@ class ScriptChildSink;
 class ScriptReader;
 class Division;
 class Province;
+class LandUnit;
 class NavalUnit;
 class AirUnit;
 class AirBase;
@@ -62,6 +63,7 @@ class Unit : public NamedObject, public RegisteredObject {
   virtual bool IsLand() const { return false; }
   virtual bool IsNaval() const { return false; }
   virtual bool IsAir() const { return false; }
+  virtual LandUnit* AsLandUnit() { return nullptr; }
   virtual NavalUnit* AsNavalUnit() { return nullptr; }
   virtual AirUnit* AsAirUnit() { return nullptr; }
   // The stack where the unit stands: its province's, or for a land unit aboard a transport
@@ -397,6 +399,7 @@ class LandUnit : public Unit {
   LandUnit(const TypedId& id, Country* unitOwner);
   ~LandUnit() override;
   bool IsLand() const override { return true; }
+  LandUnit* AsLandUnit() override { return this; }
   void WriteRecord(ScriptChildSink& block) const override;
 
   // ---- Army rules (LandUnit.cpp).

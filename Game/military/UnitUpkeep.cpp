@@ -152,7 +152,7 @@ int Unit::OnTimerHour(CKQEvent* event) {
   if (IsMoving() && IsInCombat()) lastActivity = GetGameDate();
   RecoverOrganisation();
   UpdateHome();
-  auto* army = dynamic_cast<LandUnit*>(this);
+  LandUnit* army = AsLandUnit();
   if (army && IsUnderWay()) army->digIn = 0.0f;
   if (GetGameDate().hour == kDailyHour) {
     DailyUpkeep();

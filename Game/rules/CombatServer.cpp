@@ -32,6 +32,12 @@ constexpr uint32_t kMissionNuke = 20;
 
 Unit* FindUnit(const TypedId& id) { return dynamic_cast<Unit*>(FindObject(id)); }
 
+// The unit is still the one registered under its id: the registry entry is compared as it is,
+// without a cast (a striking air unit asks this several times an hour).
+bool StillRegistered(const TypedId& id, const Unit* unit) {
+  return unit && FindObject(id) == static_cast<const RegisteredObject*>(unit);
+}
+
 bool IsMissionKind(uint32_t kind) {
   return kind == kGroundStrike || kind == kNavalStrike || kind == kStrategicStrike;
 }
@@ -160,7 +166,7 @@ void CheckProvinceOccupation(Unit* unit, uint32_t provinceId) {
   }
   // The battles may have destroyed the unit. It is looked up again after each step that may
   // have, and only then: a striking air unit passes here every hour.
-  if (FindUnit(id) != unit) return;
+  if (!StillRegistered(id, unit)) return;
   bool acted = false;
   if (!unit->isExiled && unit->location == provinceId && unit->IsLand() && !unit->retreat &&
       !HasBattleIn(unit, provinceId) && unit->divisions.GetCount() > 0) {
@@ -169,26 +175,30 @@ void CheckProvinceOccupation(Unit* unit, uint32_t provinceId) {
   }
   if (!unit->isExiled && unit->location == provinceId && IsStrikingProvince(unit, provinceId) && !unit->IsMoving()) {
     JoinMissionBattle(*p, unit);
-    if (FindUnit(id) != unit) return;
+    if (!StillRegistered(id, unit)) return;
     acted = false;
     if (!GetCurrentBattle(unit) && IsStrikingProvince(unit, provinceId)) {
       StartMissionBattle(*p, unit);
-      if (FindUnit(id) != unit) return;
+      if (!StillRegistered(id, unit)) return;
     }
     if (!GetCurrentBattle(unit) && IsStrikingProvince(unit, provinceId)) {
       Mission::Perform(unit);
-      if (FindUnit(id) != unit) return;
+      if (!StillRegistered(id, unit)) return;
     }
   }
-  GameDate quiet = unit->lastActivity;
-  quiet.AddHours(23);
-  if (unit->IsNaval() && !unit->IsMoving() && now.IsAfter(quiet) && IsNavalStrikeOn(unit, provinceId) &&
+  // A day's quiet is counted for fleets only: most units passing here are armies.
+  const auto quietForADay = [&] {
+    GameDate quiet = unit->lastActivity;
+    quiet.AddHours(23);
+    return now.IsAfter(quiet);
+  };
+  if (unit->IsNaval() && !unit->IsMoving() && quietForADay() && IsNavalStrikeOn(unit, provinceId) &&
       !GetCurrentBattle(unit)) {
     if (Province* target = GetProvince(unit->mission.target)) StartMissionBattle(*target, unit);
-    if (FindUnit(id) == unit && GetCurrentBattle(unit)) unit->lastActivity = now;
+    if (StillRegistered(id, unit) && GetCurrentBattle(unit)) unit->lastActivity = now;
     acted = true;
   }
-  if (acted && FindUnit(id) != unit) return;
+  if (acted && !StillRegistered(id, unit)) return;
   if (unit->battles.IsEmpty() && unit->currentCombat.IsNull() && unit->mission.target == provinceId &&
       !unit->IsMoving() && p->IsSea() && unit->mission.type == kMissionConvoyAirRaiding) {
     unit->RaidConvoys();

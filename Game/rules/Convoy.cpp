@@ -446,7 +446,7 @@ bool HasConvoyIn(const Area& area, bool ending, const Country* owner, int fromHo
     const Country* c = CountryTable[i];
     if (!c || (owner && c != owner)) continue;
     for (const ListNode<RegisteredObject*>* n = c->convoys.GetHead(); n; n = n->next) {
-      const auto* convoy = dynamic_cast<const Convoy*>(n->deleted ? nullptr : n->value);
+      const Convoy* convoy = n->deleted ? nullptr : AsConvoy(n->value);
       if (!convoy || (fromHome >= 0 && convoy->IsFromHomeArea() != (fromHome != 0))) continue;
       const Province* p = GetProvince(ending ? convoy->GetEndProvince() : convoy->GetStartProvince());
       if (p && p->area_object == &area) return true;

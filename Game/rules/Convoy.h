@@ -3,6 +3,7 @@
 // route lists it; its country keeps it in its list of convoys. Once a day it ships the
 // resources of an area overseas home, or supplies and oil from home to an area overseas.
 #include <cstdint>
+#include <typeinfo>
 
 #include "core/GameDate.h"
 #include "core/Identity.h"
@@ -16,7 +17,7 @@ class ScriptBlockNode;
 class ScriptChildSink;
 class ScriptReader;
 
-class Convoy : public RegisteredObject {
+class Convoy final : public RegisteredObject {
  public:
   Convoy(uint32_t countryIndex, uint32_t start, uint32_t end)
       : country(countryIndex), start_province(start), end_province(end) {}
@@ -93,6 +94,15 @@ class Convoy : public RegisteredObject {
   void OnLosses(CKQEvent* event);
   void OnPath(CKQEvent* event);
 };
+
+// A list entry as a convoy, or none. Nothing derives from Convoy, so the entry's own type is
+// compared instead of cast: the daily deliveries look through every country's convoys.
+inline Convoy* AsConvoy(RegisteredObject* object) {
+  return object && typeid(*object) == typeid(Convoy) ? static_cast<Convoy*>(object) : nullptr;
+}
+inline const Convoy* AsConvoy(const RegisteredObject* object) {
+  return object && typeid(*object) == typeid(Convoy) ? static_cast<const Convoy*>(object) : nullptr;
+}
 
 // Convoys are kept by their countries, not by the areas they join: every country's list is
 // walked by index, which every machine holds alike. A convoy that starts (or, with `ending`,

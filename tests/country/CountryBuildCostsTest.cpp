@@ -109,6 +109,34 @@ TEST_F(CountryBuildCostsTest, HumanAndComputerPayDifferentlyForBrigades) {
   EXPECT_FLOAT_EQ(country.GetUnitBuildCost(0, 0, 0, 0), 0.0f);
 }
 
+TEST_F(CountryBuildCostsTest, OneDivisionsFiguresTogetherAreTheSeparateAsks) {
+  // Bit for bit, as the production pass writes them into the orders, through changes of the
+  // policy and of the country's bonuses; unknown types and models give none.
+  const auto check = [&](const char* step) {
+    for (int32_t type : {0, 1, 2, kDivisionTypes, -1})
+      for (int32_t model : {0, 1, -1}) {
+        int32_t days = -7;
+        float cost = -7.0f;
+        country.GetUnitBuildFigures(type, model, days, cost);
+        EXPECT_EQ(days, country.GetUnitBuildDays(type, 0, model, 0, 1))
+            << step << " " << type << "/" << model;
+        EXPECT_EQ(cost, country.GetUnitBuildCost(type, 0, model, 0)) << step << " " << type << "/" << model;
+      }
+  };
+  check("start");
+  country.policy->sliders[kSliderFreeMarket] = 8;
+  check("free market");
+  country.policy->sliders[5] = 7;
+  check("slider 5");
+  country.division_values[0]->buildtime = 33;
+  country.division_values[0]->cost = 1.7f;
+  check("bonus");
+  country.division_values[0]->cost = -50.0f;
+  check("negative cost");
+  country.division_values[0]->buildtime = -500;
+  check("negative days");
+}
+
 TEST_F(CountryBuildCostsTest, Manpower) {
   EXPECT_FLOAT_EQ(country.GetUnitManpower(0, 0, 0, 0), 2.0f);
   EXPECT_FLOAT_EQ(country.GetUnitManpower(0, 1, 0, 0), 2.5f);

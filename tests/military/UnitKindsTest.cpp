@@ -86,6 +86,17 @@ class UnitKindsTest : public ::testing::Test {
   std::vector<std::unique_ptr<Unit>> units;
 };
 
+TEST_F(UnitKindsTest, EachKindNamesItselfAsACastFindsIt) {
+  // The hourly upkeep asks the unit instead of casting it: both must agree for every kind.
+  std::vector<Unit*> all = {Make<LandUnit>(us, 1), Make<NavalUnit>(us, 6), Make<AirUnit>(us, 2)};
+  for (Unit* u : all) {
+    EXPECT_EQ(u->AsLandUnit(), dynamic_cast<LandUnit*>(u));
+    EXPECT_EQ(u->AsNavalUnit(), dynamic_cast<NavalUnit*>(u));
+    EXPECT_EQ(u->AsAirUnit(), dynamic_cast<AirUnit*>(u));
+    EXPECT_EQ(u->AsLandUnit() != nullptr, u->IsLand());
+  }
+}
+
 TEST_F(UnitKindsTest, LandingBringsSevenDaysOfFuelAndSuppliesAshore) {
   struct Case {
     const char* what;

@@ -16,6 +16,22 @@
 
 namespace {
 
+TEST_F(ConvoyWorld, OnlyTheConvoysOfAListAreTakenAsConvoys) {
+  // A list of convoys may hold other registered things: they are passed over as a cast would.
+  RegisteredObject stranger;
+  A().convoys.AddHead(&stranger);
+  Convoy& c = Make({10, 5, 4, 1}, 3);
+  const RegisteredObject* entries[] = {&stranger, &c, nullptr};
+  for (const RegisteredObject* e : entries) EXPECT_EQ(AsConvoy(e), dynamic_cast<const Convoy*>(e));
+  EXPECT_EQ(AsConvoy(static_cast<RegisteredObject*>(&c)), &c);
+  EXPECT_TRUE(HasConvoyIn(overseas, false));
+  EXPECT_TRUE(HasConvoyIn(home, true, &A()));
+  EXPECT_FALSE(HasConvoyIn(home, false));
+  EXPECT_FALSE(HasConvoyIn(puppetHome, true));
+  EXPECT_FALSE(HasConvoyIn(overseas, false, &C()));
+  A().convoys.Remove(&stranger);
+}
+
 TEST_F(ConvoyWorld, TheRouteAndItsEndsSetTheTransportsNeeded) {
   Convoy& friendly = Make({10, 4, 5, 2}, 0);
   EXPECT_EQ(friendly.GetTransportsNeeded(), 5);
