@@ -70,23 +70,27 @@ struct KeyTexts {
   std::unique_ptr<char[]> pool;
 };
 
-const KeyTexts& Keys() {
-  static const KeyTexts keys = [] {
-    KeyTexts k;
-    k.at = std::make_unique<uint32_t[]>(kKeywordIdCount);
-    std::string pool;
-    for (uint32_t i = 0; i < kKeywordIdCount; ++i) {
-      if (i == TOK_LINE_END) continue;
-      const std::string& text = ScriptIdEqualsText(i);
-      static_assert(Token::kMaxText + 3 < (1u << KeyTexts::kLengthBits));
-      k.at[i] = static_cast<uint32_t>(pool.size() << KeyTexts::kLengthBits | text.size());
-      pool += text;
-    }
-    pool.append(KeyTexts::kMove, '\0');
-    k.pool = std::make_unique<char[]>(pool.size());
-    std::memcpy(k.pool.get(), pool.data(), pool.size());
-    return k;
-  }();
+// Made once, out of line: Keys() is asked for every key written, and the building's registers
+// would otherwise be saved and restored on each of those calls.
+[[gnu::noinline, gnu::cold]] KeyTexts MakeKeys() {
+  KeyTexts k;
+  k.at = std::make_unique<uint32_t[]>(kKeywordIdCount);
+  std::string pool;
+  for (uint32_t i = 0; i < kKeywordIdCount; ++i) {
+    if (i == TOK_LINE_END) continue;
+    const std::string& text = ScriptIdEqualsText(i);
+    static_assert(Token::kMaxText + 3 < (1u << KeyTexts::kLengthBits));
+    k.at[i] = static_cast<uint32_t>(pool.size() << KeyTexts::kLengthBits | text.size());
+    pool += text;
+  }
+  pool.append(KeyTexts::kMove, '\0');
+  k.pool = std::make_unique<char[]>(pool.size());
+  std::memcpy(k.pool.get(), pool.data(), pool.size());
+  return k;
+}
+
+inline const KeyTexts& Keys() {
+  static const KeyTexts keys = MakeKeys();
   return keys;
 }
 

@@ -124,6 +124,10 @@ static int32_t WriteGameState(ScriptFileRef& file, bool withLedger) {
   if (int32_t r = WriteSection(file, KW_globaldata, SaveGlobalData(), 2)) return r;
   for (uint32_t id = 0; id < kProvinceCount; ++id) {
     Province* province = GetProvince(id);
+    // The walk waits on memory, not on work: the province after next is fetched meanwhile.
+    if (const Province* ahead = GetProvince(id + 2))
+      for (size_t at = 0; at < sizeof(Province); at += 64)
+        __builtin_prefetch(reinterpret_cast<const char*>(ahead) + at);
     if (!province || !province->HasSavedState()) continue;
     if (int32_t r = StreamSection(file, KW_province, [province](ScriptChildSink& record) { province->WriteRecord(record); }, 2))
       return r;
