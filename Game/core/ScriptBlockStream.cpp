@@ -1,6 +1,7 @@
 #include "core/ScriptBlockStream.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -89,8 +90,12 @@ struct KeyTexts {
   return k;
 }
 
+// The texts once made, for the quick path, which asks no guard.
+std::atomic<const KeyTexts*> g_madeKeys{nullptr};
+
 inline const KeyTexts& Keys() {
   static const KeyTexts keys = MakeKeys();
+  g_madeKeys.store(&keys, std::memory_order_release);
   return keys;
 }
 
@@ -207,7 +212,37 @@ void ScriptBlockStream::AddChild(ScriptNode* node) {
   }
 }
 
+[[gnu::always_inline]] inline char* ScriptBlockStream::QuickKeyRoom(uint32_t key, size_t* length) {
+  if (result_ != 0 || !decided_ || key >= kKeywordIdCount || (lines_ && lineLength_ > kScriptIdTextRoom))
+    return nullptr;
+  const KeyTexts* keys = g_madeKeys.load(std::memory_order_acquire);
+  if (!keys) return nullptr;
+  const uint32_t at = keys->at[key];
+  const size_t n = at & ((1u << KeyTexts::kLengthBits) - 1);
+  if (at == 0 || n > KeyTexts::kMove) return nullptr;
+  char* room = out_->RoomAtHand(3 * kScriptWordSize);
+  if (!room) return nullptr;
+  std::memcpy(room, keys->pool.get() + (at >> KeyTexts::kLengthBits), KeyTexts::kMove);
+  *length = n;
+  return room;
+}
+
+[[gnu::always_inline]] inline void ScriptBlockStream::CommitQuickAssignment(char* room, size_t length) {
+  if (lines_) {
+    std::memcpy(room + length, lineStart_, kScriptIdTextRoom);
+    length += lineLength_;
+  }
+  out_->Commit(length);
+}
+
 void ScriptBlockStream::AddInt(uint32_t key, int32_t value) {
+  size_t length;
+  char* room = QuickKeyRoom(key, &length);
+  if (!room) return AddIntGenerally(key, value);
+  CommitQuickAssignment(room, length + FormatIntWord(value, room + length));
+}
+
+[[gnu::noinline]] void ScriptBlockStream::AddIntGenerally(uint32_t key, int32_t value) {
   if (result_ != 0) return;
   size_t length;
   char* room = KeyRoom(key, &length);
@@ -216,6 +251,17 @@ void ScriptBlockStream::AddInt(uint32_t key, int32_t value) {
 }
 
 void ScriptBlockStream::AddFloat(uint32_t key, float value) {
+  size_t length;
+  char* room = QuickKeyRoom(key, &length);
+  // A float of the fixed form's general conversion takes the general way too, nothing yet
+  // committed.
+  const size_t n = room ? FormatShortFloatText(value, room + length) : 0;
+  if (n == 0) return AddFloatGenerally(key, value);
+  room[length + n] = ' ';
+  CommitQuickAssignment(room, length + n + 1);
+}
+
+[[gnu::noinline]] void ScriptBlockStream::AddFloatGenerally(uint32_t key, float value) {
   if (result_ != 0) return;
   size_t length;
   char* room = KeyRoom(key, &length);
