@@ -61,12 +61,13 @@ namespace {
 
 // Every key's text with the equals sign's, back to back, and where each begins: the few
 // hundred keys a save writes take a few KB of cache, and a short one is copied in one
-// fixed-size move.
+// fixed-size move. The words' texts as values (with their blank) are kept the same way.
 struct KeyTexts {
   static constexpr size_t kMove = 32;
   static constexpr uint32_t kLengthBits = 10;
   // offset << kLengthBits | length; 0 for the line end, which is written the node's way.
   std::unique_ptr<uint32_t[]> at;
+  std::unique_ptr<uint32_t[]> wordAt;
   // kMove bytes of room after the last text.
   std::unique_ptr<char[]> pool;
 };
@@ -76,13 +77,17 @@ struct KeyTexts {
 [[gnu::noinline, gnu::cold]] KeyTexts MakeKeys() {
   KeyTexts k;
   k.at = std::make_unique<uint32_t[]>(kKeywordIdCount);
+  k.wordAt = std::make_unique<uint32_t[]>(kKeywordIdCount);
   std::string pool;
   for (uint32_t i = 0; i < kKeywordIdCount; ++i) {
     if (i == TOK_LINE_END) continue;
-    const std::string& text = ScriptIdEqualsText(i);
     static_assert(Token::kMaxText + 3 < (1u << KeyTexts::kLengthBits));
+    const std::string& text = ScriptIdEqualsText(i);
     k.at[i] = static_cast<uint32_t>(pool.size() << KeyTexts::kLengthBits | text.size());
     pool += text;
+    const std::string& word = ScriptIdText(i);
+    k.wordAt[i] = static_cast<uint32_t>(pool.size() << KeyTexts::kLengthBits | word.size());
+    pool += word;
   }
   pool.append(KeyTexts::kMove, '\0');
   k.pool = std::make_unique<char[]>(pool.size());
@@ -275,6 +280,19 @@ void ScriptBlockStream::AddFloat(uint32_t key, float value) {
 }
 
 void ScriptBlockStream::AddWord(uint32_t key, uint32_t word) {
+  size_t length;
+  // The word's text as the keyword table has it (word 0 and the line end go the general way).
+  char* room = word != 0 && word < kKeywordIdCount ? QuickKeyRoom(key, &length) : nullptr;
+  const uint32_t at = room ? g_madeKeys.load(std::memory_order_relaxed)->wordAt[word] : 0;
+  const size_t n = at & ((1u << KeyTexts::kLengthBits) - 1);
+  if (n == 0 || n > KeyTexts::kMove) return AddWordGenerally(key, word);
+  std::memcpy(room + length,
+              g_madeKeys.load(std::memory_order_relaxed)->pool.get() + (at >> KeyTexts::kLengthBits),
+              KeyTexts::kMove);
+  CommitQuickAssignment(room, length + n);
+}
+
+[[gnu::noinline]] void ScriptBlockStream::AddWordGenerally(uint32_t key, uint32_t word) {
   if (result_ != 0) return;
   size_t length;
   char* room;

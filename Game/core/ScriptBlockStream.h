@@ -139,6 +139,7 @@ class ScriptBlockStream final : public ScriptChildSink {
   void CommitQuickAssignment(char* room, size_t length);
   void AddIntGenerally(uint32_t key, int32_t value);
   void AddFloatGenerally(uint32_t key, float value);
+  void AddWordGenerally(uint32_t key, uint32_t word);
   // key = { the block write adds }, the key's text already gathered.
   void StreamBlock(void (*write)(void*, ScriptChildSink&), void* context);
 

@@ -608,6 +608,44 @@ TEST_F(StreamedAsTreeTest, StreamedKeysWordsAndIdKeysWriteAsTheirNodes) {
   InstallCountryTagLookup({});
 }
 
+// Every key with a number or a word, every word as a value, and more than the gathered output
+// holds at once: the quick way of a key = value and the general one write the same.
+TEST_F(StreamedAsTreeTest, StreamedValuesOfEveryKeyAndWordWriteAsTheirNodes) {
+  const AddsCase cases[] = {
+      {"every key with a float",
+       [](ScriptChildSink& b) {
+         for (uint32_t key = 0; key < kKeywordIdCount + 2; ++key) {
+           b.AddFloat(key, 0.25f * static_cast<float>(key) - 3.0f);
+           if (key % 97 == 0) b.AddFloat(key, 3e12f);
+         }
+       }},
+      {"every key with a word",
+       [](ScriptChildSink& b) {
+         for (uint32_t key = 0; key < kKeywordIdCount + 2; ++key)
+           b.AddWord(key, key % 2 ? KW_yes : KW_attack);
+       }},
+      {"every word",
+       [](ScriptChildSink& b) {
+         for (uint32_t word = 0; word < kKeywordIdCount + 2; ++word) b.AddWord(KW_type, word);
+       }},
+      {"a first word, then numbers",
+       [](ScriptChildSink& b) {
+         b.AddWord(KW_trade, KW_no);
+         b.AddInt(KW_id, 1);
+         b.AddFloat(KW_value, -0.5f);
+       }},
+      {"more than the output gathers",
+       [](ScriptChildSink& b) {
+         for (int32_t i = 0; i < 30000; ++i) {
+           b.AddFloat(KW_value, static_cast<float>(i) * 1.25f);
+           b.AddInt(KW_id, i);
+           b.AddWord(KW_trade, i % 3 ? KW_yes : KW_no);
+         }
+       }},
+  };
+  ExpectStreamedAsTree(cases);
+}
+
 TEST_F(ScriptNodeTest, StreamedBlockLetsEachChildGo) {
   int deaths = 0;
   ScriptFileRef out;
