@@ -140,6 +140,19 @@ void ScriptBlockStream::Put(const char* text, size_t length) {
 }
 
 void ScriptBlockStream::PutId(uint32_t id) {
+  // A text of the keyword table (a brace, mostly) goes in one fixed-size move while the
+  // gathered output has room.
+  const KeyTexts* keys = g_madeKeys.load(std::memory_order_acquire);
+  if (keys && id < kKeywordIdCount && result_ == 0 && out_) {
+    const uint32_t at = keys->wordAt[id];
+    const size_t n = at & ((1u << KeyTexts::kLengthBits) - 1);
+    char* room = n != 0 && n <= KeyTexts::kMove ? out_->RoomAtHand(KeyTexts::kMove) : nullptr;
+    if (room) {
+      std::memcpy(room, keys->pool.get() + (at >> KeyTexts::kLengthBits), KeyTexts::kMove);
+      out_->Commit(n);
+      return;
+    }
+  }
   const std::string& text = ScriptIdText(id);
   Put(text.data(), text.size());
 }
