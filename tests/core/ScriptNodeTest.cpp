@@ -313,6 +313,22 @@ TEST_F(ScriptNodeTest, CountryIdsAreWrittenByTheInstalledTagLookup) {
   node->Release();
 }
 
+// The line starts made once for the usual indents are those made afresh: a line end and the
+// indent's text once per unit, as many as the buffer holds.
+TEST_F(ScriptNodeTest, LineStartsOfEveryIndent) {
+  const std::string unit = ScriptIdText(TOK_INDENT);
+  for (const bool crlf : {false, true})
+    for (int units = -1; units < 40; ++units) {
+      std::string expected = crlf ? "\r\n" : "\n";
+      for (int i = 0;
+           i < units && expected.size() + std::max(unit.size(), kScriptIdTextRoom) <= kScriptWordSize; ++i)
+        expected += unit;
+      char out[kScriptWordSize];
+      const size_t n = FormatLineStart(crlf, units, out);
+      EXPECT_EQ(std::string(out, n), expected) << "units " << units << (crlf ? " with CR" : "");
+    }
+}
+
 TEST_F(ScriptNodeTest, BlockLayout) {
   ScriptBlockNode* three = Assignments(3);
   EXPECT_EQ(Written(three), "{ year = 0 month = 1 day = 2 } ");
