@@ -160,7 +160,9 @@ TEST_F(CountryTablesTest, TheTagIndexFindsWhatTheSearchFinds) {
     const CountryTagIndex index;
     for (uint32_t id = 0; id < 1200; ++id) {
       EXPECT_EQ(&GetCountryTagRecord(id), searched[id]) << table << ": id " << id;
-      if (const CountryTag* found = index.Find(id)) EXPECT_EQ(found, searched[id]) << table << ": id " << id;
+      if (const CountryTag* found = index.Find(id)) {
+        EXPECT_EQ(found, searched[id]) << table << ": id " << id;
+      }
     }
     EXPECT_STREQ(GetCountryTagRecord(7).tag, searched[7]->tag) << table;
   };
