@@ -103,6 +103,14 @@ class IdRegistry {
     for (uint32_t b = 0; b < kBucketCount; ++b)
       for (Entry* e = buckets[b]; e; e = e->next) visit(e->object);
   }
+  // Calls visit(id) for every entry, in no particular order: the id each object was entered
+  // under, which is its id (it changes only by leaving and re-entering), read without
+  // touching the object.
+  template <class Visit>
+  void ForEachId(Visit&& visit) const {
+    for (uint32_t b = 0; b < kBucketCount; ++b)
+      for (const Entry* e = buckets[b]; e; e = e->next) visit(e->id);
+  }
 
  private:
   // The id an object was entered under, kept beside it: a lookup walks the chain without

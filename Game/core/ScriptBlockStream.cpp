@@ -1,6 +1,7 @@
 #include "core/ScriptBlockStream.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -60,33 +61,46 @@ namespace {
 
 // Every key's text with the equals sign's, back to back, and where each begins: the few
 // hundred keys a save writes take a few KB of cache, and a short one is copied in one
-// fixed-size move.
+// fixed-size move. The words' texts as values (with their blank) are kept the same way.
 struct KeyTexts {
   static constexpr size_t kMove = 32;
   static constexpr uint32_t kLengthBits = 10;
   // offset << kLengthBits | length; 0 for the line end, which is written the node's way.
   std::unique_ptr<uint32_t[]> at;
+  std::unique_ptr<uint32_t[]> wordAt;
   // kMove bytes of room after the last text.
   std::unique_ptr<char[]> pool;
 };
 
-const KeyTexts& Keys() {
-  static const KeyTexts keys = [] {
-    KeyTexts k;
-    k.at = std::make_unique<uint32_t[]>(kKeywordIdCount);
-    std::string pool;
-    for (uint32_t i = 0; i < kKeywordIdCount; ++i) {
-      if (i == TOK_LINE_END) continue;
-      const std::string& text = ScriptIdEqualsText(i);
-      static_assert(Token::kMaxText + 3 < (1u << KeyTexts::kLengthBits));
-      k.at[i] = static_cast<uint32_t>(pool.size() << KeyTexts::kLengthBits | text.size());
-      pool += text;
-    }
-    pool.append(KeyTexts::kMove, '\0');
-    k.pool = std::make_unique<char[]>(pool.size());
-    std::memcpy(k.pool.get(), pool.data(), pool.size());
-    return k;
-  }();
+// Made once, out of line: Keys() is asked for every key written, and the building's registers
+// would otherwise be saved and restored on each of those calls.
+[[gnu::noinline, gnu::cold]] KeyTexts MakeKeys() {
+  KeyTexts k;
+  k.at = std::make_unique<uint32_t[]>(kKeywordIdCount);
+  k.wordAt = std::make_unique<uint32_t[]>(kKeywordIdCount);
+  std::string pool;
+  for (uint32_t i = 0; i < kKeywordIdCount; ++i) {
+    if (i == TOK_LINE_END) continue;
+    static_assert(Token::kMaxText + 3 < (1u << KeyTexts::kLengthBits));
+    const std::string& text = ScriptIdEqualsText(i);
+    k.at[i] = static_cast<uint32_t>(pool.size() << KeyTexts::kLengthBits | text.size());
+    pool += text;
+    const std::string& word = ScriptIdText(i);
+    k.wordAt[i] = static_cast<uint32_t>(pool.size() << KeyTexts::kLengthBits | word.size());
+    pool += word;
+  }
+  pool.append(KeyTexts::kMove, '\0');
+  k.pool = std::make_unique<char[]>(pool.size());
+  std::memcpy(k.pool.get(), pool.data(), pool.size());
+  return k;
+}
+
+// The texts once made, for the quick path, which asks no guard.
+std::atomic<const KeyTexts*> g_madeKeys{nullptr};
+
+inline const KeyTexts& Keys() {
+  static const KeyTexts keys = MakeKeys();
+  g_madeKeys.store(&keys, std::memory_order_release);
   return keys;
 }
 
@@ -126,6 +140,19 @@ void ScriptBlockStream::Put(const char* text, size_t length) {
 }
 
 void ScriptBlockStream::PutId(uint32_t id) {
+  // A text of the keyword table (a brace, mostly) goes in one fixed-size move while the
+  // gathered output has room.
+  const KeyTexts* keys = g_madeKeys.load(std::memory_order_acquire);
+  if (keys && id < kKeywordIdCount && result_ == 0 && out_) {
+    const uint32_t at = keys->wordAt[id];
+    const size_t n = at & ((1u << KeyTexts::kLengthBits) - 1);
+    char* room = n != 0 && n <= KeyTexts::kMove ? out_->RoomAtHand(KeyTexts::kMove) : nullptr;
+    if (room) {
+      std::memcpy(room, keys->pool.get() + (at >> KeyTexts::kLengthBits), KeyTexts::kMove);
+      out_->Commit(n);
+      return;
+    }
+  }
   const std::string& text = ScriptIdText(id);
   Put(text.data(), text.size());
 }
@@ -203,7 +230,37 @@ void ScriptBlockStream::AddChild(ScriptNode* node) {
   }
 }
 
+[[gnu::always_inline]] inline char* ScriptBlockStream::QuickKeyRoom(uint32_t key, size_t* length) {
+  if (result_ != 0 || !decided_ || key >= kKeywordIdCount || (lines_ && lineLength_ > kScriptIdTextRoom))
+    return nullptr;
+  const KeyTexts* keys = g_madeKeys.load(std::memory_order_acquire);
+  if (!keys) return nullptr;
+  const uint32_t at = keys->at[key];
+  const size_t n = at & ((1u << KeyTexts::kLengthBits) - 1);
+  if (at == 0 || n > KeyTexts::kMove) return nullptr;
+  char* room = out_->RoomAtHand(3 * kScriptWordSize);
+  if (!room) return nullptr;
+  std::memcpy(room, keys->pool.get() + (at >> KeyTexts::kLengthBits), KeyTexts::kMove);
+  *length = n;
+  return room;
+}
+
+[[gnu::always_inline]] inline void ScriptBlockStream::CommitQuickAssignment(char* room, size_t length) {
+  if (lines_) {
+    std::memcpy(room + length, lineStart_, kScriptIdTextRoom);
+    length += lineLength_;
+  }
+  out_->Commit(length);
+}
+
 void ScriptBlockStream::AddInt(uint32_t key, int32_t value) {
+  size_t length;
+  char* room = QuickKeyRoom(key, &length);
+  if (!room) return AddIntGenerally(key, value);
+  CommitQuickAssignment(room, length + FormatIntWord(value, room + length));
+}
+
+[[gnu::noinline]] void ScriptBlockStream::AddIntGenerally(uint32_t key, int32_t value) {
   if (result_ != 0) return;
   size_t length;
   char* room = KeyRoom(key, &length);
@@ -212,6 +269,17 @@ void ScriptBlockStream::AddInt(uint32_t key, int32_t value) {
 }
 
 void ScriptBlockStream::AddFloat(uint32_t key, float value) {
+  size_t length;
+  char* room = QuickKeyRoom(key, &length);
+  // A float of the fixed form's general conversion takes the general way too, nothing yet
+  // committed.
+  const size_t n = room ? FormatShortFloatText(value, room + length) : 0;
+  if (n == 0) return AddFloatGenerally(key, value);
+  room[length + n] = ' ';
+  CommitQuickAssignment(room, length + n + 1);
+}
+
+[[gnu::noinline]] void ScriptBlockStream::AddFloatGenerally(uint32_t key, float value) {
   if (result_ != 0) return;
   size_t length;
   char* room = KeyRoom(key, &length);
@@ -225,6 +293,19 @@ void ScriptBlockStream::AddFloat(uint32_t key, float value) {
 }
 
 void ScriptBlockStream::AddWord(uint32_t key, uint32_t word) {
+  size_t length;
+  // The word's text as the keyword table has it (word 0 and the line end go the general way).
+  char* room = word != 0 && word < kKeywordIdCount ? QuickKeyRoom(key, &length) : nullptr;
+  const uint32_t at = room ? g_madeKeys.load(std::memory_order_relaxed)->wordAt[word] : 0;
+  const size_t n = at & ((1u << KeyTexts::kLengthBits) - 1);
+  if (n == 0 || n > KeyTexts::kMove) return AddWordGenerally(key, word);
+  std::memcpy(room + length,
+              g_madeKeys.load(std::memory_order_relaxed)->pool.get() + (at >> KeyTexts::kLengthBits),
+              KeyTexts::kMove);
+  CommitQuickAssignment(room, length + n);
+}
+
+[[gnu::noinline]] void ScriptBlockStream::AddWordGenerally(uint32_t key, uint32_t word) {
   if (result_ != 0) return;
   size_t length;
   char* room;

@@ -131,6 +131,15 @@ class ScriptBlockStream final : public ScriptChildSink {
   char* KeyRoom(uint32_t key, size_t* length);
   // The assignment formatted in KeyRoom's room, and the line start after it.
   void CommitAssignment(char* room, size_t length);
+  // KeyRoom for the common case, made without a call (so the numbers' writers need save no
+  // registers): the block's form settled, a short key of the table and room in the gathered
+  // output. nullptr, nothing done, for any other: the writer then takes its general way.
+  char* QuickKeyRoom(uint32_t key, size_t* length);
+  // CommitAssignment after QuickKeyRoom.
+  void CommitQuickAssignment(char* room, size_t length);
+  void AddIntGenerally(uint32_t key, int32_t value);
+  void AddFloatGenerally(uint32_t key, float value);
+  void AddWordGenerally(uint32_t key, uint32_t word);
   // key = { the block write adds }, the key's text already gathered.
   void StreamBlock(void (*write)(void*, ScriptChildSink&), void* context);
 

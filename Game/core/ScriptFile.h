@@ -132,6 +132,11 @@ class ScriptFile {
     return RoomSlow(n);
   }
   void Commit(size_t n) { outLength_ += n; }
+  // Room as Room gives it when the gathered output has it, else nullptr without growing or
+  // writing anything: a caller's quick path that makes no call.
+  char* RoomAtHand(size_t n) {
+    return outLength_ + n <= outCapacity_ && !writeFailed_ ? out_.get() + outLength_ : nullptr;
+  }
   // While held, nothing gathered goes to the stream: the bytes from a held place on may
   // still get texts put in between them (InsertAt), the buffer growing meanwhile.
   void HoldOutput() { ++holds_; }

@@ -154,13 +154,42 @@ size_t FormatNameWord(const char* text, char* out) {
   return n + AppendText(ScriptIdText(TOK_BLANK), out + n);
 }
 
-size_t FormatLineStart(bool crlf, int units, char* out) {
+namespace {
+
+size_t MakeLineStart(bool crlf, int units, char* out) {
   const std::string& unit = ScriptIdText(TOK_INDENT);
   size_t n = 0;
   if (crlf) out[n++] = '\r';
   out[n++] = '\n';
   for (int i = 0; i < units && n + std::max(unit.size(), kScriptIdTextRoom) <= kScriptWordSize; ++i)
     n += AppendText(unit, out + n);
+  return n;
+}
+
+// The line starts of the few indents a file has, made once: every block that writes lines
+// asks for one.
+struct LineStarts {
+  static constexpr int kUnits = 16;
+  char text[2][kUnits][kScriptWordSize] = {};
+  size_t length[2][kUnits] = {};
+  LineStarts() {
+    for (const bool crlf : {false, true})
+      for (int units = 0; units < kUnits; ++units)
+        length[crlf][units] = MakeLineStart(crlf, units, text[crlf][units]);
+  }
+};
+
+}  // namespace
+
+size_t FormatLineStart(bool crlf, int units, char* out) {
+  static const LineStarts starts;
+  if (units < 0 || units >= LineStarts::kUnits) return MakeLineStart(crlf, units, out);
+  const size_t n = starts.length[crlf][units];
+  // Most are short: one fixed-size move.
+  if (n <= 2 * kScriptIdTextRoom)
+    std::memcpy(out, starts.text[crlf][units], 2 * kScriptIdTextRoom);
+  else
+    std::memcpy(out, starts.text[crlf][units], n);
   return n;
 }
 

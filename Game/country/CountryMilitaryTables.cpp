@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "core/Token.h"
 #include "country/Country.h"
 #include "country/UnitModifiers.h"
+#include "country/UpgradeTemplates.h"
 #include "data/Globals.h"
 #include "military/DivisionTypes.h"
 #include "military/Mission.h"
@@ -275,6 +277,40 @@ void AddKeptFloats(ScriptChildSink& block, uint32_t country, uint32_t key, const
       })));
 }
 
+// The upgrade templates' block, kept as the tables are: keyed by the bytes of every
+// template's fields (from its type on) and its class, which decide what it writes, so the same
+// numbers give the same text and any change a new one.
+ScriptNode* UpgradeTemplatesNode(uint32_t country, const UpgradeTemplates& templates) {
+  templates.Prefetch();
+  // Kept for the next country: a saved game writes one per country.
+  thread_local std::vector<unsigned char> written;
+  written.clear();
+  templates.ForEachTemplate([](uint32_t, const DivisionModel& model) {
+    written.push_back(static_cast<unsigned char>(model.IsLand() | model.IsAir() << 1 | model.IsNaval() << 2));
+    const auto* fields = reinterpret_cast<const unsigned char*>(&model.type);
+    written.insert(written.end(), fields,
+                   reinterpret_cast<const unsigned char*>(&model) + sizeof(DivisionModel));
+  });
+  return Kept(KW_upgrade).Get(country, written.data(), written.size(), [&](ScriptPackedText& text) {
+    templates.ForEachTemplate([&text](uint32_t typeKeyword, const DivisionModel& model) {
+      text.BeginChild(false);
+      text.KeywordEquals(typeKeyword);
+      text.OpenBlock();
+      model.ForEachWrittenKey([&text](uint32_t keyword, auto value) {
+        text.BeginChild(false);
+        text.KeywordEquals(keyword);
+        if constexpr (std::is_same_v<decltype(value), int32_t>)
+          text.Int(value);
+        else
+          text.Float(value);
+        text.EndChild();
+      });
+      text.CloseBlock();
+      text.EndChild();
+    });
+  });
+}
+
 // The modifier keys in the order BuildUnitModifiersNode writes them.
 const std::array<WrittenKey, kUnitValueCount>& WrittenModifierKeys() {
   static const std::array<WrittenKey, kUnitValueCount> keys = [] {
@@ -378,7 +414,8 @@ void Country::SaveMilitaryTables(ScriptChildSink& block) const {
     __builtin_prefetch(division_models[d].GetHead());
     __builtin_prefetch(scrapped_division_models[d].GetHead());
   }
-  block.AddBlock(KW_upgrade, [this](ScriptChildSink& upgrade) { upgradeTemplates.WriteRecord(upgrade); });
+  const uint32_t country = GetIndex();
+  block.AddChild(new ScriptAssignmentNode(KW_upgrade, UpgradeTemplatesNode(country, upgradeTemplates)));
   ScriptPackedText& text = TableText();
   for (const bool obsolete : {false, true}) {
     text.OpenBlock();
@@ -395,7 +432,6 @@ void Country::SaveMilitaryTables(ScriptChildSink& block) const {
   }
 
   // The flag and factor tables, each the country's kept text while its values stay.
-  const uint32_t country = GetIndex();
   AddKeptFlags(block, country, KW_allowed_divisions, division_type_active, 0, kDivisionTypes,
                DivisionTypeKeywordId);
   AddKeptFlags(block, country, KW_allowed_brigades, brigade_type_active, 0, kBrigadeTypes,

@@ -107,7 +107,31 @@ uint32_t FindCountryByTag(const char* tag) {
   return 0;
 }
 
+namespace {
+
+const CountryTagIndex* g_tagIndex = nullptr;
+
+}  // namespace
+
+CountryTagIndex::CountryTagIndex() : previous_(g_tagIndex) {
+  for (int16_t& p : first_) p = -1;
+  // From the last record back, so the first of a repeated index stays.
+  for (int p = kCountryTagLookups - 1; p >= 0; --p)
+    if (CountryTagTable[p].id < kKept) first_[CountryTagTable[p].id] = static_cast<int16_t>(p);
+  g_tagIndex = this;
+}
+
+CountryTagIndex::~CountryTagIndex() { g_tagIndex = previous_; }
+
+const CountryTag* CountryTagIndex::Find(uint32_t countryId) const {
+  if (countryId >= kKept) return nullptr;
+  const int16_t p = first_[countryId];
+  return p < 0 ? &kUnknownTag : &CountryTagTable[p];
+}
+
 const CountryTag& GetCountryTagRecord(uint32_t countryId) {
+  if (g_tagIndex)
+    if (const CountryTag* found = g_tagIndex->Find(countryId)) return *found;
   for (int p = 0; p < kCountryTagLookups; ++p)
     if (CountryTagTable[p].id == countryId) return CountryTagTable[p];
   return kUnknownTag;

@@ -32,6 +32,27 @@ uint32_t FindCountryByTag(const char* tag);
 // The record of a country index; for an index no record holds, one whose tag is "MIN".
 const CountryTag& GetCountryTagRecord(uint32_t countryId);
 
+// For a walk during which no record of the table changes (a saved game's writing): the first
+// record of each country index found once, so GetCountryTagRecord need not search the table
+// for each. While one lives it is the one GetCountryTagRecord asks.
+class CountryTagIndex {
+ public:
+  CountryTagIndex();
+  ~CountryTagIndex();
+  CountryTagIndex(const CountryTagIndex&) = delete;
+  CountryTagIndex& operator=(const CountryTagIndex&) = delete;
+
+  // The record GetCountryTagRecord gives without an index; none for an index beyond those
+  // kept (then it is searched for).
+  const CountryTag* Find(uint32_t countryId) const;
+
+ private:
+  static constexpr uint32_t kKept = 512;
+  // The position of each index's first record, -1 for none.
+  int16_t first_[kKept];
+  const CountryTagIndex* previous_;
+};
+
 // The display name of a country: the language text whose key is its tag ("MIN"'s text for
 // an index no record holds).
 const char* GetCountryName(uint32_t countryId);

@@ -26,7 +26,7 @@ ScriptBlockNode* UpgradeTemplates::Save() const {
   return BlockOf([this](ScriptChildSink& block) { WriteRecord(block); });
 }
 
-void UpgradeTemplates::WriteRecord(ScriptChildSink& block) const {
+void UpgradeTemplates::Prefetch() const {
   // The models lie apart in memory: fetched all at once, every line of each, rather than one
   // after another.
   const auto fetch = [](const DivisionModel* model) {
@@ -35,10 +35,13 @@ void UpgradeTemplates::WriteRecord(ScriptChildSink& block) const {
   };
   for (int32_t t = 0; t < kDivisionTypeCount; ++t) fetch(divisions[t].get());
   for (int32_t t = 0; t < kBrigadeTypeCount; ++t) fetch(brigades[t].get());
-  for (int32_t t = 0; t < kDivisionTypeCount; ++t)
-    block.AddBlock(DivisionTypeKeywordId(t), [&](ScriptChildSink& model) { divisions[t]->WriteKeys(model); });
-  for (int32_t t = 0; t < kBrigadeTypeCount; ++t)
-    block.AddBlock(BrigadeTypeKeywordId(t), [&](ScriptChildSink& model) { brigades[t]->WriteKeys(model); });
+}
+
+void UpgradeTemplates::WriteRecord(ScriptChildSink& block) const {
+  Prefetch();
+  ForEachTemplate([&block](uint32_t typeKeyword, const DivisionModel& model) {
+    block.AddBlock(typeKeyword, [&model](ScriptChildSink& keys) { model.WriteKeys(keys); });
+  });
 }
 
 int32_t UpgradeTemplates::Load(ScriptReader& reader) {

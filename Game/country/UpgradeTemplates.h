@@ -25,6 +25,15 @@ class UpgradeTemplates {
   ScriptBlockNode* Save() const;
   // Its children, added to a block.
   void WriteRecord(ScriptChildSink& block) const;
+  // Each template in the written order as visit(type keyword, template): the division types,
+  // then the brigade types.
+  template <class Visit>
+  void ForEachTemplate(Visit&& visit) const {
+    for (int32_t t = 0; t < kDivisionTypeCount; ++t) visit(DivisionTypeKeywordId(t), *divisions[t]);
+    for (int32_t t = 0; t < kBrigadeTypeCount; ++t) visit(BrigadeTypeKeywordId(t), *brigades[t]);
+  }
+  // The templates lie apart in memory: every line of each fetched at once, before a walk.
+  void Prefetch() const;
   // Reads such a block up to its closing brace (consumed) or the end of input. A key that
   // names neither a division nor a brigade type ends the program ("Parse error in country
   // division upgrade templates!").

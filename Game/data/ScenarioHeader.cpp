@@ -49,15 +49,17 @@ std::vector<std::pair<uint16_t, uint32_t>> HighestPlayerIds() {
   constexpr uint32_t kTypes = 4711;
   std::vector<std::pair<uint16_t, uint32_t>> highest;
   if (!IdRegistriesExist()) return highest;
-  // Every registered object is visited: a flat table by type, not a search per object.
+  // Every registered id is visited: a flat table by type, not a search per object. The ids
+  // are the registries' own, kept beside their entries: the objects lie all over memory.
   std::vector<uint32_t> top(kTypes, 0);
-  auto note = [&](const TypedId* typedId) {
-    const uint32_t slot = static_cast<uint32_t>(typedId->type) - kFirstRuntimeIdType;  // copied: the record is packed
-    const uint32_t id = typedId->id;
+  auto note = [&](const TypedId& typedId) {
+    const uint32_t slot =
+        static_cast<uint32_t>(typedId.type) - kFirstRuntimeIdType;  // copied: the record is packed
+    const uint32_t id = typedId.id;
     if (slot < kTypes && id > top[slot]) top[slot] = id;
   };
-  ReceiverRegistry->ForEach([&](const IdentifiedObject* o) { note(o->GetTypedId()); });
-  ObjectRegistry->ForEach([&](const RegisteredObject* o) { note(o->GetTypedId()); });
+  ReceiverRegistry->ForEachId(note);
+  ObjectRegistry->ForEachId(note);
   for (uint32_t slot = 0; slot < kTypes; ++slot)
     if (top[slot] != 0) highest.emplace_back(static_cast<uint16_t>(slot + kFirstRuntimeIdType), top[slot]);
   return highest;

@@ -1,6 +1,7 @@
 #include "military/DivisionModel.h"
 
 #include <cstdlib>
+#include <type_traits>
 
 #include "core/KeywordIds.h"
 #include "core/ScriptBlockStream.h"
@@ -105,16 +106,12 @@ ScriptBlockNode* DivisionModel::SaveKeys() const {
 }
 
 void DivisionModel::WriteKeys(ScriptChildSink& block) const {
-  int32_t count = 0;
-  const Key* keys = Keys(count);
-  for (int32_t i = 0; i < count; ++i) {
-    if (!keys[i].field) {
-      if (buildtime != 0) block.AddInt(keys[i].keyword, buildtime);
-      continue;
-    }
-    const float v = this->*(keys[i].field);
-    if (v != 0.0f) block.AddFloat(keys[i].keyword, v);
-  }
+  ForEachWrittenKey([&block](uint32_t keyword, auto value) {
+    if constexpr (std::is_same_v<decltype(value), int32_t>)
+      block.AddInt(keyword, value);
+    else
+      block.AddFloat(keyword, value);
+  });
 }
 
 const DivisionModel::Key* LandDivision::Keys(int32_t& count) const { return AsKeys(kLandKeys, count); }

@@ -18,6 +18,21 @@ class DivisionModel {
   virtual ScriptBlockNode* Save() const = 0;
   // The keys Save writes, added to a block.
   void WriteKeys(ScriptChildSink& block) const;
+  // Those keys in their order as put(keyword, value): the build time an int32_t, the others
+  // floats; a key whose value is 0 is left out.
+  template <class Put>
+  void ForEachWrittenKey(Put&& put) const {
+    int32_t count = 0;
+    const Key* keys = Keys(count);
+    for (int32_t i = 0; i < count; ++i) {
+      if (!keys[i].field) {
+        if (buildtime != 0) put(keys[i].keyword, buildtime);
+        continue;
+      }
+      const float v = this->*(keys[i].field);
+      if (v != 0.0f) put(keys[i].keyword, v);
+    }
+  }
   virtual void Notify(int32_t) {}
   // Reads key = value up to the closing brace (consumed) or the end of input; a key the
   // class does not know is a parse error. Returns 0.

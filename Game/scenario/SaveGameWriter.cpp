@@ -13,24 +13,25 @@
 #include "core/ScriptFile.h"
 #include "core/ScriptNode.h"
 #include "core/Token.h"
-#include "core/TypedId.h"
 #include "core/TokenWriter.h"
+#include "core/TypedId.h"
 #include "country/AIPreferences.h"
 #include "country/Country.h"
 #include "country/CountryRecordWriter.h"
+#include "country/CountryTag.h"
 #include "country/MinistersByOwner.h"
 #include "data/GlobalDataSection.h"
 #include "data/Globals.h"
 #include "data/ScenarioHeader.h"
-#include "scenario/LedgerSection.h"
-#include "scenario/ScenarioReader.h"
-#include "scenario/ScenarioSections.h"
 #include "events/SessionState.h"
 #include "military/BattleHistory.h"
 #include "military/MachineComparison.h"
 #include "military/Unit.h"
 #include "rules/Combat.h"
 #include "rules/CombatBlock.h"
+#include "scenario/LedgerSection.h"
+#include "scenario/ScenarioReader.h"
+#include "scenario/ScenarioSections.h"
 #include "scripting/EventDatabase.h"
 #include "world/Map.h"
 #include "world/Province.h"
@@ -121,9 +122,15 @@ int32_t WriteReplacing(const char* name, Write write) {
 // ledger's history is the local player's own page (each player's messages, in his words and
 // at the hour he saw them): a saved game keeps it, the comparison of machines leaves it out.
 static int32_t WriteGameState(ScriptFileRef& file, bool withLedger) {
+  // No tag changes while the game is written: the countries' records are found once.
+  const CountryTagIndex tags;
   if (int32_t r = WriteSection(file, KW_globaldata, SaveGlobalData(), 2)) return r;
   for (uint32_t id = 0; id < kProvinceCount; ++id) {
     Province* province = GetProvince(id);
+    // The walk waits on memory, not on work: the province after next is fetched meanwhile.
+    if (const Province* ahead = GetProvince(id + 2))
+      for (size_t at = 0; at < sizeof(Province); at += 64)
+        __builtin_prefetch(reinterpret_cast<const char*>(ahead) + at);
     if (!province || !province->HasSavedState()) continue;
     if (int32_t r = StreamSection(file, KW_province, [province](ScriptChildSink& record) { province->WriteRecord(record); }, 2))
       return r;

@@ -313,6 +313,22 @@ TEST_F(ScriptNodeTest, CountryIdsAreWrittenByTheInstalledTagLookup) {
   node->Release();
 }
 
+// The line starts made once for the usual indents are those made afresh: a line end and the
+// indent's text once per unit, as many as the buffer holds.
+TEST_F(ScriptNodeTest, LineStartsOfEveryIndent) {
+  const std::string unit = ScriptIdText(TOK_INDENT);
+  for (const bool crlf : {false, true})
+    for (int units = -1; units < 40; ++units) {
+      std::string expected = crlf ? "\r\n" : "\n";
+      for (int i = 0;
+           i < units && expected.size() + std::max(unit.size(), kScriptIdTextRoom) <= kScriptWordSize; ++i)
+        expected += unit;
+      char out[kScriptWordSize];
+      const size_t n = FormatLineStart(crlf, units, out);
+      EXPECT_EQ(std::string(out, n), expected) << "units " << units << (crlf ? " with CR" : "");
+    }
+}
+
 TEST_F(ScriptNodeTest, BlockLayout) {
   ScriptBlockNode* three = Assignments(3);
   EXPECT_EQ(Written(three), "{ year = 0 month = 1 day = 2 } ");
@@ -606,6 +622,44 @@ TEST_F(StreamedAsTreeTest, StreamedKeysWordsAndIdKeysWriteAsTheirNodes) {
   };
   ExpectStreamedAsTree(cases);
   InstallCountryTagLookup({});
+}
+
+// Every key with a number or a word, every word as a value, and more than the gathered output
+// holds at once: the quick way of a key = value and the general one write the same.
+TEST_F(StreamedAsTreeTest, StreamedValuesOfEveryKeyAndWordWriteAsTheirNodes) {
+  const AddsCase cases[] = {
+      {"every key with a float",
+       [](ScriptChildSink& b) {
+         for (uint32_t key = 0; key < kKeywordIdCount + 2; ++key) {
+           b.AddFloat(key, 0.25f * static_cast<float>(key) - 3.0f);
+           if (key % 97 == 0) b.AddFloat(key, 3e12f);
+         }
+       }},
+      {"every key with a word",
+       [](ScriptChildSink& b) {
+         for (uint32_t key = 0; key < kKeywordIdCount + 2; ++key)
+           b.AddWord(key, key % 2 ? KW_yes : KW_attack);
+       }},
+      {"every word",
+       [](ScriptChildSink& b) {
+         for (uint32_t word = 0; word < kKeywordIdCount + 2; ++word) b.AddWord(KW_type, word);
+       }},
+      {"a first word, then numbers",
+       [](ScriptChildSink& b) {
+         b.AddWord(KW_trade, KW_no);
+         b.AddInt(KW_id, 1);
+         b.AddFloat(KW_value, -0.5f);
+       }},
+      {"more than the output gathers",
+       [](ScriptChildSink& b) {
+         for (int32_t i = 0; i < 30000; ++i) {
+           b.AddFloat(KW_value, static_cast<float>(i) * 1.25f);
+           b.AddInt(KW_id, i);
+           b.AddWord(KW_trade, i % 3 ? KW_yes : KW_no);
+         }
+       }},
+  };
+  ExpectStreamedAsTree(cases);
 }
 
 TEST_F(ScriptNodeTest, StreamedBlockLetsEachChildGo) {

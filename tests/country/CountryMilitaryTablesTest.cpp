@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/KeywordIds.h"
 #include "core/KeywordTable.h"
 #include "core/ScriptBlockStream.h"
 #include "country/Country.h"
+#include "country/UpgradeTemplates.h"
 #include "data/Globals.h"
 #include "military/DivisionModel.h"
 #include "military/DivisionTypes.h"
@@ -339,6 +341,70 @@ TEST_F(CountryMilitaryTablesTest, TheKeptTablesWriteAsTheirTreesOfNodesWould) {
       }
     }
   }
+}
+
+TEST_F(CountryMilitaryTablesTest, TheUpgradeTemplatesWriteAsTheirTreeOfNodesWould) {
+  // "upgrade = { ... }" of the written text.
+  const auto section = [](const std::string& text) {
+    const std::string start = "upgrade = {";
+    const size_t at = text.find(start);
+    if (at == std::string::npos) return std::string();
+    int depth = 0;
+    for (size_t i = at + start.size() - 1; i < text.size(); ++i) {
+      depth += text[i] == '{' ? 1 : text[i] == '}' ? -1 : 0;
+      if (depth == 0) return text.substr(at, i + 1 - at);
+    }
+    return std::string();
+  };
+  // The templates as nodes, each value its own assignment, followed by three more children so
+  // the record writes lines.
+  const auto tree = [](const Country& c) {
+    auto* block = new ScriptBlockNode;
+    block->AddChild(new ScriptAssignmentNode(KW_upgrade, c.upgradeTemplates.Save()));
+    return block;
+  };
+  // Round by round: values set, a build time, a change back to the first round's values, a
+  // value made 0 again, and a class of each kind (land, air, naval).
+  const auto change = [](Country& c, int round) {
+    DivisionModel& infantry = *c.GetDivisionUpgradeTemplate(0);
+    DivisionModel& last = *c.GetDivisionUpgradeTemplate(kDivisionTypeCount - 1);
+    DivisionModel& brigade = *c.GetBrigadeUpgradeTemplate(kBrigadeTypeCount - 1);
+    infantry.softattack = round == 1 ? 2.5f : 1.0f;
+    infantry.buildtime = round == 1 ? 0 : 30 + round;
+    infantry.defaultorganisation = round == 2 ? 0.0f : -40.0f;
+    last.transportcapability = 1e-5f * static_cast<float>(round);
+    brigade.seaattack = round == 1 ? 12345.678f : 0.0f;
+    c.GetDivisionUpgradeTemplate(13)->range = round == 3 ? 150.0f : 0.0f;
+  };
+  for (const int indent : {0, 1, 2}) {
+    Country c(5);
+    std::vector<std::string> written;
+    for (const int round : {0, 1, 0, 2, 3, 3, 1}) {
+      change(c, round);
+      auto* kept = new ScriptBlockNode;
+      ScriptBlockSink sink(*kept);
+      c.SaveMilitaryTables(sink);
+      auto* expected = tree(c);
+      for (ScriptBlockNode* block : {expected, kept})
+        for (int k = 0; k < 3; ++k)
+          block->AddChild(new ScriptAssignmentNode(KW_dissent, new ScriptIntNode(1)));
+      const std::string want = section(WrittenAndReleased(expected, indent, true));
+      ASSERT_NE(want, "");
+      EXPECT_EQ(section(WrittenAndReleased(kept, indent, true)), want)
+          << "indent " << indent << " round " << round;
+      written.push_back(want);
+    }
+    EXPECT_EQ(written[0], written[2]);
+    EXPECT_NE(written[0], written[1]);
+    EXPECT_NE(written[2], written[3]);
+    EXPECT_NE(written[3], written[4]);
+  }
+  // A new country of the same index writes its own templates, not those kept for the old one.
+  Country fresh(5);
+  const std::string freshText = section(Saved(fresh));
+  auto* expected = tree(fresh);
+  EXPECT_EQ(freshText, section(WrittenAndReleased(expected)));
+  EXPECT_EQ(freshText.find("softattack"), std::string::npos) << freshText;
 }
 
 TEST_F(CountryMilitaryTablesTest, AllTwelveTablesWriteReadWriteTheSame) {

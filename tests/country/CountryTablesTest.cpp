@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 #include "../core/DataDirFixture.h"
 #include "core/ScriptFile.h"
@@ -143,6 +144,50 @@ TEST_F(CountryTablesTest, SongsOnlyFromAPlainFileOfThePlaylistFolder) {
     EXPECT_EQ(country.HandleEvent(&songs), 0);
     EXPECT_EQ(player.playlists[MusicPlayer::kCustom].GetCount(), c.tracks) << c.name;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The index gives every country id the record the table's search gives: the table as shipped,
+// one with an id repeated earlier than its own record, one with an id beyond those kept and one
+// with an index no record holds any more.
+TEST_F(CountryTablesTest, TheTagIndexFindsWhatTheSearchFinds) {
+  const auto expectSame = [](const char* table) {
+    std::vector<const CountryTag*> searched;
+    for (uint32_t id = 0; id < 1200; ++id) searched.push_back(&GetCountryTagRecord(id));
+    const CountryTagIndex index;
+    for (uint32_t id = 0; id < 1200; ++id) {
+      EXPECT_EQ(&GetCountryTagRecord(id), searched[id]) << table << ": id " << id;
+      if (const CountryTag* found = index.Find(id)) {
+        EXPECT_EQ(found, searched[id]) << table << ": id " << id;
+      }
+    }
+    EXPECT_STREQ(GetCountryTagRecord(7).tag, searched[7]->tag) << table;
+  };
+  expectSame("as shipped");
+  EXPECT_STREQ(GetCountryTagRecord(164).tag, "MIN");
+  EXPECT_STREQ(GetCountryTagRecord(9999).tag, "MIN");
+  CountryTagTable[5].id = 40;    // before the record of 40
+  CountryTagTable[60].id = 700;  // beyond those kept
+  CountryTagTable[8].id = 1000;  // index 7 has no record now
+  expectSame("changed");
+  {
+    const CountryTagIndex index;
+    EXPECT_EQ(&GetCountryTagRecord(40), &CountryTagTable[5]);
+    EXPECT_EQ(&GetCountryTagRecord(700), &CountryTagTable[60]);
+    EXPECT_STREQ(GetCountryTagRecord(7).tag, "MIN");
+    {
+      // A nested index, then the outer one again.
+      const CountryTagIndex inner;
+      EXPECT_EQ(&GetCountryTagRecord(40), &CountryTagTable[5]);
+    }
+    EXPECT_EQ(&GetCountryTagRecord(1000), &CountryTagTable[8]);
+  }
+  // Without an index a change shows at once.
+  CountryTagTable[5].id = 4;
+  EXPECT_EQ(&GetCountryTagRecord(40), &CountryTagTable[41]);
 }
 
 }  // namespace
