@@ -141,6 +141,17 @@ class Admiral : public Agent {
   void DisbandEmptyFleets();
   void Send(NavalUnit* fleet, uint32_t provinceId);
 
+  // The provinces the country controls that have a port, in the order of its list: the home
+  // port searches weigh these instead of every province it holds. Taken again when the list
+  // or the sea layout changes.
+  const std::vector<uint32_t>& ControlledPorts() const;
+  // A port of the country in its capital's area or region.
+  bool HasHomeRegionPort() const;
+  mutable std::vector<uint32_t> controlledPorts;
+  mutable const Country* controlledPortsOf = nullptr;
+  mutable uint32_t controlledPortsVersion = 0;
+  mutable uint32_t controlledPortsLayout = 0;
+
   // The coastal land provinces and the ports, in id order: the strikes weigh these instead of
   // walking the map for every fleet. Taken again when the sea layout changes.
   void UpdateStrikeLists();
