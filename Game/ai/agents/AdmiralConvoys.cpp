@@ -179,8 +179,11 @@ void Admiral::AssignWolfpacks() {
           s -= 0.8f * static_cast<float>(ShipCount(unit));
       });
     }
-    if (s > 0.0f) s += static_cast<float>(platform::GameRand() % (static_cast<int32_t>(s) + 1));
-    if (IgnoresArea(area)) s = -1.0f;
+    // An area without a positive score is never chosen, ignored or not: only the others ask.
+    if (s > 0.0f) {
+      s += static_cast<float>(platform::GameRand() % (static_cast<int32_t>(s) + 1));
+      if (IgnoresArea(area)) s = -1.0f;
+    }
     scores[area].score = s;
   }
   const GameDate today = GetGameDate();

@@ -33,9 +33,7 @@ using namespace frontunits;
 namespace {
 
 bool IsPassableNeighbour(const Province* a, uint32_t b) {
-  bool found = false;
-  garrison::ForEachPassableNeighbour(a, [&](Province& n) { found = found || n.GetId() == b; });
-  return found;
+  return garrison::AnyPassableNeighbour(a, [b](const Province& n) { return n.GetId() == b; });
 }
 
 bool PathCrosses(const Unit& unit, uint32_t provinceId) {
