@@ -135,6 +135,13 @@ int Front::PlanAttacks(int) {
     if (held < 2) r->exposed = 1;
   }
 
+  // The exposed enemy provinces in areas of more than three: a target beside one is flanked.
+  // Nothing below changes which they are.
+  std::vector<uint32_t> flanking;
+  garrison::ForEachLive(enemyProvinces, [&](FrontProvince* e) {
+    if (e->exposed && AreaSize(GetProvince(e->GetProvinceId())) > 3) flanking.push_back(e->GetProvinceId());
+  });
+
   // Candidates, best first.
   std::vector<FrontProvince*> candidates;
   // The records weighed as targets and their controllers: each gets the enemy's armies on
@@ -149,12 +156,9 @@ int Front::PlanAttacks(int) {
         (!p->area_object || AreaSize(p) > 1 || !r->defenders.IsEmpty()))
       continue;
     weighed.emplace_back(r, c);
-    garrison::ForEachPassableNeighbour(p, [&](Province& n) {
-      for (const ListNode<FrontProvince*>* e = enemyProvinces.GetHead(); e; e = e->next)
-        if (!e->deleted && e->value && e->value->GetProvinceId() == n.GetId() && e->value->exposed &&
-            AreaSize(&n) > 3)
-          r->flankThreat = 1;
-    });
+    if (!flanking.empty() &&
+        garrison::AnyPassableNeighbour(p, [&](const Province& n) { return Has(flanking, n.GetId()); }))
+      r->flankThreat = 1;
     const int32_t v = TargetValue(*p, *country, r->sharedTarget != 0, r->flankThreat != 0);
     if (p->HasNoInfrastructure()) continue;
     r->sortKey = v;
