@@ -194,6 +194,10 @@ int Front::PlanAttacks(int) {
   const float misc26 = GetMiscCombat(26);
   const auto leaderLimit = [](const Unit* u) { return u->GetLeader()->GetMaxDivisions(); };
 
+  // Each target's launch provinces and the origins of its attackers; the room is kept
+  // from one target to the next.
+  std::vector<FrontProvince*> launch;
+  std::vector<uint32_t> locations;
   for (FrontProvince* r : candidates) {
     const uint32_t pid = r->GetProvinceId();
     const Province* p = GetProvince(pid);
@@ -201,7 +205,7 @@ int Front::PlanAttacks(int) {
     if (!c) continue;
     const float required = RequiredOdds(prefs, idleTicks, r->sharedTarget != 0, noSupply);
 
-    std::vector<FrontProvince*> launch;
+    launch.clear();
     garrison::ForEachLive(provinces, [&](FrontProvince* f) {
       const Province* q = GetProvince(f->GetProvinceId());
       if (!IsPassableNeighbour(q, pid)) return;
@@ -211,11 +215,13 @@ int Front::PlanAttacks(int) {
       });
       launch.push_back(f);
     });
-    std::stable_sort(launch.begin(), launch.end(),
-                     [](const FrontProvince* a, const FrontProvince* b) { return a->sortKey < b->sortKey; });
+    // Fewest enemy neighbours first, ties in the front's order: a stable insertion, as the
+    // few launch provinces need no sort's buffer.
+    for (size_t i = 1; i < launch.size(); ++i)
+      for (size_t j = i; j > 0 && launch[j]->sortKey < launch[j - 1]->sortKey; --j) std::swap(launch[j], launch[j - 1]);
 
     r->attackers.RemoveAll();
-    std::vector<uint32_t> locations;
+    locations.clear();
     garrison::ForEachLive(country->units, [&](Unit* u) {
       if (!Alive(u) || !u->IsLand() || !u->IsMoving() || u->mission.type == MISSION_NONE ||
           u->mission.target != pid)

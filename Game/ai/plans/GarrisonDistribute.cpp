@@ -214,6 +214,7 @@ void GarrisonPass::SurveyArea(CountryArea* area) {
   s.area = area;
   for (LandUnit* army : [&] {
          std::vector<LandUnit*> all;
+         all.reserve(g.GetArmies()->GetCount());
          ForEachLive(*g.GetArmies(), [&](LandUnit* u) { all.push_back(u); });
          return all;
        }())
@@ -278,6 +279,8 @@ void GarrisonPass::SortMixedArmies(Survey& s) {
 
 void GarrisonPass::FillNeedList(Survey& s) {
   std::vector<int> present;  // own idle divisions of each entry
+  present.reserve(s.area->provinces.GetCount());
+  s.needList.reserve(s.area->provinces.GetCount());
   ForEachLive(s.area->provinces, [&](Province* p) {
     if (p->controller != country) return;
     const float need = g.EvaluateProvince(p, king);
