@@ -218,7 +218,8 @@ int Front::PlanAttacks(int) {
     // Fewest enemy neighbours first, ties in the front's order: a stable insertion, as the
     // few launch provinces need no sort's buffer.
     for (size_t i = 1; i < launch.size(); ++i)
-      for (size_t j = i; j > 0 && launch[j]->sortKey < launch[j - 1]->sortKey; --j) std::swap(launch[j], launch[j - 1]);
+      for (size_t j = i; j > 0 && launch[j]->sortKey < launch[j - 1]->sortKey; --j)
+        std::swap(launch[j], launch[j - 1]);
 
     r->attackers.RemoveAll();
     locations.clear();

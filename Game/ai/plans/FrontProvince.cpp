@@ -36,6 +36,7 @@ bool FrontProvince::IsFrontLine(const Province& province, const Country& country
   return garrison::AnyPassableNeighbour(&province, [&](const Province& n) {
     if (n.IsSea() || n.HasNoInfrastructure()) return false;
     const Country* c = n.controller;
-    return c && c != &country && !country.relations.IsAllied(c->GetIndex()) && country.IsAtWarWith(c->GetIndex());
+    return c && c != &country && !country.relations.IsAllied(c->GetIndex()) &&
+           country.IsAtWarWith(c->GetIndex());
   });
 }

@@ -245,7 +245,8 @@ bool Garrison::IsSecureAgainst(uint32_t countryIndex) {
   for (ListNode<uint32_t>* n = country->controlled_provinces.GetHead(); n; n = n->next) {
     Province* p = n->deleted ? nullptr : GetProvince(n->value);
     if (!p || !other) continue;
-    if (!garrison::AnyPassableNeighbour(p, [&](const Province& q) { return q.owner && q.controller == other; }))
+    if (!garrison::AnyPassableNeighbour(p,
+                                        [&](const Province& q) { return q.owner && q.controller == other; }))
       continue;
     ++bordering;
     if (p->HasUnits()) ++held;

@@ -33,7 +33,8 @@ bool AnyPassableNeighbour(const Province* province, F&& test) {
   if (!province || !province->neighbours) return false;
   for (int32_t i = 0; i < province->neighbour_count; ++i)
     if (province->neighbours[i].kind != kNeighbourImpassable)
-      if (const Province* next = GetProvince(static_cast<uint32_t>(province->neighbours[i].id)); next && test(*next))
+      if (const Province* next = GetProvince(static_cast<uint32_t>(province->neighbours[i].id));
+          next && test(*next))
         return true;
   return false;
 }

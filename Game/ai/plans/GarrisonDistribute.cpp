@@ -375,7 +375,8 @@ void GarrisonPass::ComputeNeed(Survey& s) {
       const Country* holder = next->kind == Area::kCountryKind ? next->GetController() : nullptr;
       if (!holder || !country->IsAtWarWith(holder->GetIndex())) return;
       ForEachLive(next->provinces, [&](Province* p) {
-        if (!garrison::AnyPassableNeighbour(p, [&](const Province& q) { return q.owner && q.controller == country; }))
+        if (!garrison::AnyPassableNeighbour(
+                p, [&](const Province& q) { return q.owner && q.controller == country; }))
           return;
         if (UnitStack* units = p->GetUnits())
           ForEachLive(*units, [&](Unit* u) {
