@@ -144,6 +144,7 @@ int Front::PlanAttacks(int) {
 
   // Candidates, best first.
   std::vector<FrontProvince*> candidates;
+  candidates.reserve(enemyProvinces.GetCount());
   // The records weighed as targets and their controllers: each gets the enemy's armies on
   // their way to it counted among its defenders.
   std::vector<std::pair<FrontProvince*, Country*>> weighed;
@@ -198,6 +199,8 @@ int Front::PlanAttacks(int) {
   // from one target to the next.
   std::vector<FrontProvince*> launch;
   std::vector<uint32_t> locations;
+  // The other candidates beside a launch province, asked anew for each army weighed.
+  std::vector<FrontProvince*> beside;
   for (FrontProvince* r : candidates) {
     const uint32_t pid = r->GetProvinceId();
     const Province* p = GetProvince(pid);
@@ -249,12 +252,12 @@ int Front::PlanAttacks(int) {
     std::vector<const Leader*> targetNotes;
 
     // The other candidates next to a launch province and what they hold.
-    const auto othersBeside = [&](const FrontProvince& f) {
-      std::vector<FrontProvince*> out;
+    const auto othersBeside = [&](const FrontProvince& f) -> const std::vector<FrontProvince*>& {
+      beside.clear();
       for (FrontProvince* o : candidates)
         if (o != r && IsPassableNeighbour(GetProvince(f.GetProvinceId()), o->GetProvinceId()))
-          out.push_back(o);
-      return out;
+          beside.push_back(o);
+      return beside;
     };
     // How much of the army stays to hold its province: 0 all goes, 1 it stays whole.
     const auto holdBack = [&](FrontProvince& f, LandUnit* army, const std::vector<Unit*>& takenHere) {
@@ -262,7 +265,7 @@ int Front::PlanAttacks(int) {
       if (reckless == 3) return 0;
       const uint32_t fid = f.GetProvinceId();
       const Province* q = GetProvince(fid);
-      const std::vector<FrontProvince*> others = othersBeside(f);
+      const std::vector<FrontProvince*>& others = othersBeside(f);
       int32_t threat = 0;
       for (FrontProvince* o : others)
         if (!Has(committed, o) || reckless <= 1)
