@@ -95,7 +95,7 @@ void Admiral::NotifyTick(int param) {
     return;
   }
   const bool major = IsMajorNavalPower(country->GetIndex());
-  if (HasNavalBase(*country)) {
+  if (HasNavalBase()) {
     UpdateHomePorts();
     LeaveClosedPorts();
     if (param != 0) {
@@ -240,6 +240,16 @@ const std::vector<uint32_t>& Admiral::ControlledPorts() const {
   controlledPortsVersion = held.GetVersion();
   controlledPortsLayout = Province::GetSeaLayoutEpoch();
   return controlledPorts;
+}
+
+bool Admiral::HasNavalBase() const {
+  // Naval bases stand in ports as a rule: those are asked first, every province held only
+  // when none of them has one.
+  for (uint32_t id : ControlledPorts())
+    if (const Province* p = GetProvince(id); p && p->GetNavalBase()) return true;
+  for (const ListNode<uint32_t>* n = country->controlled_provinces.GetHead(); n; n = n->next)
+    if (const Province* p = n->deleted ? nullptr : GetProvince(n->value); p && p->GetNavalBase()) return true;
+  return false;
 }
 
 bool Admiral::HasHomeRegionPort() const {

@@ -147,6 +147,8 @@ class Admiral : public Agent {
   const std::vector<uint32_t>& ControlledPorts() const;
   // A port of the country in its capital's area or region.
   bool HasHomeRegionPort() const;
+  // A province the country controls has a naval base.
+  bool HasNavalBase() const;
   mutable std::vector<uint32_t> controlledPorts;
   mutable const Country* controlledPortsOf = nullptr;
   mutable uint32_t controlledPortsVersion = 0;
