@@ -127,21 +127,22 @@ TEST_F(AdmiralTest, AFleetReportedAgainKeepsItsOneRole) {
 }
 
 TEST_F(AdmiralTest, WithoutANavalBaseOnlyTheOperationsChainRuns) {
+  // The naval base in the port 1, in the inland 2 or none: one anywhere the country holds
+  // counts, in a port or not.
   struct Case {
-    bool navalBase;
+    uint32_t navalBase;
     int param;
     std::vector<int> next;
   } const cases[] = {
-      {false, 0, {1}},
-      {false, 1, {1}},
-      {true, 0, {0}},
-      {true, 1, {1}},
+      {0, 0, {1}}, {0, 1, {1}}, {1, 0, {0}}, {1, 1, {1}}, {2, 0, {0}}, {2, 1, {1}}, {0, 0, {1}},
   };
   for (const Case& c : cases) {
-    if (c.navalBase)
-      qortest::SetBuilding(1, kNavalBase, 1.0f);
-    else
-      GetProvince(1)->SetImprovement(kNavalBase, nullptr);
+    for (uint32_t id : {1u, 2u}) {
+      if (id == c.navalBase)
+        qortest::SetBuilding(id, kNavalBase, 1.0f);
+      else
+        GetProvince(id)->SetImprovement(kNavalBase, nullptr);
+    }
     scheduler.Clear();
     TheAdmiral()->NotifyTick(c.param);
     EXPECT_EQ(PendingTicks(), c.next) << "base " << c.navalBase << " tick " << c.param;
