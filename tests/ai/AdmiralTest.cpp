@@ -359,7 +359,8 @@ TEST_F(AdmiralTest, APortStrikeFollowsTheWarsAndTheEnemiesListsAfterTheFirstLook
   port->port_sea_zone = 12;
   Fleet(player, 5, {kDestroyer});
   const auto war = [&](Country* with, bool on) {
-    computer->relations.Get(with->GetIndex()).war = with->relations.Get(computer->GetIndex()).war = on ? 1 : 0;
+    computer->relations.Get(with->GetIndex()).war = with->relations.Get(computer->GetIndex()).war =
+        on ? 1 : 0;
     computer->relations.UpdateAtWarFlag();
     with->relations.UpdateAtWarFlag();
   };
@@ -512,7 +513,8 @@ TEST_F(AdmiralTest, TheHomePortSearchAnswersAsTheWalkOfEveryProvinceHeld) {
     return found != 0 ? found : static_cast<uint32_t>(computer->GetCapitalArea()->hub);
   };
   // Province 6 lies at 0, 3 at 2000 and 1 at 10000: 3 is the nearer port once it has one.
-  for (auto [id, x] : std::vector<std::pair<uint32_t, int32_t>>{{1, 10000}, {2, 6000}, {3, 2000}, {4, 1000}, {5, 500}, {6, 0}})
+  for (auto [id, x] : std::vector<std::pair<uint32_t, int32_t>>{
+           {1, 10000}, {2, 6000}, {3, 2000}, {4, 1000}, {5, 500}, {6, 0}})
     GetProvince(id)->army_point.x = GetProvince(id)->city_point.x = x;
   const auto hand = [](uint32_t id, Country* to) {
     Province* p = GetProvince(id);
