@@ -160,12 +160,9 @@ void Admiral::AssignWolfpacks() {
   if (!country->IsAtWar()) return;
   const uint32_t self = country->GetIndex();
   std::vector<AreaScore> scores(kAreaCount);
-  for (int32_t area = 0; area < kAreaCount; ++area) {
+  for (int32_t area = 0; area < kFirstSeaArea; ++area) scores[area] = {area, -1.0f};
+  for (int32_t area = kFirstSeaArea; area < kAreaCount; ++area) {
     scores[area].area = area;
-    if (area < kFirstSeaArea) {
-      scores[area].score = -1.0f;
-      continue;
-    }
     float s = 0.0f;
     for (const ListNode<Province*>* n = AreaProvinces[area].GetHead(); n; n = n->next) {
       Province* p = n->deleted ? nullptr : n->value;
