@@ -192,14 +192,7 @@ class Country : public FixedIdObject, public NamedObject {
   bool IsAtWar() const { return relations.IsAtWar(); }
   // Deletes one of the country's units, leaving its figure a while as a death marker.
   void DeleteUnit(Unit* unit);
-  // Asked in every search over units and provinces: kept inline.
-  bool IsAtWarWith(uint32_t country) const {
-    if (country == GetIndex()) return false;
-    if (country == kRebelCountry || GetIndex() == kRebelCountry) return true;
-    if (country >= static_cast<uint32_t>(kCountryCount)) return false;
-    const Relation& r = relations.Get(country);
-    return !r.warOverride && r.war != 0;
-  }
+  bool IsAtWarWith(uint32_t country) const;
   // Its own id, a granted access, its master or its puppet.
   bool HasMilitaryAccessTo(uint32_t country) const;
   // May the country's units enter the province. The path search passes flag 0; no rule

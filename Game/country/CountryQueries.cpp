@@ -99,6 +99,15 @@ bool Country::IsReportingToPlayer() const {
   return player && military_control[player->GetIndex() % kCountryCount] != 0;
 }
 
+bool Country::IsAtWarWith(uint32_t country) const {
+  if (country == GetIndex()) return false;
+  if (country == kRebelCountry || GetIndex() == kRebelCountry) return true;
+  if (country >= static_cast<uint32_t>(kCountryCount)) return false;
+  const Relation& r = relations.Get(country);
+  if (r.warOverride) return false;
+  return r.war != 0;
+}
+
 bool Country::HasMilitaryAccessTo(uint32_t country) const {
   if (country == GetIndex()) return true;
   if (country >= static_cast<uint32_t>(kCountryCount)) return false;
