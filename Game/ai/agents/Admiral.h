@@ -169,7 +169,23 @@ class Admiral : public Agent {
   // Of the ports, those held by an enemy, in id order. No controller or war changes while the
   // hunt pass gives its orders, so every fleet of one pass weighs the same list; a call
   // outside a pass takes it again. huntPass is odd inside a pass.
+  // Between passes the ports on the enemies' lists are kept, by province id, with the enemy
+  // that lists each: taken again when the enemies, one of their lists or the sea layout
+  // change; only whether each enemy still holds its port is asked anew.
   const std::vector<uint32_t>& EnemyPorts();
+  struct ListedPort {
+    uint32_t id;
+    const Country* enemy;
+  };
+  struct EnemyList {
+    const Country* enemy;
+    uint32_t version;
+    bool operator==(const EnemyList&) const = default;
+  };
+  std::vector<ListedPort> listedPorts;
+  std::vector<EnemyList> listedPortsEnemies;
+  std::vector<EnemyList> enemiesScratch;
+  uint32_t listedPortsLayout = 0;
   std::vector<uint32_t> enemyPorts;
   uint32_t huntPass = 0;
   uint32_t enemyPortsPass = 0;
