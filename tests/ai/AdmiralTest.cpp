@@ -348,8 +348,8 @@ TEST_F(AdmiralTest, OnlyAPortAnEnemyHoldsIsStruck) {
   }
 }
 
-// A strike follows the wars begun and ended and the ports the enemies gain and lose from one
-// look to the next.
+// The ports on the enemies' lists are kept between looks: a strike follows the wars begun
+// and ended and the ports the enemies gain and lose after the first look.
 TEST_F(AdmiralTest, APortStrikeFollowsTheWarsAndTheEnemiesListsAfterTheFirstLook) {
   Admiral* admiral = TheAdmiral();
   NavalUnit* own = Fleet(computer, 12, {kBattleship});
