@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
+#include "ai/agents/AdmiralShared.h"
 #include "ai/plans/NavalAswPlan.h"
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"
@@ -124,21 +127,22 @@ TEST_F(AdmiralTest, AFleetReportedAgainKeepsItsOneRole) {
 }
 
 TEST_F(AdmiralTest, WithoutANavalBaseOnlyTheOperationsChainRuns) {
+  // The naval base in the port 1, in the inland 2 or none: one anywhere the country holds
+  // counts, in a port or not.
   struct Case {
-    bool navalBase;
+    uint32_t navalBase;
     int param;
     std::vector<int> next;
   } const cases[] = {
-      {false, 0, {1}},
-      {false, 1, {1}},
-      {true, 0, {0}},
-      {true, 1, {1}},
+      {0, 0, {1}}, {0, 1, {1}}, {1, 0, {0}}, {1, 1, {1}}, {2, 0, {0}}, {2, 1, {1}}, {0, 0, {1}},
   };
   for (const Case& c : cases) {
-    if (c.navalBase)
-      qortest::SetBuilding(1, kNavalBase, 1.0f);
-    else
-      GetProvince(1)->SetImprovement(kNavalBase, nullptr);
+    for (uint32_t id : {1u, 2u}) {
+      if (id == c.navalBase)
+        qortest::SetBuilding(id, kNavalBase, 1.0f);
+      else
+        GetProvince(id)->SetImprovement(kNavalBase, nullptr);
+    }
     scheduler.Clear();
     TheAdmiral()->NotifyTick(c.param);
     EXPECT_EQ(PendingTicks(), c.next) << "base " << c.navalBase << " tick " << c.param;
@@ -344,6 +348,52 @@ TEST_F(AdmiralTest, OnlyAPortAnEnemyHoldsIsStruck) {
   }
 }
 
+// The ports on the enemies' lists are kept between looks: a strike follows the wars begun
+// and ended and the ports the enemies gain and lose after the first look.
+TEST_F(AdmiralTest, APortStrikeFollowsTheWarsAndTheEnemiesListsAfterTheFirstLook) {
+  Admiral* admiral = TheAdmiral();
+  NavalUnit* own = Fleet(computer, 12, {kBattleship});
+  ASSERT_TRUE(admiral->ReceiveFleet(own));
+  Province* port = GetProvince(5);
+  port->CreatePort();
+  port->port_sea_zone = 12;
+  Fleet(player, 5, {kDestroyer});
+  const auto war = [&](Country* with, bool on) {
+    computer->relations.Get(with->GetIndex()).war = with->relations.Get(computer->GetIndex()).war =
+        on ? 1 : 0;
+    computer->relations.UpdateAtWarFlag();
+    with->relations.UpdateAtWarFlag();
+  };
+  const auto hand = [&](Country* to) {
+    port->controller->controlled_provinces.Remove(5);
+    to->controlled_provinces.AddTail(5);
+    port->controller = to;
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool struck;
+  } const steps[] = {
+      {"at peace", [] {}, false},
+      {"at war with the holder", [&] { war(player, true); }, true},
+      {"at peace again", [&] { war(player, false); }, false},
+      {"at war again", [&] { war(player, true); }, true},
+      {"the port passes to a neutral", [&] { hand(other); }, false},
+      {"war with the new holder", [&] { war(other, true); }, true},
+      {"peace with it", [&] { war(other, false); }, false},
+      {"the port back with the enemy", [&] { hand(player); }, true},
+      {"its controller changed alone", [&] { port->controller = other; }, false},
+      {"and back", [&] { port->controller = player; }, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    own->mission.IssueNoMission(own);
+    EXPECT_EQ(admiral->TryPortStrike(own), step.struck);
+    EXPECT_EQ(own->mission.GetKind() == MISSION_NAVAL_PORT_STRIKE, step.struck);
+  }
+}
+
 // Only a coast where a battle is fought is shelled: a battle begun after the Admiral's first
 // look is seen at the next, and one ended is no longer.
 TEST_F(AdmiralTest, ACoastalBattleBegunOrEndedAfterTheFirstLookIsSeen) {
@@ -439,6 +489,64 @@ TEST_F(AdmiralTest, AWolfpackRaidsEnemyConvoysUnlessTheScenarioLeavesTheirSeaOff
     admiral->ReleaseFleet(wolfpack);
   }
   for (uint32_t id : {10u, 11u, 12u, 13u}) GetProvince(id)->on_map = GetProvince(id)->hidden = 0;
+}
+
+// The home port search keeps the controlled provinces with a port between looks: it answers
+// as the walk of every province held does while ports open, naval bases come and go and
+// provinces change hands.
+TEST_F(AdmiralTest, TheHomePortSearchAnswersAsTheWalkOfEveryProvinceHeld) {
+  Admiral* admiral = TheAdmiral();
+  const auto plain = [&](uint32_t id) {
+    if (GetProvince(id)->controller == computer) return id;
+    int64_t best = 99999999;
+    uint32_t found = 0;
+    for (const ListNode<uint32_t>* n = computer->controlled_provinces.GetHead(); n; n = n->next) {
+      const Province* p = n->deleted ? nullptr : GetProvince(n->value);
+      if (!p || !p->GetPort() || !p->GetNavalBase()) continue;
+      const float value = GetProvinceDistance(id, p->GetId()) /
+                          (0.05f * static_cast<float>(admiral::PortTransportWeight(*p)) + 1.0f);
+      if (value < static_cast<float>(best)) {
+        best = static_cast<int64_t>(value);
+        found = p->GetId();
+      }
+    }
+    return found != 0 ? found : static_cast<uint32_t>(computer->GetCapitalArea()->hub);
+  };
+  // Province 6 lies at 0, 3 at 2000 and 1 at 10000: 3 is the nearer port once it has one.
+  for (auto [id, x] : std::vector<std::pair<uint32_t, int32_t>>{
+           {1, 10000}, {2, 6000}, {3, 2000}, {4, 1000}, {5, 500}, {6, 0}})
+    GetProvince(id)->army_point.x = GetProvince(id)->city_point.x = x;
+  const auto hand = [](uint32_t id, Country* to) {
+    Province* p = GetProvince(id);
+    p->controller->controlled_provinces.Remove(id);
+    to->controlled_provinces.AddTail(id);
+    p->controller = to;
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    uint32_t expected;
+  } const steps[] = {
+      {"only 1 has a port", [] {}, 1},
+      {"3 opens a port", [] { GetProvince(3)->CreatePort(); }, 1},
+      {"3 gets a naval base", [] { qortest::SetBuilding(3, kNavalBase, 1.0f); }, 3},
+      {"3 is lost to the player", [&] { hand(3, player); }, 1},
+      {"3 is taken back", [&] { hand(3, computer); }, 3},
+      {"3 loses its naval base", [] { GetProvince(3)->SetImprovement(kNavalBase, nullptr); }, 1},
+      {"the player's 5 is taken, with a port and a naval base",
+       [&] {
+         GetProvince(5)->CreatePort();
+         qortest::SetBuilding(5, kNavalBase, 1.0f);
+         hand(5, computer);
+       },
+       5},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    EXPECT_EQ(admiral->ResolveHomePort(6), plain(6));
+    EXPECT_EQ(admiral->ResolveHomePort(6), step.expected);
+  }
 }
 
 TEST_F(AdmiralTest, NoHomePortMeansProvinceOneAndNoRebaseToNowhere) {

@@ -95,7 +95,7 @@ void Admiral::NotifyTick(int param) {
     return;
   }
   const bool major = IsMajorNavalPower(country->GetIndex());
-  if (HasNavalBase(*country)) {
+  if (HasNavalBase()) {
     UpdateHomePorts();
     LeaveClosedPorts();
     if (param != 0) {
@@ -227,8 +227,43 @@ void Admiral::Send(NavalUnit* fleet, uint32_t provinceId) {
 
 // ---- Home ports and targets
 
+const std::vector<uint32_t>& Admiral::ControlledPorts() const {
+  const List<uint32_t>& held = country->controlled_provinces;
+  if (controlledPortsOf == country && controlledPortsVersion == held.GetVersion() &&
+      controlledPortsLayout == Province::GetSeaLayoutEpoch())
+    return controlledPorts;
+  controlledPorts.clear();
+  for (const ListNode<uint32_t>* n = held.GetHead(); n; n = n->next)
+    if (const Province* p = n->deleted ? nullptr : GetProvince(n->value); p && p->GetPort())
+      controlledPorts.push_back(n->value);
+  controlledPortsOf = country;
+  controlledPortsVersion = held.GetVersion();
+  controlledPortsLayout = Province::GetSeaLayoutEpoch();
+  return controlledPorts;
+}
+
+bool Admiral::HasNavalBase() const {
+  // Naval bases stand in ports as a rule: those are asked first, every province held only
+  // when none of them has one.
+  for (uint32_t id : ControlledPorts())
+    if (const Province* p = GetProvince(id); p && p->GetNavalBase()) return true;
+  for (const ListNode<uint32_t>* n = country->controlled_provinces.GetHead(); n; n = n->next)
+    if (const Province* p = n->deleted ? nullptr : GetProvince(n->value); p && p->GetNavalBase()) return true;
+  return false;
+}
+
+bool Admiral::HasHomeRegionPort() const {
+  const Province* capital = GetProvince(country->GetCapital());
+  if (!capital) return false;
+  for (uint32_t id : ControlledPorts()) {
+    const Province* p = GetProvince(id);
+    if (p && (p->area == capital->area || p->region == capital->region)) return true;
+  }
+  return false;
+}
+
 void Admiral::UpdateHomePorts() {
-  if (!country || !HasHomeRegionPort(*country)) return;
+  if (!country || !HasHomeRegionPort()) return;
   homePorts.clear();
   const uint32_t index = country->GetIndex();
   const int wanted = index == 1 || index == 49 ? 3 : index == 2 ? 2 : 1;
@@ -271,9 +306,9 @@ uint32_t Admiral::ResolveHomePort(uint32_t provinceId) const {
   if (const Province* p = GetProvince(provinceId); p && p->controller == country) return provinceId;
   int64_t best = 99999999;
   uint32_t found = 0;
-  for (const ListNode<uint32_t>* n = country->controlled_provinces.GetHead(); n; n = n->next) {
-    const Province* p = n->deleted ? nullptr : GetProvince(n->value);
-    if (!p || !p->GetPort() || !p->GetNavalBase()) continue;
+  for (uint32_t id : ControlledPorts()) {
+    const Province* p = GetProvince(id);
+    if (!p || !p->GetNavalBase()) continue;
     const float value = GetProvinceDistance(provinceId, p->GetId()) /
                         (0.05f * static_cast<float>(PortTransportWeight(*p)) + 1.0f);
     if (value < static_cast<float>(best)) {

@@ -141,6 +141,19 @@ class Admiral : public Agent {
   void DisbandEmptyFleets();
   void Send(NavalUnit* fleet, uint32_t provinceId);
 
+  // The provinces the country controls that have a port, in the order of its list: the home
+  // port searches weigh these instead of every province it holds. Taken again when the list
+  // or the sea layout changes.
+  const std::vector<uint32_t>& ControlledPorts() const;
+  // A port of the country in its capital's area or region.
+  bool HasHomeRegionPort() const;
+  // A province the country controls has a naval base.
+  bool HasNavalBase() const;
+  mutable std::vector<uint32_t> controlledPorts;
+  mutable const Country* controlledPortsOf = nullptr;
+  mutable uint32_t controlledPortsVersion = 0;
+  mutable uint32_t controlledPortsLayout = 0;
+
   // The coastal land provinces and the ports, in id order: the strikes weigh these instead of
   // walking the map for every fleet. Taken again when the sea layout changes.
   void UpdateStrikeLists();
@@ -156,7 +169,23 @@ class Admiral : public Agent {
   // Of the ports, those held by an enemy, in id order. No controller or war changes while the
   // hunt pass gives its orders, so every fleet of one pass weighs the same list; a call
   // outside a pass takes it again. huntPass is odd inside a pass.
+  // Between passes the ports on the enemies' lists are kept, by province id, with the enemy
+  // that lists each: taken again when the enemies, one of their lists or the sea layout
+  // change; only whether each enemy still holds its port is asked anew.
   const std::vector<uint32_t>& EnemyPorts();
+  struct ListedPort {
+    uint32_t id;
+    const Country* enemy;
+  };
+  struct EnemyList {
+    const Country* enemy;
+    uint32_t version;
+    bool operator==(const EnemyList&) const = default;
+  };
+  std::vector<ListedPort> listedPorts;
+  std::vector<EnemyList> listedPortsEnemies;
+  std::vector<EnemyList> enemiesScratch;
+  uint32_t listedPortsLayout = 0;
   std::vector<uint32_t> enemyPorts;
   uint32_t huntPass = 0;
   uint32_t enemyPortsPass = 0;

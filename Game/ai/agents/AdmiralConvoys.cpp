@@ -160,12 +160,9 @@ void Admiral::AssignWolfpacks() {
   if (!country->IsAtWar()) return;
   const uint32_t self = country->GetIndex();
   std::vector<AreaScore> scores(kAreaCount);
-  for (int32_t area = 0; area < kAreaCount; ++area) {
+  for (int32_t area = 0; area < kFirstSeaArea; ++area) scores[area] = {area, -1.0f};
+  for (int32_t area = kFirstSeaArea; area < kAreaCount; ++area) {
     scores[area].area = area;
-    if (area < kFirstSeaArea) {
-      scores[area].score = -1.0f;
-      continue;
-    }
     float s = 0.0f;
     for (const ListNode<Province*>* n = AreaProvinces[area].GetHead(); n; n = n->next) {
       Province* p = n->deleted ? nullptr : n->value;
@@ -179,8 +176,11 @@ void Admiral::AssignWolfpacks() {
           s -= 0.8f * static_cast<float>(ShipCount(unit));
       });
     }
-    if (s > 0.0f) s += static_cast<float>(platform::GameRand() % (static_cast<int32_t>(s) + 1));
-    if (IgnoresArea(area)) s = -1.0f;
+    // An area without a positive score is never chosen, ignored or not: only the others ask.
+    if (s > 0.0f) {
+      s += static_cast<float>(platform::GameRand() % (static_cast<int32_t>(s) + 1));
+      if (IgnoresArea(area)) s = -1.0f;
+    }
     scores[area].score = s;
   }
   const GameDate today = GetGameDate();

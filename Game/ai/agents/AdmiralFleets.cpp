@@ -269,7 +269,7 @@ void Admiral::RecallAswFleets() {
 }
 
 void Admiral::RecallFleets() {
-  if (!country || !HasHomeRegionPort(*country)) return;
+  if (!country || !HasHomeRegionPort()) return;
   for (NavalUnit* f : Snapshot(allFleets)) {
     if (!Commands(f) || !IsIdle(*f) || !IsSeaProvince(f->GetProvince())) continue;
     if (NeedsRefit(*f))

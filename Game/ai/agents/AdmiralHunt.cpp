@@ -127,20 +127,31 @@ const std::vector<uint32_t>& Admiral::EnemyPorts() {
   UpdateStrikeLists();
   if (huntPass % 2 == 1 && enemyPortsPass == huntPass && enemyPortsLayout == strikeListEpoch)
     return enemyPorts;
-  enemyPorts.clear();
-  // Every province a country holds is on its list: the enemies' lists are short beside the
-  // map's ports (at peace only the rebels' is walked). Taken back to id order.
+  enemiesScratch.clear();
   for (uint32_t k = 0; k < static_cast<uint32_t>(kCountryCount); ++k) {
     const Country* enemy = CountryTable[k];
-    if (!enemy || !country->IsAtWarWith(enemy->GetIndex())) continue;
-    for (const ListNode<uint32_t>* n = enemy->controlled_provinces.GetHead(); n; n = n->next) {
-      const Province* p = n->deleted ? nullptr : GetProvince(n->value);
-      if (p && p->controller == enemy && std::binary_search(ports.begin(), ports.end(), n->value))
-        enemyPorts.push_back(n->value);
-    }
+    if (enemy && country->IsAtWarWith(enemy->GetIndex()))
+      enemiesScratch.push_back({enemy, enemy->controlled_provinces.GetVersion()});
   }
-  std::sort(enemyPorts.begin(), enemyPorts.end());
-  enemyPorts.erase(std::unique(enemyPorts.begin(), enemyPorts.end()), enemyPorts.end());
+  if (listedPortsLayout != strikeListEpoch || enemiesScratch != listedPortsEnemies) {
+    listedPorts.clear();
+    // Every province a country holds is on its list: the enemies' lists are short beside the
+    // map's ports (at peace only the rebels' is walked). Taken to id order.
+    for (const EnemyList& record : enemiesScratch)
+      for (const ListNode<uint32_t>* n = record.enemy->controlled_provinces.GetHead(); n; n = n->next)
+        if (!n->deleted && std::binary_search(ports.begin(), ports.end(), n->value))
+          listedPorts.push_back({n->value, record.enemy});
+    std::stable_sort(listedPorts.begin(), listedPorts.end(),
+                     [](const ListedPort& a, const ListedPort& b) { return a.id < b.id; });
+    std::swap(listedPortsEnemies, enemiesScratch);
+    listedPortsLayout = strikeListEpoch;
+  }
+  enemyPorts.clear();
+  for (const ListedPort& entry : listedPorts) {
+    const Province* p = GetProvince(entry.id);
+    if (p && p->controller == entry.enemy && (enemyPorts.empty() || enemyPorts.back() != entry.id))
+      enemyPorts.push_back(entry.id);
+  }
   enemyPortsPass = huntPass;
   enemyPortsLayout = strikeListEpoch;
   return enemyPorts;

@@ -119,26 +119,6 @@ inline uint32_t PortTransportWeight(const Province& province) {
   return sum;
 }
 
-inline bool HasNavalBase(const Country& country) {
-  for (const ListNode<uint32_t>* p = country.controlled_provinces.GetHead(); p; p = p->next)
-    if (const Province* province = p->deleted ? nullptr : GetProvince(p->value); province && province->GetNavalBase())
-      return true;
-  return false;
-}
-
-// A port of the country in its capital's area or region.
-inline bool HasHomeRegionPort(const Country& country) {
-  const Province* capital = GetProvince(country.GetCapital());
-  if (!capital) return false;
-  for (const ListNode<uint32_t>* p = country.controlled_provinces.GetHead(); p; p = p->next) {
-    const Province* province = p->deleted ? nullptr : GetProvince(p->value);
-    if (province && province->GetPort() &&
-        (province->area == capital->area || province->region == capital->region))
-      return true;
-  }
-  return false;
-}
-
 inline int32_t CountEnemyDivisions(Province* province, const Country* self) {
   int32_t n = 0;
   if (!self) return 0;

@@ -204,11 +204,9 @@ bool Front::IsFrontlineProvince(uint32_t provinceId) const {
 bool Front::FacesEnemy(uint32_t provinceId) const {
   const Province* p = GetProvince(provinceId);
   if (!p || !country || p->HasNoInfrastructure()) return false;
-  bool hostile = false;
-  garrison::ForEachPassableNeighbour(p, [&](const Province& n) {
-    hostile = hostile || (!n.IsSea() && n.controller && country->IsAtWarWith(n.controller->GetIndex()));
+  return garrison::AnyPassableNeighbour(p, [&](const Province& n) {
+    return !n.IsSea() && n.controller && country->IsAtWarWith(n.controller->GetIndex());
   });
-  return hostile;
 }
 
 Area* Front::GetArea() const {

@@ -33,9 +33,7 @@ using namespace frontunits;
 namespace {
 
 bool IsPassableNeighbour(const Province* a, uint32_t b) {
-  bool found = false;
-  garrison::ForEachPassableNeighbour(a, [&](Province& n) { found = found || n.GetId() == b; });
-  return found;
+  return garrison::AnyPassableNeighbour(a, [b](const Province& n) { return n.GetId() == b; });
 }
 
 bool PathCrosses(const Unit& unit, uint32_t provinceId) {
@@ -137,8 +135,16 @@ int Front::PlanAttacks(int) {
     if (held < 2) r->exposed = 1;
   }
 
+  // The exposed enemy provinces in areas of more than three: a target beside one is flanked.
+  // Nothing below changes which they are.
+  std::vector<uint32_t> flanking;
+  garrison::ForEachLive(enemyProvinces, [&](FrontProvince* e) {
+    if (e->exposed && AreaSize(GetProvince(e->GetProvinceId())) > 3) flanking.push_back(e->GetProvinceId());
+  });
+
   // Candidates, best first.
   std::vector<FrontProvince*> candidates;
+  candidates.reserve(enemyProvinces.GetCount());
   // The records weighed as targets and their controllers: each gets the enemy's armies on
   // their way to it counted among its defenders.
   std::vector<std::pair<FrontProvince*, Country*>> weighed;
@@ -151,12 +157,9 @@ int Front::PlanAttacks(int) {
         (!p->area_object || AreaSize(p) > 1 || !r->defenders.IsEmpty()))
       continue;
     weighed.emplace_back(r, c);
-    garrison::ForEachPassableNeighbour(p, [&](Province& n) {
-      for (const ListNode<FrontProvince*>* e = enemyProvinces.GetHead(); e; e = e->next)
-        if (!e->deleted && e->value && e->value->GetProvinceId() == n.GetId() && e->value->exposed &&
-            AreaSize(&n) > 3)
-          r->flankThreat = 1;
-    });
+    if (!flanking.empty() &&
+        garrison::AnyPassableNeighbour(p, [&](const Province& n) { return Has(flanking, n.GetId()); }))
+      r->flankThreat = 1;
     const int32_t v = TargetValue(*p, *country, r->sharedTarget != 0, r->flankThreat != 0);
     if (p->HasNoInfrastructure()) continue;
     r->sortKey = v;
@@ -192,6 +195,12 @@ int Front::PlanAttacks(int) {
   const float misc26 = GetMiscCombat(26);
   const auto leaderLimit = [](const Unit* u) { return u->GetLeader()->GetMaxDivisions(); };
 
+  // Each target's launch provinces and the origins of its attackers; the room is kept
+  // from one target to the next.
+  std::vector<FrontProvince*> launch;
+  std::vector<uint32_t> locations;
+  // The other candidates beside a launch province, asked anew for each army weighed.
+  std::vector<FrontProvince*> beside;
   for (FrontProvince* r : candidates) {
     const uint32_t pid = r->GetProvinceId();
     const Province* p = GetProvince(pid);
@@ -199,7 +208,7 @@ int Front::PlanAttacks(int) {
     if (!c) continue;
     const float required = RequiredOdds(prefs, idleTicks, r->sharedTarget != 0, noSupply);
 
-    std::vector<FrontProvince*> launch;
+    launch.clear();
     garrison::ForEachLive(provinces, [&](FrontProvince* f) {
       const Province* q = GetProvince(f->GetProvinceId());
       if (!IsPassableNeighbour(q, pid)) return;
@@ -209,11 +218,14 @@ int Front::PlanAttacks(int) {
       });
       launch.push_back(f);
     });
-    std::stable_sort(launch.begin(), launch.end(),
-                     [](const FrontProvince* a, const FrontProvince* b) { return a->sortKey < b->sortKey; });
+    // Fewest enemy neighbours first, ties in the front's order: a stable insertion, as the
+    // few launch provinces need no sort's buffer.
+    for (size_t i = 1; i < launch.size(); ++i)
+      for (size_t j = i; j > 0 && launch[j]->sortKey < launch[j - 1]->sortKey; --j)
+        std::swap(launch[j], launch[j - 1]);
 
     r->attackers.RemoveAll();
-    std::vector<uint32_t> locations;
+    locations.clear();
     garrison::ForEachLive(country->units, [&](Unit* u) {
       if (!Alive(u) || !u->IsLand() || !u->IsMoving() || u->mission.type == MISSION_NONE ||
           u->mission.target != pid)
@@ -240,12 +252,12 @@ int Front::PlanAttacks(int) {
     std::vector<const Leader*> targetNotes;
 
     // The other candidates next to a launch province and what they hold.
-    const auto othersBeside = [&](const FrontProvince& f) {
-      std::vector<FrontProvince*> out;
+    const auto othersBeside = [&](const FrontProvince& f) -> const std::vector<FrontProvince*>& {
+      beside.clear();
       for (FrontProvince* o : candidates)
         if (o != r && IsPassableNeighbour(GetProvince(f.GetProvinceId()), o->GetProvinceId()))
-          out.push_back(o);
-      return out;
+          beside.push_back(o);
+      return beside;
     };
     // How much of the army stays to hold its province: 0 all goes, 1 it stays whole.
     const auto holdBack = [&](FrontProvince& f, LandUnit* army, const std::vector<Unit*>& takenHere) {
@@ -253,7 +265,7 @@ int Front::PlanAttacks(int) {
       if (reckless == 3) return 0;
       const uint32_t fid = f.GetProvinceId();
       const Province* q = GetProvince(fid);
-      const std::vector<FrontProvince*> others = othersBeside(f);
+      const std::vector<FrontProvince*>& others = othersBeside(f);
       int32_t threat = 0;
       for (FrontProvince* o : others)
         if (!Has(committed, o) || reckless <= 1)

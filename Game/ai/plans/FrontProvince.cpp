@@ -33,11 +33,10 @@ int32_t FrontProvince::GetCommandLimit() const {
 
 bool FrontProvince::IsFrontLine(const Province& province, const Country& country) {
   if (province.HasNoInfrastructure()) return false;
-  bool hostile = false;
-  garrison::ForEachPassableNeighbour(&province, [&](const Province& n) {
-    if (hostile || n.IsSea() || n.HasNoInfrastructure()) return;
+  return garrison::AnyPassableNeighbour(&province, [&](const Province& n) {
+    if (n.IsSea() || n.HasNoInfrastructure()) return false;
     const Country* c = n.controller;
-    hostile = c && c != &country && !country.relations.IsAllied(c->GetIndex()) && country.IsAtWarWith(c->GetIndex());
+    return c && c != &country && !country.relations.IsAllied(c->GetIndex()) &&
+           country.IsAtWarWith(c->GetIndex());
   });
-  return hostile;
 }

@@ -49,9 +49,7 @@ std::vector<T*> Snapshot(const List<T*>& list) {
 // ---- Passable neighbours
 
 bool garrison::HasPassableNeighbour(const Province* province) {
-  bool found = false;
-  ForEachPassableNeighbour(province, [&](Province&) { found = true; });
-  return found;
+  return AnyPassableNeighbour(province, [](const Province&) { return true; });
 }
 
 int garrison::CountDivisions(const Unit* unit) { return Divisions(unit); }
@@ -247,9 +245,9 @@ bool Garrison::IsSecureAgainst(uint32_t countryIndex) {
   for (ListNode<uint32_t>* n = country->controlled_provinces.GetHead(); n; n = n->next) {
     Province* p = n->deleted ? nullptr : GetProvince(n->value);
     if (!p || !other) continue;
-    bool borders = false;
-    garrison::ForEachPassableNeighbour(p, [&](Province& q) { borders = borders || (q.owner && q.controller == other); });
-    if (!borders) continue;
+    if (!garrison::AnyPassableNeighbour(p,
+                                        [&](const Province& q) { return q.owner && q.controller == other; }))
+      continue;
     ++bordering;
     if (p->HasUnits()) ++held;
   }
@@ -331,10 +329,11 @@ void Garrison::RebuildNeighbourThreats() {
         {record.neighbour->GetIndex(), GetThreatOf(record.neighbour), record.count, 0});
 }
 
-float Garrison::EvaluateProvince(Province* p) {
+float Garrison::EvaluateProvince(Province* p) { return EvaluateProvince(p, GetKing()); }
+
+float Garrison::EvaluateProvince(Province* p, King* king) {
   if (!p || !country || !garrison::HasPassableNeighbour(p)) return 0.0f;
   const GarrisonPrefs& prefs = Prefs();
-  King* king = GetKing();
   const uint32_t id = p->GetId();
   const bool onFront = king && country->IsAtWar() && king->IsOnFront(p);
   float value = 0.0f;

@@ -27,6 +27,17 @@ void ForEachPassableNeighbour(const Province* province, F&& f) {
     if (province->neighbours[i].kind != kNeighbourImpassable)
       if (Province* next = GetProvince(static_cast<uint32_t>(province->neighbours[i].id))) f(*next);
 }
+// Whether a neighbour reached that way passes the test; the walk stops at the first that does.
+template <class F>
+bool AnyPassableNeighbour(const Province* province, F&& test) {
+  if (!province || !province->neighbours) return false;
+  for (int32_t i = 0; i < province->neighbour_count; ++i)
+    if (province->neighbours[i].kind != kNeighbourImpassable)
+      if (const Province* next = GetProvince(static_cast<uint32_t>(province->neighbours[i].id));
+          next && test(*next))
+        return true;
+  return false;
+}
 bool HasPassableNeighbour(const Province* province);
 // Every value of a list that is neither marked removed nor null, in order.
 template <class T, class F>
@@ -124,6 +135,8 @@ class Garrison : public CAIPlan {
   // Moves divisions of `from` into `into` until `into` holds `want` (from keeps at least one).
   void FillTo(LandUnit* from, LandUnit* into, int want);
   void GiveAntiPartisanOrders();
+  // The need with the King already at hand: a pass asks it for every province.
+  float EvaluateProvince(Province* province, King* king);
 
   List<LandUnit*> armies;   // not owned
   List<NavalUnit*> fleets;  // not owned

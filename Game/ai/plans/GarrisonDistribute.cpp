@@ -214,6 +214,7 @@ void GarrisonPass::SurveyArea(CountryArea* area) {
   s.area = area;
   for (LandUnit* army : [&] {
          std::vector<LandUnit*> all;
+         all.reserve(g.GetArmies()->GetCount());
          ForEachLive(*g.GetArmies(), [&](LandUnit* u) { all.push_back(u); });
          return all;
        }())
@@ -278,9 +279,11 @@ void GarrisonPass::SortMixedArmies(Survey& s) {
 
 void GarrisonPass::FillNeedList(Survey& s) {
   std::vector<int> present;  // own idle divisions of each entry
+  present.reserve(s.area->provinces.GetCount());
+  s.needList.reserve(s.area->provinces.GetCount());
   ForEachLive(s.area->provinces, [&](Province* p) {
     if (p->controller != country) return;
-    const float need = g.EvaluateProvince(p);
+    const float need = g.EvaluateProvince(p, king);
     p->garrisonDivisions = 0;
     if (Truncated(need) < 1) return;
     const int mine = OwnIdleDivisionsIn(p);
@@ -372,9 +375,9 @@ void GarrisonPass::ComputeNeed(Survey& s) {
       const Country* holder = next->kind == Area::kCountryKind ? next->GetController() : nullptr;
       if (!holder || !country->IsAtWarWith(holder->GetIndex())) return;
       ForEachLive(next->provinces, [&](Province* p) {
-        bool touches = false;
-        garrison::ForEachPassableNeighbour(p, [&](Province& q) { touches = touches || (q.owner && q.controller == country); });
-        if (!touches) return;
+        if (!garrison::AnyPassableNeighbour(
+                p, [&](const Province& q) { return q.owner && q.controller == country; }))
+          return;
         if (UnitStack* units = p->GetUnits())
           ForEachLive(*units, [&](Unit* u) {
             if (u->IsLand() && u->owner && country->IsAtWarWith(u->owner->GetIndex())) enemy += CountDivisions(u);
@@ -638,10 +641,11 @@ LandUnit* Garrison::ChooseArmyToRelease(const Area* area, const List<LandUnit*>*
   std::vector<LandUnit*> all;
   ForEachLive(armies, [&](LandUnit* u) { all.push_back(u); });
   const bool atWar = area && area->BordersWarEnemy();
+  King* const king = GetKing();
   for (LandUnit* u : all) {
     if (!Alive(u) || u->GetAIAgent() != this || AreaOf(u) != area || (exclude && exclude->Contains(u))) continue;
     if (CountDivisions(u) < 1 || !Idle(u) || u->IsInCombat() || u->retreat) continue;
-    float base = EvaluateProvince(u->GetProvince());
+    float base = EvaluateProvince(u->GetProvince(), king);
     float wear = 0.0f;
     int count = 0;
     ForEachLive(u->divisions, [&](Division* d) {
