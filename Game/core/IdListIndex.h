@@ -38,7 +38,7 @@ class IdListIndex {
   }
 
   mutable const List<uint32_t>* list_ = nullptr;
-  mutable uint32_t version_ = 0;
+  mutable uint64_t version_ = 0;
   mutable std::vector<uint8_t> small_;
   mutable std::vector<uint32_t> large_;
 };

@@ -3,6 +3,7 @@
 // derived lists can change how elements compare and add operations of their own. While a
 // list is locked, removal only marks a node; Unlock purges the marked nodes. This lets code
 // walk a list and call into game logic that may remove elements without breaking the walk.
+#include <atomic>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,14 @@
 #include "core/GameDate.h"
 #include "core/NodePool.h"
 #include "core/TypedId.h"
+
+// Each list's first version: a serial of its own in the high half, its changes counted in the
+// low half. A version thus names one state of one list, so an index kept by a list's address
+// never takes a new list made at the same address for the old one.
+inline uint64_t NewListVersion() {
+  static std::atomic<uint32_t> serials{0};
+  return static_cast<uint64_t>(serials.fetch_add(1, std::memory_order_relaxed) + 1) << 32;
+}
 
 // A date followed by an id (12 bytes); the date's pad byte is not compared.
 #pragma pack(push, 1)
@@ -116,8 +125,8 @@ class List {
 
   virtual uint32_t GetCount() const { return count; }
   // Moves on with every node added, marked or removed: an index built over the list is
-  // current while the version is the one it was built at.
-  uint32_t GetVersion() const { return version; }
+  // current while the version is the one it was built at (never another list's).
+  uint64_t GetVersion() const { return version; }
   virtual bool IsEmpty() const { return count == 0; }
   virtual bool IsEqual(const T& a, const T& b) const { return ListEqual<T>::IsEqual(a, b); }
   virtual void RemoveAll() { FreeNodes(); }
@@ -245,7 +254,7 @@ class List {
   Node* tail = nullptr;
   uint32_t count = 0;
   uint8_t locked = 0;
-  uint32_t version = 0;
+  uint64_t version = NewListVersion();
 
  private:
   void FreeNodes() {

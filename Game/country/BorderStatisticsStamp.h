@@ -15,8 +15,8 @@ class BorderStatisticsStamp {
  private:
   struct Inputs {
     uint32_t borderEpoch = 0;
-    uint32_t ownedVersion = 0;
-    uint32_t nationalVersion = 0;
+    uint64_t ownedVersion = 0;
+    uint64_t nationalVersion = 0;
     uint32_t supplyCapital = 0;
     bool operator==(const Inputs&) const = default;
   };

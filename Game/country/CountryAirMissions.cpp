@@ -186,9 +186,9 @@ namespace {
 // in the same place from the one that left the record.
 struct AirBaseSource {
   const Country* country = nullptr;
-  uint32_t cacheVersion = 0;
+  uint64_t cacheVersion = 0;
   uint32_t borderEpoch = 0;
-  uint32_t provincesVersion = 0;
+  uint64_t provincesVersion = 0;
 };
 
 AirBaseSource g_airBaseSources[kCountryCount];

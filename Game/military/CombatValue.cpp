@@ -197,7 +197,7 @@ std::vector<const CombatValue*> ValuesOf(const CombatValueList& snapshots) {
 struct SnapshotRow {
   const ProvinceCombatStats* stats = nullptr;
   uint32_t generation = 0;
-  uint32_t version = 0;
+  uint64_t version = 0;
   std::vector<const CombatValue*> values;
   // The entries before it are aged out; they go in one move once they are half the row.
   size_t first = 0;
@@ -288,7 +288,7 @@ CombatValuePair ProvinceCombatStats::Sample(int province, Country* viewer) const
   if (province < 0 || static_cast<uint32_t>(province) >= kProvinceCount) return CombatValuePair(viewer);
   const ProvinceCombatRecord& record = records[static_cast<uint32_t>(province)];
   SnapshotRow& row = SnapshotRows()[static_cast<uint32_t>(province)];
-  const uint32_t version = record.snapshots.GetVersion();
+  const uint64_t version = record.snapshots.GetVersion();
   if (row.stats != this || row.generation != g_statsGeneration || row.version != version) {
     row.values = ValuesOf(record.snapshots);
     row.first = 0;

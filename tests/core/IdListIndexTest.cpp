@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -67,9 +68,27 @@ TEST(IdListIndex, EachListItIsAskedAboutIsIndexedAfresh) {
   EXPECT_FALSE(index.Contains(first, 6));
 }
 
+// A list made where another stood, changed as often, is not taken for the old one: an index
+// kept by the list's address builds again.
+TEST(IdListIndex, ANewListAtTheAddressOfAnOldOneIsIndexedAnew) {
+  alignas(List<uint32_t>) unsigned char storage[sizeof(List<uint32_t>)];
+  auto* first = new (storage) List<uint32_t>;
+  first->AddTail(5);
+  IdListIndex index;
+  EXPECT_TRUE(index.Contains(*first, 5));
+  const uint64_t old = first->GetVersion();
+  first->~List();
+  auto* second = new (storage) List<uint32_t>;
+  second->AddTail(6);
+  EXPECT_NE(second->GetVersion(), old);
+  EXPECT_FALSE(index.Contains(*second, 5));
+  EXPECT_TRUE(index.Contains(*second, 6));
+  second->~List();
+}
+
 TEST(List, EveryChangeMovesTheVersionOn) {
   List<uint32_t> list;
-  uint32_t last = list.GetVersion();
+  uint64_t last = list.GetVersion();
   auto moved = [&] {
     const bool on = list.GetVersion() != last;
     last = list.GetVersion();

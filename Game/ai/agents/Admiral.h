@@ -151,7 +151,7 @@ class Admiral : public Agent {
   bool HasNavalBase() const;
   mutable std::vector<uint32_t> controlledPorts;
   mutable const Country* controlledPortsOf = nullptr;
-  mutable uint32_t controlledPortsVersion = 0;
+  mutable uint64_t controlledPortsVersion = 0;
   mutable uint32_t controlledPortsLayout = 0;
 
   // The coastal land provinces and the ports, in id order: the strikes weigh these instead of
@@ -179,7 +179,7 @@ class Admiral : public Agent {
   };
   struct EnemyList {
     const Country* enemy;
-    uint32_t version;
+    uint64_t version;
     bool operator==(const EnemyList&) const = default;
   };
   std::vector<ListedPort> listedPorts;

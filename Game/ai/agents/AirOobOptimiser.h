@@ -123,7 +123,7 @@ class AirUnitRoster {
 
  private:
   const Country* owner = nullptr;
-  uint32_t version = 0;
+  uint64_t version = 0;
   std::vector<AirUnit*> units;
 };
 

@@ -302,7 +302,7 @@ void Garrison::RebuildNeighbourThreats() {
   neighbourThreats.clear();
   if (!country) return;
   const uint32_t epoch = Province::GetBorderEpoch();
-  const uint32_t version = country->owned_provinces.GetVersion();
+  const uint64_t version = country->owned_provinces.GetVersion();
   if (!bordersCounted || borderCountEpoch != epoch || borderCountVersion != version) {
     borderCounts.clear();
     for (ListNode<uint32_t>* n = country->owned_provinces.GetHead(); n; n = n->next) {

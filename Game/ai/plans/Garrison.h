@@ -151,7 +151,7 @@ class Garrison : public CAIPlan {
   };
   std::vector<BorderCount> borderCounts;
   uint32_t borderCountEpoch = 0;
-  uint32_t borderCountVersion = 0;
+  uint64_t borderCountVersion = 0;
   bool bordersCounted = false;
   GameDate lastTick;
 };
