@@ -4,10 +4,8 @@
 #include <array>
 #include <cstring>
 #include <string>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
+#include "core/Bytes16.h"
 #include "core/DataPath.h"
 #include "core/KeywordTable.h"
 #include "core/Log.h"
@@ -53,22 +51,6 @@ struct CharTables {
 };
 constexpr CharTables kChars;
 static_assert(kChars.flags[kStop] == 0, "the stop byte must end words and blanks");
-
-// Sixteen bytes moved as one: the readers copy a token's text right after the scanner
-// wrote it, and a load that spans several smaller stores stalls.
-typedef unsigned char Bytes16 __attribute__((vector_size(16)));
-
-// One bit per byte of sixteen: bit i set where byte i of the comparison's result is set.
-typedef signed char Mask16 __attribute__((vector_size(16)));
-inline uint32_t ByteMask(Mask16 m) {
-#if defined(__SSE2__)
-  return static_cast<uint32_t>(_mm_movemask_epi8(__builtin_bit_cast(__m128i, m)));
-#else
-  uint32_t r = 0;
-  for (int i = 0; i < 16; ++i) r |= static_cast<uint32_t>(m[i] < 0) << i;
-  return r;
-#endif
-}
 
 // The bits set in a mask of line feeds: one or two in a run of blanks, so counted one by one
 // rather than by the library's bit count.

@@ -15,10 +15,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
+#include "core/Bytes16.h"
 #include "core/List.h"
 #include "core/NodePool.h"
 #include "core/Token.h"
@@ -439,17 +437,6 @@ class ScriptPackedText {
 
   // A token's text is read sixteen bytes at a time (its store was one such move): a text
   // ending within them that is already in the written form is copied as it stands.
-  typedef unsigned char Bytes16 __attribute__((vector_size(16)));
-  typedef signed char Mask16 __attribute__((vector_size(16)));
-  static uint32_t ByteMask(Mask16 m) {
-#if defined(__SSE2__)
-    return static_cast<uint32_t>(_mm_movemask_epi8(__builtin_bit_cast(__m128i, m)));
-#else
-    uint32_t r = 0;
-    for (int i = 0; i < 16; ++i) r |= static_cast<uint32_t>(m[i] < 0) << i;
-    return r;
-#endif
-  }
   // SNK_INT or SNK_FLOAT when written (a whole number as to_chars gives it, or one with a
   // point: 1 to 3 whole digits, no leading zero but a single one, four decimals), else 0.
   uint32_t ShortNumber(const char* text, bool floats = true) {
