@@ -436,6 +436,29 @@ std::vector<Seen> Tokens(ScriptFile& file) {
   return out;
 }
 
+// The tokens an assignment walk over the reader's file meets, as Tokens lists them: each
+// assignment's key, operator and value, a key without one and what follows it, and a closing
+// brace the walk goes on past.
+std::vector<Seen> WalkedTokens(ScriptReader& r, ScriptFile& file) {
+  std::vector<Seen> seen;
+  for (;;) {
+    const int32_t result = r.ReadAssignment();
+    if (result == 1) {
+      for (const Token* t : {&r.key, &r.op, &r.value}) seen.push_back({t->id, t->text});
+      continue;
+    }
+    if (result == -2) {
+      seen.push_back({r.key.id, r.key.text});
+      seen.push_back({file.current.id, file.current.text});
+      continue;
+    }
+    if (result == -1) break;
+    file.Next();
+    seen.push_back({file.current.id, file.current.text});
+  }
+  return seen;
+}
+
 // Assignments in the writers' form are taken without the tokenizer: the walk must see the
 // tokens, ids and lines the tokenizer gives, whatever form each assignment has.
 TEST_F(ScriptReaderTest, AssignmentsReadAsTheTokenizerGivesThem) {
@@ -460,24 +483,7 @@ TEST_F(ScriptReaderTest, AssignmentsReadAsTheTokenizerGivesThem) {
     const std::vector<Seen> expected = Tokens(tokens);
 
     ScriptReader& r = Read(text);
-    std::vector<Seen> seen;
-    for (;;) {
-      const int32_t result = r.ReadAssignment();
-      if (result == 1) {
-        for (const Token* t : {&r.key, &r.op, &r.value}) seen.push_back({t->id, t->text});
-        continue;
-      }
-      if (result == -2) {
-        seen.push_back({r.key.id, r.key.text});
-        seen.push_back({file_->current.id, file_->current.text});
-        continue;
-      }
-      if (result == -1) break;
-      // A closing brace is next, and the walk goes on past it.
-      file_->Next();
-      seen.push_back({file_->current.id, file_->current.text});
-    }
-    EXPECT_EQ(seen, expected) << text;
+    EXPECT_EQ(WalkedTokens(r, *file_), expected) << text;
     EXPECT_EQ(file_->line, tokens.line) << text;
   }
   // A file opened for writing has nothing to read.
@@ -536,23 +542,7 @@ TEST_F(ScriptReaderTest, KeysAndBlanksOfEveryLengthReadAsTheTokenizerGivesThem) 
     ScriptFile tokens("plain.txt", "r");
     const std::vector<Seen> expected = Tokens(tokens);
     ScriptReader& r = Read(text);
-    std::vector<Seen> seen;
-    for (;;) {
-      const int32_t result = r.ReadAssignment();
-      if (result == 1) {
-        for (const Token* t : {&r.key, &r.op, &r.value}) seen.push_back({t->id, t->text});
-        continue;
-      }
-      if (result == -2) {
-        seen.push_back({r.key.id, r.key.text});
-        seen.push_back({file_->current.id, file_->current.text});
-        continue;
-      }
-      if (result == -1) break;
-      file_->Next();
-      seen.push_back({file_->current.id, file_->current.text});
-    }
-    EXPECT_EQ(seen, expected) << length << ": " << text;
+    EXPECT_EQ(WalkedTokens(r, *file_), expected) << length << ": " << text;
     EXPECT_EQ(file_->line, tokens.line) << length;
 
     // The numbers taken with each keyword due in turn read as the block walk reads them.
