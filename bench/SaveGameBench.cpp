@@ -287,7 +287,8 @@ void ReportSample(benchmark::State& state, size_t size, const std::vector<double
   state.counters["file_MB"] = static_cast<double>(size) / 1e6;
 }
 
-void Report(benchmark::State& state, const std::vector<double>& rounds, double baseline, const char* baselineName) {
+void Report(benchmark::State& state, const std::vector<double>& rounds, double baseline,
+            const char* baselineName) {
   const size_t size = Shared().bytes.size();
   state.SetBytesProcessed(static_cast<int64_t>(size) * state.iterations());
   ReportSample(state, size, rounds, baseline, baselineName);

@@ -5,26 +5,26 @@
 #include <string>
 #include <utility>
 
-#include "country/AIPreferences.h"
 #include "core/DataPath.h"
 #include "core/Date.h"
 #include "core/KeywordIds.h"
 #include "core/Log.h"
-#include "core/ScriptFile.h"
 #include "core/ScriptBlockStream.h"
+#include "core/ScriptFile.h"
 #include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
+#include "core/TextHelpers.h"
+#include "country/AIPreferences.h"
 #include "country/Country.h"
 #include "country/CountryRecordWriter.h"
-#include "events/EventClasses.h"
-#include "events/EventTypes.h"
-#include "events/Posting.h"
-#include "events/SessionState.h"
-#include "core/TextHelpers.h"
 #include "country/CountryTag.h"
 #include "country/PreferenceSync.h"
 #include "data/DomesticPolicy.h"
 #include "data/Minister.h"
+#include "events/EventClasses.h"
+#include "events/EventTypes.h"
+#include "events/Posting.h"
+#include "events/SessionState.h"
 #include "military/DivisionTypes.h"
 #include "military/Mission.h"
 #include "military/Unit.h"
@@ -159,7 +159,8 @@ const ScalarSlot& ScalarSlotOf(uint32_t key) {
   static const auto* const slots = [] {
     auto* table = new ScalarSlot[kScalarSlots];
     const auto enter = [table](uint32_t k, ScalarTable kind, size_t index) {
-      if (k < kScalarSlots && table[k].table == ScalarTable::kNone) table[k] = {kind, static_cast<uint8_t>(index)};
+      if (k < kScalarSlots && table[k].table == ScalarTable::kNone)
+        table[k] = {kind, static_cast<uint8_t>(index)};
     };
     for (size_t i = 0; i < std::size(kFloatKeys); ++i) enter(kFloatKeys[i].key, ScalarTable::kFloat, i);
     for (size_t i = 0; i < std::size(kIntKeys); ++i) enter(kIntKeys[i].key, ScalarTable::kInt, i);

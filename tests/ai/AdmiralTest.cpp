@@ -1,14 +1,14 @@
 // The Admiral of a computer-run country: its tick chains, fleet roles and sizes, the ships it
 // moves between fleets, when its side leaves a sea battle, wolfpack missions, patrol targets,
 // and the anti-submarine patrol plans it starts.
-#include "ai/agents/Admiral.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <utility>
 #include <vector>
 
+#include "ThreeCountryMap.h"
+#include "ai/agents/Admiral.h"
 #include "ai/agents/AdmiralShared.h"
 #include "ai/plans/NavalAswPlan.h"
 #include "events/EventClasses.h"
@@ -17,7 +17,6 @@
 #include "rules/Combat.h"
 #include "rules/RequestHelpers.h"
 #include "support/RecordingSink.h"
-#include "ThreeCountryMap.h"
 #include "world/Geography.h"
 #include "world/PathSearch.h"
 #include "world/PortMarker.h"

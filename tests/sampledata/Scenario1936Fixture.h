@@ -1,20 +1,18 @@
 #pragma once
 // The 1936 scenario of the sample folder, ready to be read through the game's readers.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
-#include <unistd.h>
-
 #include "SampleFolderTest.h"
 #include "core/ExcelFile.h"
 #include "core/Identity.h"
 #include "core/ScriptFile.h"
 #include "core/ScriptReader.h"
-#include "data/UnitModelFiles.h"
 #include "country/Country.h"
 #include "country/CountrySeams.h"
 #include "country/CountryTag.h"
@@ -22,6 +20,7 @@
 #include "data/Globals.h"
 #include "data/ScenarioHeader.h"
 #include "data/Technology.h"
+#include "data/UnitModelFiles.h"
 #include "engine/Palette.h"
 #include "events/GameTimer.h"
 #include "military/GameLists.h"

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "ai/AISeams.h"
 #include "core/DataPath.h"
 #include "core/GameDate.h"
 #include "core/Identity.h"
@@ -31,7 +32,6 @@
 #include "events/Posting.h"
 #include "events/Scheduler.h"
 #include "events/SessionState.h"
-#include "ai/AISeams.h"
 #include "military/Unit.h"
 #include "platform/ErrorPrompt.h"
 #include "platform/PathResolver.h"
