@@ -50,6 +50,17 @@ class AdmiralTest : public ThreeCountryMap {
     ThreeCountryMap::TearDown();
   }
   Admiral* TheAdmiral() { return king->GetAdmiral(); }
+  // The player's province 5 made a port on sea 12 with a fleet in it; the computer's battleship
+  // on sea 12, given to the Admiral.
+  NavalUnit* BattleshipOffThePlayersPort() {
+    NavalUnit* own = Fleet(computer, 12, {kBattleship});
+    EXPECT_TRUE(TheAdmiral()->ReceiveFleet(own));
+    Province* port = GetProvince(5);
+    port->CreatePort();
+    port->port_sea_zone = 12;
+    Fleet(player, 5, {kDestroyer});
+    return own;
+  }
   void AtWar(bool war = true) {
     computer->relations.Get(6).war = player->relations.Get(4).war = war ? 1 : 0;
     computer->relations.UpdateAtWarFlag();
@@ -322,12 +333,8 @@ TEST_F(AdmiralTest, APortOpenedAfterTheFirstLookIsStruck) {
 TEST_F(AdmiralTest, OnlyAPortAnEnemyHoldsIsStruck) {
   AtWar();
   Admiral* admiral = TheAdmiral();
-  NavalUnit* own = Fleet(computer, 12, {kBattleship});
-  ASSERT_TRUE(admiral->ReceiveFleet(own));
+  NavalUnit* own = BattleshipOffThePlayersPort();
   Province* port = GetProvince(5);
-  port->CreatePort();
-  port->port_sea_zone = 12;
-  Fleet(player, 5, {kDestroyer});
   struct Case {
     const char* holder;
     Country* country;
@@ -351,12 +358,8 @@ TEST_F(AdmiralTest, OnlyAPortAnEnemyHoldsIsStruck) {
 // and ended and the ports the enemies gain and lose after the first look.
 TEST_F(AdmiralTest, APortStrikeFollowsTheWarsAndTheEnemiesListsAfterTheFirstLook) {
   Admiral* admiral = TheAdmiral();
-  NavalUnit* own = Fleet(computer, 12, {kBattleship});
-  ASSERT_TRUE(admiral->ReceiveFleet(own));
+  NavalUnit* own = BattleshipOffThePlayersPort();
   Province* port = GetProvince(5);
-  port->CreatePort();
-  port->port_sea_zone = 12;
-  Fleet(player, 5, {kDestroyer});
   const auto war = [&](Country* with, bool on) {
     computer->relations.Get(with->GetIndex()).war = with->relations.Get(computer->GetIndex()).war =
         on ? 1 : 0;

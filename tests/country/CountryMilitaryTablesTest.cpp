@@ -22,6 +22,19 @@
 
 namespace {
 
+// "key = { ... }" of a written text, empty when it has none.
+std::string SectionOf(const std::string& text, const std::string& key) {
+  const std::string start = key + " = {";
+  const size_t at = text.find(start);
+  if (at == std::string::npos) return std::string();
+  int depth = 0;
+  for (size_t i = at + start.size() - 1; i < text.size(); ++i) {
+    depth += text[i] == '{' ? 1 : text[i] == '}' ? -1 : 0;
+    if (depth == 0) return text.substr(at, i + 1 - at);
+  }
+  return std::string();
+}
+
 class CountryMilitaryTablesTest : public qortest::ScriptTest {
  protected:
   void SetUp() override {
@@ -294,18 +307,7 @@ TEST_F(CountryMilitaryTablesTest, TheKeptTablesWriteAsTheirTreesOfNodesWould) {
     delete &sink;
     return block;
   };
-  // "key = { ... }" of the written text.
-  const auto section = [](const std::string& text, uint32_t key) {
-    const std::string start = std::string(KeywordName(key)) + " = {";
-    const size_t at = text.find(start);
-    if (at == std::string::npos) return std::string();
-    int depth = 0;
-    for (size_t i = at + start.size() - 1; i < text.size(); ++i) {
-      depth += text[i] == '{' ? 1 : text[i] == '}' ? -1 : 0;
-      if (depth == 0) return text.substr(at, i + 1 - at);
-    }
-    return std::string();
-  };
+  const auto section = [](const std::string& text, uint32_t key) { return SectionOf(text, KeywordName(key)); };
   const auto change = [](Country& c, int round) {
     const float f = 0.25f * static_cast<float>(round + 1);
     c.task_efficiency[0] = round == 1 ? 0.0f : 12345.678f;
@@ -344,18 +346,7 @@ TEST_F(CountryMilitaryTablesTest, TheKeptTablesWriteAsTheirTreesOfNodesWould) {
 }
 
 TEST_F(CountryMilitaryTablesTest, TheUpgradeTemplatesWriteAsTheirTreeOfNodesWould) {
-  // "upgrade = { ... }" of the written text.
-  const auto section = [](const std::string& text) {
-    const std::string start = "upgrade = {";
-    const size_t at = text.find(start);
-    if (at == std::string::npos) return std::string();
-    int depth = 0;
-    for (size_t i = at + start.size() - 1; i < text.size(); ++i) {
-      depth += text[i] == '{' ? 1 : text[i] == '}' ? -1 : 0;
-      if (depth == 0) return text.substr(at, i + 1 - at);
-    }
-    return std::string();
-  };
+  const auto section = [](const std::string& text) { return SectionOf(text, "upgrade"); };
   // The templates as nodes, each value its own assignment, followed by three more children so
   // the record writes lines.
   const auto tree = [](const Country& c) {
