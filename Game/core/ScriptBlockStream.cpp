@@ -66,6 +66,8 @@ struct KeyTexts {
   static constexpr size_t kMove = 32;
   static constexpr uint32_t kLengthBits = 10;
   // offset << kLengthBits | length; 0 for the line end, which is written the node's way.
+  static size_t LengthOf(uint32_t at) { return at & ((1u << kLengthBits) - 1); }
+  const char* TextOf(uint32_t at) const { return pool.get() + (at >> kLengthBits); }
   std::unique_ptr<uint32_t[]> at;
   std::unique_ptr<uint32_t[]> wordAt;
   // kMove bytes of room after the last text.
@@ -145,10 +147,10 @@ void ScriptBlockStream::PutId(uint32_t id) {
   const KeyTexts* keys = g_madeKeys.load(std::memory_order_acquire);
   if (keys && id < kKeywordIdCount && result_ == 0 && out_) {
     const uint32_t at = keys->wordAt[id];
-    const size_t n = at & ((1u << KeyTexts::kLengthBits) - 1);
+    const size_t n = KeyTexts::LengthOf(at);
     char* room = n != 0 && n <= KeyTexts::kMove ? out_->RoomAtHand(KeyTexts::kMove) : nullptr;
     if (room) {
-      std::memcpy(room, keys->pool.get() + (at >> KeyTexts::kLengthBits), KeyTexts::kMove);
+      std::memcpy(room, keys->TextOf(at), KeyTexts::kMove);
       out_->Commit(n);
       return;
     }
@@ -203,8 +205,8 @@ void ScriptBlockStream::AddChild(ScriptNode* node) {
     result_ = -2;
     return nullptr;
   }
-  const char* text = keys.pool.get() + (at >> KeyTexts::kLengthBits);
-  const size_t n = at & ((1u << KeyTexts::kLengthBits) - 1);
+  const char* text = keys.TextOf(at);
+  const size_t n = KeyTexts::LengthOf(at);
   if (n <= KeyTexts::kMove)
     std::memcpy(room, text, KeyTexts::kMove);
   else
@@ -236,11 +238,11 @@ void ScriptBlockStream::AddChild(ScriptNode* node) {
   const KeyTexts* keys = g_madeKeys.load(std::memory_order_acquire);
   if (!keys) return nullptr;
   const uint32_t at = keys->at[key];
-  const size_t n = at & ((1u << KeyTexts::kLengthBits) - 1);
+  const size_t n = KeyTexts::LengthOf(at);
   if (at == 0 || n > KeyTexts::kMove) return nullptr;
   char* room = out_->RoomAtHand(3 * kScriptWordSize);
   if (!room) return nullptr;
-  std::memcpy(room, keys->pool.get() + (at >> KeyTexts::kLengthBits), KeyTexts::kMove);
+  std::memcpy(room, keys->TextOf(at), KeyTexts::kMove);
   *length = n;
   return room;
 }
@@ -296,12 +298,12 @@ void ScriptBlockStream::AddWord(uint32_t key, uint32_t word) {
   size_t length;
   // The word's text as the keyword table has it (word 0 and the line end go the general way).
   char* room = word != 0 && word < kKeywordIdCount ? QuickKeyRoom(key, &length) : nullptr;
-  const uint32_t at = room ? g_madeKeys.load(std::memory_order_relaxed)->wordAt[word] : 0;
-  const size_t n = at & ((1u << KeyTexts::kLengthBits) - 1);
+  // QuickKeyRoom gives room only once the texts are made.
+  const KeyTexts* keys = room ? g_madeKeys.load(std::memory_order_relaxed) : nullptr;
+  const uint32_t at = keys ? keys->wordAt[word] : 0;
+  const size_t n = KeyTexts::LengthOf(at);
   if (n == 0 || n > KeyTexts::kMove) return AddWordGenerally(key, word);
-  std::memcpy(room + length,
-              g_madeKeys.load(std::memory_order_relaxed)->pool.get() + (at >> KeyTexts::kLengthBits),
-              KeyTexts::kMove);
+  std::memcpy(room + length, keys->TextOf(at), KeyTexts::kMove);
   CommitQuickAssignment(room, length + n);
 }
 

@@ -32,14 +32,37 @@ int32_t SeriesDays(const Country& c, double t, int32_t count, bool discount) {
   return static_cast<int32_t>(std::lround(std::max(total, 1.0)));
 }
 
+// What a division's days and cost are made of: its type's and model's own figures, the
+// policy's factor and the ministers' modifier, each asked once.
+struct DivisionTerms {
+  int32_t days = 0;
+  float cost = 0.0f;
+  double factor = 1.0;
+  double modifier = 1.0;
+};
+
+// False for an unknown type or model, which takes no days and costs nothing.
+bool DivisionTermsOf(const Country& c, int32_t type, int32_t model, DivisionTerms& out) {
+  const DivisionModel* m = IsDivisionType(type) ? c.GetUnitModel(type, model) : nullptr;
+  const DivisionModel* values = m ? c.division_values[type] : nullptr;
+  if (!values) return false;
+  out.days = values->buildtime + m->buildtime;
+  out.cost = values->cost + m->cost;
+  out.factor = c.policy->GetProductionCostFactor();
+  out.modifier = c.GetDivisionBuildModifier(type);
+  return true;
+}
+
+float UnitCost(const DivisionTerms& t) {
+  return static_cast<float>(std::max(t.factor * (t.modifier * t.cost), 0.0));
+}
+
 }  // namespace
 
 int32_t Country::GetUnitBuildDays(int32_t type, int32_t, int32_t model, int32_t, int32_t count) const {
-  const DivisionModel* m = IsDivisionType(type) ? GetUnitModel(type, model) : nullptr;
-  if (!m || !division_values[type]) return 0;
-  const int32_t days = division_values[type]->buildtime + m->buildtime;
-  const double t = policy->GetProductionCostFactor() * (days * GetDivisionBuildModifier(type));
-  return SeriesDays(*this, t, count, true);
+  DivisionTerms t;
+  if (!DivisionTermsOf(*this, type, model, t)) return 0;
+  return SeriesDays(*this, t.factor * (t.days * t.modifier), count, true);
 }
 
 int32_t Country::GetBrigadeBuildDays(int32_t brigadeType, int32_t brigadeModel, int32_t count) const {
@@ -65,25 +88,19 @@ int32_t Country::GetConvoyBuildDays(int32_t kind, int32_t count) const {
 }
 
 float Country::GetUnitBuildCost(int32_t type, int32_t, int32_t model, int32_t) const {
-  const DivisionModel* m = IsDivisionType(type) ? GetUnitModel(type, model) : nullptr;
-  if (!m || !division_values[type]) return 0.0f;
-  const double cost = policy->GetProductionCostFactor() *
-                      (GetDivisionBuildModifier(type) * (division_values[type]->cost + m->cost));
-  return static_cast<float>(std::max(cost, 0.0));
+  DivisionTerms t;
+  return DivisionTermsOf(*this, type, model, t) ? UnitCost(t) : 0.0f;
 }
 
 void Country::GetUnitBuildFigures(int32_t type, int32_t model, int32_t& days, float& cost) const {
-  const DivisionModel* m = IsDivisionType(type) ? GetUnitModel(type, model) : nullptr;
-  if (!m || !division_values[type]) {
+  DivisionTerms t;
+  if (!DivisionTermsOf(*this, type, model, t)) {
     days = 0;
     cost = 0.0f;
     return;
   }
-  const double factor = policy->GetProductionCostFactor();
-  const double modifier = GetDivisionBuildModifier(type);
-  const int32_t buildDays = division_values[type]->buildtime + m->buildtime;
-  days = SeriesDays(*this, factor * (buildDays * modifier), 1, true);
-  cost = static_cast<float>(std::max(factor * (modifier * (division_values[type]->cost + m->cost)), 0.0));
+  days = SeriesDays(*this, t.factor * (t.days * t.modifier), 1, true);
+  cost = UnitCost(t);
 }
 
 float Country::GetBrigadeBuildCost(int32_t brigadeType, int32_t brigadeModel) const {

@@ -78,6 +78,19 @@ bool SidesOf(const War& war, uint32_t country, const CountryGroup*& own, const C
   return false;
 }
 
+// Calls f(k, country) for each country of index first to last that exists, in ascending
+// order: from the caller's list of existing countries when it has one, else from the table.
+template <class F>
+void ForEachExisting(const std::vector<uint32_t>* existing, uint32_t first, uint32_t last, F&& f) {
+  if (existing) {
+    for (uint32_t k : *existing)
+      if (const Country* other = k >= first && k <= last ? CountryTable[k] : nullptr) f(k, *other);
+  } else {
+    for (uint32_t k = first; k <= last; ++k)
+      if (const Country* other = CountryTable[k]) f(k, *other);
+  }
+}
+
 }  // namespace
 
 void Country::UpdateMilitaryStrength() {
@@ -108,20 +121,14 @@ float SideStrengthOf(const Country& c, bool withoutGuarantors, const Country* en
   if (withoutGuarantors && !enemy) return s;
   const int64_t now = GetGameDate().ToHours();
   const uint32_t own = c.GetIndex();
-  const auto add = [&](uint32_t k, const Country* other) {
-    if (other == &c || c.IsAlliedWith(k)) return;
-    if (!withoutGuarantors && WithinFiveYearsOf(other->relations.Get(own).date, now))
-      s += AllianceStrength(*other);
-    else if (enemy && IsAtWarRecord(*other, enemy->GetIndex()))
-      s += other->GetStrength();
-  };
-  if (existing) {
-    for (uint32_t k : *existing)
-      if (const Country* other = CountryTable[k]) add(k, other);
-  } else {
-    for (uint32_t k = 0; k < kCountryCount; ++k)
-      if (const Country* other = CountryTable[k]) add(k, other);
-  }
+  const uint32_t last = static_cast<uint32_t>(kCountryCount) - 1;
+  ForEachExisting(existing, 0, last, [&](uint32_t k, const Country& other) {
+    if (&other == &c || c.IsAlliedWith(k)) return;
+    if (!withoutGuarantors && WithinFiveYearsOf(other.relations.Get(own).date, now))
+      s += AllianceStrength(other);
+    else if (enemy && IsAtWarRecord(other, enemy->GetIndex()))
+      s += other.GetStrength();
+  });
   return s;
 }
 
@@ -230,15 +237,9 @@ float WarDesireWhenDeclarable(const Country& c, uint32_t target, const std::vect
   // The countries at war with the target in ascending order of index, as the table holds them.
   uint32_t enemies[282];
   size_t enemyCount = 0;
-  if (existing) {
-    for (uint32_t k : *existing)
-      if (const Country* other = k >= 1 && k <= 282 ? CountryTable[k] : nullptr;
-          other && atWarWithTarget(*other))
-        enemies[enemyCount++] = k;
-  } else {
-    for (uint32_t k = 1; k <= 282; ++k)
-      if (const Country* other = CountryTable[k]; other && atWarWithTarget(*other)) enemies[enemyCount++] = k;
-  }
+  ForEachExisting(existing, 1, 282, [&](uint32_t k, const Country& other) {
+    if (atWarWithTarget(other)) enemies[enemyCount++] = k;
+  });
   for (size_t e = 0; e < enemyCount; ++e) {
     const uint32_t k = enemies[e];
     const Country* other = CountryTable[k];

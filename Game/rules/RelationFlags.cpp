@@ -32,8 +32,9 @@ void MarkSide(const std::vector<uint32_t>& side) {
 
 void RecomputeRelationFlags() {
   // Each country's at-war flag is gathered on the way instead of by a second walk of every
-  // record: a war byte is only ever set here, both ways and between existing countries, and
-  // no country comes or goes while the flags are rebuilt.
+  // record: the war bytes already set are seen while the records are cleared, those the wars
+  // set below as they are set (both ways, between existing countries), and no country comes
+  // or goes while the flags are rebuilt.
   bool atWar[kCountryCount] = {};
   for (int32_t i = 0; i < kCountryCount; ++i) {
     Country* c = GetCountryByIndex(i);

@@ -36,11 +36,15 @@ void AirMissionPlan::SetTarget(const AirTaskForce& record, AirBase* base, Provin
   target = province;
 }
 
+int32_t AirMissionPlan::SampleCount() const {
+  // Ten samples smooth the random sampling where the sky's balance decides the worth.
+  return GetPlanType() == 71 ? 10 : 1;
+}
+
 float AirMissionPlan::Evaluate() {
   if (!target) return 0.0f;
   const bool supremacy = GetPlanType() == 71;
-  // Ten samples smooth the random sampling where the sky's balance decides the worth.
-  const int32_t samples = supremacy ? 10 : 1;
+  const int32_t samples = SampleCount();
   AirUnit* unit = taskForce.GetUnit();
   const ProvinceCombatStats* stats = TheGlobals ? TheGlobals->GetProvinceCombatStats() : nullptr;
   // The unit's values are made once an hour: the same for every sample.
@@ -67,7 +71,7 @@ void AirMissionPlan::SkipEvaluate() {
     Evaluate();
     return;
   }
-  const int32_t samples = GetPlanType() == 71 ? 10 : 1;
+  const int32_t samples = SampleCount();
   // The unit's values are made once an hour, by whoever asks first.
   if (AirUnit* unit = taskForce.GetUnit()) unit->GetCombatStats();
   const ProvinceCombatStats* stats = TheGlobals ? TheGlobals->GetProvinceCombatStats() : nullptr;

@@ -29,6 +29,8 @@ class AirMissionPlan : public AirPlan {
   // The numbers ValueTarget takes from the game's generator when it changes nothing else
   // that lasts; -1 when it may (another unit's hourly values made, a claim read).
   virtual int32_t GetValueTargetDraws() const { return -1; }
+  // The samples a valuation takes: ten for air supremacy, one otherwise.
+  int32_t SampleCount() const;
   virtual void IssueMission(AirUnit* unit, uint32_t provinceId) = 0;
 
   Province* GetTarget() const { return target; }
