@@ -2,6 +2,7 @@
 // A country's standing towards every other country: one Relation record per country index,
 // with the table-wide flags that the diplomacy code keeps up to date.
 #include <cstdint>
+#include <vector>
 
 #include "core/GameDate.h"
 #include "core/List.h"
@@ -120,6 +121,9 @@ class RelationTable {
 
   uint32_t owner;
   Relation records[kCount];
+  // The records whose rebuilt flags the last rebuild set, each once: the next rebuild clears
+  // these instead of walking every record of every country.
+  std::vector<uint16_t> rebuiltRecords;
   uint8_t atWar = 0;
   uint32_t master = 0;  // the country whose puppet the owner is; a war with it clears it
   uint32_t eventsOffered = 0;

@@ -12,13 +12,31 @@ namespace {
 
 Country* CountryAt(uint32_t index) { return GetCountryByIndex(static_cast<int32_t>(index)); }
 
+bool HasRebuiltFlag(const Relation& r) { return (r.allied | r.coBelligerent | r.peaceOfferPending) != 0; }
+
+// Sets a rebuilt flag, noting the record the first time one of its rebuilt flags is set.
+void SetRebuilt(RelationTable& table, uint32_t other, uint8_t Relation::*flag) {
+  Relation& r = table.Get(other);
+  if (!HasRebuiltFlag(r)) table.rebuiltRecords.push_back(static_cast<uint16_t>(other % RelationTable::kCount));
+  r.*flag = 1;
+}
+
 // True when both countries exist and the flag was set.
 bool SetBothWays(uint32_t a, uint32_t b, uint8_t Relation::*flag) {
   Country* ca = CountryAt(a);
   Country* cb = CountryAt(b);
   if (!ca || !cb) return false;
-  ca->relations.Get(b).*flag = 1;
-  cb->relations.Get(a).*flag = 1;
+  SetRebuilt(ca->relations, b, flag);
+  SetRebuilt(cb->relations, a, flag);
+  return true;
+}
+
+bool SetWarBothWays(uint32_t a, uint32_t b) {
+  Country* ca = CountryAt(a);
+  Country* cb = CountryAt(b);
+  if (!ca || !cb) return false;
+  ca->relations.Get(b).war = 1;
+  cb->relations.Get(a).war = 1;
   return true;
 }
 
@@ -31,28 +49,22 @@ void MarkSide(const std::vector<uint32_t>& side) {
 }  // namespace
 
 void RecomputeRelationFlags() {
-  // Each country's at-war flag is gathered on the way instead of by a second walk of every
-  // record: the war bytes already set are seen while the records are cleared, those the wars
-  // set below as they are set (both ways, between existing countries), and no country comes
-  // or goes while the flags are rebuilt.
-  bool atWar[kCountryCount] = {};
+  // The rebuilt flags are set here alone, and each country notes the records it set: only
+  // those are cleared, where every record of every country was walked before (most are clear,
+  // and the table is far larger than the cache). No country comes or goes while the flags are
+  // rebuilt.
+  uint32_t existing[kCountryCount];
+  size_t existingCount = 0;
   for (int32_t i = 0; i < kCountryCount; ++i) {
     Country* c = GetCountryByIndex(i);
     if (!c) continue;
-    // Every record of every country is cleared here: the loop is kept free of branches, and
-    // the records at war are looked at again only when there is one.
-    Relation* records = c->relations.records;
-    uint8_t wars = 0;
-#pragma GCC unroll 4
-    for (uint32_t k = 0; k < RelationTable::kCount; ++k) {
-      records[k].ClearDerivedFlags();
-      wars |= records[k].war;
-    }
-    bool any = false;
-    for (uint32_t k = 0; wars && !any && k < RelationTable::kCount; ++k)
-      any = records[k].war && GetCountryByIndex(static_cast<int32_t>(k)) != nullptr;
-    atWar[i] = any;
+    existing[existingCount++] = static_cast<uint32_t>(i);
+    RelationTable& table = c->relations;
+    for (uint16_t k : table.rebuiltRecords) table.records[k].ClearDerivedFlags();
+    table.rebuiltRecords.clear();
   }
+  // Set by the wars below; the war bytes set before are looked for at the end.
+  bool atWar[kCountryCount] = {};
 
   for (int32_t a = 0; a < kCountryCount; ++a) {
     Country* ca = GetCountryByIndex(a);
@@ -74,7 +86,7 @@ void RecomputeRelationFlags() {
       MarkSide(sideA);
       for (uint32_t a : sideA)
         for (uint32_t b : sideB)
-          if (SetBothWays(a, b, &Relation::war)) atWar[a] = atWar[b] = true;
+          if (SetWarBothWays(a, b)) atWar[a] = atWar[b] = true;
       MarkSide(sideB);
       if (war->startDate.year <= 0) continue;
       for (CountryGroup* side : {war->GetAttackers(), war->GetDefenders()})
@@ -91,6 +103,14 @@ void RecomputeRelationFlags() {
       if (!n->deleted && n->value) SetBothWays(n->value->from, n->value->to, &Relation::peaceOfferPending);
   }
 
-  for (int32_t i = 0; i < kCountryCount; ++i)
-    if (Country* c = GetCountryByIndex(i)) c->relations.atWar = atWar[i] ? 1 : 0;
+  // A country is at war when a war byte is set towards any existing country: the wars above
+  // only set bytes between existing countries, so the bytes are read once they are all set,
+  // and only those towards existing countries.
+  for (size_t e = 0; e < existingCount; ++e) {
+    const uint32_t i = existing[e];
+    Country* c = CountryTable[i];
+    bool any = atWar[i];
+    for (size_t k = 0; !any && k < existingCount; ++k) any = c->relations.records[existing[k]].war != 0;
+    c->relations.atWar = any ? 1 : 0;
+  }
 }
