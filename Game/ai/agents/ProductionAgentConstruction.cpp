@@ -112,11 +112,14 @@ void ProductionAgent::PlanConstruction() {
   };
   std::vector<ConstructionWish> wishes;
 
-  // Reactor and test site: one place for the whole country.
-  const auto single = [&](int32_t kind, int32_t mode, int32_t current, int32_t maxLevel, int32_t place) {
-    current += inProgress[kind];
+  // Reactor and test site: one place for the whole country. The level walks every owned
+  // province: it is asked only of a kind that is wanted and not under way.
+  const auto single = [&](int32_t kind, int32_t mode, int32_t (Country::*level)() const, int32_t maxLevel,
+                          int32_t place) {
+    if (!wanted(mode, kind) || inProgress[kind] >= 1) return;
+    const int32_t current = (c.*level)() + inProgress[kind];
     const int32_t want = std::min(maxLevel, 10) - current;
-    if (!wanted(mode, kind) || want <= 0 || inProgress[kind] >= 1) return;
+    if (want <= 0) return;
     int32_t province = place;
     if (current - inProgress[kind] > 0) {
       for (const ListNode<uint32_t>* n = c.owned_provinces.GetHead(); n; n = n->next)
@@ -130,8 +133,9 @@ void ProductionAgent::PlanConstruction() {
     const int32_t levels = std::min({cap[kind], maxPerOrder, want, 10 - current});
     if (levels > 0) wishes.push_back({kind, static_cast<float>(levels), province});
   };
-  single(kReactorKind, prefs.nuclear_reactor, c.GetNuclearReactorLevel(), prefs.max_nuclear, prefs.nuclear_reactor_prov);
-  single(kRocketKind, prefs.rocket_test, c.GetRocketTestSiteLevel(), prefs.max_rocket, prefs.rocket_test_prov);
+  single(kReactorKind, prefs.nuclear_reactor, &Country::GetNuclearReactorLevel, prefs.max_nuclear,
+         prefs.nuclear_reactor_prov);
+  single(kRocketKind, prefs.rocket_test, &Country::GetRocketTestSiteLevel, prefs.max_rocket, prefs.rocket_test_prov);
 
   // Industry.
   {
@@ -192,17 +196,32 @@ void ProductionAgent::PlanConstruction() {
     }
   }
 
-  // Forts, radar and bases, province by province.
-  for (const ListNode<uint32_t>* n = c.controlled_provinces.GetHead(); n; n = n->next) {
-    const Province* p = n->deleted ? nullptr : GetProvince(n->value);
+  // Forts, radar and bases, province by province. A kind wished for only in listed provinces
+  // asks nothing of the others: when no kind looks at the province itself, only the listed
+  // ones are read, and none at all when nothing is listed.
+  const bool landForts = wanted(prefs.land_fort, kLandFortKind);
+  const bool coastalForts = wanted(prefs.coastal_fort, kCoastalKind);
+  const bool radars = wanted(prefs.radar_station, kRadarKind) && !prefs.radar_provs.empty();
+  const bool airBases = wanted(prefs.air_base, kAirBaseKind) && !prefs.air_base_provs.empty();
+  const bool navalBases = wanted(prefs.naval_base, kNavalBaseKind) && !prefs.naval_base_provs.empty();
+  const bool everyProvince = coastalForts || (landForts && !prefs.fort_borders.empty());
+  const auto listed = [&](uint32_t id) {
+    return (landForts && Listed(prefs.fort_provs, id)) || (radars && Listed(prefs.radar_provs, id)) ||
+           (airBases && Listed(prefs.air_base_provs, id)) || (navalBases && Listed(prefs.naval_base_provs, id));
+  };
+  const bool anyListed = (landForts && !prefs.fort_provs.empty()) || radars || airBases || navalBases;
+  for (const ListNode<uint32_t>* n = everyProvince || anyListed ? c.controlled_provinces.GetHead() : nullptr; n;
+       n = n->next) {
+    if (n->deleted || (!everyProvince && !listed(n->value))) continue;
+    const Province* p = GetProvince(n->value);
     if (!p || p->HasNoInfrastructure()) continue;
     const uint32_t id = p->GetId();
     const auto add = [&](int32_t kind, int32_t want) {
       if (want > 0) wishes.push_back({kind, static_cast<float>(std::min(cap[kind], want)), static_cast<int32_t>(id)});
     };
-    if (wanted(prefs.land_fort, kLandFortKind)) {
+    if (landForts) {
       bool qualifies = false;
-      for (int32_t i = 0; i < p->neighbour_count && !qualifies; ++i)
+      for (int32_t i = 0; !prefs.fort_borders.empty() && i < p->neighbour_count && !qualifies; ++i)
         if (const Province* next = GetProvince(static_cast<uint32_t>(p->neighbours[i].id)); next && next->controller)
           qualifies = std::find(prefs.fort_borders.begin(), prefs.fort_borders.end(), next->controller->GetIndex()) !=
                       prefs.fort_borders.end();
@@ -211,7 +230,7 @@ void ProductionAgent::PlanConstruction() {
         add(kLandFortKind, std::min(prefs.max_land_level, 10) -
                                static_cast<int32_t>(p->GetLandFortLevel() + static_cast<float>(built(kLandFortKind, id))));
     }
-    if (wanted(prefs.coastal_fort, kCoastalKind) && p->coastal) {
+    if (coastalForts && p->coastal) {
       const bool qualifies = prefs.coastal_fort_provs.empty() ? p->beaches > 0 : Listed(prefs.coastal_fort_provs, id);
       if (qualifies)
         add(kCoastalKind, std::min(prefs.max_coastal_level, 10) -
