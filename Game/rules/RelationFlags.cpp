@@ -54,10 +54,12 @@ void RecomputeRelationFlags() {
   // and the table is far larger than the cache). No country comes or goes while the flags are
   // rebuilt.
   uint32_t existing[kCountryCount];
+  const CountryGroup* allianceOf[kCountryCount];  // by place in existing
   size_t existingCount = 0;
   for (int32_t i = 0; i < kCountryCount; ++i) {
     Country* c = GetCountryByIndex(i);
     if (!c) continue;
+    allianceOf[existingCount] = c->alliance;
     existing[existingCount++] = static_cast<uint32_t>(i);
     RelationTable& table = c->relations;
     for (uint16_t k : table.rebuiltRecords) table.records[k].ClearDerivedFlags();
@@ -66,13 +68,13 @@ void RecomputeRelationFlags() {
   // Set by the wars below; the war bytes set before are looked for at the end.
   bool atWar[kCountryCount] = {};
 
-  for (int32_t a = 0; a < kCountryCount; ++a) {
-    Country* ca = GetCountryByIndex(a);
-    if (!ca || !ca->alliance || ca->alliance->dissolved) continue;
-    for (int32_t b = 0; b < kCountryCount; ++b) {
-      const Country* cb = CountryTable[b];
-      if (cb && cb->alliance == ca->alliance) SetBothWays(static_cast<uint32_t>(a), static_cast<uint32_t>(b), &Relation::allied);
-    }
+  // Every pair of existing countries in one alliance that stands, from the alliances gathered
+  // above instead of a walk over the table for each member.
+  for (size_t x = 0; x < existingCount; ++x) {
+    const CountryGroup* own = allianceOf[x];
+    if (!own || own->dissolved) continue;
+    for (size_t y = 0; y < existingCount; ++y)
+      if (allianceOf[y] == own) SetBothWays(existing[x], existing[y], &Relation::allied);
   }
 
   if (TheGlobals) {
