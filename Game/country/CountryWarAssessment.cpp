@@ -44,13 +44,6 @@ float DivisionWeight(const Division& d) {
   return w;
 }
 
-// Any land unit with a division: the walk ends at the first.
-bool HasLandDivisions(const Country& c) {
-  for (const ListNode<Unit*>* n = c.units.GetHead(); n; n = n->next)
-    if (!n->deleted && n->value && n->value->IsLand() && n->value->divisions.GetCount() > 0) return true;
-  return false;
-}
-
 float AllianceStrength(const Country& c) {
   float s = c.GetStrength();
   if (c.alliance)
@@ -205,7 +198,21 @@ std::vector<uint32_t> ExistingCountryIndices() {
   return out;
 }
 
-float WarDesireWhenDeclarable(const Country& c, uint32_t target, const std::vector<uint32_t>* existing) {
+bool HasLandDivisions(const Country& c) {
+  for (const ListNode<Unit*>* n = c.units.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value && n->value->IsLand() && n->value->divisions.GetCount() > 0) return true;
+  return false;
+}
+
+std::vector<uint32_t> GuaranteedCountryIndices(const Country& c, const std::vector<uint32_t>& existing) {
+  std::vector<uint32_t> out;
+  for (uint32_t k : existing)
+    if (c.relations.IsGuaranteeing(k)) out.push_back(k);
+  return out;
+}
+
+float WarDesireWhenDeclarable(const Country& c, uint32_t target, const std::vector<uint32_t>* existing,
+                              const std::vector<uint32_t>* guaranteed) {
   const Country* t = GetCountryByIndex(static_cast<int32_t>(target));
   if (!t || t->GetMasterIndex() != 0 || !HasLandDivisions(c) || FindTreatyBetween(c.GetIndex(), target, 2))
     return -1.0f;
@@ -234,6 +241,22 @@ float WarDesireWhenDeclarable(const Country& c, uint32_t target, const std::vect
     if ((!r.war || r.warOverride) && !rebels && other.GetIndex() != kRebelCountry) return false;
     return IsAtWarRecord(other, target);
   };
+  // Out of season, or without any wish for war, only the defence of a guaranteed country the
+  // target attacked can make a wish: with none of them at war with the target, the wish ends
+  // here as it would after the walk below, every draw already taken.
+  const int32_t warPref = prefs ? prefs->war : 50;
+  const Province* capitalProvince = GetProvince(c.capital);
+  const bool outOfSeason =
+      capitalProvince && capitalProvince->city_point.y < 3300 && (today.month < 3 || today.month > 5);
+  if (guaranteed && (outOfSeason || warPref < 1)) {
+    bool mayDefend = false;
+    for (uint32_t k : *guaranteed)
+      if (const Country* other = k >= 1 && k <= 282 ? CountryTable[k] : nullptr; other && atWarWithTarget(*other)) {
+        mayDefend = true;
+        break;
+      }
+    if (!mayDefend) return -1.0f;
+  }
   // The countries at war with the target in ascending order of index, as the table holds them.
   uint32_t enemies[282];
   size_t enemyCount = 0;
@@ -264,10 +287,8 @@ float WarDesireWhenDeclarable(const Country& c, uint32_t target, const std::vect
       aggressive = true;
     }
   }
-  const int32_t warPref = prefs ? prefs->war : 50;
   if (!defending) {
-    const Province* capitalProvince = GetProvince(c.capital);
-    if (capitalProvince && capitalProvince->city_point.y < 3300 && (today.month < 3 || today.month > 5)) return -1.0f;
+    if (outOfSeason) return -1.0f;
     if (warPref < 1 || joined) return -1.0f;
   }
   const float mine = SideStrengthOf(c, true, t, existing);

@@ -294,6 +294,14 @@ TEST_F(CountryEvaluation, AWarWishOverTheCountriesReadOnceIsThePlainWish) {
                                  : -1.0f;
           EXPECT_EQ(platform::GameRand(), plainNext);
           EXPECT_EQ(std::memcmp(&plain, &read, sizeof plain), 0) << plain << " " << read;
+          // With the guaranteed countries too, as the minister asks out of season.
+          const std::vector<uint32_t> guaranteed = GuaranteedCountryIndices(*asker, existing);
+          platform::GameSrand(99);
+          const float settled = asker->CanDeclareWarOn(target, false)
+                                    ? WarDesireWhenDeclarable(*asker, target, &existing, &guaranteed)
+                                    : -1.0f;
+          EXPECT_EQ(platform::GameRand(), plainNext);
+          EXPECT_EQ(std::memcmp(&plain, &settled, sizeof plain), 0) << plain << " " << settled;
           weighed += plain != -1.0f;
           const Country* enemy = GetCountryByIndex(static_cast<int32_t>(target));
           for (bool withoutGuarantors : {false, true}) {

@@ -160,6 +160,8 @@ ForeignMinister::DecisionRound::DecisionRound(ForeignMinister& minister) : owner
   owner.roundEnemyKnown = false;
   owner.roundWarSidesKnown = false;
   owner.roundCountriesKnown = false;
+  owner.roundGuaranteesKnown = false;
+  owner.roundArmedKnown = false;
 }
 
 ForeignMinister::DecisionRound::~DecisionRound() { owner.inRound = false; }
@@ -201,6 +203,24 @@ const std::vector<uint32_t>* ForeignMinister::RoundCountries() {
     roundCountriesKnown = true;
   }
   return &roundCountries;
+}
+
+const std::vector<uint32_t>* ForeignMinister::RoundGuarantees() {
+  if (!inRound) return nullptr;
+  if (!roundGuaranteesKnown) {
+    roundGuarantees = GuaranteedCountryIndices(*country, *RoundCountries());
+    roundGuaranteesKnown = true;
+  }
+  return &roundGuarantees;
+}
+
+bool ForeignMinister::RoundHasLandDivisions() {
+  if (!inRound) return HasLandDivisions(*country);
+  if (!roundArmedKnown) {
+    roundArmed = HasLandDivisions(*country);
+    roundArmedKnown = true;
+  }
+  return roundArmed;
 }
 
 void ForeignMinister::DecideInPeace() {
@@ -350,8 +370,8 @@ float ForeignMinister::ScoreAlliance(uint32_t i) {
         if (country->relations.IsAtWarWith(m->value)) {
           w = 100.0f;
         } else {
-          const float v = country->CanDeclareWarOn(m->value, false)
-                              ? WarDesireWhenDeclarable(*country, m->value, RoundCountries())
+          const float v = country->CanDeclareWarOn(m->value, false) && RoundHasLandDivisions()
+                              ? WarDesireWhenDeclarable(*country, m->value, RoundCountries(), RoundGuarantees())
                               : -1.0f;
           sum += v;
           ++count;
@@ -535,7 +555,8 @@ void ForeignMinister::CollectAccessCandidates(std::vector<uint32_t>& out) const 
 
 void ForeignMinister::ConsiderWarWish(uint32_t i) {
   if (!country->CanDeclareWarOn(i, false)) return;
-  const float v = WarDesireWhenDeclarable(*country, i, RoundCountries());
+  const float v =
+      RoundHasLandDivisions() ? WarDesireWhenDeclarable(*country, i, RoundCountries(), RoundGuarantees()) : -1.0f;
   if (v > 50.0f && v > warDesire + 40.0f) {
     warTarget = i;
     warDesire = v;

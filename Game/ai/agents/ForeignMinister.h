@@ -113,6 +113,16 @@ class ForeignMinister : public CAIMinister {
   const std::vector<uint32_t>* RoundCountries();
   bool roundCountriesKnown = false;
   std::vector<uint32_t> roundCountries;
+  // Those of them the country guarantees, once a round: nothing the round does before it sends
+  // an offer gives or ends a guarantee.
+  const std::vector<uint32_t>* RoundGuarantees();
+  bool roundGuaranteesKnown = false;
+  std::vector<uint32_t> roundGuarantees;
+  // Whether the country has a land division, once a round: without one every war wish ends
+  // before it draws or reads its target.
+  bool RoundHasLandDivisions();
+  bool roundArmedKnown = false;
+  bool roundArmed = false;
 
   Candidate best;
   uint32_t lastTarget = 0;
