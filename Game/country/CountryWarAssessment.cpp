@@ -251,7 +251,8 @@ float WarDesireWhenDeclarable(const Country& c, uint32_t target, const std::vect
   if (guaranteed && (outOfSeason || warPref < 1)) {
     bool mayDefend = false;
     for (uint32_t k : *guaranteed)
-      if (const Country* other = k >= 1 && k <= 282 ? CountryTable[k] : nullptr; other && atWarWithTarget(*other)) {
+      if (const Country* other = k >= 1 && k <= 282 ? CountryTable[k] : nullptr;
+          other && atWarWithTarget(*other)) {
         mayDefend = true;
         break;
       }

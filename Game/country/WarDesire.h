@@ -26,5 +26,6 @@ std::vector<uint32_t> GuaranteedCountryIndices(const Country& c, const std::vect
 // With the existing countries of ExistingCountryIndices, or none to read the table; with the
 // country's guaranteed ones of GuaranteedCountryIndices, a wish out of season (or without any
 // wish for war) is settled without reading what every other country thinks of the target.
-float WarDesireWhenDeclarable(const Country& c, uint32_t target, const std::vector<uint32_t>* existing = nullptr,
+float WarDesireWhenDeclarable(const Country& c, uint32_t target,
+                              const std::vector<uint32_t>* existing = nullptr,
                               const std::vector<uint32_t>* guaranteed = nullptr);

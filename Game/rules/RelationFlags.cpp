@@ -17,7 +17,8 @@ bool HasRebuiltFlag(const Relation& r) { return (r.allied | r.coBelligerent | r.
 // Sets a rebuilt flag, noting the record the first time one of its rebuilt flags is set.
 void SetRebuilt(RelationTable& table, uint32_t other, uint8_t Relation::*flag) {
   Relation& r = table.Get(other);
-  if (!HasRebuiltFlag(r)) table.rebuiltRecords.push_back(static_cast<uint16_t>(other % RelationTable::kCount));
+  if (!HasRebuiltFlag(r))
+    table.rebuiltRecords.push_back(static_cast<uint16_t>(other % RelationTable::kCount));
   r.*flag = 1;
 }
 

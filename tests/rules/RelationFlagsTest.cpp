@@ -1,8 +1,6 @@
 // The relation-flag rebuild against the flags worked out afresh from the alliances, wars and
 // peace offers, over a run of changes: alliances made and dissolved, wars begun, peace made on
 // one side only, offers, countries gone and back and a country moved to another index.
-#include "rules/RelationFlags.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -16,6 +14,7 @@
 #include "events/GameTimer.h"
 #include "rules/CountryGroup.h"
 #include "rules/Peace.h"
+#include "rules/RelationFlags.h"
 #include "rules/War.h"
 #include "support/ScopedIdRegistries.h"
 #include "support/ScopedService.h"
@@ -121,8 +120,10 @@ class RelationFlagsTest : public ::testing::Test {
         if (ck) {
           f.allied = ca->alliance && !ca->alliance->dissolved && ck->alliance == ca->alliance;
           for (size_t w = 0; w < attackers.size(); ++w) {
-            if (a != k && (SameGroup(attackers[w], a, k) || SameGroup(defenders[w], a, k))) f.coBelligerent = 1;
-            for (const auto& [x, y] : {std::pair{&attackers[w], &defenders[w]}, std::pair{&defenders[w], &attackers[w]}}) {
+            if (a != k && (SameGroup(attackers[w], a, k) || SameGroup(defenders[w], a, k)))
+              f.coBelligerent = 1;
+            for (const auto& [x, y] :
+                 {std::pair{&attackers[w], &defenders[w]}, std::pair{&defenders[w], &attackers[w]}}) {
               bool inX = false, inY = false;
               for (uint32_t m : *x) inX = inX || m == a;
               for (uint32_t m : *y) inY = inY || m == k;
@@ -178,20 +179,32 @@ TEST_F(RelationFlagsTest, TheRebuildMatchesTheFlagsWorkedOutAfreshAcrossChanges)
   Country* gone = nullptr;
   const std::vector<std::pair<const char*, std::function<void()>>> steps = {
       {"nothing", [] {}},
-      {"an alliance of 2, 3 and 4", [&] { axis = NewAlliance({2, 3, 4}); }},
-      {"a second alliance", [&] { NewAlliance({6, 7}); }},
-      {"4 leaves", [&] {
+      {"an alliance of 2, 3 and 4",
+       [&] {
+         axis = NewAlliance({2, 3, 4});
+       }},
+      {"a second alliance",
+       [&] {
+         NewAlliance({6, 7});
+       }},
+      {"4 leaves",
+       [&] {
          axis->GetMembers().Remove(4u);
          C(4).SetAlliance(nullptr);
        }},
-      {"a war of 2 and 3 on 5 and 6", [&] { war = NewWar({2, 3}, {5, 6}); }},
+      {"a war of 2 and 3 on 5 and 6",
+       [&] {
+         war = NewWar({2, 3}, {5, 6});
+       }},
       {"a peace offer from 5 to 2", [&] { offer = NewOffer(5, 2); }},
-      {"the offer withdrawn", [&] {
+      {"the offer withdrawn",
+       [&] {
          globals.peaceOffers.Remove(offer);
          delete offer;
        }},
       {"2 makes peace on its side alone", [&] { C(2).relations.Get(5).war = 0; }},
-      {"3 moves to another index", [&] {
+      {"3 moves to another index",
+       [&] {
          Country& moved = C(3);
          CountryTable[kSpare] = &moved;
          CountryTable[3] = nullptr;
@@ -199,28 +212,33 @@ TEST_F(RelationFlagsTest, TheRebuildMatchesTheFlagsWorkedOutAfreshAcrossChanges)
          axis->GetMembers().Remove(3u);
          axis->GetMembers().AddTail(kSpare);
        }},
-      {"the war ends", [&] {
+      {"the war ends",
+       [&] {
          globals.wars.Remove(war);
          delete war;
          C(2).relations.Get(6).war = C(6).relations.Get(2).war = 0;
        }},
-      {"a war byte towards a country that goes", [&] {
+      {"a war byte towards a country that goes",
+       [&] {
          C(8).relations.Get(6).war = 1;
          gone = CountryTable[6];
          CountryTable[6] = nullptr;
          aside.push_back(gone);
        }},
-      {"the country back", [&] {
+      {"the country back",
+       [&] {
          CountryTable[6] = gone;
          aside.clear();
        }},
       {"the first alliance dissolved", [&] { axis->dissolved = 1; }},
-      {"a dated war of 7 on 8, 9 and a country that is gone, with an offer", [&] {
+      {"a dated war of 7 on 8, 9 and a country that is gone, with an offer",
+       [&] {
          NewWar({7}, {8, 9, 50})->startDate = GameDate(0, 1, 0, 1937);
          NewOffer(8, 7);
        }},
       {"a dated war whose side is gone", [&] { NewWar({51}, {9})->startDate = GameDate(0, 1, 0, 1937); }},
-      {"the second alliance dissolved", [&] {
+      {"the second alliance dissolved",
+       [&] {
          for (ListNode<CountryGroup*>* n = globals.alliances.GetHead(); n; n = n->next)
            if (n->value != axis) n->value->dissolved = 1;
        }},

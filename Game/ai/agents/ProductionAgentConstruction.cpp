@@ -135,7 +135,8 @@ void ProductionAgent::PlanConstruction() {
   };
   single(kReactorKind, prefs.nuclear_reactor, &Country::GetNuclearReactorLevel, prefs.max_nuclear,
          prefs.nuclear_reactor_prov);
-  single(kRocketKind, prefs.rocket_test, &Country::GetRocketTestSiteLevel, prefs.max_rocket, prefs.rocket_test_prov);
+  single(kRocketKind, prefs.rocket_test, &Country::GetRocketTestSiteLevel, prefs.max_rocket,
+         prefs.rocket_test_prov);
 
   // Industry.
   {
@@ -207,11 +208,12 @@ void ProductionAgent::PlanConstruction() {
   const bool everyProvince = coastalForts || (landForts && !prefs.fort_borders.empty());
   const auto listed = [&](uint32_t id) {
     return (landForts && Listed(prefs.fort_provs, id)) || (radars && Listed(prefs.radar_provs, id)) ||
-           (airBases && Listed(prefs.air_base_provs, id)) || (navalBases && Listed(prefs.naval_base_provs, id));
+           (airBases && Listed(prefs.air_base_provs, id)) ||
+           (navalBases && Listed(prefs.naval_base_provs, id));
   };
   const bool anyListed = (landForts && !prefs.fort_provs.empty()) || radars || airBases || navalBases;
-  for (const ListNode<uint32_t>* n = everyProvince || anyListed ? c.controlled_provinces.GetHead() : nullptr; n;
-       n = n->next) {
+  for (const ListNode<uint32_t>* n = everyProvince || anyListed ? c.controlled_provinces.GetHead() : nullptr;
+       n; n = n->next) {
     if (n->deleted || (!everyProvince && !listed(n->value))) continue;
     const Province* p = GetProvince(n->value);
     if (!p || p->HasNoInfrastructure()) continue;
