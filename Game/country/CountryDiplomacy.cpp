@@ -356,8 +356,10 @@ int Country::OnDiplomaticEvent(CKQEvent* event) {
   }
   if (reply == 0) actor->AddMoney(-static_cast<float>(actor->relations.GetDiplomaticActionCost(d->action, 0, this)));
   RecomputeRelationFlags();
-  RecomputeBorderStatistics();
-  actor->RecomputeBorderStatistics();
+  // Counted again only when what they are counted from moved on (a province changed hands or a
+  // core was given): most agreements are trades that move none of it.
+  UpdateBorderStatistics();
+  actor->UpdateBorderStatistics();
   return 3;
 }
 

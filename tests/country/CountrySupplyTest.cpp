@@ -227,6 +227,31 @@ TEST_F(CountrySupplyTest, TheHourCountsBordersAgainExactlyWhenSomethingTheyAreCo
   DeleteAllPalettes();
 }
 
+// An agreement counts the two parties' borders again only when what they are counted from moved
+// on: after each, both stand as a count would leave them (a third country's wait for its hour).
+TEST_F(CountrySupplyTest, AnAgreementLeavesTheBordersAsACountWould) {
+  for (Country* k : {a, b, c}) k->RecomputeBorderStatistics();
+  const std::vector<Country*> parties{a, c};
+  a->national_provinces.AddTail(9);  // a core of A in C's province, not yet counted
+  struct Case {
+    const char* what;
+    uint32_t action, reply;
+  };
+  for (const Case& k : {Case{"C's trade declined", 18, 1}, Case{"C yields to A's demand", 17, 2},
+                        Case{"C's pact cancelled", 20, 0}, Case{"C's trade declined again", 18, 1}}) {
+    EventDiplomatic event(CKQEVT_DIPLOMATIC_EVENT, *a->GetTypedId(), k.action, k.reply, 3, 1, 0, kNullId);
+    EXPECT_EQ(a->OnDiplomaticEvent(&event), 3) << k.what;
+    std::map<const Country*, std::string> after;
+    for (Country* x : parties) after[x] = Borders(*x);
+    for (Country* x : parties) {
+      x->RecomputeBorderStatistics();
+      EXPECT_EQ(after[x], Borders(*x)) << k.what << ", country " << x->GetIndex();
+    }
+  }
+  EXPECT_EQ(GetProvince(9)->owner, a) << "the demanded province changed hands";
+  EXPECT_EQ(a->claims[3], 0) << "A claims nothing of C any more";
+}
+
 TEST_F(CountrySupplyTest, TheWayToAnotherCapitalFollowsAlliancesAndControlFromDayToDay) {
   // C is at war with D, so A looks for a way to C's capital 9 over its side's land: B's 7 and 8.
   Country& d = MakeCountry(4);
