@@ -101,7 +101,6 @@ void Province::Reset() {
   search_parent = nullptr;
   developments.RemoveAll();
   convoy_countries.RemoveAll();
-  NoteConvoyCountriesChanged();
   for (int32_t kind = 1; kind < kImprovementKindCount; ++kind) ClearImprovement(kind);
 }
 

@@ -297,9 +297,9 @@ class Province : public UIElement, public IdentifiedObject {
   void AddConvoy(Convoy* convoy);
   void RemoveConvoy(Convoy* convoy);
   void ClearConvoys();
-  // The convoy countries of the provinces are filled as a game is read and change with no
-  // other step: whoever changes a province's list calls this, so that the lists kept of them
-  // are taken again.
+  // The provinces' convoy countries are filled as a game is read and change with no other
+  // step: whoever changes a list calls this (a reset moves the sea layout on instead), so that
+  // what is kept of them is taken again.
   static void NoteConvoyCountriesChanged() { ++convoyCountriesEpoch; }
   static uint32_t GetConvoyCountriesEpoch() { return convoyCountriesEpoch; }
 
@@ -386,7 +386,7 @@ class Province : public UIElement, public IdentifiedObject {
   int32_t beach_icon = 0;
   int32_t colour_level = 15;
   uint32_t colour = 0;
-  List<uint32_t> convoy_countries;  // changed only with NoteConvoyCountriesChanged
+  List<uint32_t> convoy_countries;
   List<Convoy*> convoys;
   int32_t naval_index = -1;
   int32_t beaches = 0;

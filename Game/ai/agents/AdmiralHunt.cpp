@@ -163,7 +163,7 @@ const std::vector<const Country*>& Admiral::HuntedCountries() {
   const uint32_t self = country->GetIndex();
   for (int32_t i = 0; i < kCountryCount; ++i) {
     const Country* other = CountryTable[i];
-    if (other && other->relations.Get(self).war && !other->IsComputerControlled()) hunted.push_back(other);
+    if (other && !other->IsComputerControlled() && other->relations.Get(self).war) hunted.push_back(other);
   }
   huntedPass = huntPass;
   return hunted;
