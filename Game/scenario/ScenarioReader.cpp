@@ -169,6 +169,7 @@ void ReadConvoys() {
       p->ClearConvoys();
       p->convoy_countries.RemoveAll();
     }
+  Province::NoteConvoyCountriesChanged();
   for (Country* c : CountryTable) {
     if (!c) continue;
     for (const ListNode<RegisteredObject*>* n = c->convoys.GetHead(); n; n = n->next) {

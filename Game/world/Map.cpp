@@ -58,7 +58,10 @@ bool ReadProvinceId(const Token& value, uint32_t* id) {
 }
 
 void SetHidden(uint32_t id, bool hidden) {
-  if (Province* p = GetProvince(id)) p->hidden = hidden ? 1 : 0;
+  Province* p = GetProvince(id);
+  if (!p || p->hidden == (hidden ? 1 : 0)) return;
+  p->hidden = hidden ? 1 : 0;
+  Province::NoteSeaLayoutChanged();
 }
 
 }  // namespace

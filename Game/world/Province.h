@@ -188,9 +188,9 @@ class Province : public UIElement, public IdentifiedObject {
   // The harbour marker, which also holds the fleets in port; none without a port.
   PortMarker* GetPort() const { return port_marker; }
   PortMarker* CreatePort();
-  // Terrain codes, ports and port sea zones change rarely (map and saved-game loads, a new
-  // game): whoever changes one calls this, so the naval search's passage memos are taken
-  // again. Never 0.
+  // Terrain codes, ports, port sea zones and the provinces the scenario's map leaves out
+  // change rarely (map and saved-game loads, a new game): whoever changes one calls this, so the naval
+  // search's passage memos are taken again. Never 0.
   static void NoteSeaLayoutChanged() {
     if (++seaLayoutEpoch > 0x7fffffffu) seaLayoutEpoch = 1;
     NoteBorderChanged();
@@ -297,6 +297,11 @@ class Province : public UIElement, public IdentifiedObject {
   void AddConvoy(Convoy* convoy);
   void RemoveConvoy(Convoy* convoy);
   void ClearConvoys();
+  // The provinces' convoy countries are filled as a game is read and change with no other
+  // step: whoever changes a list calls this (a reset moves the sea layout on instead), so that
+  // what is kept of them is taken again.
+  static void NoteConvoyCountriesChanged() { ++convoyCountriesEpoch; }
+  static uint32_t GetConvoyCountriesEpoch() { return convoyCountriesEpoch; }
 
   // Production for the controller; asked only of provinces that have one (else 0).
   float GetOilProduction() const { return GetOilProduction(oil); }
@@ -350,6 +355,7 @@ class Province : public UIElement, public IdentifiedObject {
   PortMarker* port_marker = nullptr;  // owned; the units in it are not
   static inline uint32_t seaLayoutEpoch = 1;
   static inline uint32_t borderEpoch = 1;
+  static inline uint32_t convoyCountriesEpoch = 1;
 
  public:
   Country* owner = nullptr;

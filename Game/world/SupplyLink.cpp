@@ -136,6 +136,7 @@ void Province::AddMetalPool(float amount, bool record) {
 void Province::AddConvoy(Convoy* convoy) {
   if (!convoy) return;
   convoy_countries.AddTail(convoy->country);
+  NoteConvoyCountriesChanged();
   convoys.AddTail(convoy);
 }
 

@@ -14,6 +14,7 @@
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"
 #include "military/Mission.h"
+#include "platform/GameRandom.h"
 #include "rules/Combat.h"
 #include "rules/RequestHelpers.h"
 #include "support/RecordingSink.h"
@@ -452,6 +453,7 @@ TEST_F(AdmiralTest, ARaidingWolfpackKeepsItsAreaForThirteenDays) {
   AtWar();
   Admiral* admiral = TheAdmiral();
   GetProvince(12)->convoy_countries.AddTail(6);
+  Province::NoteConvoyCountriesChanged();
   for (const Case& c : cases) {
     NavalUnit* wolfpack = Fleet(computer, 12, {kSubmarine, kSubmarine});
     wolfpack->base = 1;
@@ -476,11 +478,13 @@ TEST_F(AdmiralTest, AWolfpackRaidsEnemyConvoysUnlessTheScenarioLeavesTheirSeaOff
   AtWar();
   Admiral* admiral = TheAdmiral();
   GetProvince(12)->convoy_countries.AddTail(6);
+  Province::NoteConvoyCountriesChanged();
   for (const Case& c : cases) {
     for (uint32_t id : {10u, 11u, 12u, 13u}) {
       GetProvince(id)->on_map = c.drawn ? 1 : 0;
       GetProvince(id)->hidden = c.hidden ? 1 : 0;
     }
+    Province::NoteSeaLayoutChanged();
     NavalUnit* wolfpack = Fleet(computer, 1, {kSubmarine, kSubmarine});
     wolfpack->base = 1;
     ASSERT_TRUE(admiral->ReceiveFleet(wolfpack));
@@ -491,6 +495,81 @@ TEST_F(AdmiralTest, AWolfpackRaidsEnemyConvoysUnlessTheScenarioLeavesTheirSeaOff
     admiral->ReleaseFleet(wolfpack);
   }
   for (uint32_t id : {10u, 11u, 12u, 13u}) GetProvince(id)->on_map = GetProvince(id)->hidden = 0;
+  Province::NoteSeaLayoutChanged();
+}
+
+// The wolfpacks' scoring reads only the sea areas whose shown provinces list an enemy's convoys:
+// through every change of the convoy lists, the map's hidden seas, the area lists and the
+// hunters at sea, it draws once for each area that scores and sends the wolfpack where the
+// reading of every sea province would.
+TEST_F(AdmiralTest, TheWolfpackScoringFollowsTheConvoyListsTheMapAndTheHunters) {
+  struct Step {
+    const char* change;
+    std::function<void()> apply;
+    int draws;
+    int32_t raidArea;  // 0: no raid
+  };
+  AtWar();
+  Admiral* admiral = TheAdmiral();
+  NavalUnit* hunters = Fleet(player, 12, {kDestroyer, kDestroyer});
+  NavalUnit* thirdHunter = Fleet(player, 12, {kDestroyer});
+  const auto list = [](uint32_t id, uint32_t country) {
+    GetProvince(id)->convoy_countries.AddTail(country);
+    Province::NoteConvoyCountriesChanged();
+  };
+  const auto clear = [](uint32_t id) {
+    GetProvince(id)->convoy_countries.RemoveAll();
+    Province::NoteConvoyCountriesChanged();
+  };
+  const auto hide = [](uint32_t id, bool hidden) {
+    GetProvince(id)->hidden = hidden ? 1 : 0;
+    Province::NoteSeaLayoutChanged();
+  };
+  const Step steps[] = {
+      {"no convoys", [] {}, 0, 0},
+      {"the enemy's convoys on sea 12", [&] { list(12, 6); }, 1, kSeaArea},
+      {"sea 12 off the map", [&] { hide(12, true); }, 0, 0},
+      {"own convoys on sea 11", [&] { list(11, 4); }, 0, 0},
+      {"sea 12 back on the map", [&] { hide(12, false); }, 1, kSeaArea},
+      {"two enemy hunters on sea 12", [&] { hunters->mission.type = MISSION_ASW; }, 1, kSeaArea},
+      {"a third hunter", [&] { thirdHunter->mission.type = MISSION_ASW; }, 0, 0},
+      {"the hunters leave", [&] { hunters->mission.type = thirdHunter->mission.type = MISSION_NONE; }, 1,
+       kSeaArea},
+      {"sea 12's list emptied, the enemy's convoys on sea 13",
+       [&] {
+         clear(12);
+         list(13, 6);
+       },
+       1, kOtherSeaArea},
+      {"sea 13 filed under the first area",
+       [&] {
+         AreaProvinces[kOtherSeaArea].RemoveAll();
+         GetProvince(13)->area = kSeaArea;
+         AreaProvinces[kSeaArea].AddTail(GetProvince(13));
+       },
+       1, kSeaArea},
+  };
+  for (const Step& step : steps) {
+    step.apply();
+    NavalUnit* wolfpack = Fleet(computer, 1, {kSubmarine, kSubmarine});
+    wolfpack->base = 1;
+    ASSERT_TRUE(admiral->ReceiveFleet(wolfpack));
+    const uint32_t before = platform::GameRandom().State();
+    admiral->AssignWolfpacks();
+    platform::RandomGenerator replay(before);
+    int draws = 0;
+    while (replay.State() != platform::GameRandom().State() && draws < 100) {
+      replay.Next();
+      ++draws;
+    }
+    EXPECT_EQ(draws, step.draws) << step.change;
+    const Province* target = GetProvince(wolfpack->mission.target);
+    const bool raids = wolfpack->mission.GetKind() == MISSION_CONVOY_RAIDING;
+    EXPECT_EQ(raids && target ? target->area : 0, step.raidArea) << step.change;
+    admiral->ReleaseFleet(wolfpack);
+  }
+  GetProvince(13)->area = kOtherSeaArea;
+  for (uint32_t id : {11u, 12u, 13u}) clear(id);
 }
 
 // The home port search keeps the controlled provinces with a port between looks: it answers
@@ -642,6 +721,7 @@ TEST_F(AswPlanTest, APatrolInAFriendlyPortIsNeverCalledOffForDamage) {
   AtWar();
   // A more threatened area elsewhere: the review re-aims the patrol rather than ending it.
   GetProvince(11)->convoy_countries.AddTail(4);
+  Province::NoteConvoyCountriesChanged();
   TheAdmiral()->AddAswArea(kSeaArea);
   for (const Case& c : cases) {
     NavalUnit* fleet = Fleet(computer, c.target, {kDestroyer, kDestroyer});
@@ -687,6 +767,7 @@ TEST_F(AswPlanTest, TheAdmiralStartsAPatrolForAThreatenedAreaAndKeepsOneFleetBac
   AtWar();
   Admiral* admiral = TheAdmiral();
   GetProvince(11)->convoy_countries.AddTail(4);
+  Province::NoteConvoyCountriesChanged();
   admiral->AddAswArea(kSeaArea);
   ASSERT_EQ(admiral->GetAswAreas().size(), 1u);
   EXPECT_FLOAT_EQ(admiral->GetAswAreas().front().score, 5.0f) << "one own convoy entry";

@@ -267,6 +267,23 @@ TEST_F(MapTest, AllHiddenButOneIsReadAndWrittenBackAsTheSameEntries) {
   EXPECT_EQ(map.GetDefinition().bottom, 900);
 }
 
+// What is kept of the sea layout is taken again when the map leaves a province out or shows
+// it again, and only then.
+TEST_F(MapTest, HidingOrShowingAProvinceMovesTheSeaLayoutOn) {
+  struct Case {
+    const char* text;
+    bool moves;
+  } const cases[] = {
+      {"no = 3 }", true},     {"no = 3 }", false},           {"yes = 3 }", true},
+      {"yes = all }", false}, {"no = all yes = 12 }", true},
+  };
+  for (const Case& c : cases) {
+    const uint32_t before = Province::GetSeaLayoutEpoch();
+    EXPECT_EQ(Load(c.text), 0) << c.text;
+    EXPECT_EQ(Province::GetSeaLayoutEpoch() != before, c.moves) << c.text;
+  }
+}
+
 TEST_F(MapTest, FewHiddenProvincesAreListedOneByOne) {
   EXPECT_EQ(Load("no = 3 no = 2607 top = { x = 1 y = 2 } bottom = { x = 3 y = 4 } }"), 0);
   ScriptBlockNode* block = map.SaveDefinition();

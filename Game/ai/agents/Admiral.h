@@ -187,6 +187,11 @@ class Admiral : public Agent {
   std::vector<EnemyList> enemiesScratch;
   uint32_t listedPortsLayout = 0;
   std::vector<uint32_t> enemyPorts;
+  // The countries led by a player that are at war with us, in index order: the fleets they
+  // may hunt. Taken once for all the fleets of a pass, as the ports are; anew outside one.
+  const std::vector<const Country*>& HuntedCountries();
+  std::vector<const Country*> hunted;
+  uint32_t huntedPass = 0;
   uint32_t huntPass = 0;
   uint32_t enemyPortsPass = 0;
   uint32_t enemyPortsLayout = 0;

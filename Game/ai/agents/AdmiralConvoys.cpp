@@ -32,6 +32,69 @@ struct AreaScore {
   float score = 0.0f;
 };
 
+// The convoy countries listed in the shown provinces of each sea area, each once, in the order
+// first met. Convoy lists are filled as a game is read and only a few sea provinces have one:
+// the wolfpacks' scoring weighs these instead of reading every sea province for each country
+// at war. Taken again when an area's list, the sea layout (which also moves with the
+// provinces the map leaves out) or the convoy lists change.
+class SeaConvoyIndex {
+ public:
+  static const SeaConvoyIndex& Current() {
+    static SeaConvoyIndex index;
+    if (!index.IsCurrent()) index.Build();
+    return index;
+  }
+
+  // Whether a country of the area's convoy lists is at war with the country.
+  bool ListsEnemyOf(const Country& country, int32_t area) const {
+    const auto at = static_cast<size_t>(area - kFirstSeaArea);
+    for (uint32_t i = first[at]; i < first[at + 1]; ++i)
+      if (country.IsAtWarWith(countries[i])) return true;
+    return false;
+  }
+
+ private:
+  bool IsCurrent() const {
+    if (!built || layout != Province::GetSeaLayoutEpoch() ||
+        convoyEpoch != Province::GetConvoyCountriesEpoch())
+      return false;
+    for (int32_t area = kFirstSeaArea; area < kAreaCount; ++area)
+      if (AreaProvinces[area].GetVersion() != areaVersions[static_cast<size_t>(area - kFirstSeaArea)])
+        return false;
+    return true;
+  }
+
+  void Build() {
+    areaVersions.clear();
+    first.clear();
+    countries.clear();
+    for (int32_t area = kFirstSeaArea; area < kAreaCount; ++area) {
+      areaVersions.push_back(AreaProvinces[area].GetVersion());
+      first.push_back(static_cast<uint32_t>(countries.size()));
+      const auto start = countries.size();
+      for (const ListNode<Province*>* n = AreaProvinces[area].GetHead(); n; n = n->next) {
+        const Province* p = n->deleted ? nullptr : n->value;
+        if (!p || p->hidden) continue;
+        for (const ListNode<uint32_t>* c = p->convoy_countries.GetHead(); c; c = c->next)
+          if (!c->deleted && std::find(countries.begin() + static_cast<std::ptrdiff_t>(start),
+                                       countries.end(), c->value) == countries.end())
+            countries.push_back(c->value);
+      }
+    }
+    first.push_back(static_cast<uint32_t>(countries.size()));
+    layout = Province::GetSeaLayoutEpoch();
+    convoyEpoch = Province::GetConvoyCountriesEpoch();
+    built = true;
+  }
+
+  std::vector<uint64_t> areaVersions;  // of the sea areas' province lists
+  std::vector<uint32_t> first;         // each sea area's first entry, and the end
+  std::vector<uint32_t> countries;
+  uint32_t layout = 0;
+  uint32_t convoyEpoch = 0;
+  bool built = false;
+};
+
 }  // namespace
 
 float Admiral::GetAswAreaScore(int32_t area) const {
@@ -159,23 +222,27 @@ void Admiral::AssignWolfpacks() {
     }
   if (!country->IsAtWar()) return;
   const uint32_t self = country->GetIndex();
+  const SeaConvoyIndex& convoyLists = SeaConvoyIndex::Current();
   std::vector<AreaScore> scores(kAreaCount);
   for (int32_t area = 0; area < kFirstSeaArea; ++area) scores[area] = {area, -1.0f};
   for (int32_t area = kFirstSeaArea; area < kAreaCount; ++area) {
     scores[area].area = area;
     float s = 0.0f;
-    for (const ListNode<Province*>* n = AreaProvinces[area].GetHead(); n; n = n->next) {
-      Province* p = n->deleted ? nullptr : n->value;
-      // Off the scenario's map is what counts, not whether a local player's map draws it:
-      // a game without one (a server, a headless run) raids as well.
-      if (!p || p->hidden) continue;
-      for (const ListNode<uint32_t>* c = p->convoy_countries.GetHead(); c; c = c->next)
-        if (!c->deleted && country->IsAtWarWith(c->value)) s += 2.0f;
-      ForUnitsIn(p, [&](Unit& unit) {
-        if (unit.mission.GetKind() == MISSION_ASW && unit.owner && unit.owner->IsAtWarWith(self))
-          s -= 0.8f * static_cast<float>(ShipCount(unit));
-      });
-    }
+    // Only enemy convoys score; the hunters there take away. Without any the area never
+    // scores above 0, and it is left at 0 unread.
+    if (convoyLists.ListsEnemyOf(*country, area))
+      for (const ListNode<Province*>* n = AreaProvinces[area].GetHead(); n; n = n->next) {
+        Province* p = n->deleted ? nullptr : n->value;
+        // Off the scenario's map is what counts, not whether a local player's map draws it:
+        // a game without one (a server, a headless run) raids as well.
+        if (!p || p->hidden) continue;
+        for (const ListNode<uint32_t>* c = p->convoy_countries.GetHead(); c; c = c->next)
+          if (!c->deleted && country->IsAtWarWith(c->value)) s += 2.0f;
+        ForUnitsIn(p, [&](Unit& unit) {
+          if (unit.mission.GetKind() == MISSION_ASW && unit.owner && unit.owner->IsAtWarWith(self))
+            s -= 0.8f * static_cast<float>(ShipCount(unit));
+        });
+      }
     // An area without a positive score is never chosen, ignored or not: only the others ask.
     if (s > 0.0f) {
       s += static_cast<float>(platform::GameRand() % (static_cast<int32_t>(s) + 1));

@@ -157,6 +157,18 @@ const std::vector<uint32_t>& Admiral::EnemyPorts() {
   return enemyPorts;
 }
 
+const std::vector<const Country*>& Admiral::HuntedCountries() {
+  if (huntPass % 2 == 1 && huntedPass == huntPass) return hunted;
+  hunted.clear();
+  const uint32_t self = country->GetIndex();
+  for (int32_t i = 0; i < kCountryCount; ++i) {
+    const Country* other = CountryTable[i];
+    if (other && !other->IsComputerControlled() && other->relations.Get(self).war) hunted.push_back(other);
+  }
+  huntedPass = huntPass;
+  return hunted;
+}
+
 void Admiral::UpdateCoastalBattles() {
   UpdateStrikeLists();
   if (coastalBattleEpoch == GetBattleEpoch() && coastalBattleLayout == strikeListEpoch) return;
@@ -263,10 +275,7 @@ bool Admiral::HuntEnemyFleet(NavalUnit* fleet) {
   const float own = GetFleetStrength(fleet);
   float best = 60.0f;
   NavalUnit* target = nullptr;
-  const uint32_t self = country->GetIndex();
-  for (int32_t i = 0; i < kCountryCount; ++i) {
-    const Country* other = CountryTable[i];
-    if (!other || !other->relations.Get(self).war || other->IsComputerControlled()) continue;
+  for (const Country* other : HuntedCountries()) {
     for (const ListNode<Unit*>* n = other->units.GetHead(); n; n = n->next) {
       NavalUnit* u = n->deleted || !n->value ? nullptr : n->value->AsNavalUnit();
       const Province* p = u ? u->GetProvince() : nullptr;

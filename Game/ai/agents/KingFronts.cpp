@@ -120,7 +120,9 @@ Front* King::FindOwnFront(const AIObject* object) const {
 }
 
 bool King::IsOnFront(const Province* province) const {
-  // A province names the one front holding it.
+  // A province names the one front holding it. Without a front of our own none is asked: the
+  // garrison asks this of every province it weighs and of their neighbours.
+  if (fronts.IsEmpty()) return false;
   const Front* f = province ? FindOwnFront(province->front) : nullptr;
   return f && f->GetArea() == province->area_object && f->FindProvince(province->GetId());
 }

@@ -203,10 +203,14 @@ bool Front::IsFrontlineProvince(uint32_t provinceId) const {
 
 bool Front::FacesEnemy(uint32_t provinceId) const {
   const Province* p = GetProvince(provinceId);
-  if (!p || !country || p->HasNoInfrastructure()) return false;
-  return garrison::AnyPassableNeighbour(p, [&](const Province& n) {
-    return !n.IsSea() && n.controller && country->IsAtWarWith(n.controller->GetIndex());
-  });
+  if (!p || !country) return false;
+  // The buildings, apart from the record, only when an enemy is next door.
+  return garrison::AnyPassableNeighbour(p,
+                                        [&](const Province& n) {
+                                          return !n.IsSea() && n.controller &&
+                                                 country->IsAtWarWith(n.controller->GetIndex());
+                                        }) &&
+         !p->HasNoInfrastructure();
 }
 
 Area* Front::GetArea() const {

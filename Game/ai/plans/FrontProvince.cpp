@@ -32,11 +32,15 @@ int32_t FrontProvince::GetCommandLimit() const {
 }
 
 bool FrontProvince::IsFrontLine(const Province& province, const Country& country) {
-  if (province.HasNoInfrastructure()) return false;
-  return garrison::AnyPassableNeighbour(&province, [&](const Province& n) {
-    if (n.IsSea() || n.HasNoInfrastructure()) return false;
-    const Country* c = n.controller;
-    return c && c != &country && !country.relations.IsAllied(c->GetIndex()) &&
-           country.IsAtWarWith(c->GetIndex());
-  });
+  // Most neighbours are no enemy's: who holds them is asked before their buildings, which lie
+  // apart from the province's record, and the province's own only when an enemy is next door.
+  return garrison::AnyPassableNeighbour(&province,
+                                        [&](const Province& n) {
+                                          if (n.IsSea()) return false;
+                                          const Country* c = n.controller;
+                                          return c && c != &country && country.IsAtWarWith(c->GetIndex()) &&
+                                                 !country.relations.IsAllied(c->GetIndex()) &&
+                                                 !n.HasNoInfrastructure();
+                                        }) &&
+         !province.HasNoInfrastructure();
 }

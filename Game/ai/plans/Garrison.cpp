@@ -1,6 +1,7 @@
 #include "ai/plans/Garrison.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "ai/agents/King.h"
@@ -403,7 +404,9 @@ float Garrison::EvaluateProvince(Province* p, King* king) {
     value += static_cast<float>(prefs.reserves);
   }
   if (excluded && !listed) value = 0.0f;
-  if (p->HasNoInfrastructure()) value = 0.0f;
+  // Most provinces weighed need nothing: their buildings, apart from the record, are read only
+  // for a need (or a negative zero, which they would make a plain one).
+  if ((value != 0.0f || std::signbit(value)) && p->HasNoInfrastructure()) value = 0.0f;
   if (std::find(prefs.ignore.begin(), prefs.ignore.end(), static_cast<int32_t>(id)) != prefs.ignore.end()) value = 0.0f;
   p->garrisonNeed = value;
   p->garrisonFlags = flags;
