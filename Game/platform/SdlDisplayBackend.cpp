@@ -3,21 +3,19 @@
 // card draws it, or written straight into the window's own pixels, only where it changed, when
 // the processor would draw the texture anyway (no card, or OpenGL by a software rasterizer).
 #include <SDL.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/DisplayBackend.h"
-#include "platform/LargeBuffers.h"
 #include "platform/PictureFit.h"
 #include "platform/PictureScaler.h"
 #include "platform/ProcessMemory.h"
 #include "platform/SdlMessages.h"
+#include "platform/VideoStart.h"
 #include "platform/X11SharedImage.h"
 #include "platform/X11WindowQuery.h"
 
@@ -77,11 +75,6 @@ class SdlDisplayBackend : public DisplayBackend {
     masks_ = masks;
     format_ = masks.green == kMasks555.green ? SDL_PIXELFORMAT_RGB555 : SDL_PIXELFORMAT_RGB565;
     title_ = title;
-    // The window's surface and the texture are whole-screen buffers.
-    UseLargeBuffersForSdl();
-    // The window's own pixels are the system's: SDL would otherwise put them in a texture of
-    // an OpenGL renderer of its own.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!StartVideo()) return Fail(error);
     videoStarted_ = true;
     if (!MakeWindow(width, height)) return Fail(error);
@@ -218,20 +211,6 @@ class SdlDisplayBackend : public DisplayBackend {
   static constexpr Uint32 kRefreshMs = 250;
   // How long the window's size as the display last gave it is taken as still true.
   static constexpr Uint32 kRealSizeMs = 250;
-
-  // SDL's start asks for the desktop's message bus. Where none is named or at its usual place,
-  // the bus library would start a program to launch one for the X display, which costs a
-  // process start and gains nothing: a new bus has no screen saver or input method on it.
-  static bool StartVideo() {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    struct stat bus;
-    const bool noBus = !std::getenv("DBUS_SESSION_BUS_ADDRESS") && std::getenv("DISPLAY") &&
-                       !(runtime && stat((std::string(runtime) + "/bus").c_str(), &bus) == 0);
-    if (noBus) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
-    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    if (noBus) unsetenv("DBUS_SESSION_BUS_ADDRESS");
-    return started;
-  }
 
   bool MakeWindow(int width, int height) {
     // Any size the player gives the window shows the whole picture.

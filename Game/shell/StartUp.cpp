@@ -1,10 +1,10 @@
 #include "shell/StartUp.h"
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <future>
 #include <memory>
-#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,20 +32,21 @@
 #include "platform/PathResolver.h"
 #include "platform/Process.h"
 #include "platform/ProcessMemory.h"
+#include "platform/VideoStart.h"
 #include "rules/RandomLeaders.h"
 #include "rules/UnitNames.h"
 #include "shell/DateText.h"
 #include "shell/FrontEndManager.h"
 #include "shell/IntroFilms.h"
 #include "shell/LoadingWindow.h"
-#include "world/Map.h"
-#include "world/MapPreload.h"
 #include "shell/MainLoop.h"
 #include "shell/MainWindow.h"
 #include "shell/NetTestMode.h"
 #include "shell/Seams.h"
 #include "shell/Services.h"
 #include "shell/VersionBlock.h"
+#include "world/Map.h"
+#include "world/MapPreload.h"
 
 namespace {
 
@@ -428,6 +429,12 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, const char* commandL
   SetFallbackDateFormats();
   // Not a clean run: the caller must see the failure.
   if (!MapDataIsCurrent()) return 1;
+  // The window's video on an X display, started before the workers below: while the program has
+  // one thread it costs least. A return below before the window stops it again.
+  platform::StartVideoEarly();
+  struct EarlyVideoScope {
+    ~EarlyVideoScope() { platform::EndEarlyVideo(); }
+  } earlyVideo;
   // First of the workers: its tables are found before the others fill the path resolver and
   // the address space, and its start does not wait for their mappings.
   TextLoad texts;
