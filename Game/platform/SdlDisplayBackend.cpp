@@ -69,9 +69,13 @@ class SdlDisplayBackend : public DisplayBackend {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // A window gone before it was shown leaves no prompt waiting for it.
+    EndVideoWait();
   }
 
-  bool Open(const std::string& title, int width, int height, PixelMasks masks, std::string* error) {
+  bool Open(const std::string& title, int width, int height, PixelMasks masks, std::string* error,
+            bool hidden) {
+    hidden_ = hidden;
     masks_ = masks;
     format_ = masks.green == kMasks555.green ? SDL_PIXELFORMAT_RGB555 : SDL_PIXELFORMAT_RGB565;
     title_ = title;
@@ -84,7 +88,15 @@ class SdlDisplayBackend : public DisplayBackend {
     watching_ = true;
     g_open = this;
     SetWindowPointMapper(MapOpenWindowPoint);
+    if (!hidden_) EndVideoWait();
     return true;
+  }
+
+  void Show() override {
+    if (!hidden_) return;
+    hidden_ = false;
+    SDL_ShowWindow(window_);
+    EndVideoWait();
   }
 
   bool SetMode(int width, int height, bool fullScreen) override {
@@ -214,8 +226,9 @@ class SdlDisplayBackend : public DisplayBackend {
 
   bool MakeWindow(int width, int height) {
     // Any size the player gives the window shows the whole picture.
-    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_RESIZABLE);
+    window_ = SDL_CreateWindow(
+        title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+        static_cast<Uint32>(SDL_WINDOW_RESIZABLE) | (hidden_ ? static_cast<Uint32>(SDL_WINDOW_HIDDEN) : 0u));
     x11_ = window_ && X11WindowQuery::IsX11(window_);
     return window_ != nullptr;
   }
@@ -458,6 +471,7 @@ class SdlDisplayBackend : public DisplayBackend {
   PixelMasks masks_;
   int width_ = 0, height_ = 0;
   bool videoStarted_ = false;
+  bool hidden_ = false;  // made, not shown yet
   bool watching_ = false;
   bool x11_ = false;
   bool surfaceOutput_ = false;  // the window's own pixels, not a renderer
@@ -480,9 +494,9 @@ void MapOpenWindowPoint(int& x, int& y) {
 }  // namespace
 
 std::unique_ptr<DisplayBackend> CreateSdlDisplayBackend(const std::string& title, int width, int height,
-                                                        PixelMasks masks, std::string* error) {
+                                                        PixelMasks masks, std::string* error, bool hidden) {
   auto backend = std::make_unique<SdlDisplayBackend>();
-  if (!backend->Open(title, width, height, masks, error)) return nullptr;
+  if (!backend->Open(title, width, height, masks, error, hidden)) return nullptr;
   return backend;
 }
 

@@ -13,9 +13,11 @@
 namespace platform {
 namespace {
 
-// Set by the early start, cleared when the window takes the video or the start-up ends; read by a
-// prompt on any thread.
+// Set by the early start, cleared when the window is shown or the start-up ends; read by a prompt
+// on any thread.
 std::atomic<bool> g_waiting{false};
+// Started early and not yet taken by a window: the start-up's to stop.
+bool g_early = false;
 
 bool Start() {
   // The window's surface and the texture are whole-screen buffers.
@@ -47,18 +49,27 @@ bool ShowsOnX() {
 }  // namespace
 
 void StartVideoEarly() {
-  if (g_waiting || !ShowsOnX() || SDL_WasInit(SDL_INIT_VIDEO)) return;
+  if (g_early || !ShowsOnX() || SDL_WasInit(SDL_INIT_VIDEO)) return;
   // A failed start is made again by the window, which tells its error.
-  g_waiting = Start();
+  g_early = Start();
+  g_waiting = g_early;
 }
 
 bool StartVideo() {
-  if (g_waiting.exchange(false)) return true;
+  if (g_early) {
+    g_early = false;
+    return true;
+  }
   return Start();
 }
 
+void EndVideoWait() { g_waiting = false; }
+
 void EndEarlyVideo() {
-  if (g_waiting.exchange(false)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (!g_early) return;
+  g_early = false;
+  g_waiting = false;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool VideoWaitsForWindow() { return g_waiting; }

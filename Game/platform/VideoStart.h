@@ -14,12 +14,15 @@ void StartVideoEarly();
 // failed (SDL_GetError tells why).
 bool StartVideo();
 
+// The window is shown, or gone before it was: prompts may use the display from now on.
+void EndVideoWait();
+
 // Stops a video started early that no window took: a start-up that ends before its window
 // leaves none behind.
 void EndEarlyVideo();
 
-// Between the early start and the window: the video is not the game's display yet, and a prompt
-// shows no box, as before the window.
+// Between the early start and the window's showing: the video is not the game's display yet, and
+// a prompt shows no box, as before the window.
 bool VideoWaitsForWindow();
 
 }  // namespace platform

@@ -461,6 +461,8 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, const char* commandL
   struct ReadAheadScope {
     ~ReadAheadScope() { EndFileReadAhead(); }
   } readAhead;
+  // Made hidden while the texts may still be read; shown in its place below, after their prompts.
+  MakeMainWindowAhead();
   LoadTexts(texts, language);
   LoadUnitNames();
   MainMessage = {};

@@ -1,5 +1,5 @@
-// The window's video started early: only on an X display, kept from prompts until the window
-// takes it, handed to the window, and stopped again when no window comes.
+// The window's video started early: only on an X display, kept from prompts until the window is
+// shown, handed to the window (made hidden or not), and stopped again when no window comes.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/DisplayBackend.h"
 #include "platform/ErrorPrompt.h"
@@ -54,6 +55,44 @@ int EarlyStartTakenByTheWindow() {
   window.reset();
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return 6;
   return 0;
+}
+
+// The one window SDL has open.
+SDL_Window* OpenWindow() {
+  for (Uint32 id = 1; id < 10000; ++id)
+    if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
+  return nullptr;
+}
+
+// The window made hidden ahead of its place: prompts stay off the display until it is shown.
+int HiddenWindowShownLater() {
+  platform::StartVideoEarly();
+  auto window = platform::CreateSdlDisplayBackend("Qor2", 1024, 768, platform::kMasks565, nullptr, true);
+  if (!window) return 1;
+  SDL_Window* w = OpenWindow();
+  if (!w || (SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN) != 0) return 2;
+  if (!platform::VideoWaitsForWindow() || !platform::IsHeadless()) return 3;
+  // Taken by the window: the end of the start-up does not stop it under the window.
+  platform::EndEarlyVideo();
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return 4;
+  window->Show();
+  if ((SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN) == 0) return 5;
+  if (platform::VideoWaitsForWindow() || platform::IsHeadless()) return 6;
+  std::vector<uint16_t> picture(1024 * 768, 0xF800);
+  if (!window->Present(picture.data(), 2048, 1024, 768)) return 7;
+  window.reset();
+  return SDL_WasInit(SDL_INIT_VIDEO) != 0 ? 8 : 0;
+}
+
+// A window made hidden and gone before it was shown leaves nothing waiting.
+int HiddenWindowGoneUnshown() {
+  platform::StartVideoEarly();
+  auto window = platform::CreateSdlDisplayBackend("Qor2", 1024, 768, platform::kMasks565, nullptr, true);
+  if (!window) return 1;
+  window.reset();
+  if (platform::VideoWaitsForWindow() || SDL_WasInit(SDL_INIT_VIDEO) != 0) return 2;
+  platform::EndEarlyVideo();
+  return SDL_WasInit(SDL_INIT_VIDEO) != 0 ? 3 : 0;
 }
 
 // The early start made, and the start-up ended before its window.
@@ -104,6 +143,13 @@ TEST(VideoStart, AnXDisplayStartsEarlyAndTheWindowTakesIt) {
   EXPECT_EQ(InChild("x11", server.display(), EarlyStartTakenByTheWindow), 0) << "see the step in the source";
   EXPECT_EQ(InChild("x11", server.display(), EarlyStartEndedWithoutAWindow), 0)
       << "see the step in the source";
+}
+
+TEST(VideoStart, AWindowMadeHiddenKeepsPromptsOffTheDisplayUntilShown) {
+  qortest::Xvfb server;
+  if (!server.Start()) GTEST_SKIP() << "Xvfb is not available";
+  EXPECT_EQ(InChild("x11", server.display(), HiddenWindowShownLater), 0) << "see the step in the source";
+  EXPECT_EQ(InChild("x11", server.display(), HiddenWindowGoneUnshown), 0) << "see the step in the source";
 }
 
 }  // namespace
