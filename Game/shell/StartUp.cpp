@@ -178,8 +178,11 @@ class TextLoad {
       : worker_([this, language = language_.get_future()]() mutable {
           TextDatabase::FindTables(tables_);
           const int64_t chosen = language.get();
-          if (chosen < 0) return;
-          loaded_ = TheTextDatabase.ReadTables(tables_, static_cast<uint32_t>(chosen), &prompts_);
+          if (chosen >= 0)
+            loaded_ = TheTextDatabase.ReadTables(tables_, static_cast<uint32_t>(chosen), &prompts_);
+          // Finish goes on from here, without waiting for the thread's own end (its stack handed
+          // back, which waits for any change to the address space elsewhere).
+          done_.set_value();
         }) {}
   ~TextLoad() {
     GiveLanguage(-1);
@@ -196,7 +199,7 @@ class TextLoad {
     if (finished_) return loaded_;
     finished_ = true;
     SetLanguage(language);
-    worker_.join();
+    workDone_.wait();
     for (const std::string& prompt : prompts_) ReportCriticalError("%s", prompt.c_str());
     prompts_.clear();
     TheTextDatabase.FinishLoad(language);
@@ -211,7 +214,7 @@ class TextLoad {
     language_.set_value(language);
   }
 
-  // The worker's own until the join.
+  // The worker's own until it is done.
   TextDatabase::FoundTables tables_;
   std::vector<std::string> prompts_;
   bool loaded_ = false;
@@ -219,6 +222,8 @@ class TextLoad {
   std::promise<int64_t> language_;
   bool languageGiven_ = false;
   bool finished_ = false;
+  std::promise<void> done_;
+  std::future<void> workDone_ = done_.get_future();
   std::thread worker_;  // last: started once the members above exist
 };
 
