@@ -46,7 +46,7 @@ void SetPromptHandler(PromptHandler handler) {
 }
 
 bool IsHeadless() {
-  // Video started for a window not made yet is no display to prompt on.
+  // Video started for a window not shown yet is no display to prompt on.
   if (VideoWaitsForWindow() || SDL_WasInit(SDL_INIT_VIDEO) == 0) return true;
   const char* driver = SDL_GetCurrentVideoDriver();
   return driver == nullptr || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0;
