@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 #include "core/File.h"
 #include "engine/Display.h"
 
@@ -34,11 +38,52 @@ struct ByteReader {
   bool ReadByte(uint8_t& b) { return Read(&b, 1); }
 };
 
+#if defined(__x86_64__) || defined(__i386__)
+// Four pixels where the processor shuffles bytes: each pixel's three bytes widened to a 32-bit
+// lane (blue low), the same shifts and masks as the loop below on the four lanes at once, and the
+// low halves of the lanes kept (the first eight bytes of the result).
+template <bool k565>
+__attribute__((target("ssse3"))) inline __m128i ConvertFourBgr(const uint8_t* from) {
+  const __m128i widen = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+  const __m128i lowHalves = _mm_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1);
+  const __m128i v = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from)), widen);
+  const __m128i r = _mm_and_si128(_mm_srli_epi32(v, k565 ? 8 : 9), _mm_set1_epi32(k565 ? 0xF800 : 0x7C00));
+  const __m128i g = _mm_and_si128(_mm_srli_epi32(v, k565 ? 5 : 6), _mm_set1_epi32(k565 ? 0x07E0 : 0x03E0));
+  const __m128i b = _mm_and_si128(_mm_srli_epi32(v, 3), _mm_set1_epi32(0x001F));
+  return _mm_shuffle_epi8(_mm_or_si128(_mm_or_si128(r, g), b), lowHalves);
+}
+
+// Eight pixels a step; returns how many it converted, the rest are the loop's. Each 16-byte read
+// stays inside the row: a step starts only with ten pixels left.
+template <bool k565>
+__attribute__((target("ssse3"))) int32_t ConvertBgrBlocks(const uint8_t* bgr, uint8_t* dest, int32_t width) {
+  int32_t x = 0;
+  for (; x + 10 <= width; x += 8) {
+    const __m128i low = ConvertFourBgr<k565>(bgr + 3 * x), high = ConvertFourBgr<k565>(bgr + 3 * x + 12);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + 2 * x), _mm_unpacklo_epi64(low, high));
+  }
+  return x;
+}
+
+bool CanShuffleBytes() {
+  static const bool can = __builtin_cpu_supports("ssse3");
+  return can;
+}
+#endif
+
 // A row of blue-green-red pixels in the display's 16-bit format, low byte first: what
 // RgbTo16 gives for each pixel, with the format looked up once per row.
 template <bool k565>
 void ConvertBgrRowAs(const uint8_t* bgr, uint8_t* dest, int32_t width) {
-  for (int32_t x = 0; x < width; ++x, bgr += 3, dest += 2) {
+  int32_t x = 0;
+#if defined(__x86_64__) || defined(__i386__)
+  if (CanShuffleBytes()) {
+    x = ConvertBgrBlocks<k565>(bgr, dest, width);
+    bgr += 3 * x;
+    dest += 2 * x;
+  }
+#endif
+  for (; x < width; ++x, bgr += 3, dest += 2) {
     const uint32_t blue = bgr[0], green = bgr[1], red = bgr[2];
     const uint32_t p = k565 ? ((red & 0xF8) << 8) | ((green & 0xFC) << 3) | (blue >> 3)
                             : ((red & 0xF8) << 7) | ((green & 0xF8) << 2) | (blue >> 3);

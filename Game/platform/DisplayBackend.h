@@ -60,13 +60,16 @@ class DisplayBackend {
   }
   virtual void WaitForVerticalBlank() = 0;
   virtual std::vector<DisplayModeInfo> Modes() const = 0;
+  // Shows a window opened hidden; nothing for one already shown.
+  virtual void Show() {}
 };
 
 // Opens a window of the given size on SDL's video driver (whatever SDL_VIDEODRIVER
 // selects, the dummy one included). Returns nothing when SDL cannot open one; the
-// reason is in error.
+// reason is in error. A hidden window is made whole but shown only by Show.
 std::unique_ptr<DisplayBackend> CreateSdlDisplayBackend(const std::string& title, int width, int height,
-                                                        PixelMasks masks, std::string* error = nullptr);
+                                                        PixelMasks masks, std::string* error = nullptr,
+                                                        bool hidden = false);
 
 // A backend that shows nothing. Everything it reports can be set, and it keeps a copy
 // of the last picture it was given.

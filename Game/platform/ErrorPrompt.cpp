@@ -9,6 +9,8 @@
 #include <fstream>
 #include <mutex>
 
+#include "platform/VideoStart.h"
+
 namespace platform {
 namespace {
 
@@ -44,7 +46,8 @@ void SetPromptHandler(PromptHandler handler) {
 }
 
 bool IsHeadless() {
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return true;
+  // Video started for a window not shown yet is no display to prompt on.
+  if (VideoWaitsForWindow() || SDL_WasInit(SDL_INIT_VIDEO) == 0) return true;
   const char* driver = SDL_GetCurrentVideoDriver();
   return driver == nullptr || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0;
 }

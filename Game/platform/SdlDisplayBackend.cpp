@@ -3,21 +3,19 @@
 // card draws it, or written straight into the window's own pixels, only where it changed, when
 // the processor would draw the texture anyway (no card, or OpenGL by a software rasterizer).
 #include <SDL.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/DisplayBackend.h"
-#include "platform/LargeBuffers.h"
 #include "platform/PictureFit.h"
 #include "platform/PictureScaler.h"
 #include "platform/ProcessMemory.h"
 #include "platform/SdlMessages.h"
+#include "platform/VideoStart.h"
 #include "platform/X11SharedImage.h"
 #include "platform/X11WindowQuery.h"
 
@@ -71,17 +69,16 @@ class SdlDisplayBackend : public DisplayBackend {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // A window gone before it was shown leaves no prompt waiting for it.
+    EndVideoWait();
   }
 
-  bool Open(const std::string& title, int width, int height, PixelMasks masks, std::string* error) {
+  bool Open(const std::string& title, int width, int height, PixelMasks masks, std::string* error,
+            bool hidden) {
+    hidden_ = hidden;
     masks_ = masks;
     format_ = masks.green == kMasks555.green ? SDL_PIXELFORMAT_RGB555 : SDL_PIXELFORMAT_RGB565;
     title_ = title;
-    // The window's surface and the texture are whole-screen buffers.
-    UseLargeBuffersForSdl();
-    // The window's own pixels are the system's: SDL would otherwise put them in a texture of
-    // an OpenGL renderer of its own.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!StartVideo()) return Fail(error);
     videoStarted_ = true;
     if (!MakeWindow(width, height)) return Fail(error);
@@ -91,7 +88,15 @@ class SdlDisplayBackend : public DisplayBackend {
     watching_ = true;
     g_open = this;
     SetWindowPointMapper(MapOpenWindowPoint);
+    if (!hidden_) EndVideoWait();
     return true;
+  }
+
+  void Show() override {
+    if (!hidden_) return;
+    hidden_ = false;
+    SDL_ShowWindow(window_);
+    EndVideoWait();
   }
 
   bool SetMode(int width, int height, bool fullScreen) override {
@@ -219,24 +224,11 @@ class SdlDisplayBackend : public DisplayBackend {
   // How long the window's size as the display last gave it is taken as still true.
   static constexpr Uint32 kRealSizeMs = 250;
 
-  // SDL's start asks for the desktop's message bus. Where none is named or at its usual place,
-  // the bus library would start a program to launch one for the X display, which costs a
-  // process start and gains nothing: a new bus has no screen saver or input method on it.
-  static bool StartVideo() {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    struct stat bus;
-    const bool noBus = !std::getenv("DBUS_SESSION_BUS_ADDRESS") && std::getenv("DISPLAY") &&
-                       !(runtime && stat((std::string(runtime) + "/bus").c_str(), &bus) == 0);
-    if (noBus) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
-    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    if (noBus) unsetenv("DBUS_SESSION_BUS_ADDRESS");
-    return started;
-  }
-
   bool MakeWindow(int width, int height) {
     // Any size the player gives the window shows the whole picture.
-    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_RESIZABLE);
+    window_ = SDL_CreateWindow(
+        title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+        static_cast<Uint32>(SDL_WINDOW_RESIZABLE) | (hidden_ ? static_cast<Uint32>(SDL_WINDOW_HIDDEN) : 0u));
     x11_ = window_ && X11WindowQuery::IsX11(window_);
     return window_ != nullptr;
   }
@@ -479,6 +471,7 @@ class SdlDisplayBackend : public DisplayBackend {
   PixelMasks masks_;
   int width_ = 0, height_ = 0;
   bool videoStarted_ = false;
+  bool hidden_ = false;  // made, not shown yet
   bool watching_ = false;
   bool x11_ = false;
   bool surfaceOutput_ = false;  // the window's own pixels, not a renderer
@@ -501,9 +494,9 @@ void MapOpenWindowPoint(int& x, int& y) {
 }  // namespace
 
 std::unique_ptr<DisplayBackend> CreateSdlDisplayBackend(const std::string& title, int width, int height,
-                                                        PixelMasks masks, std::string* error) {
+                                                        PixelMasks masks, std::string* error, bool hidden) {
   auto backend = std::make_unique<SdlDisplayBackend>();
-  if (!backend->Open(title, width, height, masks, error)) return nullptr;
+  if (!backend->Open(title, width, height, masks, error, hidden)) return nullptr;
   return backend;
 }
 

@@ -13,6 +13,7 @@
 #include "events/Scheduler.h"
 #include "platform/DisplayBackend.h"
 #include "platform/MessageBox.h"
+#include "platform/VideoStart.h"
 #include "shell/FrontEndManager.h"
 #include "shell/FrontEndScreen.h"
 #include "shell/GameSession.h"
@@ -24,15 +25,37 @@ namespace {
 
 std::deque<platform::WindowMessage> g_posted;
 std::unique_ptr<platform::DisplayBackend> g_window;
+// Made hidden ahead of its place in the start-up, until CreateMainWindow shows it.
+std::unique_ptr<platform::DisplayBackend> g_madeAhead;
+
+// The picture is always ScreenWidth x ScreenHeight; full screen scales it to the desktop, a window
+// is exactly that size.
+std::unique_ptr<platform::DisplayBackend> OpenMainWindow(std::string* error, bool hidden) {
+  return platform::CreateSdlDisplayBackend("Qor 2", static_cast<int>(ScreenWidth),
+                                           static_cast<int>(ScreenHeight), platform::kMasks565, error,
+                                           hidden);
+}
 
 }  // namespace
 
+void MakeMainWindowAhead() {
+  // Only for the video started early, which keeps prompts from the display until the window is
+  // shown; elsewhere the window is made in its place as before.
+  if (g_window || g_madeAhead || !platform::VideoWaitsForWindow()) return;
+  // A window that cannot be made here is tried again, and its failure told, in its place.
+  g_madeAhead = OpenMainWindow(nullptr, true);
+}
+
 int CreateMainWindow() {
   std::string error;
-  // The picture is always ScreenWidth x ScreenHeight; full screen scales it to the
-  // desktop, a window is exactly that size.
-  g_window = platform::CreateSdlDisplayBackend("Qor 2", static_cast<int>(ScreenWidth),
-                                               static_cast<int>(ScreenHeight), platform::kMasks565, &error);
+  if (g_madeAhead && g_madeAhead->ScreenWidth() == static_cast<int>(ScreenWidth) &&
+      g_madeAhead->ScreenHeight() == static_cast<int>(ScreenHeight)) {
+    g_window = std::move(g_madeAhead);
+    g_window->Show();
+  } else {
+    g_madeAhead.reset();
+    g_window = OpenMainWindow(&error, false);
+  }
   if (!g_window) {
     SaveDebugLog("Window: %s\r\n", error.c_str());
     platform::ShowMessageBox("Halvane Ostrum", "Error Creating Window!");
@@ -72,6 +95,7 @@ void DestroyMainWindow() {
 void ReleaseMainWindow() {
   MainWindow = nullptr;
   g_window.reset();
+  g_madeAhead.reset();
   g_posted.clear();
 }
 

@@ -14,8 +14,12 @@ inline constexpr uint32_t WM_QUIT = 0x0012;
 inline constexpr uint32_t WM_MOVING = 0x0216;
 inline constexpr uint32_t MM_MCINOTIFY = 0x03B9;
 
-// Opens the window (windowed or over the whole screen by WindowedFlag); 1 on success,
-// 0 when it cannot be opened (the user is told).
+// Makes the window hidden, ahead of CreateMainWindow, where the video was started early (the
+// window's making then overlaps the start-up's last steps before it); nothing elsewhere.
+void MakeMainWindowAhead();
+
+// Opens the window (windowed or over the whole screen by WindowedFlag), or shows the one made
+// ahead; 1 on success, 0 when it cannot be opened (the user is told).
 int CreateMainWindow();
 
 // Handles one message of the main window.

@@ -1,10 +1,10 @@
 #include "shell/StartUp.h"
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <future>
 #include <memory>
-#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,20 +32,21 @@
 #include "platform/PathResolver.h"
 #include "platform/Process.h"
 #include "platform/ProcessMemory.h"
+#include "platform/VideoStart.h"
 #include "rules/RandomLeaders.h"
 #include "rules/UnitNames.h"
 #include "shell/DateText.h"
 #include "shell/FrontEndManager.h"
 #include "shell/IntroFilms.h"
 #include "shell/LoadingWindow.h"
-#include "world/Map.h"
-#include "world/MapPreload.h"
 #include "shell/MainLoop.h"
 #include "shell/MainWindow.h"
 #include "shell/NetTestMode.h"
 #include "shell/Seams.h"
 #include "shell/Services.h"
 #include "shell/VersionBlock.h"
+#include "world/Map.h"
+#include "world/MapPreload.h"
 
 namespace {
 
@@ -177,8 +178,11 @@ class TextLoad {
       : worker_([this, language = language_.get_future()]() mutable {
           TextDatabase::FindTables(tables_);
           const int64_t chosen = language.get();
-          if (chosen < 0) return;
-          loaded_ = TheTextDatabase.ReadTables(tables_, static_cast<uint32_t>(chosen), &prompts_);
+          if (chosen >= 0)
+            loaded_ = TheTextDatabase.ReadTables(tables_, static_cast<uint32_t>(chosen), &prompts_);
+          // Finish goes on from here, without waiting for the thread's own end (its stack handed
+          // back, which waits for any change to the address space elsewhere).
+          done_.set_value();
         }) {}
   ~TextLoad() {
     GiveLanguage(-1);
@@ -195,7 +199,7 @@ class TextLoad {
     if (finished_) return loaded_;
     finished_ = true;
     SetLanguage(language);
-    worker_.join();
+    workDone_.wait();
     for (const std::string& prompt : prompts_) ReportCriticalError("%s", prompt.c_str());
     prompts_.clear();
     TheTextDatabase.FinishLoad(language);
@@ -210,7 +214,7 @@ class TextLoad {
     language_.set_value(language);
   }
 
-  // The worker's own until the join.
+  // The worker's own until it is done.
   TextDatabase::FoundTables tables_;
   std::vector<std::string> prompts_;
   bool loaded_ = false;
@@ -218,6 +222,8 @@ class TextLoad {
   std::promise<int64_t> language_;
   bool languageGiven_ = false;
   bool finished_ = false;
+  std::promise<void> done_;
+  std::future<void> workDone_ = done_.get_future();
   std::thread worker_;  // last: started once the members above exist
 };
 
@@ -428,6 +434,12 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, const char* commandL
   SetFallbackDateFormats();
   // Not a clean run: the caller must see the failure.
   if (!MapDataIsCurrent()) return 1;
+  // The window's video on an X display, started before the workers below: while the program has
+  // one thread it costs least. A return below before the window stops it again.
+  platform::StartVideoEarly();
+  struct EarlyVideoScope {
+    ~EarlyVideoScope() { platform::EndEarlyVideo(); }
+  } earlyVideo;
   // First of the workers: its tables are found before the others fill the path resolver and
   // the address space, and its start does not wait for their mappings.
   TextLoad texts;
@@ -454,6 +466,8 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, const char* commandL
   struct ReadAheadScope {
     ~ReadAheadScope() { EndFileReadAhead(); }
   } readAhead;
+  // Made hidden while the texts may still be read; shown in its place below, after their prompts.
+  MakeMainWindowAhead();
   LoadTexts(texts, language);
   LoadUnitNames();
   MainMessage = {};

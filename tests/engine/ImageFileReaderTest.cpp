@@ -95,6 +95,50 @@ TEST_F(ImageFileReaderTest, TwentyFourBitPixelsAreRgbTo16InEachFormat) {
   Display::pixelFormat = kFormat565;
 }
 
+// Rows of every width up to well past a step of the row conversion, and whole-screen rows that hold
+// every value of each channel: each pixel is the one RgbTo16 gives, in both formats, and nothing
+// is written past a row's pixels (the last row ends where the file ends).
+TEST_F(ImageFileReaderTest, TwentyFourBitRowsOfEveryWidthConvertAsEachPixelAlone) {
+  std::vector<int32_t> widths;
+  for (int32_t w = 1; w <= 40; ++w) widths.push_back(w);
+  widths.push_back(1024);
+  for (const int32_t w : widths) {
+    const int32_t h = w == 1024 ? 3 : 2;
+    const size_t fileRow = (size_t(w) * 3 + 3) & ~size_t{3};
+    BmpLayout s;
+    s.width = w;
+    s.height = h;
+    s.bits = 24;
+    s.pixelData.assign(fileRow * h, 0);
+    uint32_t seed = 12345u + static_cast<uint32_t>(w);
+    for (size_t i = 0; i < s.pixelData.size(); ++i) {
+      seed = seed * 1103515245u + 12345u;
+      s.pixelData[i] = w == 1024 ? uint8_t(i * 7 + (i >> 8)) : uint8_t(seed >> 16);
+    }
+    const auto bytes = MakeBmp(s);
+    const int32_t pitch = 2 * w + 4;
+    for (const uint32_t format : {kFormat565, kFormat555}) {
+      Display::pixelFormat = format;
+      std::vector<uint8_t> dest(size_t(pitch) * h, 0xAB);
+      ImageFileReader reader;
+      ASSERT_TRUE(reader.ReadPixels(bytes, dest.data(), pitch, dest.size())) << w;
+      int wrong = 0;
+      for (int y = 0; y < h; ++y) {
+        const uint8_t* bgrRow = &s.pixelData[size_t(h - 1 - y) * fileRow];
+        for (int x = 0; x < w; ++x) {
+          const uint8_t* bgr = bgrRow + x * 3;
+          const uint16_t want = RgbTo16(bgr[2], bgr[1], bgr[0]);
+          wrong += dest[size_t(y) * pitch + 2 * x] != (want & 0xFF) ||
+                   dest[size_t(y) * pitch + 2 * x + 1] != want >> 8;
+        }
+        for (int i = 2 * w; i < pitch; ++i) wrong += dest[size_t(y) * pitch + i] != 0xAB;
+      }
+      EXPECT_EQ(wrong, 0) << "width " << w << ", format " << format;
+    }
+  }
+  Display::pixelFormat = kFormat565;
+}
+
 // Run-length stream of a 4 x 3 picture.
 std::vector<uint8_t> Rle(std::vector<uint8_t> codes, int w = 4, int h = 3) {
   BmpLayout s;

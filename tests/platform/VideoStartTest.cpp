@@ -1,0 +1,155 @@
+// The window's video started early: only on an X display, kept from prompts until the window is
+// shown, handed to the window (made hidden or not), and stopped again when no window comes.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/DisplayBackend.h"
+#include "platform/ErrorPrompt.h"
+#include "platform/VideoStart.h"
+#include "support/Xvfb.h"
+
+namespace {
+
+// Runs the steps in a child process with the environment given (an X server's display, say); the
+// child's exit code is the number of the first step that failed, 0 when all passed.
+int InChild(const char* driver, const std::string& display, int (*steps)()) {
+  const pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    setenv("SDL_VIDEODRIVER", driver, 1);
+    if (display.empty())
+      unsetenv("DISPLAY");
+    else
+      setenv("DISPLAY", display.c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    _exit(steps());
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// The early start made and taken by a window, then the window gone.
+int EarlyStartTakenByTheWindow() {
+  platform::StartVideoEarly();
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return 1;
+  // Before the window a prompt takes the configured answer, as when nothing was started.
+  if (!platform::VideoWaitsForWindow() || !platform::IsHeadless()) return 2;
+  std::string error;
+  auto window = platform::CreateSdlDisplayBackend("Qor2", 1024, 768, platform::kMasks565, &error);
+  if (!window) {
+    std::fprintf(stderr, "no window: %s\n", error.c_str());
+    return 3;
+  }
+  if (platform::VideoWaitsForWindow() || platform::IsHeadless()) return 4;
+  // Taken: the end of the start-up no longer stops it.
+  platform::EndEarlyVideo();
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return 5;
+  window.reset();
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return 6;
+  return 0;
+}
+
+// The one window SDL has open.
+SDL_Window* OpenWindow() {
+  for (Uint32 id = 1; id < 10000; ++id)
+    if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
+  return nullptr;
+}
+
+// The window made hidden ahead of its place: prompts stay off the display until it is shown.
+int HiddenWindowShownLater() {
+  platform::StartVideoEarly();
+  auto window = platform::CreateSdlDisplayBackend("Qor2", 1024, 768, platform::kMasks565, nullptr, true);
+  if (!window) return 1;
+  SDL_Window* w = OpenWindow();
+  if (!w || (SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN) != 0) return 2;
+  if (!platform::VideoWaitsForWindow() || !platform::IsHeadless()) return 3;
+  // Taken by the window: the end of the start-up does not stop it under the window.
+  platform::EndEarlyVideo();
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return 4;
+  window->Show();
+  if ((SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN) == 0) return 5;
+  if (platform::VideoWaitsForWindow() || platform::IsHeadless()) return 6;
+  std::vector<uint16_t> picture(1024 * 768, 0xF800);
+  if (!window->Present(picture.data(), 2048, 1024, 768)) return 7;
+  window.reset();
+  return SDL_WasInit(SDL_INIT_VIDEO) != 0 ? 8 : 0;
+}
+
+// A window made hidden and gone before it was shown leaves nothing waiting.
+int HiddenWindowGoneUnshown() {
+  platform::StartVideoEarly();
+  auto window = platform::CreateSdlDisplayBackend("Qor2", 1024, 768, platform::kMasks565, nullptr, true);
+  if (!window) return 1;
+  window.reset();
+  if (platform::VideoWaitsForWindow() || SDL_WasInit(SDL_INIT_VIDEO) != 0) return 2;
+  platform::EndEarlyVideo();
+  return SDL_WasInit(SDL_INIT_VIDEO) != 0 ? 3 : 0;
+}
+
+// The early start made, and the start-up ended before its window.
+int EarlyStartEndedWithoutAWindow() {
+  platform::StartVideoEarly();
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || !platform::VideoWaitsForWindow()) return 1;
+  platform::EndEarlyVideo();
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0 || platform::VideoWaitsForWindow() || !platform::IsHeadless())
+    return 2;
+  // A second end changes nothing.
+  platform::EndEarlyVideo();
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return 3;
+  return 0;
+}
+
+// Nothing is started early; the window starts the video itself.
+int NothingStartedEarly() {
+  platform::StartVideoEarly();
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0 || platform::VideoWaitsForWindow()) return 1;
+  if (!platform::IsHeadless()) return 2;
+  platform::EndEarlyVideo();
+  std::string error;
+  auto window = platform::CreateSdlDisplayBackend("Qor2", 1024, 768, platform::kMasks565, &error);
+  if (!window) return 3;
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return 4;
+  window.reset();
+  return SDL_WasInit(SDL_INIT_VIDEO) != 0 ? 5 : 0;
+}
+
+TEST(VideoStart, TheDummyDriverStartsNothingEarly) {
+  EXPECT_EQ(InChild("dummy", ":0", NothingStartedEarly), 0);
+  EXPECT_EQ(InChild("dummy", "", NothingStartedEarly), 0);
+}
+
+TEST(VideoStart, NoDisplayStartsNothingEarly) {
+  // Without a display the X driver would fail: there is no window to make then, early or not.
+  EXPECT_EQ(InChild("x11", "",
+                    [] {
+                      platform::StartVideoEarly();
+                      return SDL_WasInit(SDL_INIT_VIDEO) != 0 || platform::VideoWaitsForWindow() ? 1 : 0;
+                    }),
+            0);
+}
+
+TEST(VideoStart, AnXDisplayStartsEarlyAndTheWindowTakesIt) {
+  qortest::Xvfb server;
+  if (!server.Start()) GTEST_SKIP() << "Xvfb is not available";
+  EXPECT_EQ(InChild("x11", server.display(), EarlyStartTakenByTheWindow), 0) << "see the step in the source";
+  EXPECT_EQ(InChild("x11", server.display(), EarlyStartEndedWithoutAWindow), 0)
+      << "see the step in the source";
+}
+
+TEST(VideoStart, AWindowMadeHiddenKeepsPromptsOffTheDisplayUntilShown) {
+  qortest::Xvfb server;
+  if (!server.Start()) GTEST_SKIP() << "Xvfb is not available";
+  EXPECT_EQ(InChild("x11", server.display(), HiddenWindowShownLater), 0) << "see the step in the source";
+  EXPECT_EQ(InChild("x11", server.display(), HiddenWindowGoneUnshown), 0) << "see the step in the source";
+}
+
+}  // namespace
