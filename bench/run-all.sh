@@ -15,6 +15,8 @@
 #
 # The same figures and the start-up under X without a graphics card: on a private Xvfb server
 # (1280x1024, no window manager) when the machine has one, else skipped with a line saying so.
+# The server does not reset when its last client leaves, as a desktop's server never does: a
+# reset would hold up the connection of the start that follows.
 #
 # The whole program over the sample 1936 game's first year, as fast as its main loop runs
 # (GameYearBench, once: QOR_YEAR_DAYS game days, 366).
@@ -42,7 +44,7 @@ start_xvfb() {
   program=$(command -v Xvfb) || return 1
   for n in $(seq $((100 + $$ % 400)) 7 999); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    "$program" ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    "$program" ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 100); do
       if [ -e "/tmp/.X11-unix/X$n" ]; then
