@@ -45,18 +45,6 @@ constexpr int32_t kTechFinishedSound = 32;
 constexpr int32_t kTechFinishedMessage = 8;
 constexpr int32_t kSupplyKind = 5;
 
-// What an order builds, asked of it once a pass: a division, a brigade, a building, convoy
-// ships, or nothing known.
-enum class BuildKind : int8_t { kNone, kDivision, kBrigade, kBuilding, kConvoy };
-
-BuildKind KindOf(const Development& order) {
-  if (order.IsDivisionDevelopment()) return BuildKind::kDivision;
-  if (order.IsBrigadeDevelopment()) return BuildKind::kBrigade;
-  if (order.IsProvinceDevelopment()) return BuildKind::kBuilding;
-  if (order.IsConvoyDevelopment()) return BuildKind::kConvoy;
-  return BuildKind::kNone;
-}
-
 // The build days and cost of one item of the order as the country's tables give them today.
 void CurrentBuildFigures(const Country& c, const Development& order, BuildKind kind, float& days,
                          float& cost) {
@@ -165,10 +153,7 @@ void Country::UpdateProductionFigures() {
   const uint32_t supplyProvince = GetSupplyCapital();
   const bool computer = IsComputerLed();
   BuildFigureMemo figures;
-  for (ListNode<Development*>* n = developments.GetHead(); n; n = n->next) {
-    Development* order = n->deleted ? nullptr : n->value;
-    if (!order) continue;
-    const BuildKind kind = KindOf(*order);
+  for (const auto& [order, kind] : production_pass.Of(developments)) {
     if (kind == BuildKind::kDivision && order->progress > 0.0f) {
       float amount = 0.0f;
       if (const DivisionModel* values = GetDivisionValues(order->type)) amount += values->supplyconsumption;
