@@ -357,7 +357,8 @@ float Country::GetDailyManpowerGain() const {
   ForEachProvince(controlled_provinces, [&](Province& p) {
     if (atWar && p.area_object != supplyArea) return;
     float f = 1.0f;
-    if (capitalProvince && p.continent != capitalProvince->continent && p.area_object != capitalArea) f = Misc(19);
+    // The area first: most provinces share the capital's, and the continent lies on another cache line.
+    if (capitalProvince && p.area_object != capitalArea && p.continent != capitalProvince->continent) f = Misc(19);
     const float men = static_cast<float>(p.manpower) * f;
     if (HasNationalProvince(p.GetId())) {
       gain += Misc(17) * men;

@@ -288,8 +288,10 @@ TEST_F(UnitUpkeepTest, AUnitsHourGivesEachDivisionWhatItsOwnChangeWouldGive) {
     owner.AddToStockpile(5, stockpile);
     GetProvince(5)->owner = GetProvince(5)->controller = &owner;
     GetProvince(5)->GetImprovement(kInfrastructure)->currentLevel = 0.7f;
+    UnitStack carrier;  // an army on board counts as supplied
     LandUnit army(kNullId, &owner);
     army.location = 5;
+    army.aboard = &carrier;
     for (const Division_& m : mix) {
       Division* d = AddDivision(army, m.strength);
       d->fuelconsumption = 0.0f;
@@ -316,6 +318,8 @@ TEST_F(UnitUpkeepTest, AUnitsHourGivesEachDivisionWhatItsOwnChangeWouldGive) {
     SCOPED_TRACE(stockpile);
     const std::vector<float> plain = walk(stockpile, true);
     EXPECT_EQ(walk(stockpile, false), plain);
+    // The divisions differ: the walk is not one value for all.
+    EXPECT_NE(plain[0], plain[1]);
   }
 }
 
