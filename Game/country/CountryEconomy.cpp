@@ -358,7 +358,8 @@ float Country::GetDailyManpowerGain() const {
     if (atWar && p.area_object != supplyArea) return;
     float f = 1.0f;
     // The area first: most provinces share the capital's, and the continent lies on another cache line.
-    if (capitalProvince && p.area_object != capitalArea && p.continent != capitalProvince->continent) f = Misc(19);
+    if (capitalProvince && p.area_object != capitalArea && p.continent != capitalProvince->continent)
+      f = Misc(19);
     const float men = static_cast<float>(p.manpower) * f;
     if (HasNationalProvince(p.GetId())) {
       gain += Misc(17) * men;

@@ -310,7 +310,8 @@ void Unit::RecoverOrganisation() {
   // The level averages every division's efficiency: asked once, not once per division.
   const float level = divisions.IsEmpty() ? 0.0f : GetSupplyLevel();
   ForEachLiveDivision(*this, [&](Division& d) {
-    const float change = d.unit == this ? d.GetHourlyOrganisationChange(true, level) : d.GetHourlyOrganisationChange(true);
+    const float change =
+        d.unit == this ? d.GetHourlyOrganisationChange(true, level) : d.GetHourlyOrganisationChange(true);
     float value = d.organisation + change;
     const float max = d.GetMaxOrganisation();
     if (value > max) value = max;

@@ -69,7 +69,7 @@ class Development : public NamedObject, public RegisteredObject {
   int8_t brigadeModel = 0;
   int32_t days = 0;
   float cost = 0.0f;
-  float progress = 0.0f;     // funding buffer, 0..3 days
+  float progress = 0.0f;  // funding buffer, 0..3 days
   char name[40] = {};
   uint8_t size = 0;
   float manpower = 0.0f;

@@ -303,7 +303,7 @@ TEST_F(CountryAutomation, EachCategoryPromotesByItsOwnLeadersAndDivisions) {
   struct Case {
     const char* what;
     int32_t landDivisions, shipDivisions, wingDivisions;
-    int32_t filledCategory;  // a category already holding an active leader of rank 1, or -1
+    int32_t filledCategory;         // a category already holding an active leader of rank 1, or -1
     std::vector<int32_t> promoted;  // the categories whose candidate is promoted, in order
   };
   const Case cases[] = {

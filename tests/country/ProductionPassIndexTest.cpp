@@ -71,11 +71,11 @@ TEST(ProductionPassIndex, FollowsEveryChangeOfTheList) {
 }
 
 TEST(ProductionPassIndex, TellsEachKindOfOrder) {
-  const std::unique_ptr<Development> orders[] = {std::make_unique<DivisionDevelopment>(),
-                                                 std::make_unique<BrigadeDevelopment>(),
-                                                 std::make_unique<ProvinceDevelopment>(),
-                                                 std::make_unique<ConvoyDevelopment>()};
-  const BuildKind kinds[] = {BuildKind::kDivision, BuildKind::kBrigade, BuildKind::kBuilding, BuildKind::kConvoy};
+  const std::unique_ptr<Development> orders[] = {
+      std::make_unique<DivisionDevelopment>(), std::make_unique<BrigadeDevelopment>(),
+      std::make_unique<ProvinceDevelopment>(), std::make_unique<ConvoyDevelopment>()};
+  const BuildKind kinds[] = {BuildKind::kDivision, BuildKind::kBrigade, BuildKind::kBuilding,
+                             BuildKind::kConvoy};
   for (size_t i = 0; i < std::size(kinds); ++i) EXPECT_EQ(KindOf(*orders[i]), kinds[i]) << i;
 }
 

@@ -273,12 +273,15 @@ TEST_F(UnitUpkeepTest, AnArmyRegainsFasterTheLowerItsOrganisation) {
 // The unit's hour asks its supply level once for all its divisions; every division must come
 // out as if each had asked it at its own turn, also when the supplies run out during the walk.
 TEST_F(UnitUpkeepTest, AUnitsHourGivesEachDivisionWhatItsOwnChangeWouldGive) {
-  struct Division_ {
+  struct Mix {
     float strength, organisation, morale;
     bool offensive;
   };
-  const Division_ mix[] = {{100.0f, 10.0f, 30.0f, false}, {60.0f, 40.0f, 55.0f, true}, {90.0f, 25.0f, 10.0f, false},
-                           {30.0f, 49.0f, 70.0f, true}, {75.0f, 0.0f, 30.0f, false}};
+  const Mix mix[] = {{100.0f, 10.0f, 30.0f, false},
+                     {60.0f, 40.0f, 55.0f, true},
+                     {90.0f, 25.0f, 10.0f, false},
+                     {30.0f, 49.0f, 70.0f, true},
+                     {75.0f, 0.0f, 30.0f, false}};
   // Each walk plays on a fresh owner; the stockpile covers the first divisions only.
   const auto walk = [&](float stockpile, bool oneByOne) {
     Country owner{7};
@@ -292,7 +295,7 @@ TEST_F(UnitUpkeepTest, AUnitsHourGivesEachDivisionWhatItsOwnChangeWouldGive) {
     LandUnit army(kNullId, &owner);
     army.location = 5;
     army.aboard = &carrier;
-    for (const Division_& m : mix) {
+    for (const Mix& m : mix) {
       Division* d = AddDivision(army, m.strength);
       d->fuelconsumption = 0.0f;
       d->max_strength = 100.0f;
@@ -304,7 +307,8 @@ TEST_F(UnitUpkeepTest, AUnitsHourGivesEachDivisionWhatItsOwnChangeWouldGive) {
     if (oneByOne) {
       for (auto* n = army.divisions.GetHead(); n; n = n->next) {
         Division& d = *n->value;
-        d.SetOrganisation(std::min(d.organisation + d.GetHourlyOrganisationChange(true), d.GetMaxOrganisation()));
+        d.SetOrganisation(
+            std::min(d.organisation + d.GetHourlyOrganisationChange(true), d.GetMaxOrganisation()));
       }
     } else {
       army.RecoverOrganisation();
