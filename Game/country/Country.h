@@ -16,6 +16,7 @@
 #include "rules/ResourceBundle.h"
 #include "country/BaseVictoryPoints.h"
 #include "country/BorderStatisticsStamp.h"
+#include "country/ProductionPassIndex.h"
 #include "country/CapitalReachMemo.h"
 #include "country/ModelPictures.h"
 #include "military/Leader.h"
@@ -981,6 +982,7 @@ class Country : public FixedIdObject, public NamedObject {
 
   IdListIndex national_index;
   BorderStatisticsStamp border_stamp;
+  ProductionPassIndex production_pass;
   CapitalReachMemo capital_reach;
   static inline uint32_t allianceEpoch = 0;
 };

@@ -26,8 +26,10 @@ int32_t Country::GetRedeployTime(const Unit* unit, uint32_t province) const {
 }
 
 GameDate Country::GetNextNukeDate(GameDate& out) const {
+  // Without the bomb's production the reactor does not matter: its search walks every province.
+  if (abomb_production == 0) return out = GameDate();
   const int32_t reactor = GetNuclearReactorLevel();
-  if (reactor < 6 || abomb_production == 0) return out = GameDate();
+  if (reactor < 6) return out = GameDate();
   int32_t days = (11 - reactor) * 80;
   if (double_nuke_prod) days /= 2;
   out = nukedate;

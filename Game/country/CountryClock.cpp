@@ -45,18 +45,6 @@ constexpr int32_t kTechFinishedSound = 32;
 constexpr int32_t kTechFinishedMessage = 8;
 constexpr int32_t kSupplyKind = 5;
 
-// What an order builds, asked of it once a pass: a division, a brigade, a building, convoy
-// ships, or nothing known.
-enum class BuildKind : int8_t { kNone, kDivision, kBrigade, kBuilding, kConvoy };
-
-BuildKind KindOf(const Development& order) {
-  if (order.IsDivisionDevelopment()) return BuildKind::kDivision;
-  if (order.IsBrigadeDevelopment()) return BuildKind::kBrigade;
-  if (order.IsProvinceDevelopment()) return BuildKind::kBuilding;
-  if (order.IsConvoyDevelopment()) return BuildKind::kConvoy;
-  return BuildKind::kNone;
-}
-
 // The build days and cost of one item of the order as the country's tables give them today.
 void CurrentBuildFigures(const Country& c, const Development& order, BuildKind kind, float& days,
                          float& cost) {
@@ -165,10 +153,7 @@ void Country::UpdateProductionFigures() {
   const uint32_t supplyProvince = GetSupplyCapital();
   const bool computer = IsComputerLed();
   BuildFigureMemo figures;
-  for (ListNode<Development*>* n = developments.GetHead(); n; n = n->next) {
-    Development* order = n->deleted ? nullptr : n->value;
-    if (!order) continue;
-    const BuildKind kind = KindOf(*order);
+  for (const auto& [order, kind] : production_pass.Of(developments)) {
     if (kind == BuildKind::kDivision && order->progress > 0.0f) {
       float amount = 0.0f;
       if (const DivisionModel* values = GetDivisionValues(order->type)) amount += values->supplyconsumption;
@@ -193,6 +178,8 @@ int Country::OnTimerHour(CKQEvent* event) {
   // The projects of teams in slots the IC no longer allows stop before the slots are cleared.
   const int32_t slots = GetResearchSlotCount();
   for (int32_t slot = slots; slot < 5; ++slot) {
+    // The game moment clears these slots every hour: they are nearly always empty.
+    if (team_slots[slot] == kNullId) continue;
     auto* team = dynamic_cast<TechTeam*>(FindObject(team_slots[slot]));
     if (!team || !team->project) continue;
     ResearchProject* project = team->project;
@@ -209,16 +196,10 @@ int Country::OnTimerHour(CKQEvent* event) {
     if (playerWants || (IsComputerLed() && IsAuthority())) MaintainConvoys();
     convoy_replan = 0;
   }
-  // Control is rarely granted: eight entries are tested at once before a war is looked up.
-  constexpr uint32_t kCount = kCountryCount;
-  for (uint32_t first = 0; first < kCount; first += 8) {
-    const uint32_t last = std::min(first + 8, kCount);
-    uint64_t any = 0;
-    std::memcpy(&any, military_control + first, last - first);
-    if (any == 0) continue;
-    for (uint32_t c = first; c < last; ++c)
+  // Control is rarely granted: one block compare settles that before a war is looked up.
+  if (HasAnyReportingFlag())
+    for (uint32_t c = 0; c < static_cast<uint32_t>(kCountryCount); ++c)
       if (military_control[c] && IsAtWarWith(c)) military_control[c] = 0;
-  }
   // Units that leave the list while they take the hour are only marked, then purged.
   const bool wasLocked = units.IsLocked();
   units.Lock();

@@ -105,7 +105,7 @@ void Country::UpdateDailyIC() {
   }
   ForEachProvince(controlled_provinces, [&](Province& p) {
     float pic = p.GetIndustry();
-    if (!fullEfficiency && !national_provinces.Contains(p.GetId()))
+    if (!fullEfficiency && !HasNationalProvince(p.GetId()))
       pic *= Misc(p.owner == this ? 6 : 7) + securityBonus;
     gross += pic;
     const float r = static_cast<float>(p.UpdateRevoltRisk()) * pic * -0.01f;
@@ -357,9 +357,11 @@ float Country::GetDailyManpowerGain() const {
   ForEachProvince(controlled_provinces, [&](Province& p) {
     if (atWar && p.area_object != supplyArea) return;
     float f = 1.0f;
-    if (capitalProvince && p.continent != capitalProvince->continent && p.area_object != capitalArea) f = Misc(19);
+    // The area first: most provinces share the capital's, and the continent lies on another cache line.
+    if (capitalProvince && p.area_object != capitalArea && p.continent != capitalProvince->continent)
+      f = Misc(19);
     const float men = static_cast<float>(p.manpower) * f;
-    if (national_provinces.Contains(p.GetId())) {
+    if (HasNationalProvince(p.GetId())) {
       gain += Misc(17) * men;
       return;
     }

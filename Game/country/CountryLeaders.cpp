@@ -152,22 +152,38 @@ void Country::AssignLeaders() {
 }
 
 void Country::PromoteLeaders() {
-  for (int32_t c = 0; c < 3; ++c) {
-    int32_t count[3] = {};
+  // The active leaders of each category by rank 0..2 and the divisions of each category's
+  // units, counted for all three categories in one walk. A promotion changes what the
+  // next category finds only once it has happened: the counts are taken again after one.
+  struct Tally {
+    int32_t count[3][3] = {};
+    int32_t total[3] = {};
+  };
+  const auto countAll = [&] {
+    Tally t;
     auto tally = [&](const Leader* l) {
-      if (l && l->category == c && l->IsActive() && l->rank >= 0 && l->rank <= 2) ++count[l->rank];
+      if (l && l->category >= 0 && l->category < 3 && l->IsActive() && l->rank >= 0 && l->rank <= 2)
+        ++t.count[l->category][l->rank];
     };
     ForEachLive(leaders, [&](Leader* l) { tally(l); });
-    int32_t total = 0;
     ForEachLive(units, [&](Unit* u) {
       if (!u) return;
       tally(u->leader);
-      if (UnitCategory(*u) == c) total += static_cast<int32_t>(u->divisions.GetCount());
+      t.total[UnitCategory(*u)] += static_cast<int32_t>(u->divisions.GetCount());
     });
+    return t;
+  };
+  Tally t = countAll();
+  for (int32_t c = 0; c < 3; ++c) {
+    bool asked = false;
     for (int32_t k = 0; k < 3; ++k) {
       const float ratio = ai_preferences ? ai_preferences->leader_ratio.ratio[c][k] : 0.0f;
-      if (count[k] < static_cast<int32_t>(static_cast<float>(total) * ratio)) PromoteLeaderTo(k, c);
+      if (t.count[c][k] < static_cast<int32_t>(static_cast<float>(t.total[c]) * ratio)) {
+        PromoteLeaderTo(k, c);
+        asked = true;
+      }
     }
+    if (asked && c < 2) t = countAll();
   }
 }
 

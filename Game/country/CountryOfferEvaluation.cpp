@@ -145,7 +145,7 @@ int32_t Country::EvaluateTerritoryDemand(uint32_t proposer) const {
   if ((GetMasterIndex() != 0 && GetMasterIndex() != proposer) || IsSameParentNation(proposer)) return 0;
   int32_t claimed = 0;
   ForEachLive(owned_provinces, [&](uint32_t id) {
-    if (o->national_provinces.Contains(id)) ++claimed;
+    if (o->HasNationalProvince(id)) ++claimed;
   });
   double s = GetMasterIndex() == proposer ? 50.0 : 0.0;
   const float mine = GetSideStrength(false, nullptr);

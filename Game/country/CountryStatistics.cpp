@@ -81,7 +81,7 @@ bool Country::ChooseReplacementCapital() {
   int32_t best = 0;
   ForEachProvinceOf(controlled_provinces, [&](const Province& p) {
     double score = std::trunc(p.GetBaseIndustry() * 0.2);
-    if (national_provinces.Contains(p.GetId())) score += 100.0;
+    if (HasNationalProvince(p.GetId())) score += 100.0;
     score += p.points;
     if (p.area_object) score += p.area_object->provinces.GetCount();
     if (p.GetId() != capital) score -= GetProvinceDistance(capital, p.GetId());

@@ -88,7 +88,7 @@ float ProvinceWorth(const Province& p, const float value[kResourceKinds]) {
   return std::max(10.0f, p.GetBaseIndustry()) * 500.0f + 500.0f * res;
 }
 
-bool IsNationalTo(const Country& c, uint32_t province) { return c.national_provinces.Contains(province); }
+bool IsNationalTo(const Country& c, uint32_t province) { return c.HasNationalProvince(province); }
 
 // The division of the country's units matching an id and a type: calls fn for each.
 template <class Fn>

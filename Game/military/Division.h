@@ -158,6 +158,9 @@ class Division : public NamedObject, public RegisteredObject {
   // The hour's organisation change; with apply the hour's share of the day's supplies and
   // fuel is drawn from the owner, else only tested. The two shortage flags are set either way.
   float GetHourlyOrganisationChange(bool apply);
+  // The same with the unit's supply level already known: the hour's walk over a unit's
+  // divisions asks it once, as the draws of the walk do not change it.
+  float GetHourlyOrganisationChange(bool apply, float unitSupplyLevel);
   // The objects the references name; none once they are gone.
   RegisteredObject* GetTarget() const;
   RegisteredObject* GetSunkBy() const;

@@ -96,6 +96,10 @@ float Division::GetSupplyEfficiency(bool withLocation) const {
 }
 
 float Division::GetHourlyOrganisationChange(bool apply) {
+  return unit ? GetHourlyOrganisationChange(apply, unit->GetSupplyLevel()) : 0.0f;
+}
+
+float Division::GetHourlyOrganisationChange(bool apply, float unitSupplyLevel) {
   if (!unit) return 0.0f;
   const uint8_t commit = apply ? 1 : 0;
   uint32_t place = unit->location;
@@ -104,7 +108,7 @@ float Division::GetHourlyOrganisationChange(bool apply) {
   const Province* p = GetProvince(place);
   if (owner && owner->GetIndex() == kRebelCountry) return 0.2f;
 
-  float r = unit->GetSupplyLevel() * (1.0f + (morale - 30.0f) * 0.01f);
+  float r = unitSupplyLevel * (1.0f + (morale - 30.0f) * 0.01f);
   bool skipStep7 = false;    // a ship's or an army's supplies failed: the morale term is not added
   bool suppliesFailed = false;
   auto drawSupplies = [&](uint32_t where) {

@@ -307,8 +307,12 @@ int Unit::OnTimerTickLoop(CKQEvent* event) {
 
 void Unit::RecoverOrganisation() {
   if (!owner && (control >= static_cast<uint32_t>(kCountryCount) || !CountryTable[control])) control = kNoCountryIndex;
-  ForEachLiveDivision(*this, [](Division& d) {
-    float value = d.organisation + d.GetHourlyOrganisationChange(true);
+  // The level averages every division's efficiency: asked once, not once per division.
+  const float level = divisions.IsEmpty() ? 0.0f : GetSupplyLevel();
+  ForEachLiveDivision(*this, [&](Division& d) {
+    const float change =
+        d.unit == this ? d.GetHourlyOrganisationChange(true, level) : d.GetHourlyOrganisationChange(true);
+    float value = d.organisation + change;
     const float max = d.GetMaxOrganisation();
     if (value > max) value = max;
     d.SetOrganisation(value);

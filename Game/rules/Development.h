@@ -58,24 +58,26 @@ class Development : public NamedObject, public RegisteredObject {
   using DateText = void (*)(char* buffer, size_t size, const GameDate& date);
   static void InstallDateText(DateText text);
 
-  int8_t type = 0;
-  int8_t extra = 0;
   int8_t extras[4] = {};  // extra 1 to 4
   uint16_t province = 0;  // the location; for a building, the province built in
-  char name[40] = {};
+  int8_t brigadeModels[4] = {};  // brigade models 1 to 4
+  // What the country's hourly pass reads of every order, in one aligned 16-byte block: one
+  // cache line an order.
+  alignas(16) int8_t type = 0;
+  int8_t extra = 0;
   int8_t model = 0;
   int8_t brigadeModel = 0;
-  int8_t brigadeModels[4] = {};  // brigade models 1 to 4
-  uint8_t size = 0;
   int32_t days = 0;
   float cost = 0.0f;
+  float progress = 0.0f;  // funding buffer, 0..3 days
+  char name[40] = {};
+  uint8_t size = 0;
   float manpower = 0.0f;
   GameDate date;             // due date of the whole series
   int32_t days_for_first = 1;  // days of full funding one part takes before gearing
   int32_t done = 0;          // parts delivered
   int32_t state = 0;         // finished buildings without a province, waiting to be placed
   uint8_t halted = 0;        // waits for the current part's manpower
-  float progress = 0.0f;     // funding buffer, 0..3 days
   float lastRatio = 1.0f;
   float total_progress = 0.0f;  // share of the current part done
   float gearing_bonus = 0.0f;

@@ -296,4 +296,56 @@ TEST_F(CountryAutomation, PromotionFillsAWantedRankWithTheBestCandidate) {
   EXPECT_EQ(delivered.back().Id(14), *ready->GetTypedId());
 }
 
+// Every category counts its own leaders and divisions: land, naval and air each want one
+// leader of rank 1 at their ratio and get it in category order; a category whose divisions
+// fall short of its ratio, or whose rank is filled, gets none.
+TEST_F(CountryAutomation, EachCategoryPromotesByItsOwnLeadersAndDivisions) {
+  struct Case {
+    const char* what;
+    int32_t landDivisions, shipDivisions, wingDivisions;
+    int32_t filledCategory;         // a category already holding an active leader of rank 1, or -1
+    std::vector<int32_t> promoted;  // the categories whose candidate is promoted, in order
+  };
+  const Case cases[] = {
+      {"all three", 20, 10, 10, -1, {0, 1, 2}},
+      {"the fleet too small", 20, 9, 10, -1, {0, 2}},
+      {"only the air", 19, 9, 10, -1, {2}},
+      {"the naval rank filled", 20, 10, 10, 1, {0, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int32_t category = 0; category < 3; ++category)
+      for (int32_t rank = 0; rank < 3; ++rank)
+        computer->ai_preferences->leader_ratio.ratio[category][rank] = rank == 1 ? 0.1f : 0.0f;
+    computer->ai_preferences->leader_ratio.ratio[0][1] = 0.05f;
+    MakeUnit(*computer, c.landDivisions);
+    MakeUnit<NavalUnit, Ship>(*computer, c.shipDivisions);
+    MakeUnit<AirUnit, AirWing>(*computer, c.wingDivisions);
+    Leader* candidates[3] = {};
+    for (int32_t category = 0; category < 3; ++category) {
+      candidates[category] = MakeLeader(2, 3);
+      candidates[category]->category = category;
+      candidates[category]->rankYear[1] = 1936;
+      computer->leaders.AddTail(candidates[category]);
+    }
+    if (c.filledCategory >= 0) {
+      Leader* holder = MakeLeader(1, 1);
+      holder->category = c.filledCategory;
+      computer->leaders.AddTail(holder);
+    }
+    delivered.clear();
+    computer->PromoteLeaders();
+    TheScheduler->RunAll();
+    std::vector<TypedId> got, wanted;
+    for (const Delivered& d : delivered)
+      if (d.type == CKQEVT_PROMOTE_LEADER) got.push_back(d.Id(14));
+    for (int32_t category : c.promoted) wanted.push_back(*candidates[category]->GetTypedId());
+    EXPECT_EQ(got, wanted);
+    for (ListNode<Leader*>* n = computer->leaders.GetHead(); n; n = n->next) delete n->value;
+    computer->leaders.RemoveAll();
+    units.clear();
+    computer->units.RemoveAll();
+  }
+}
+
 }  // namespace

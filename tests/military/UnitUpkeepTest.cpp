@@ -2,6 +2,7 @@
 // timing of mission steps and the convoy raid's search.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -267,6 +268,63 @@ TEST_F(UnitUpkeepTest, AnArmyRegainsFasterTheLowerItsOrganisation) {
   };
   for (const Case& c : {Case{0.1f, 3.0f}, Case{0.249f, 3.0f}, Case{0.3f, 2.0f}, Case{0.8f, 0.5f}})
     EXPECT_NEAR(change(c.ratio), c.factor * plain, 1e-5f) << c.ratio;
+}
+
+// The unit's hour asks its supply level once for all its divisions; every division must come
+// out as if each had asked it at its own turn, also when the supplies run out during the walk.
+TEST_F(UnitUpkeepTest, AUnitsHourGivesEachDivisionWhatItsOwnChangeWouldGive) {
+  struct Mix {
+    float strength, organisation, morale;
+    bool offensive;
+  };
+  const Mix mix[] = {{100.0f, 10.0f, 30.0f, false},
+                     {60.0f, 40.0f, 55.0f, true},
+                     {90.0f, 25.0f, 10.0f, false},
+                     {30.0f, 49.0f, 70.0f, true},
+                     {75.0f, 0.0f, 30.0f, false}};
+  // Each walk plays on a fresh owner; the stockpile covers the first divisions only.
+  const auto walk = [&](float stockpile, bool oneByOne) {
+    Country owner{7};
+    ScopedService<Country> slot{CountryTable[7], &owner};
+    owner.tc = 6;
+    owner.tc_used = 10;
+    owner.AddToStockpile(5, stockpile);
+    GetProvince(5)->owner = GetProvince(5)->controller = &owner;
+    GetProvince(5)->GetImprovement(kInfrastructure)->currentLevel = 0.7f;
+    UnitStack carrier;  // an army on board counts as supplied
+    LandUnit army(kNullId, &owner);
+    army.location = 5;
+    army.aboard = &carrier;
+    for (const Mix& m : mix) {
+      Division* d = AddDivision(army, m.strength);
+      d->fuelconsumption = 0.0f;
+      d->max_strength = 100.0f;
+      d->supplyconsumption = 2.0f;
+      d->organisation = m.organisation;
+      d->morale = m.morale;
+      if (m.offensive) d->offensiveDate = GameDate(2, 1, 0, 1936);
+    }
+    if (oneByOne) {
+      for (auto* n = army.divisions.GetHead(); n; n = n->next) {
+        Division& d = *n->value;
+        d.SetOrganisation(
+            std::min(d.organisation + d.GetHourlyOrganisationChange(true), d.GetMaxOrganisation()));
+      }
+    } else {
+      army.RecoverOrganisation();
+    }
+    std::vector<float> out;
+    for (auto* n = army.divisions.GetHead(); n; n = n->next) out.push_back(n->value->organisation);
+    out.push_back(owner.GetStockpile(5));
+    return out;
+  };
+  for (float stockpile : {1000.0f, 0.2f, 0.0f}) {
+    SCOPED_TRACE(stockpile);
+    const std::vector<float> plain = walk(stockpile, true);
+    EXPECT_EQ(walk(stockpile, false), plain);
+    // The divisions differ: the walk is not one value for all.
+    EXPECT_NE(plain[0], plain[1]);
+  }
 }
 
 // What the machine with authority holds for a computer-led country: the computer's class.

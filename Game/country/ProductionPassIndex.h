@@ -1,0 +1,32 @@
+#pragma once
+// The live orders of a country's production list with what each of them builds, as the
+// hour's production pass walks them. The index stands while the list keeps its version (an
+// order added, removed or marked moves it on), so that the pass reads neither the list's
+// nodes nor the orders' classes every hour.
+#include <cstdint>
+#include <vector>
+
+#include "core/List.h"
+
+class Development;
+
+// What an order builds: a division, a brigade, a building, convoy ships, or nothing known.
+enum class BuildKind : int8_t { kNone, kDivision, kBrigade, kBuilding, kConvoy };
+
+BuildKind KindOf(const Development& order);
+
+class ProductionPassIndex {
+ public:
+  struct Entry {
+    Development* order;
+    BuildKind kind;
+  };
+
+  // The list's live orders in list order; built again when the list has changed since.
+  const std::vector<Entry>& Of(const List<Development*>& orders);
+
+ private:
+  std::vector<Entry> entries_;
+  uint64_t version_ = 0;
+  bool valid_ = false;
+};

@@ -1,0 +1,82 @@
+// The hour's index of a production list: after every kind of change to the list it holds the
+// live orders in list order with what each builds, as a walk over the list finds them.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "country/ProductionPassIndex.h"
+#include "rules/Development.h"
+
+namespace {
+
+std::vector<ProductionPassIndex::Entry> Walk(const List<Development*>& orders) {
+  std::vector<ProductionPassIndex::Entry> out;
+  for (const ListNode<Development*>* n = orders.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value) out.push_back({n->value, KindOf(*n->value)});
+  return out;
+}
+
+void ExpectSame(ProductionPassIndex& index, const List<Development*>& orders, const char* after) {
+  SCOPED_TRACE(after);
+  const std::vector<ProductionPassIndex::Entry> plain = Walk(orders);
+  // Asked twice: the second answer comes from the index as it stands.
+  for (int ask = 0; ask < 2; ++ask) {
+    const std::vector<ProductionPassIndex::Entry>& kept = index.Of(orders);
+    ASSERT_EQ(kept.size(), plain.size());
+    for (size_t i = 0; i < plain.size(); ++i) {
+      EXPECT_EQ(kept[i].order, plain[i].order) << i;
+      EXPECT_EQ(kept[i].kind, plain[i].kind) << i;
+    }
+  }
+}
+
+TEST(ProductionPassIndex, FollowsEveryChangeOfTheList) {
+  DivisionDevelopment division;
+  BrigadeDevelopment brigade;
+  ConvoyDevelopment convoy;
+  ProvinceDevelopment building;
+  DivisionDevelopment second;
+  List<Development*> orders;
+  ProductionPassIndex index;
+  ExpectSame(index, orders, "empty");
+  orders.AddTail(&division);
+  orders.AddTail(&brigade);
+  ExpectSame(index, orders, "two added");
+  orders.AddHead(&convoy);
+  ExpectSame(index, orders, "one put first");
+  orders.InsertAfter(&building, orders.GetHead());
+  ExpectSame(index, orders, "one put after the first");
+  orders.Remove(&brigade);
+  ExpectSame(index, orders, "one removed");
+  // A priority change takes the order out and puts it back at the other end.
+  ListNode<Development*>* node = orders.Find(&division).GetNode();
+  orders.RemoveNode(node);
+  orders.AddHead(&division);
+  ExpectSame(index, orders, "moved to the head");
+  orders.Lock();
+  orders.Remove(&convoy);
+  ExpectSame(index, orders, "marked while locked");
+  orders.AddTail(&second);
+  ExpectSame(index, orders, "added while locked");
+  orders.Unlock();
+  ExpectSame(index, orders, "marked ones freed");
+  orders.RemoveAll();
+  ExpectSame(index, orders, "emptied");
+  // Another list never passes for the one the index was built from.
+  List<Development*> other;
+  other.AddTail(&brigade);
+  ExpectSame(index, other, "another list");
+  ExpectSame(index, orders, "back to the first");
+}
+
+TEST(ProductionPassIndex, TellsEachKindOfOrder) {
+  const std::unique_ptr<Development> orders[] = {
+      std::make_unique<DivisionDevelopment>(), std::make_unique<BrigadeDevelopment>(),
+      std::make_unique<ProvinceDevelopment>(), std::make_unique<ConvoyDevelopment>()};
+  const BuildKind kinds[] = {BuildKind::kDivision, BuildKind::kBrigade, BuildKind::kBuilding,
+                             BuildKind::kConvoy};
+  for (size_t i = 0; i < std::size(kinds); ++i) EXPECT_EQ(KindOf(*orders[i]), kinds[i]) << i;
+}
+
+}  // namespace
