@@ -20,7 +20,8 @@ class CKQEvent {
 
   virtual ~CKQEvent();
   virtual uint16_t GetSize() const;
-  virtual uint16_t GetType() const;
+  // Read on every offer of every event to every receiver: inline, no event class changes it.
+  uint16_t GetType() const { return payload->type; }
   // The country on whose behalf the event was issued; the null id for most events.
   virtual TypedId GetSender() const;
   virtual int DispatchA(RegisteredObject* handler);
