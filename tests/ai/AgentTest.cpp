@@ -337,15 +337,16 @@ TEST_F(AgentTest, AnEndedAgentIsNamedByNoProvinceAndTheOthersKeepTheirNames) {
         break;
       default:
         if (AirBase* base = baseOf(id)) {
-          if (step == 2000)
-            plan->FlyFromUnknownProvince(*base);
-          else
-            plan->FlyFrom(*base);
+          plan->FlyFrom(*base);
           if (std::find(wantBase[id].begin(), wantBase[id].end(), plan) == wantBase[id].end())
             wantBase[id].push_back(plan);
         }
     }
   }
+  // One plan flies from a base whose province it cannot tell.
+  plans[1]->FlyFromUnknownProvince(*baseOf(297));
+  if (std::find(wantBase[297].begin(), wantBase[297].end(), plans[1]) == wantBase[297].end())
+    wantBase[297].push_back(plans[1]);
   while (!plans.empty()) {
     const size_t at = random() % plans.size();
     NamingPlan* ending = plans[at];
