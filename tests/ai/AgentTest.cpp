@@ -343,10 +343,10 @@ TEST_F(AgentTest, AnEndedAgentIsNamedByNoProvinceAndTheOthersKeepTheirNames) {
         }
     }
   }
-  // One plan flies from a base whose province it cannot tell.
-  plans[1]->FlyFromUnknownProvince(*baseOf(297));
-  if (std::find(wantBase[297].begin(), wantBase[297].end(), plans[1]) == wantBase[297].end())
-    wantBase[297].push_back(plans[1]);
+  // A plan named by nothing else flies from a base whose province it cannot tell.
+  plans.push_back(Attach(owner.get(), std::make_unique<NamingPlan>(owner.get())));
+  plans.back()->FlyFromUnknownProvince(*baseOf(297));
+  wantBase[297].push_back(plans.back());
   while (!plans.empty()) {
     const size_t at = random() % plans.size();
     NamingPlan* ending = plans[at];

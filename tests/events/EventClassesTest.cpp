@@ -291,7 +291,8 @@ TEST(ReceivedCopies, AnEventMadeWhereOthersLayStartsFromAZeroedRecord) {
         dropped.push_back(std::make_unique<IntValueEvent>(CKQEVT_AI_TICK, TypedId(0xFF00, 5), 77u));
       else
         dropped.push_back(std::make_unique<PauseEvent>(longer));
-      std::memset(dropped.back()->GetPayload(), 0xEE, dropped.back()->GetPayloadCapacity());
+      std::memset(static_cast<void*>(dropped.back()->GetPayload()), 0xEE,
+                  dropped.back()->GetPayloadCapacity());
     }
     dropped.clear();
     const std::vector<uint8_t> want = Image(18, CKQEVT_AI_TICK, {0xFF00, 9}).U32(14, 3).bytes;
