@@ -7,6 +7,7 @@
 // Less does (a plain `<`); the heap keeps it in the node, so sifting never reads the
 // element. Such an element's key must not change while it is queued.
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,8 @@ struct TreeHeapKey {
   using Type = T*;
   static Type Of(T* element) { return element; }
   static bool Below(Type a, Type b) { return Less()(a, b); }
+  // Less may not order every pair (NaN): no step may be skipped.
+  static constexpr bool kTotal = false;
 };
 
 // ... or the Less's own key, ordered by `<`.
@@ -25,6 +28,8 @@ struct TreeHeapKey<T, Less> {
   using Type = decltype(Less::KeyOf(static_cast<const T*>(nullptr)));
   static Type Of(const T* element) { return Less::KeyOf(element); }
   static bool Below(Type a, Type b) { return a < b; }
+  // Integer keys order every pair: a parent never lies below its own parent.
+  static constexpr bool kTotal = std::is_integral_v<Type>;
 };
 
 template <class T, class Less>
@@ -61,9 +66,18 @@ class TreeHeap {
     if (slots.size() <= count) slots.resize(count + 1);
     // Up the whole path from the new last position, a child exchanged with its parent where
     // strictly below it: every level is compared, so keys that do not compare (NaN) keep one path.
-    slots[count] = {element, Keys::Of(element)};
-    for (uint32_t at = count; at > 1; at /= 2)
-      if (Keys::Below(slots[at].key, slots[at / 2].key)) std::swap(slots[at], slots[at / 2]);
+    // Keys that order every pair stop at the first parent not above it, as no exchange could
+    // follow, and move the parents down into the hole instead.
+    const Key key = Keys::Of(element);
+    uint32_t at = count;
+    if constexpr (Keys::kTotal) {
+      for (; at > 1 && Keys::Below(key, slots[at / 2].key); at /= 2) slots[at] = slots[at / 2];
+      slots[at] = {element, key};
+    } else {
+      slots[at] = {element, key};
+      for (; at > 1; at /= 2)
+        if (Keys::Below(slots[at].key, slots[at / 2].key)) std::swap(slots[at], slots[at / 2]);
+    }
   }
 
   // Takes the element at the last position; the order is restored by ReplaceTop.
@@ -92,6 +106,26 @@ class TreeHeap {
   // not below the element.
   void SiftDown(T* x, Key xKey) {
     uint32_t at = 1;
+    if constexpr (Keys::kTotal) {
+      // The same choices where every pair is ordered (a right child not below the left is
+      // never below an element the left is not above), the child picked without a branch.
+      for (;;) {
+        uint32_t c = 2 * at;
+        if (c >= count) {
+          if (c == count && Keys::Below(slots[c].key, xKey)) {
+            slots[at] = slots[c];
+            at = c;
+          }
+          break;
+        }
+        c += Keys::Below(slots[c + 1].key, slots[c].key) ? 1u : 0u;
+        if (!Keys::Below(slots[c].key, xKey)) break;
+        slots[at] = slots[c];
+        at = c;
+      }
+      slots[at] = {x, xKey};
+      return;
+    }
     for (;;) {
       const uint32_t l = 2 * at;
       if (l > count) break;

@@ -64,7 +64,9 @@ void DestroyIdRegistries() {
 }
 
 RegisteredObject* FindObject(const TypedId& id) {
-  return g_registriesExist ? ObjectRegistry->Find(id) : nullptr;
+  // The null id names no object and is never entered (SetId keeps it out); empty slots of
+  // records ask for it all the time.
+  return g_registriesExist && !id.IsNull() ? ObjectRegistry->Find(id) : nullptr;
 }
 
 uint64_t ObjectRegistryStamp() { return g_registriesExist ? ObjectRegistry->GetStamp() : 0; }

@@ -31,59 +31,72 @@ constexpr bool IsRegistrableIdType(uint16_t type) {
 // The last stamp given to a registry's state (see IdRegistry::GetStamp).
 inline uint64_t g_lastRegistryStamp = 0;
 
-// A chained hash table of objects keyed by their current TypedId. Each entry keeps the id
-// it was entered under, so an object's id changes only through its base's SetId.
+// An open-addressed table of objects keyed by their current TypedId: each slot holds the id
+// (as one number) beside the object, so a lookup reads one or two lines of the table and none
+// of the objects. Each entry keeps the id it was entered under, so an object's id changes only
+// through its base's SetId.
 template <class T>
 class IdRegistry {
  public:
-  static constexpr uint32_t kBucketCount = 8191;
+  static constexpr uint32_t kInitialSlots = 8192;
 
-  IdRegistry() : buckets(new Entry*[kBucketCount]()) {
+  IdRegistry() : slots(new Slot[kInitialSlots]()), mask(kInitialSlots - 1), shift(64 - 13) {
     std::fill(std::begin(typeStamps), std::end(typeStamps), stamp);
   }
-  ~IdRegistry() {
-    Clear();
-    delete[] buckets;
-  }
+  ~IdRegistry() { delete[] slots; }
   IdRegistry(const IdRegistry&) = delete;
   IdRegistry& operator=(const IdRegistry&) = delete;
 
-  // The type overlaps the id's upper bits on purpose; chains resolve the collisions.
-  static uint32_t Key(const TypedId& id) { return (static_cast<uint32_t>(id.type) << 16) + id.id; }
-  static uint32_t Bucket(const TypedId& id) { return Key(id) % kBucketCount; }
+  // The id as one number: every id its own.
+  static uint64_t Key(const TypedId& id) { return (static_cast<uint64_t>(id.type) << 32) | id.id; }
+  // Where a lookup of the id starts; the ids that start at one slot lie in one run behind it.
+  uint32_t HomeSlot(const TypedId& id) const { return Home(Key(id)); }
+  uint32_t GetSlotCount() const { return mask + 1; }
 
-  // Newest first: duplicates are not refused here, a newer entry hides an older one.
+  // Newest first: duplicates are not refused here, a newer entry hides an older one. The run
+  // keeps an id's entries newest first: the new one takes the first entry's place, which
+  // moves on to the next, and so on to the first free slot.
   void Insert(T* object) {
-    Entry*& head = buckets[Bucket(*object->GetTypedId())];
-    head = new Entry{*object->GetTypedId(), object, head};
+    if (2 * (count + 1) > mask + 1) Grow();
+    const uint64_t key = Key(*object->GetTypedId());
+    Slot carried{key, object};
+    for (uint32_t at = Home(key);; at = (at + 1) & mask) {
+      Slot& slot = slots[at];
+      if (!slot.object) {
+        slot = carried;
+        break;
+      }
+      if (slot.key == key) std::swap(slot, carried);
+    }
     ++count;
+    ++typeCounts[object->GetTypedId()->type % kTypeCountSlots];
     Touch(object->GetTypedId()->type);
   }
 
   T* Find(const TypedId& id) const {
-    for (Entry* e = buckets[Bucket(id)]; e; e = e->next)
-      if (e->id == id) return e->object;
-    return nullptr;
+    // Ids of a type the registry holds none of (the agents' ids in the object registry, asked
+    // first for every event to an agent) are answered without reading the table.
+    if (typeCounts[id.type % kTypeCountSlots] == 0) return nullptr;
+    const uint64_t key = Key(id);
+    for (uint32_t at = Home(key);; at = (at + 1) & mask) {
+      const Slot& slot = slots[at];
+      if (!slot.object) return nullptr;
+      if (slot.key == key) return slot.object;
+    }
   }
 
-  // Unlinks the first entry whose object has this id.
+  // Takes out the first entry whose object has this id (the newest).
   bool Remove(const TypedId& id) { return RemoveIf(id, nullptr); }
 
-  // Unlinks the entry of this very object. An object leaving the registry must take out
+  // Takes out the entry of this very object. An object leaving the registry must take out
   // its own entry: with a duplicate id the first match may belong to another object, and
   // removing that one would leave an entry behind that points at a destroyed object.
   bool RemoveObject(const T* object) { return RemoveIf(*object->GetTypedId(), object); }
 
   void Clear() {
-    for (uint32_t b = 0; b < kBucketCount; ++b) {
-      for (Entry* e = buckets[b]; e;) {
-        Entry* next = e->next;
-        delete e;
-        e = next;
-      }
-      buckets[b] = nullptr;
-    }
+    std::fill(slots, slots + mask + 1, Slot{});
     count = 0;
+    std::fill(std::begin(typeCounts), std::end(typeCounts), 0u);
     stamp = ++g_lastRegistryStamp;
     std::fill(std::begin(typeStamps), std::end(typeStamps), stamp);
   }
@@ -100,39 +113,75 @@ class IdRegistry {
   // Calls visit(object) for every entry, in no particular order.
   template <class Visit>
   void ForEach(Visit&& visit) const {
-    for (uint32_t b = 0; b < kBucketCount; ++b)
-      for (Entry* e = buckets[b]; e; e = e->next) visit(e->object);
+    for (uint32_t at = 0; at <= mask; ++at)
+      if (slots[at].object) visit(slots[at].object);
   }
   // Calls visit(id) for every entry, in no particular order: the id each object was entered
   // under, which is its id (it changes only by leaving and re-entering), read without
   // touching the object.
   template <class Visit>
   void ForEachId(Visit&& visit) const {
-    for (uint32_t b = 0; b < kBucketCount; ++b)
-      for (const Entry* e = buckets[b]; e; e = e->next) visit(e->id);
+    for (uint32_t at = 0; at <= mask; ++at)
+      if (slots[at].object)
+        visit(TypedId(static_cast<uint16_t>(slots[at].key >> 32), static_cast<uint32_t>(slots[at].key)));
   }
 
  private:
-  // The id an object was entered under, kept beside it: a lookup walks the chain without
-  // touching every object on it. An object changes its id only by leaving and re-entering.
-  struct Entry {
-    TypedId id;
+  // A free slot has no object.
+  struct Slot {
+    uint64_t key;
     T* object;
-    Entry* next;
   };
 
+  // The multiplier spreads consecutive ids of one type over the whole table.
+  uint32_t Home(uint64_t key) const { return static_cast<uint32_t>((key * 0x9E3779B97F4A7C15ull) >> shift); }
+
   bool RemoveIf(const TypedId& id, const T* object) {
-    for (Entry** link = &buckets[Bucket(id)]; *link; link = &(*link)->next) {
-      Entry* e = *link;
-      if (e->id == id && (!object || e->object == object)) {
-        *link = e->next;
-        delete e;
+    const uint64_t key = Key(id);
+    for (uint32_t at = Home(key);; at = (at + 1) & mask) {
+      const Slot& slot = slots[at];
+      if (!slot.object) return false;
+      if (slot.key == key && (!object || slot.object == object)) {
+        Vacate(at);
         --count;
+        --typeCounts[id.type % kTypeCountSlots];
         Touch(id.type);
         return true;
       }
     }
-    return false;
+  }
+
+  // Closes the gap the run would have at this slot: each later entry of the run that may
+  // stand earlier moves back into it. Entries of one id keep their order.
+  void Vacate(uint32_t hole) {
+    for (uint32_t at = (hole + 1) & mask; slots[at].object; at = (at + 1) & mask) {
+      const uint32_t home = Home(slots[at].key);
+      // The entry stays when its home lies after the hole, up to its own slot (cyclically).
+      if (((at - home) & mask) < ((at - hole) & mask)) continue;
+      slots[hole] = slots[at];
+      hole = at;
+    }
+    slots[hole] = Slot{};
+  }
+
+  // Twice the slots. Each run is walked from its first slot, so an id's entries enter the new
+  // table in their order, newest first, and stay so: a plain append behind the run.
+  void Grow() {
+    Slot* old = slots;
+    const uint32_t oldSize = mask + 1;
+    slots = new Slot[2 * oldSize]();
+    mask = 2 * oldSize - 1;
+    --shift;
+    uint32_t start = 0;
+    while (old[start].object) ++start;  // never full: at most half the slots are used
+    for (uint32_t i = 0; i < oldSize; ++i) {
+      const Slot& entry = old[(start + i) & (oldSize - 1)];
+      if (!entry.object) continue;
+      uint32_t at = Home(entry.key);
+      while (slots[at].object) at = (at + 1) & mask;
+      slots[at] = entry;
+    }
+    delete[] old;
   }
 
   void Touch(uint16_t type) {
@@ -141,11 +190,15 @@ class IdRegistry {
   }
 
   static constexpr uint32_t kTypeStampSlots = 64;
+  static constexpr uint32_t kTypeCountSlots = 256;
+  Slot* slots;
+  uint32_t mask;
+  uint32_t shift;
   uint32_t count = 0;
   uint64_t stamp = ++g_lastRegistryStamp;
   uint64_t typeStamps[kTypeStampSlots];
-  uint32_t bucketCount = kBucketCount;
-  Entry** buckets;
+  // The entries by id type (types may share a count).
+  uint32_t typeCounts[kTypeCountSlots] = {};
 };
 
 // Base of objects found through the receiver registry (provinces, leaders, agents, plans,

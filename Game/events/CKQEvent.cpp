@@ -12,8 +12,6 @@ CKQEvent::~CKQEvent() = default;
 
 uint16_t CKQEvent::GetSize() const { return sizeof(EventPayload); }
 
-uint16_t CKQEvent::GetType() const { return payload->type; }
-
 TypedId CKQEvent::GetSender() const { return kNullId; }
 
 int CKQEvent::DispatchA(RegisteredObject* handler) { return handler->HandleEvent(this); }

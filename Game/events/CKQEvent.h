@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/NodePool.h"
 #include "core/TypedId.h"
 #include "events/EventPayload.h"
 
@@ -19,8 +20,14 @@ class CKQEvent {
   CKQEvent& operator=(const CKQEvent&) = delete;
 
   virtual ~CKQEvent();
+
+  // Thousands of events are made and run every game hour, most of them small: they come from
+  // the thread's pool of small blocks (larger ones from the general allocator).
+  static void* operator new(size_t size) { return PoolAllocate(size); }
+  static void operator delete(void* p, size_t size) { PoolFree(p, size); }
   virtual uint16_t GetSize() const;
-  virtual uint16_t GetType() const;
+  // Read on every offer of every event to every receiver: inline, no event class changes it.
+  uint16_t GetType() const { return payload->type; }
   // The country on whose behalf the event was issued; the null id for most events.
   virtual TypedId GetSender() const;
   virtual int DispatchA(RegisteredObject* handler);

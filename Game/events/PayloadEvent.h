@@ -1,6 +1,8 @@
 #pragma once
 // The payload-owning layer between CKQEvent and the event classes: one instance per payload
-// record, which allocates, sizes and frees the record.
+// record, which allocates, sizes and frees the record. A record of its own size lies inside
+// the event itself (one allocation per event, and the record on the event's own lines); a
+// larger block (a counted array, a longer copy) is allocated beside it.
 #include <algorithm>
 #include <cstring>
 
@@ -25,7 +27,9 @@ class PayloadEvent : public CKQEvent {
   explicit PayloadEvent(const CKQEvent& source) : PayloadEvent(source, source.GetSize()) {}
   PayloadEvent(const PayloadEvent& other) : PayloadEvent(static_cast<const CKQEvent&>(other)) {}
 
-  ~PayloadEvent() override { FreePayloadBlock(payload); }
+  ~PayloadEvent() override {
+    if (!HoldsRecordInline()) FreePayloadBlock(payload);
+  }
 
   uint16_t GetSize() const override { return sizeof(P); }
 
@@ -35,8 +39,9 @@ class PayloadEvent : public CKQEvent {
  protected:
   // For records with a counted array: a block of that many bytes (at least the record).
   PayloadEvent(uint16_t type, const TypedId& receiver, PayloadBlockSize block)
-      : CKQEvent(AllocatePayloadBlock(std::max(block.bytes, sizeof(P))),
+      : CKQEvent(block.bytes > sizeof(P) ? AllocatePayloadBlock(block.bytes) : nullptr,
                  static_cast<uint32_t>(std::max(block.bytes, sizeof(P)))) {
+    if (!payload) payload = InlineRecord();
     rawPayload = block.bytes > sizeof(P) ? 1 : 0;
     payload->type = type;
     payload->receiver = receiver;
@@ -44,9 +49,16 @@ class PayloadEvent : public CKQEvent {
 
  private:
   PayloadEvent(const CKQEvent& source, uint16_t size)
-      : CKQEvent(AllocatePayloadBlock(std::max<size_t>(size, sizeof(P))),
+      : CKQEvent(size > sizeof(P) ? AllocatePayloadBlock(size) : nullptr,
                  static_cast<uint32_t>(std::max<size_t>(size, sizeof(P)))) {
+    if (!payload) payload = InlineRecord();
     rawPayload = 1;
     std::memcpy(payload, source.GetPayload(), size);
   }
+
+  EventPayload* InlineRecord() { return reinterpret_cast<EventPayload*>(inlineRecord); }
+  bool HoldsRecordInline() { return payload == InlineRecord(); }
+
+  // Zeroed, as an allocated block is: bytes no builder writes never carry stale memory.
+  uint8_t inlineRecord[sizeof(P)] = {};
 };

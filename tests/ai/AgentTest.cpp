@@ -2,7 +2,10 @@
 // pointers that units, provinces and the router hold to an agent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "events/GameTimer.h"
 #include "events/Scheduler.h"
 #include "military/Unit.h"
+#include "rules/ProvinceImprovement.h"
 #include "support/ScopedIdRegistries.h"
 #include "support/ScopedService.h"
 #include "world/Province.h"
@@ -269,6 +273,105 @@ TEST_F(AgentTest, ADeletedAgentLeavesNoPointerBehindAndADeletedUnitLeavesItsWatc
   EXPECT_TRUE(watcher->GetWatchedUnits().IsEmpty());
   DestroyProvinceArray();
   CountryTable[5] = nullptr;
+}
+
+// A plan that makes provinces name it as the plans of the game do: the front holding a
+// province, a nuclear target reserved, a base its wings fly from.
+class NamingPlan : public TestPlan {
+ public:
+  using TestPlan::TestPlan;
+  void HoldAsFront(Province& p) {
+    p.front = this;
+    MarkNamedByProvince(p.GetId());
+  }
+  void Reserve(Province& p) {
+    p.nukeReservation = this;
+    MarkNamedByProvince(p.GetId());
+  }
+  void FlyFrom(AirBase& base) {
+    base.AddPlan(this);
+    MarkNamedByProvince(base.province);
+  }
+  void FlyFromUnknownProvince(AirBase& base) {
+    base.AddPlan(this);
+    MarkNamedByAnyProvince();
+  }
+};
+
+// An agent's end clears what names it in the provinces it was named by, and only that: many
+// plans name provinces in every way, again and again and over each other's names, and end one
+// by one; after each end every province names exactly whom it last named, if still alive.
+TEST_F(AgentTest, AnEndedAgentIsNamedByNoProvinceAndTheOthersKeepTheirNames) {
+  constexpr uint32_t kProvinces = 300;
+  CreateProvinceArray(kProvinces);
+  for (uint32_t id = 0; id < kProvinces; id += 3) AddFinishedBuilding(*GetProvince(id), kAirBase);
+  auto baseOf = [](uint32_t id) {
+    ProvinceImprovement* slot = GetProvince(id)->GetImprovement(kAirBase);
+    return slot->IsAirBase() ? static_cast<AirBase*>(slot) : nullptr;
+  };
+  std::mt19937 random(5);
+  std::vector<NamingPlan*> plans;
+  for (int i = 0; i < 12; ++i)
+    plans.push_back(Attach(owner.get(), std::make_unique<NamingPlan>(owner.get())));
+  // What each province should name: [0] responsible, [1] front, [2] reservation; and each
+  // base's plans.
+  std::vector<std::array<const void*, 3>> want(kProvinces, {nullptr, nullptr, nullptr});
+  std::vector<std::vector<const void*>> wantBase(kProvinces);
+  for (int step = 0; step < 3000; ++step) {
+    // The first plan names a few provinces again and again, as a King does.
+    NamingPlan* plan = plans[step % 3 == 0 ? 0 : random() % plans.size()];
+    const uint32_t id = step % 3 == 0 ? random() % 20 : random() % kProvinces;
+    Province& p = *GetProvince(id);
+    switch (random() % 4) {
+      case 0:
+        owner->HandOverLandProvince(plan, &p);
+        want[id][0] = plan;
+        break;
+      case 1:
+        plan->HoldAsFront(p);
+        want[id][1] = plan;
+        break;
+      case 2:
+        plan->Reserve(p);
+        want[id][2] = plan;
+        break;
+      default:
+        if (AirBase* base = baseOf(id)) {
+          plan->FlyFrom(*base);
+          if (std::find(wantBase[id].begin(), wantBase[id].end(), plan) == wantBase[id].end())
+            wantBase[id].push_back(plan);
+        }
+    }
+  }
+  // A plan named by nothing else flies from a base whose province it cannot tell.
+  plans.push_back(Attach(owner.get(), std::make_unique<NamingPlan>(owner.get())));
+  plans.back()->FlyFromUnknownProvince(*baseOf(297));
+  wantBase[297].push_back(plans.back());
+  while (!plans.empty()) {
+    const size_t at = random() % plans.size();
+    NamingPlan* ending = plans[at];
+    plans.erase(plans.begin() + static_cast<std::ptrdiff_t>(at));
+    owner->RemoveChild(ending);
+    delete ending;
+    for (auto& names : want)
+      for (const void*& name : names)
+        if (name == ending) name = nullptr;
+    for (auto& names : wantBase) std::erase(names, static_cast<const void*>(ending));
+    SCOPED_TRACE(plans.size());
+    for (uint32_t id = 0; id < kProvinces; ++id) {
+      const Province& p = *GetProvince(id);
+      ASSERT_EQ(p.responsibleAgent, want[id][0]) << id;
+      ASSERT_EQ(p.front, want[id][1]) << id;
+      ASSERT_EQ(p.nukeReservation, want[id][2]) << id;
+      if (AirBase* base = baseOf(id)) {
+        std::vector<const void*> names;
+        for (const ListNode<AIObject*>* n = base->assignedPlans.GetHead(); n; n = n->next)
+          if (!n->deleted) names.push_back(n->value);
+        ASSERT_EQ(names, wantBase[id]) << id;
+      }
+    }
+  }
+  DestroyProvinceArray();
 }
 
 TEST_F(AgentTest, DismissHandsBackOnlyWhatItHoldsAndOnlyToAnActiveOwner) {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -64,24 +67,30 @@ TEST_F(Identity, ANewGameStartsAfreshAndDestroyResetsTheGenerator) {
   EXPECT_EQ(NewTypedId(), TypedId(0, 1));
 }
 
+// Another id, of the given type, that starts its lookup at the same slot of the registry.
+template <class Reg>
+TypedId SameSlotAs(const Reg& reg, const TypedId& id, uint16_t type) {
+  for (uint32_t n = 0;; ++n)
+    if (TypedId other{type, n}; other != id && reg.HomeSlot(other) == reg.HomeSlot(id)) return other;
+}
+
 TEST_F(Identity, KeysThatHashAlikeAreEachFoundAsThemselves) {
   InitIdRegistries(kNullId, 0);
-  using Reg = IdRegistry<RegisteredObject>;
-  ASSERT_EQ(Reg::Key({1, 0}), Reg::Key({0, 65536}));
-  RegisteredObject a(TypedId(1, 0));
-  RegisteredObject b(TypedId(0, 65536));
-  EXPECT_EQ(FindObject({1, 0}), &a);
-  EXPECT_EQ(FindObject({0, 65536}), &b);
+  const TypedId first{1, 0}, second = SameSlotAs(*ObjectRegistry, first, 0);
+  RegisteredObject a(first);
+  RegisteredObject b(second);
+  EXPECT_EQ(FindObject(first), &a);
+  EXPECT_EQ(FindObject(second), &b);
 
   // The same for receivers, with registrable types.
-  ASSERT_EQ(Reg::Key({7, 0}), Reg::Key({6, 65536}));
-  IdentifiedObject c(TypedId(7, 0));
-  IdentifiedObject d(TypedId(6, 65536));
-  EXPECT_EQ(FindReceiver({7, 0}), &c);
-  EXPECT_EQ(FindReceiver({6, 65536}), &d);
+  const TypedId third{7, 0}, fourth = SameSlotAs(*ReceiverRegistry, third, 6);
+  IdentifiedObject c(third);
+  IdentifiedObject d(fourth);
+  EXPECT_EQ(FindReceiver(third), &c);
+  EXPECT_EQ(FindReceiver(fourth), &d);
   EXPECT_TRUE(d.Unregister());
-  EXPECT_EQ(FindReceiver({7, 0}), &c);
-  EXPECT_EQ(FindReceiver({6, 65536}), nullptr);
+  EXPECT_EQ(FindReceiver(third), &c);
+  EXPECT_EQ(FindReceiver(fourth), nullptr);
   EXPECT_TRUE(prompts.empty());
 }
 
@@ -177,10 +186,10 @@ TEST_F(Identity, NullAndRemovedIdsStayOutOfTheRegistries) {
     EXPECT_EQ(ObjectRegistry->GetCount(), 0u);
     EXPECT_EQ(ReceiverRegistry->GetCount(), 0u);
   }
-  using Reg = IdRegistry<RegisteredObject>;
-  EXPECT_EQ(FindObject({0, Reg::kBucketCount}), nullptr);  // the null id's bucket
-  EXPECT_EQ(FindObject({kRemovedIdType, 3 + Reg::kBucketCount}), nullptr);
-  EXPECT_EQ(FindReceiver({kRemovedIdType, 4 + Reg::kBucketCount}), nullptr);
+  // Nor does anything stand at the slots where their lookups start.
+  EXPECT_EQ(FindObject(SameSlotAs(*ObjectRegistry, kNullId, 0)), nullptr);
+  EXPECT_EQ(FindObject(SameSlotAs(*ObjectRegistry, {kRemovedIdType, 3}, kRemovedIdType)), nullptr);
+  EXPECT_EQ(FindReceiver(SameSlotAs(*ReceiverRegistry, {kRemovedIdType, 4}, kRemovedIdType)), nullptr);
   EXPECT_TRUE(prompts.empty());
 }
 
@@ -206,8 +215,9 @@ TEST_F(Identity, ATypesStampMovesWhenALookupOfItCouldChange) {
   using Reg = IdRegistry<RegisteredObject>;
   auto reg = std::make_unique<Reg>();
   RegisteredObject minister(TypedId(9, 80004)), duplicate(TypedId(9, 80004)), other(TypedId(9, 80005));
-  RegisteredObject fleet(TypedId(4712, 7)), alike(TypedId(0, (9u << 16) + 80004u));  // same key, type 0
-  const TypedId probes[] = {{9, 80004}, {9, 80005}, {4712, 7}, {0, (9u << 16) + 80004u}};
+  const TypedId alikeId = SameSlotAs(*reg, {9, 80004}, 0);  // another type, the same run
+  RegisteredObject fleet(TypedId(4712, 7)), alike(alikeId);
+  const TypedId probes[] = {{9, 80004}, {9, 80005}, {4712, 7}, alikeId};
   struct Step {
     const char* what;
     std::function<void(Reg&)> act;
@@ -216,16 +226,12 @@ TEST_F(Identity, ATypesStampMovesWhenALookupOfItCouldChange) {
   const Step steps[] = {
       {"a minister enters", [&](Reg& r) { r.Insert(&minister); }, false},
       {"a fleet enters", [&](Reg& r) { r.Insert(&fleet); }, true},
-      {"an entry of the same key and another type", [&](Reg& r) { r.Insert(&alike); }, true},
+      {"an entry of another type in the same run", [&](Reg& r) { r.Insert(&alike); }, true},
       {"a duplicate hides the minister", [&](Reg& r) { r.Insert(&duplicate); }, false},
       {"the fleet leaves", [&](Reg& r) { r.RemoveObject(&fleet); }, true},
       {"the duplicate leaves", [&](Reg& r) { r.RemoveObject(&duplicate); }, false},
       {"another minister enters", [&](Reg& r) { r.Insert(&other); }, false},
-      {"the other type's entry leaves by id",
-       [&](Reg& r) {
-         r.Remove({0, (9u << 16) + 80004u});
-       },
-       true},
+      {"the other type's entry leaves by id", [&](Reg& r) { r.Remove(alikeId); }, true},
       {"a minister leaves by id",
        [&](Reg& r) {
          r.Remove({9, 80004});
@@ -267,6 +273,73 @@ TEST_F(Identity, ATypesStampMovesWhenALookupOfItCouldChange) {
   reg = std::make_unique<Reg>();
   EXPECT_NE(reg->GetTypeStamp(9), old);
   EXPECT_NE(reg->GetTypeStamp(9), 0u);
+}
+
+// The registry against a plain list of its entries, newest first, through many entries, ids
+// of several types that start at one slot, duplicates, removals by id and by object, the
+// growth of the table and a clear: every lookup gives what the list gives.
+TEST_F(Identity, TheRegistryFindsWhatAPlainListOfItsEntriesFinds) {
+  using Reg = IdRegistry<RegisteredObject>;
+  Reg reg;
+  std::mt19937 random(11);
+  // Ids crowd together: a few types, small numbers, and ids that start at one slot.
+  std::vector<TypedId> ids;
+  for (uint16_t type : {uint16_t{9}, uint16_t{4712}, uint16_t{4713}, uint16_t{0xFF00}})
+    for (uint32_t n = 1; n <= 3000; ++n) ids.push_back({type, n});
+  for (int i = 0; i < 40; ++i) ids.push_back(SameSlotAs(reg, ids[static_cast<size_t>(i)], 0xFF00));
+  std::vector<std::unique_ptr<RegisteredObject>> objects;   // no registries: none enters by itself
+  std::map<uint64_t, std::vector<RegisteredObject*>> byId;  // each id's entries, newest first
+  std::vector<RegisteredObject*> live;                      // every entry, in no order
+  auto plainFind = [&](const TypedId& id) -> RegisteredObject* {
+    auto it = byId.find(Reg::Key(id));
+    return it == byId.end() || it->second.empty() ? nullptr : it->second.front();
+  };
+  auto forget = [&](RegisteredObject* leaving) {
+    auto& same = byId[Reg::Key(*leaving->GetTypedId())];
+    same.erase(std::find(same.begin(), same.end(), leaving));
+    live.erase(std::find(live.begin(), live.end(), leaving));
+  };
+  auto check = [&](const char* when) {
+    SCOPED_TRACE(when);
+    ASSERT_EQ(reg.GetCount(), live.size());
+    for (const TypedId& id : ids) ASSERT_EQ(reg.Find(id), plainFind(id)) << id.type << "." << id.id;
+    std::vector<uint64_t> seen, want;
+    reg.ForEachId([&](const TypedId& id) { seen.push_back(Reg::Key(id)); });
+    for (RegisteredObject* e : live) want.push_back(Reg::Key(*e->GetTypedId()));
+    std::sort(seen.begin(), seen.end());
+    std::sort(want.begin(), want.end());
+    ASSERT_EQ(seen, want);
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (int step = 0; step < 30000; ++step) {
+      const uint32_t what = random() % 10;
+      if (what < 6 || live.empty()) {
+        // Late in a round the same few ids are taken again and again: duplicates.
+        const TypedId& id = ids[random() % (step < 15000 ? ids.size() : 200)];
+        objects.push_back(std::make_unique<RegisteredObject>(id));
+        reg.Insert(objects.back().get());
+        auto& same = byId[Reg::Key(id)];
+        same.insert(same.begin(), objects.back().get());
+        live.push_back(objects.back().get());
+      } else if (what < 9) {
+        RegisteredObject* leaving = live[random() % live.size()];
+        ASSERT_TRUE(reg.RemoveObject(leaving));
+        forget(leaving);
+      } else {
+        const TypedId& id = ids[random() % ids.size()];
+        RegisteredObject* newest = plainFind(id);
+        ASSERT_EQ(reg.Remove(id), newest != nullptr);
+        if (newest) forget(newest);
+      }
+      if (step % 1000 == 999) check("on the way");
+    }
+    check("at the end of a round");
+    EXPECT_GT(reg.GetSlotCount(), Reg::kInitialSlots);
+    reg.Clear();
+    byId.clear();
+    live.clear();
+    check("cleared");
+  }
 }
 
 // Stand-ins for what the game model's folders resolve: provinces (4), the game receiver

@@ -10,6 +10,7 @@
 #include "RawTestEvent.h"
 #include "events/EventCatalogue.h"
 #include "events/EventClasses.h"
+#include "events/EventTypes.h"
 
 namespace {
 
@@ -274,6 +275,40 @@ TEST(ReceivedCopies, ShortAndLongMessagesAreCopiedWhole) {
   PauseEvent longPause(longer);
   EXPECT_EQ(longPause.GetPayloadCapacity(), 40u);
   EXPECT_EQ(reinterpret_cast<const uint8_t*>(longPause.GetPayload())[39], 0x5A);
+}
+
+// Events are made and dropped by the thousand: one made where dropped ones lay (their records
+// and longer copies written all over) still starts from a zeroed record, so no stale byte
+// reaches a receiver or the network.
+TEST(ReceivedCopies, AnEventMadeWhereOthersLayStartsFromAZeroedRecord) {
+  RawTestEvent longer(40);
+  longer.PutU16(0, 174);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<std::unique_ptr<CKQEvent>> dropped;
+    for (int i = 0; i < 64; ++i) {
+      if (i % 2)
+        dropped.push_back(std::make_unique<IntValueEvent>(CKQEVT_AI_TICK, TypedId(0xFF00, 5), 77u));
+      else
+        dropped.push_back(std::make_unique<PauseEvent>(longer));
+      std::memset(static_cast<void*>(dropped.back()->GetPayload()), 0xEE,
+                  dropped.back()->GetPayloadCapacity());
+    }
+    dropped.clear();
+    const std::vector<uint8_t> want = Image(18, CKQEVT_AI_TICK, {0xFF00, 9}).U32(14, 3).bytes;
+    std::vector<std::unique_ptr<IntValueEvent>> made;
+    for (int i = 0; i < 64; ++i) {
+      made.push_back(std::make_unique<IntValueEvent>(CKQEVT_AI_TICK, TypedId(0xFF00, 9), 3u));
+      ASSERT_EQ(made.back()->GetPayloadCapacity(), want.size());
+      const auto* bytes = reinterpret_cast<const uint8_t*>(made.back()->GetPayload());
+      ASSERT_EQ(std::vector<uint8_t>(bytes, bytes + want.size()), want) << i;
+    }
+    // A copy shorter than the record: the rest of it zero.
+    RawTestEvent headerOnly(14);
+    headerOnly.PutU16(0, CKQEVT_AI_TICK);
+    IntValueEvent copy(headerOnly);
+    EXPECT_EQ(copy.Record().value, 0u);
+  }
 }
 
 TEST(Builders, CountsAreCutToWhatAPayloadCanHold) {

@@ -1,5 +1,7 @@
 #include "ai/agents/CAIAgent.h"
 
+#include <algorithm>
+
 #include "core/Log.h"
 #include "country/AIEventRouter.h"
 #include "country/Country.h"
@@ -42,7 +44,8 @@ CAIAgent::~CAIAgent() {
 }
 
 // Walked by index and id: a deleted agent leaves no pointer behind in the router, the units
-// of any country, the provinces or their air bases.
+// of any country, the provinces or their air bases. Only the provinces that were made to name
+// it can: they are visited, not the whole map.
 void CAIAgent::ForgetReferences() {
   AIEventRouter::Forget(this);
   for (Country* c : CountryTable) {
@@ -58,14 +61,32 @@ void CAIAgent::ForgetReferences() {
       }
     }
   }
-  for (uint32_t i = 0; namedByProvince && ProvinceArray && i < ProvinceArraySize; ++i) {
-    Province& p = ProvinceArray[i];
+  auto forgetIn = [this](Province& p) {
     if (p.responsibleAgent == this) p.responsibleAgent = nullptr;
     if (p.front == this) p.front = nullptr;
     if (p.nukeReservation == this) p.nukeReservation = nullptr;
-    // Every agent's end walks every province: the slot's own kind test, not a cast by name.
+    // The slot's own kind test, not a cast by name.
     ProvinceImprovement* slot = p.GetImprovement(kAirBase);
     if (slot->IsAirBase()) static_cast<AirBase*>(slot)->RemovePlan(this);
+  };
+  if (namedByAnyProvince) {
+    for (uint32_t i = 0; ProvinceArray && i < ProvinceArraySize; ++i) forgetIn(ProvinceArray[i]);
+  } else {
+    for (uint32_t id : namingProvinces)
+      if (Province* p = GetProvince(id)) forgetIn(*p);
+  }
+  namingProvinces.clear();
+}
+
+void CAIAgent::MarkNamedByProvince(uint32_t provinceId) {
+  if (!namingProvinces.empty() && namingProvinces.back() == provinceId) return;
+  namingProvinces.push_back(provinceId);
+  // A King is named again and again by the provinces it keeps: repeats are dropped now and
+  // then, so the list stays about as long as the provinces it names.
+  if (namingProvinces.size() >= tidyNamingProvincesAt) {
+    std::sort(namingProvinces.begin(), namingProvinces.end());
+    namingProvinces.erase(std::unique(namingProvinces.begin(), namingProvinces.end()), namingProvinces.end());
+    tidyNamingProvincesAt = 2 * namingProvinces.size() + 64;
   }
 }
 
@@ -237,7 +258,7 @@ bool CAIAgent::HandOverUnits(CAIAgent* receiver, List<Unit*>* units) {
 void CAIAgent::HandOverLandProvince(CAIAgent* receiver, Province* province) {
   if (!receiver || !province) return;
   province->responsibleAgent = receiver;
-  receiver->MarkNamedByProvince();
+  receiver->MarkNamedByProvince(province->GetId());
   receiver->AssignLandProvince(province);
   if (receiver->IsPlan() && province->responsibleAgent == receiver)
     if (CAIAgent* owner = receiver->GetOwner()) owner->AddHolder(8, receiver->AsPlan());
@@ -246,7 +267,7 @@ void CAIAgent::HandOverLandProvince(CAIAgent* receiver, Province* province) {
 void CAIAgent::HandOverPortProvince(CAIAgent* receiver, Province* province) {
   if (!receiver || !province) return;
   province->responsibleAgent = receiver;
-  receiver->MarkNamedByProvince();
+  receiver->MarkNamedByProvince(province->GetId());
   receiver->AssignPortProvince(province);
   if (receiver->IsPlan() && province->responsibleAgent == receiver)
     if (CAIAgent* owner = receiver->GetOwner()) owner->AddHolder(9, receiver->AsPlan());

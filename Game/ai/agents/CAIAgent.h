@@ -3,6 +3,7 @@
 // the tree of agents it created, pools, unit and province groups, and the life cycle that ends
 // with a kill event to itself, which the event processor carries out.
 #include <cstdint>
+#include <vector>
 
 #include "core/GameDate.h"
 #include "core/List.h"
@@ -167,9 +168,11 @@ class CAIAgent : public AIObject {
   void TransferPool4(CAIAgent* receiver, float amount);
 
  protected:
-  // Called wherever a province or its air base is made to name this agent: an agent never
-  // named so need not walk every province when it ends.
-  void MarkNamedByProvince() { namedByProvince = true; }
+  // Called wherever a province or its air base is made to name this agent: an agent's end
+  // visits the provinces so marked, not every province of the map.
+  void MarkNamedByProvince(uint32_t provinceId);
+  // When the province is not known: the agent's end then walks every province.
+  void MarkNamedByAnyProvince() { namedByAnyProvince = true; }
 
   Country* const country;
   uint8_t active = 0;
@@ -182,5 +185,9 @@ class CAIAgent : public AIObject {
  private:
   void ForgetReferences();
 
-  bool namedByProvince = false;
+  // The provinces marked as naming this agent (some may have let go of it since); kept
+  // sorted and without repeats up to the last tidying, new marks appended behind.
+  std::vector<uint32_t> namingProvinces;
+  size_t tidyNamingProvincesAt = 64;
+  bool namedByAnyProvince = false;
 };

@@ -152,7 +152,7 @@ void King::TakeProvinces() {
     if (Province* p = n->deleted ? nullptr : GetProvince(n->value)) {
       if (!provinces.Contains(p)) provinces.AddTail(p);
       p->responsibleAgent = this;
-      MarkNamedByProvince();
+      MarkNamedByProvince(p->GetId());
     }
 }
 
@@ -397,7 +397,7 @@ void King::NotifyProvinceOwnerChanged(Country* previousOwner, Province* province
   if (province->owner && province->owner == country) {
     if (!provinces.Contains(province)) provinces.AddTail(province);
     province->responsibleAgent = this;
-    MarkNamedByProvince();
+    MarkNamedByProvince(province->GetId());
   } else if (previousOwner && previousOwner == country) {
     provinces.Remove(province);
     if (province->responsibleAgent == this) province->responsibleAgent = nullptr;

@@ -141,7 +141,7 @@ void AirNukeStrikePlan::ReserveTarget(uint32_t provinceId) {
   if (Province* p = ::GetProvince(provinceId); p && !p->nukeReservation) {
     reservedProvince = provinceId;
     p->nukeReservation = this;
-    MarkNamedByProvince();
+    MarkNamedByProvince(provinceId);
   }
 }
 

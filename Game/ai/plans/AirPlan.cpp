@@ -55,7 +55,11 @@ void AirPlan::Deactivate() {
 void AirPlan::Activate() {
   if (airBase) {
     airBase->AddPlan(this);
-    MarkNamedByProvince();
+    // The base's province by the location it carries, when it holds this very base there.
+    if (Province* home = ::GetProvince(airBase->province); home && home->GetImprovement(kAirBase) == airBase)
+      MarkNamedByProvince(airBase->province);
+    else
+      MarkNamedByAnyProvince();
   }
   ScheduleTickHours(1, 0);
   CAIPlan::Activate();

@@ -157,7 +157,7 @@ FrontProvince* Front::AddProvince(uint32_t provinceId) {
   auto* record = new FrontProvince(provinceId);
   provinces.AddTail(record);
   p->front = this;
-  MarkNamedByProvince();
+  MarkNamedByProvince(provinceId);
   return record;
 }
 
