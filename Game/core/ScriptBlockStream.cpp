@@ -410,3 +410,36 @@ int32_t ScriptBlockStream::Close() {
   PutId(TOK_CLOSE_BRACE);
   return result_;
 }
+
+void ScriptBlockStream::AddKeptBlockOf(uint32_t key, ScriptKeptBlock& kept, std::string_view made,
+                                       void (*write)(void*, ScriptChildSink&), void* context) {
+  if (result_ != 0) return;
+  size_t length;
+  char* room = KeyRoom(key, &length);
+  if (!room) return ScriptChildSink::AddKeptBlockOf(key, kept, made, write, context);
+  out_->Commit(length);
+  const int indent = indent_ + 1;
+  if (kept.indent_ == indent && kept.crlf_ == out_->crlf && made == kept.made_) {
+    Put(kept.text_.data(), kept.text_.size());
+    EndChild();
+    return;
+  }
+  // Written anew, held in the gathered output until its text is kept.
+  out_->HoldOutput();
+  const size_t from = out_->OutputPlace();
+  {
+    ScriptBlockStream block(file_, indent);
+    write(context, block);
+    result_ = block.Close();
+  }
+  if (result_ == 0) {
+    kept.text_.assign(out_->OutputSince(from));
+    kept.made_.assign(made);
+    kept.indent_ = indent;
+    kept.crlf_ = out_->crlf;
+  } else {
+    kept.Forget();
+  }
+  out_->ReleaseOutput();
+  EndChild();
+}

@@ -3,6 +3,8 @@
 // until the whole block is done: a saved game's country records are most of its bytes.
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -10,6 +12,26 @@
 #include "core/TypedId.h"
 
 class ScriptFile;
+
+// A block's text as a stream last wrote it, kept with the bytes of what it was made from and
+// the indent and line ends it was written with: written again as it stands while all of them
+// stay the same.
+class ScriptKeptBlock {
+ public:
+  // The next write makes the text anew.
+  void Forget() {
+    made_.clear();
+    text_.clear();
+    indent_ = -1;
+  }
+
+ private:
+  friend class ScriptBlockStream;
+  std::string made_;
+  std::string text_;
+  int indent_ = -1;
+  bool crlf_ = false;
+};
 
 // Where the children of a block go: into a block node (ScriptBlockSink) or straight to a
 // file (ScriptBlockStream). A record written through one serves both.
@@ -50,6 +72,20 @@ class ScriptChildSink {
         &write);
   }
   virtual void AddIdBlockOf(const TypedId& key, void (*write)(void*, ScriptChildSink&), void* context);
+  // AddBlock for a block that mostly writes the same save after save: a stream writes the text
+  // kept in `kept` again while `made` (the bytes of all the block's text is made from) is what
+  // it was made from, else writes the block and keeps its text. Other sinks take the block as
+  // AddBlock does.
+  template <class Write>
+  void AddKeptBlock(uint32_t key, ScriptKeptBlock& kept, std::string_view made, Write&& write) {
+    AddKeptBlockOf(
+        key, kept, made,
+        [](void* w, ScriptChildSink& sink) { (*static_cast<std::remove_reference_t<Write>*>(w))(sink); }, &write);
+  }
+  virtual void AddKeptBlockOf(uint32_t key, ScriptKeptBlock&, std::string_view,
+                              void (*write)(void*, ScriptChildSink&), void* context) {
+    AddBlockOf(key, write, context);
+  }
   // Told before the first child: the block gets more than three children and the first is
   // no value, so its form is known at once.
   virtual void WillHoldMany() {}
@@ -109,6 +145,8 @@ class ScriptBlockStream final : public ScriptChildSink {
   // The block streamed in its turn, one indent deeper.
   void AddBlockOf(uint32_t key, void (*write)(void*, ScriptChildSink&), void* context) override;
   void AddIdBlockOf(const TypedId& key, void (*write)(void*, ScriptChildSink&), void* context) override;
+  void AddKeptBlockOf(uint32_t key, ScriptKeptBlock& kept, std::string_view made,
+                      void (*write)(void*, ScriptChildSink&), void* context) override;
   void WillHoldMany() override {
     if (!decided_ && held_ == 0) Decide(BlockWritesLines(indent_, 4, false));
   }

@@ -3,14 +3,20 @@
 // the reading and writing every block shares.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "core/TypedId.h"
 
+class NamedCounterDictionary;
 class ScriptBlockNode;
 class ScriptChildSink;
 class ScriptNode;
 class ScriptReader;
+class WrittenValues;
 struct Token;
 
 class PrefsBlock {
@@ -18,8 +24,69 @@ class PrefsBlock {
   virtual ~PrefsBlock() = default;
   // The record's assignments, added to its block.
   virtual void WriteRecord(ScriptChildSink& record) const = 0;
+  // What WriteRecord writes, as bytes. A record makes both from one writer, a template over
+  // the sink, so the bytes change whenever the text would.
+  virtual void WriteValues(WrittenValues& values) const = 0;
   // A new block node with the record's assignments; the caller holds it.
   ScriptBlockNode* ToScriptNode() const;
+};
+
+// What a record writes, as bytes, taken through the calls a sink takes: each call's kind and
+// key, then its values (a country with the tag it is written by now, an area by its name).
+// Records of the same bytes write the same text, so a block's last text serves while they stay.
+class WrittenValues {
+ public:
+  // The kinds of call; the lists each write their length first.
+  enum Kind : uint32_t {
+    kFloat = 1, kInt, kWord, kString, kYesNo, kBlock, kEnd, kProvinceTargets, kProvinceRatios,
+    kCountryValues, kCountryRatios, kTags, kInts, kIds, kFlags, kAreaNames, kNumberedInts, kName,
+  };
+
+  void Clear() { size_ = 0; }
+  std::string_view Bytes() const { return {data_.get(), size_}; }
+
+  // As the sink's calls of the same names.
+  void AddFloat(uint32_t key, float value) {
+    Call(kFloat, key);
+    Put(value);
+  }
+  void AddInt(uint32_t key, int32_t value) {
+    Call(kInt, key);
+    Put(value);
+  }
+  void AddWord(uint32_t key, uint32_t word) {
+    Call(kWord, key);
+    Put(word);
+  }
+  void AddString(uint32_t key, const char* text) {
+    Call(kString, key);
+    PutText(text);
+  }
+  template <class Write>
+  void AddBlock(uint32_t key, Write&& write) {
+    Call(kBlock, key);
+    write(*this);
+    Call(kEnd, 0);
+  }
+
+  // A call of any kind; its values follow.
+  void Call(Kind kind, uint32_t key) { Put(uint64_t{kind} << 32 | key); }
+  template <class T>
+  void Put(const T& value) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    if (size_ + sizeof(T) > capacity_) Grow(sizeof(T));
+    std::memcpy(data_.get() + size_, &value, sizeof(T));
+    size_ += sizeof(T);
+  }
+  // Its length, then its bytes; a missing text is told from an empty one.
+  void PutText(const char* text);
+
+ private:
+  void Grow(size_t n);
+
+  std::unique_ptr<char[]> data_;
+  size_t size_ = 0;
+  size_t capacity_ = 0;
 };
 
 // A country with a weight, as the country-keyed lists hold it.
@@ -96,7 +163,9 @@ void ReadProvinceRatios(ScriptReader& reader, std::vector<ProvinceRatio>& list);
 // { n n ... } of ids of one type.
 void ReadIds(ScriptReader& reader, uint16_t type, std::vector<TypedId>& list);
 
-// Writers: the assignment key = value appended to the block.
+// Writers: the assignment key = value appended to the block. Each one taking a
+// ScriptChildSink has a twin taking WrittenValues, for the records' writers, which are
+// templates over the two.
 void AddFloat(ScriptBlockNode* block, uint32_t key, float value);
 void AddInt(ScriptBlockNode* block, uint32_t key, int32_t value);
 void AddYesNo(ScriptBlockNode* block, uint32_t key, bool value);
@@ -108,6 +177,31 @@ void AddYesNo(ScriptChildSink* block, uint32_t key, bool value);
 void Add(ScriptChildSink* block, uint32_t key, ScriptNode* value);
 // key = { the record's assignments }.
 void AddRecord(ScriptChildSink* block, uint32_t key, const PrefsBlock& record);
+inline void AddFloat(WrittenValues* block, uint32_t key, float value) { block->AddFloat(key, value); }
+inline void AddInt(WrittenValues* block, uint32_t key, int32_t value) { block->AddInt(key, value); }
+inline void AddYesNo(WrittenValues* block, uint32_t key, bool value) {
+  block->Call(WrittenValues::kYesNo, key);
+  block->Put(value);
+}
+void AddRecord(WrittenValues* block, uint32_t key, const PrefsBlock& record);
+// key = the list, as the nodes below write it.
+void AddProvinceTargets(ScriptChildSink* block, uint32_t key, const std::vector<ProvinceTarget>& list);
+void AddProvinceTargets(WrittenValues* block, uint32_t key, const std::vector<ProvinceTarget>& list);
+void AddProvinceRatios(ScriptChildSink* block, uint32_t key, const std::vector<ProvinceRatio>& list);
+void AddProvinceRatios(WrittenValues* block, uint32_t key, const std::vector<ProvinceRatio>& list);
+void AddCountryValues(ScriptChildSink* block, uint32_t key, const std::vector<CountryValue>& list);
+void AddCountryValues(WrittenValues* block, uint32_t key, const std::vector<CountryValue>& list);
+void AddCountryRatios(ScriptChildSink* block, uint32_t key, const std::vector<CountryRatio>& list);
+void AddCountryRatios(WrittenValues* block, uint32_t key, const std::vector<CountryRatio>& list);
+void AddTags(ScriptChildSink* block, uint32_t key, const std::vector<uint32_t>& list);
+void AddTags(WrittenValues* block, uint32_t key, const std::vector<uint32_t>& list);
+void AddInts(ScriptChildSink* block, uint32_t key, const std::vector<int32_t>& list);
+void AddInts(WrittenValues* block, uint32_t key, const std::vector<int32_t>& list);
+void AddIds(ScriptChildSink* block, uint32_t key, const std::vector<TypedId>& list);
+void AddIds(WrittenValues* block, uint32_t key, const std::vector<TypedId>& list);
+// key = { name = value ... } of the flags that have a name.
+void AddFlags(ScriptChildSink* block, uint32_t key, const NamedCounterDictionary& flags);
+void AddFlags(WrittenValues* block, uint32_t key, const NamedCounterDictionary& flags);
 ScriptNode* ProvinceTargetsNode(const std::vector<ProvinceTarget>& list);
 ScriptNode* ProvinceRatiosNode(const std::vector<ProvinceRatio>& list);
 ScriptNode* CountryValuesNode(const std::vector<CountryValue>& list);
