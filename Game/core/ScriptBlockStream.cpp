@@ -119,6 +119,33 @@ size_t FormatTagWord(const char* tag, char* out) {
 
 }  // namespace
 
+void WrittenValues::PutText(const char* text) {
+  if (!text) {
+    Put(uint32_t{0xFFFFFFFFu});
+    return;
+  }
+  const size_t n = std::strlen(text);
+  Put(static_cast<uint32_t>(n));
+  if (size_ + n > capacity_) Grow(n);
+  std::memcpy(data_.get() + size_, text, n);
+  size_ += n;
+}
+
+void WrittenValues::Grow(size_t n) {
+  const size_t capacity = std::max({capacity_ * 2, size_ + n, size_t{4096}});
+  auto grown = std::make_unique<char[]>(capacity);
+  if (size_) std::memcpy(grown.get(), data_.get(), size_);
+  data_ = std::move(grown);
+  capacity_ = capacity;
+}
+
+void WrittenValues::AddId(uint32_t key, const TypedId& id) {
+  Call(kId, key);
+  Put(static_cast<uint32_t>(id.type));
+  Put(id.id);
+  PutText(TagOf(id));
+}
+
 ScriptBlockStream::ScriptBlockStream(ScriptFileRef& file, int indent)
     : file_(file), out_(file.file), indent_(indent) {
   PutId(TOK_OPEN_BRACE);

@@ -3,6 +3,8 @@
 // until the whole block is done: a saved game's country records are most of its bytes.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -31,6 +33,65 @@ class ScriptKeptBlock {
   std::string text_;
   int indent_ = -1;
   bool crlf_ = false;
+};
+
+// What a writer writes, as bytes, taken through the calls a sink takes: each call's kind and
+// key, then its values (a country with the tag it is written by now, an area by its name).
+// Records of the same bytes write the same text, so a block's last text serves while they stay.
+class WrittenValues {
+ public:
+  // The kinds of call; a writer's own kinds (its lists, which each put their length first)
+  // are numbered from kFirstOther on.
+  enum Kind : uint32_t { kFloat = 1, kInt, kWord, kString, kId, kMany, kBlock, kEnd, kFirstOther = 64 };
+
+  void Clear() { size_ = 0; }
+  std::string_view Bytes() const { return {data_.get(), size_}; }
+
+  // As the sink's calls of the same names.
+  void AddFloat(uint32_t key, float value) {
+    Call(kFloat, key);
+    Put(value);
+  }
+  void AddInt(uint32_t key, int32_t value) {
+    Call(kInt, key);
+    Put(value);
+  }
+  void AddWord(uint32_t key, uint32_t word) {
+    Call(kWord, key);
+    Put(word);
+  }
+  void AddString(uint32_t key, const char* text) {
+    Call(kString, key);
+    PutText(text);
+  }
+  // A country's id with the tag it is written by now.
+  void AddId(uint32_t key, const TypedId& id);
+  void WillHoldMany() { Call(kMany, 0); }
+  template <class Write>
+  void AddBlock(uint32_t key, Write&& write) {
+    Call(kBlock, key);
+    write(*this);
+    Call(kEnd, 0);
+  }
+
+  // A call of any kind; its values follow.
+  void Call(uint32_t kind, uint32_t key) { Put(uint64_t{kind} << 32 | key); }
+  template <class T>
+  void Put(const T& value) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    if (size_ + sizeof(T) > capacity_) Grow(sizeof(T));
+    std::memcpy(data_.get() + size_, &value, sizeof(T));
+    size_ += sizeof(T);
+  }
+  // Its length, then its bytes; a missing text is told from an empty one.
+  void PutText(const char* text);
+
+ private:
+  void Grow(size_t n);
+
+  std::unique_ptr<char[]> data_;
+  size_t size_ = 0;
+  size_t capacity_ = 0;
 };
 
 // Where the children of a block go: into a block node (ScriptBlockSink) or straight to a
@@ -73,14 +134,15 @@ class ScriptChildSink {
   }
   virtual void AddIdBlockOf(const TypedId& key, void (*write)(void*, ScriptChildSink&), void* context);
   // AddBlock for a block that mostly writes the same save after save: a stream writes the text
-  // kept in `kept` again while `made` (the bytes of all the block's text is made from) is what
-  // it was made from, else writes the block and keeps its text. Other sinks take the block as
-  // AddBlock does.
+  // kept in `kept` again while `made` (the bytes of everything the block's text depends on)
+  // is what it was made from, else writes the block and keeps its text. Other sinks take the
+  // block as AddBlock does.
   template <class Write>
   void AddKeptBlock(uint32_t key, ScriptKeptBlock& kept, std::string_view made, Write&& write) {
     AddKeptBlockOf(
         key, kept, made,
-        [](void* w, ScriptChildSink& sink) { (*static_cast<std::remove_reference_t<Write>*>(w))(sink); }, &write);
+        [](void* w, ScriptChildSink& sink) { (*static_cast<std::remove_reference_t<Write>*>(w))(sink); },
+        &write);
   }
   virtual void AddKeptBlockOf(uint32_t key, ScriptKeptBlock&, std::string_view,
                               void (*write)(void*, ScriptChildSink&), void* context) {

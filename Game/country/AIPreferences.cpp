@@ -226,5 +226,6 @@ void AIPreferences::WriteKeptRecord(ScriptChildSink& parent, uint32_t key) const
   thread_local WrittenValues values;
   values.Clear();
   WriteValues(values);
-  parent.AddKeptBlock(key, written_, values.Bytes(), [this](ScriptChildSink& record) { WriteRecord(record); });
+  parent.AddKeptBlock(key, written_, values.Bytes(),
+                      [this](ScriptChildSink& record) { WriteRecord(record); });
 }

@@ -32,7 +32,7 @@ void AddAreaNames(ScriptChildSink* block, uint32_t key, const std::vector<int32_
   Add(block, key, names);
 }
 void AddAreaNames(WrittenValues* block, uint32_t key, const std::vector<int32_t>& areas) {
-  block->Call(WrittenValues::kAreaNames, key);
+  block->Call(kWrittenAreaNames, key);
   block->Put(areas.size());
   for (int32_t area : areas) block->PutText(GetAreaName(area));
 }

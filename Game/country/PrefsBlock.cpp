@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "core/CountryTagLookup.h"
 #include "core/KeywordIds.h"
 #include "core/List.h"
-#include "core/CountryTagLookup.h"
 #include "core/NamedCounter.h"
 #include "core/ScriptBlockStream.h"
 #include "core/ScriptFile.h"
@@ -19,26 +19,6 @@
 
 ScriptBlockNode* PrefsBlock::ToScriptNode() const {
   return BlockOf([this](ScriptChildSink& record) { WriteRecord(record); });
-}
-
-void WrittenValues::PutText(const char* text) {
-  if (!text) {
-    Put(uint32_t{0xFFFFFFFFu});
-    return;
-  }
-  const size_t n = std::strlen(text);
-  Put(static_cast<uint32_t>(n));
-  if (size_ + n > capacity_) Grow(n);
-  std::memcpy(data_.get() + size_, text, n);
-  size_ += n;
-}
-
-void WrittenValues::Grow(size_t n) {
-  const size_t capacity = std::max({capacity_ * 2, size_ + n, size_t{4096}});
-  auto grown = std::make_unique<char[]>(capacity);
-  if (size_) std::memcpy(grown.get(), data_.get(), size_);
-  data_ = std::move(grown);
-  capacity_ = capacity;
 }
 
 namespace prefs {
@@ -167,7 +147,7 @@ void AddProvinceTargets(ScriptChildSink* block, uint32_t key, const std::vector<
   Add(block, key, ProvinceTargetsNode(list));
 }
 void AddProvinceTargets(WrittenValues* block, uint32_t key, const std::vector<ProvinceTarget>& list) {
-  block->Call(WrittenValues::kProvinceTargets, key);
+  block->Call(kWrittenProvinceTargets, key);
   block->Put(list.size());
   for (const ProvinceTarget& e : list) {
     block->Put(e.province);
@@ -178,7 +158,7 @@ void AddProvinceRatios(ScriptChildSink* block, uint32_t key, const std::vector<P
   Add(block, key, ProvinceRatiosNode(list));
 }
 void AddProvinceRatios(WrittenValues* block, uint32_t key, const std::vector<ProvinceRatio>& list) {
-  block->Call(WrittenValues::kProvinceRatios, key);
+  block->Call(kWrittenProvinceRatios, key);
   block->Put(list.size());
   for (const ProvinceRatio& e : list) {
     block->Put(e.province);
@@ -190,7 +170,7 @@ void AddCountryValues(ScriptChildSink* block, uint32_t key, const std::vector<Co
   Add(block, key, CountryValuesNode(list));
 }
 void AddCountryValues(WrittenValues* block, uint32_t key, const std::vector<CountryValue>& list) {
-  block->Call(WrittenValues::kCountryValues, key);
+  block->Call(kWrittenCountryValues, key);
   block->Put(list.size());
   for (const CountryValue& e : list) {
     block->PutText(GetCountryTagRecord(e.country).tag);
@@ -201,7 +181,7 @@ void AddCountryRatios(ScriptChildSink* block, uint32_t key, const std::vector<Co
   Add(block, key, CountryRatiosNode(list));
 }
 void AddCountryRatios(WrittenValues* block, uint32_t key, const std::vector<CountryRatio>& list) {
-  block->Call(WrittenValues::kCountryRatios, key);
+  block->Call(kWrittenCountryRatios, key);
   block->Put(list.size());
   for (const CountryRatio& e : list) {
     block->PutText(GetCountryTagRecord(e.country).tag);
@@ -212,7 +192,7 @@ void AddTags(ScriptChildSink* block, uint32_t key, const std::vector<uint32_t>& 
   Add(block, key, TagsNode(list));
 }
 void AddTags(WrittenValues* block, uint32_t key, const std::vector<uint32_t>& list) {
-  block->Call(WrittenValues::kTags, key);
+  block->Call(kWrittenTags, key);
   block->Put(list.size());
   // As the id node writes a country: its tag, or its number without a tag table.
   for (uint32_t country : list) {
@@ -224,7 +204,7 @@ void AddInts(ScriptChildSink* block, uint32_t key, const std::vector<int32_t>& l
   Add(block, key, IntsNode(list));
 }
 void AddInts(WrittenValues* block, uint32_t key, const std::vector<int32_t>& list) {
-  block->Call(WrittenValues::kInts, key);
+  block->Call(kWrittenInts, key);
   block->Put(list.size());
   for (int32_t n : list) block->Put(n);
 }
@@ -232,7 +212,7 @@ void AddIds(ScriptChildSink* block, uint32_t key, const std::vector<TypedId>& li
   Add(block, key, IdsNode(list));
 }
 void AddIds(WrittenValues* block, uint32_t key, const std::vector<TypedId>& list) {
-  block->Call(WrittenValues::kIds, key);
+  block->Call(kWrittenIds, key);
   block->Put(list.size());
   for (const TypedId& id : list) block->Put(id.id);
 }
@@ -240,7 +220,7 @@ void AddFlags(ScriptChildSink* block, uint32_t key, const NamedCounterDictionary
   Add(block, key, flags.ToScriptNode());
 }
 void AddFlags(WrittenValues* block, uint32_t key, const NamedCounterDictionary& flags) {
-  block->Call(WrittenValues::kFlags, key);
+  block->Call(kWrittenFlags, key);
   uint32_t count = 0;
   flags.ForEach([&count](NamedCounter* record) { count += record->name[0] != 0; });
   block->Put(count);

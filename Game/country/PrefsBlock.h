@@ -3,12 +3,9 @@
 // the reading and writing every block shares.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
-#include <memory>
-#include <string_view>
-#include <type_traits>
 #include <vector>
 
+#include "core/ScriptBlockStream.h"
 #include "core/TypedId.h"
 
 class NamedCounterDictionary;
@@ -16,7 +13,6 @@ class ScriptBlockNode;
 class ScriptChildSink;
 class ScriptNode;
 class ScriptReader;
-class WrittenValues;
 struct Token;
 
 class PrefsBlock {
@@ -29,64 +25,6 @@ class PrefsBlock {
   virtual void WriteValues(WrittenValues& values) const = 0;
   // A new block node with the record's assignments; the caller holds it.
   ScriptBlockNode* ToScriptNode() const;
-};
-
-// What a record writes, as bytes, taken through the calls a sink takes: each call's kind and
-// key, then its values (a country with the tag it is written by now, an area by its name).
-// Records of the same bytes write the same text, so a block's last text serves while they stay.
-class WrittenValues {
- public:
-  // The kinds of call; the lists each write their length first.
-  enum Kind : uint32_t {
-    kFloat = 1, kInt, kWord, kString, kYesNo, kBlock, kEnd, kProvinceTargets, kProvinceRatios,
-    kCountryValues, kCountryRatios, kTags, kInts, kIds, kFlags, kAreaNames, kNumberedInts, kName,
-  };
-
-  void Clear() { size_ = 0; }
-  std::string_view Bytes() const { return {data_.get(), size_}; }
-
-  // As the sink's calls of the same names.
-  void AddFloat(uint32_t key, float value) {
-    Call(kFloat, key);
-    Put(value);
-  }
-  void AddInt(uint32_t key, int32_t value) {
-    Call(kInt, key);
-    Put(value);
-  }
-  void AddWord(uint32_t key, uint32_t word) {
-    Call(kWord, key);
-    Put(word);
-  }
-  void AddString(uint32_t key, const char* text) {
-    Call(kString, key);
-    PutText(text);
-  }
-  template <class Write>
-  void AddBlock(uint32_t key, Write&& write) {
-    Call(kBlock, key);
-    write(*this);
-    Call(kEnd, 0);
-  }
-
-  // A call of any kind; its values follow.
-  void Call(Kind kind, uint32_t key) { Put(uint64_t{kind} << 32 | key); }
-  template <class T>
-  void Put(const T& value) {
-    static_assert(std::is_trivially_copyable_v<T>);
-    if (size_ + sizeof(T) > capacity_) Grow(sizeof(T));
-    std::memcpy(data_.get() + size_, &value, sizeof(T));
-    size_ += sizeof(T);
-  }
-  // Its length, then its bytes; a missing text is told from an empty one.
-  void PutText(const char* text);
-
- private:
-  void Grow(size_t n);
-
-  std::unique_ptr<char[]> data_;
-  size_t size_ = 0;
-  size_t capacity_ = 0;
 };
 
 // A country with a weight, as the country-keyed lists hold it.
@@ -114,6 +52,22 @@ struct ProvinceRatio {
 };
 
 namespace prefs {
+
+// The kinds of the lists' calls in a record's written values.
+enum WrittenKind : uint32_t {
+  kWrittenYesNo = WrittenValues::kFirstOther,
+  kWrittenProvinceTargets,
+  kWrittenProvinceRatios,
+  kWrittenCountryValues,
+  kWrittenCountryRatios,
+  kWrittenTags,
+  kWrittenInts,
+  kWrittenIds,
+  kWrittenFlags,
+  kWrittenAreaNames,
+  kWrittenNumberedInts,
+  kWrittenName,
+};
 
 inline constexpr int32_t kLastProvinceId = 2607;
 inline bool IsProvinceId(int32_t id) { return id >= 1 && id <= kLastProvinceId; }
@@ -180,7 +134,7 @@ void AddRecord(ScriptChildSink* block, uint32_t key, const PrefsBlock& record);
 inline void AddFloat(WrittenValues* block, uint32_t key, float value) { block->AddFloat(key, value); }
 inline void AddInt(WrittenValues* block, uint32_t key, int32_t value) { block->AddInt(key, value); }
 inline void AddYesNo(WrittenValues* block, uint32_t key, bool value) {
-  block->Call(WrittenValues::kYesNo, key);
+  block->Call(kWrittenYesNo, key);
   block->Put(value);
 }
 void AddRecord(WrittenValues* block, uint32_t key, const PrefsBlock& record);

@@ -32,7 +32,7 @@ void AddTagName(ScriptChildSink* block, uint32_t key, uint32_t country) {
   Add(block, key, new ScriptKeywordNode(GetCountryTagRecord(country).tag));
 }
 void AddTagName(WrittenValues* block, uint32_t key, uint32_t country) {
-  block->Call(WrittenValues::kName, key);
+  block->Call(kWrittenName, key);
   block->PutText(GetCountryTagRecord(country).tag);
 }
 

@@ -26,7 +26,8 @@ bool Holds(const std::vector<T>& list, T value) {
 }
 
 // key = { number = value ... }.
-void AddNumberedInts(ScriptChildSink* block, uint32_t key, const std::vector<std::pair<int32_t, int32_t>>& list) {
+void AddNumberedInts(ScriptChildSink* block, uint32_t key,
+                     const std::vector<std::pair<int32_t, int32_t>>& list) {
   auto* entries = new ScriptBlockNode;
   char name[16];
   for (const auto& [number, value] : list) {
@@ -35,8 +36,9 @@ void AddNumberedInts(ScriptChildSink* block, uint32_t key, const std::vector<std
   }
   Add(block, key, entries);
 }
-void AddNumberedInts(WrittenValues* block, uint32_t key, const std::vector<std::pair<int32_t, int32_t>>& list) {
-  block->Call(WrittenValues::kNumberedInts, key);
+void AddNumberedInts(WrittenValues* block, uint32_t key,
+                     const std::vector<std::pair<int32_t, int32_t>>& list) {
+  block->Call(kWrittenNumberedInts, key);
   block->Put(list.size());
   for (const auto& [number, value] : list) {
     block->Put(number);
