@@ -119,6 +119,33 @@ size_t FormatTagWord(const char* tag, char* out) {
 
 }  // namespace
 
+void WrittenValues::PutText(const char* text) {
+  if (!text) {
+    Put(uint32_t{0xFFFFFFFFu});
+    return;
+  }
+  const size_t n = std::strlen(text);
+  Put(static_cast<uint32_t>(n));
+  if (size_ + n > capacity_) Grow(n);
+  std::memcpy(data_.get() + size_, text, n);
+  size_ += n;
+}
+
+void WrittenValues::Grow(size_t n) {
+  const size_t capacity = std::max({capacity_ * 2, size_ + n, size_t{4096}});
+  auto grown = std::make_unique<char[]>(capacity);
+  if (size_) std::memcpy(grown.get(), data_.get(), size_);
+  data_ = std::move(grown);
+  capacity_ = capacity;
+}
+
+void WrittenValues::AddId(uint32_t key, const TypedId& id) {
+  Call(kId, key);
+  Put(static_cast<uint32_t>(id.type));
+  Put(id.id);
+  PutText(TagOf(id));
+}
+
 ScriptBlockStream::ScriptBlockStream(ScriptFileRef& file, int indent)
     : file_(file), out_(file.file), indent_(indent) {
   PutId(TOK_OPEN_BRACE);
@@ -409,4 +436,37 @@ int32_t ScriptBlockStream::Close() {
   if (!decided_) Decide(false);
   PutId(TOK_CLOSE_BRACE);
   return result_;
+}
+
+void ScriptBlockStream::AddKeptBlockOf(uint32_t key, ScriptKeptBlock& kept, std::string_view made,
+                                       void (*write)(void*, ScriptChildSink&), void* context) {
+  if (result_ != 0) return;
+  size_t length;
+  char* room = KeyRoom(key, &length);
+  if (!room) return ScriptChildSink::AddKeptBlockOf(key, kept, made, write, context);
+  out_->Commit(length);
+  const int indent = indent_ + 1;
+  if (kept.indent_ == indent && kept.crlf_ == out_->crlf && made == kept.made_) {
+    Put(kept.text_.data(), kept.text_.size());
+    EndChild();
+    return;
+  }
+  // Written anew, held in the gathered output until its text is kept.
+  out_->HoldOutput();
+  const size_t from = out_->OutputPlace();
+  {
+    ScriptBlockStream block(file_, indent);
+    write(context, block);
+    result_ = block.Close();
+  }
+  if (result_ == 0) {
+    kept.text_.assign(out_->OutputSince(from));
+    kept.made_.assign(made);
+    kept.indent_ = indent;
+    kept.crlf_ = out_->crlf;
+  } else {
+    kept.Forget();
+  }
+  out_->ReleaseOutput();
+  EndChild();
 }

@@ -3,6 +3,10 @@
 // until the whole block is done: a saved game's country records are most of its bytes.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -10,6 +14,85 @@
 #include "core/TypedId.h"
 
 class ScriptFile;
+
+// A block's text as a stream last wrote it, kept with the bytes of what it was made from and
+// the indent and line ends it was written with: written again as it stands while all of them
+// stay the same.
+class ScriptKeptBlock {
+ public:
+  // The next write makes the text anew.
+  void Forget() {
+    made_.clear();
+    text_.clear();
+    indent_ = -1;
+  }
+
+ private:
+  friend class ScriptBlockStream;
+  std::string made_;
+  std::string text_;
+  int indent_ = -1;
+  bool crlf_ = false;
+};
+
+// What a writer writes, as bytes, taken through the calls a sink takes: each call's kind and
+// key, then its values (a country with the tag it is written by now, an area by its name).
+// Records of the same bytes write the same text, so a block's last text serves while they stay.
+class WrittenValues {
+ public:
+  // The kinds of call; a writer's own kinds (its lists, which each put their length first)
+  // are numbered from kFirstOther on.
+  enum Kind : uint32_t { kFloat = 1, kInt, kWord, kString, kId, kMany, kBlock, kEnd, kFirstOther = 64 };
+
+  void Clear() { size_ = 0; }
+  std::string_view Bytes() const { return {data_.get(), size_}; }
+
+  // As the sink's calls of the same names.
+  void AddFloat(uint32_t key, float value) {
+    Call(kFloat, key);
+    Put(value);
+  }
+  void AddInt(uint32_t key, int32_t value) {
+    Call(kInt, key);
+    Put(value);
+  }
+  void AddWord(uint32_t key, uint32_t word) {
+    Call(kWord, key);
+    Put(word);
+  }
+  void AddString(uint32_t key, const char* text) {
+    Call(kString, key);
+    PutText(text);
+  }
+  // A country's id with the tag it is written by now.
+  void AddId(uint32_t key, const TypedId& id);
+  void WillHoldMany() { Call(kMany, 0); }
+  template <class Write>
+  void AddBlock(uint32_t key, Write&& write) {
+    Call(kBlock, key);
+    write(*this);
+    Call(kEnd, 0);
+  }
+
+  // A call of any kind; its values follow.
+  void Call(uint32_t kind, uint32_t key) { Put(uint64_t{kind} << 32 | key); }
+  template <class T>
+  void Put(const T& value) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    if (size_ + sizeof(T) > capacity_) Grow(sizeof(T));
+    std::memcpy(data_.get() + size_, &value, sizeof(T));
+    size_ += sizeof(T);
+  }
+  // Its length, then its bytes; a missing text is told from an empty one.
+  void PutText(const char* text);
+
+ private:
+  void Grow(size_t n);
+
+  std::unique_ptr<char[]> data_;
+  size_t size_ = 0;
+  size_t capacity_ = 0;
+};
 
 // Where the children of a block go: into a block node (ScriptBlockSink) or straight to a
 // file (ScriptBlockStream). A record written through one serves both.
@@ -50,6 +133,21 @@ class ScriptChildSink {
         &write);
   }
   virtual void AddIdBlockOf(const TypedId& key, void (*write)(void*, ScriptChildSink&), void* context);
+  // AddBlock for a block that mostly writes the same save after save: a stream writes the text
+  // kept in `kept` again while `made` (the bytes of everything the block's text depends on)
+  // is what it was made from, else writes the block and keeps its text. Other sinks take the
+  // block as AddBlock does.
+  template <class Write>
+  void AddKeptBlock(uint32_t key, ScriptKeptBlock& kept, std::string_view made, Write&& write) {
+    AddKeptBlockOf(
+        key, kept, made,
+        [](void* w, ScriptChildSink& sink) { (*static_cast<std::remove_reference_t<Write>*>(w))(sink); },
+        &write);
+  }
+  virtual void AddKeptBlockOf(uint32_t key, ScriptKeptBlock&, std::string_view,
+                              void (*write)(void*, ScriptChildSink&), void* context) {
+    AddBlockOf(key, write, context);
+  }
   // Told before the first child: the block gets more than three children and the first is
   // no value, so its form is known at once.
   virtual void WillHoldMany() {}
@@ -109,6 +207,8 @@ class ScriptBlockStream final : public ScriptChildSink {
   // The block streamed in its turn, one indent deeper.
   void AddBlockOf(uint32_t key, void (*write)(void*, ScriptChildSink&), void* context) override;
   void AddIdBlockOf(const TypedId& key, void (*write)(void*, ScriptChildSink&), void* context) override;
+  void AddKeptBlockOf(uint32_t key, ScriptKeptBlock& kept, std::string_view made,
+                      void (*write)(void*, ScriptChildSink&), void* context) override;
   void WillHoldMany() override {
     if (!decided_ && held_ == 0) Decide(BlockWritesLines(indent_, 4, false));
   }

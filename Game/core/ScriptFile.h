@@ -143,6 +143,8 @@ class ScriptFile {
   void ReleaseOutput() { --holds_; }
   // Where the next byte gathered goes; a place kept while the output is held.
   size_t OutputPlace() const { return outLength_; }
+  // The bytes gathered from such a place on, while the output is still held.
+  std::string_view OutputSince(size_t place) const { return {out_.get() + place, outLength_ - place}; }
   // Puts `text` at each of `count` places (ascending, kept while held), shifting what
   // follows; 0, or -2 as Put.
   int32_t InsertAt(const size_t* places, size_t count, const char* text, size_t length);

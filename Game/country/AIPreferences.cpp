@@ -155,11 +155,12 @@ int32_t AIPreferences::ReadTechnology(ScriptReader& reader) {
 
 namespace {
 
-void WriteTechnologyRecord(const AIPreferences& p, ScriptChildSink& record) {
-  ScriptChildSink* block = &record;
-  if (!p.endgoals.empty()) Add(block, KW_endgoal, IdsNode(p.endgoals));
-  if (!p.preferred_techs.empty()) Add(block, KW_preference, IdsNode(p.preferred_techs));
-  if (!p.ignored_techs.empty()) Add(block, KW_ignore, IdsNode(p.ignored_techs));
+template <class Sink>
+void WriteTechnologyRecord(const AIPreferences& p, Sink& record) {
+  Sink* block = &record;
+  if (!p.endgoals.empty()) AddIds(block, KW_endgoal, p.endgoals);
+  if (!p.preferred_techs.empty()) AddIds(block, KW_preference, p.preferred_techs);
+  if (!p.ignored_techs.empty()) AddIds(block, KW_ignore, p.ignored_techs);
   for (int i : kTechWriteOrder) AddFloat(block, kTechKeys[i], p.technology[i]);
 }
 
@@ -169,15 +170,16 @@ ScriptBlockNode* AIPreferences::WriteTechnology() const {
   return BlockOf([this](ScriptChildSink& record) { WriteTechnologyRecord(*this, record); });
 }
 
-void AIPreferences::WriteRecord(ScriptChildSink& record) const {
+template <class Sink>
+void AIPreferences::WriteTo(Sink& record) const {
   // The records kept apart from the block: fetched now, written after the rest of its front.
   for (const auto& r : spyprefs.records) __builtin_prefetch(r.get());
   for (const auto& t : air_marshal.taskForceTypes) __builtin_prefetch(t.get());
-  ScriptChildSink* block = &record;
+  Sink* block = &record;
   AddYesNo(block, KW_switch, switch_);
-  Add(block, KW_flags, localFlags.ToScriptNode());
+  AddFlags(block, KW_flags, localFlags);
   AddFloat(block, KW_max_front_ratio, max_front_ratio);
-  Add(block, KW_max_front_ratios, CountryRatiosNode(max_front_ratios));
+  AddCountryRatios(block, KW_max_front_ratios, max_front_ratios);
   AddFloat(block, KW_max_garrison_prop, max_garrison_prop);
   AddFloat(block, KW_min_garrison_prop, min_garrison_prop);
   AddYesNo(block, KW_evac_islands, evac_islands);
@@ -192,17 +194,17 @@ void AIPreferences::WriteRecord(ScriptChildSink& record) const {
   AddInt(block, KW_strat_redeploy_threshold, strat_redeploy_threshold);
   AddFloat(block, KW_max_redeploying, max_redeploying);
   AddFloat(block, KW_max_fuel_offensive, max_fuel_offensive);
-  if (!combat.empty()) Add(block, KW_combat, CountryValuesNode(combat));
-  if (!resistance.empty()) Add(block, KW_resistance, CountryValuesNode(resistance));
-  if (!protect.empty()) Add(block, KW_protect, CountryValuesNode(protect));
-  if (!befriend.empty()) Add(block, KW_befriend, CountryValuesNode(befriend));
-  if (!demand_claims.empty()) Add(block, KW_demand_claims, TagsNode(demand_claims));
+  if (!combat.empty()) AddCountryValues(block, KW_combat, combat);
+  if (!resistance.empty()) AddCountryValues(block, KW_resistance, resistance);
+  if (!protect.empty()) AddCountryValues(block, KW_protect, protect);
+  if (!befriend.empty()) AddCountryValues(block, KW_befriend, befriend);
+  if (!demand_claims.empty()) AddTags(block, KW_demand_claims, demand_claims);
   AddInt(block, KW_claim_acceptance, claim_acceptance);
-  if (!liberate.empty()) Add(block, KW_liberate, TagsNode(liberate));
-  if (!target.empty()) Add(block, KW_target, ProvinceTargetsNode(target));
+  if (!liberate.empty()) AddTags(block, KW_liberate, liberate);
+  if (!target.empty()) AddProvinceTargets(block, KW_target, target);
   AddFloat(block, KW_exp_force_ratio, exp_force_ratio);
-  Add(block, KW_exp_force_ratios, CountryRatiosNode(exp_force_ratios));
-  if (!no_exp_forces_to.empty()) Add(block, KW_no_exp_forces_to, TagsNode(no_exp_forces_to));
+  AddCountryRatios(block, KW_exp_force_ratios, exp_force_ratios);
+  if (!no_exp_forces_to.empty()) AddTags(block, KW_no_exp_forces_to, no_exp_forces_to);
   AddRecord(block, KW_admiral, admiral);
   AddRecord(block, KW_trade, trade);
   AddRecord(block, KW_tech_sharing, tech_sharing);
@@ -212,7 +214,18 @@ void AIPreferences::WriteRecord(ScriptChildSink& record) const {
   AddRecord(block, KW_military, military);
   AddRecord(block, KW_front, front);
   AddRecord(block, KW_construction, construction);
-  block->AddBlock(KW_technology,
-                  [this](ScriptChildSink& technology) { WriteTechnologyRecord(*this, technology); });
+  block->AddBlock(KW_technology, [this](auto& technology) { WriteTechnologyRecord(*this, technology); });
   AddRecord(block, KW_leader_ratio, leader_ratio);
+}
+
+void AIPreferences::WriteRecord(ScriptChildSink& record) const { WriteTo(record); }
+void AIPreferences::WriteValues(WrittenValues& values) const { WriteTo(values); }
+
+void AIPreferences::WriteKeptRecord(ScriptChildSink& parent, uint32_t key) const {
+  // Kept for the next country: a saved game takes the bytes of each.
+  thread_local WrittenValues values;
+  values.Clear();
+  WriteValues(values);
+  parent.AddKeptBlock(key, written_, values.Bytes(),
+                      [this](ScriptChildSink& record) { WriteRecord(record); });
 }

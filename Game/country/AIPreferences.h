@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/NamedCounter.h"
+#include "core/ScriptBlockStream.h"
 #include "core/TypedId.h"
 #include "country/AdmiralPrefs.h"
 #include "country/AirMarshalPrefs.h"
@@ -34,6 +35,10 @@ class AIPreferences : public PrefsBlock {
   int32_t Read(ScriptReader& reader);
   // The whole block in its fixed order; the caller holds it.
   void WriteRecord(ScriptChildSink& record) const override;
+  void WriteValues(WrittenValues& values) const override;
+  // key = { the whole block }: the preferences mostly stay as they were read, so a saved
+  // game writes their last text again while the block's record stays the same.
+  void WriteKeptRecord(ScriptChildSink& parent, uint32_t key) const;
   // The technology block after its opening brace; 0.
   int32_t ReadTechnology(ScriptReader& reader);
   ScriptBlockNode* WriteTechnology() const;
@@ -102,4 +107,10 @@ class AIPreferences : public PrefsBlock {
   float exp_force_ratio = 0.66f;
   std::vector<CountryRatio> exp_force_ratios;
   std::vector<CountryRatio> max_front_ratios;
+
+ private:
+  // WriteRecord and WriteValues, one writer for both.
+  template <class Sink>
+  void WriteTo(Sink& record) const;
+  mutable ScriptKeptBlock written_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/KeywordIds.h"
+#include "core/ScriptBlockStream.h"
 #include "core/ScriptFile.h"
 #include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
@@ -22,6 +23,18 @@ void ReadAreaNames(ScriptReader& reader, std::vector<int32_t>& list) {
     if (next == TOK_CLOSE_BRACE) return;
     if (const int32_t area = FindAreaIndex(reader.file->current.text)) list.push_back(area);
   }
+}
+
+// key = { "name" ... } of the sea areas.
+void AddAreaNames(ScriptChildSink* block, uint32_t key, const std::vector<int32_t>& areas) {
+  auto* names = new ScriptBlockNode;
+  for (int32_t area : areas) names->AddChild(new ScriptStringNode(GetAreaName(area)));
+  Add(block, key, names);
+}
+void AddAreaNames(WrittenValues* block, uint32_t key, const std::vector<int32_t>& areas) {
+  block->Call(kWrittenAreaNames, key);
+  block->Put(areas.size());
+  for (int32_t area : areas) block->PutText(GetAreaName(area));
 }
 
 }  // namespace
@@ -47,14 +60,13 @@ int32_t AdmiralPrefs::Read(ScriptReader& reader) {
   });
 }
 
-void AdmiralPrefs::WriteRecord(ScriptChildSink& record) const {
-  ScriptChildSink* block = &record;
-  Add(block, KW_target, ProvinceTargetsNode(target));
-  Add(block, KW_core, IntsNode(core));
-  Add(block, KW_base, IntsNode(base));
-  auto* names = new ScriptBlockNode;
-  for (int32_t area : ignore) names->AddChild(new ScriptStringNode(GetAreaName(area)));
-  Add(block, KW_ignore, names);
+template <class Sink>
+void AdmiralPrefs::WriteTo(Sink& record) const {
+  Sink* block = &record;
+  AddProvinceTargets(block, KW_target, target);
+  AddInts(block, KW_core, core);
+  AddInts(block, KW_base, base);
+  AddAreaNames(block, KW_ignore, ignore);
   AddFloat(block, KW_min_org, min_org);
   AddFloat(block, KW_min_dmg, min_dmg);
   AddFloat(block, KW_return_org, return_org);
@@ -62,3 +74,6 @@ void AdmiralPrefs::WriteRecord(ScriptChildSink& record) const {
   AddFloat(block, KW_min_core_attack_fleets, static_cast<float>(min_core_attack_fleets));
   if (num_attack_fleets != 0) AddFloat(block, KW_num_attack_fleets, static_cast<float>(num_attack_fleets));
 }
+
+void AdmiralPrefs::WriteRecord(ScriptChildSink& record) const { WriteTo(record); }
+void AdmiralPrefs::WriteValues(WrittenValues& values) const { WriteTo(values); }

@@ -11,6 +11,7 @@ class AdmiralPrefs : public PrefsBlock {
   // After the block's opening brace, up to and including its closing one. 0.
   int32_t Read(ScriptReader& reader);
   void WriteRecord(ScriptChildSink& record) const override;
+  void WriteValues(WrittenValues& values) const override;
   bool IgnoresArea(int32_t area) const;
 
   float min_org = 100.0f;
@@ -23,4 +24,9 @@ class AdmiralPrefs : public PrefsBlock {
   std::vector<ProvinceTarget> target;
   std::vector<int32_t> base;  // province ids
   std::vector<int32_t> core;  // province ids
+
+ private:
+  // WriteRecord and WriteValues, one writer for both.
+  template <class Sink>
+  void WriteTo(Sink& record) const;
 };

@@ -115,9 +115,13 @@ int32_t AirMarshalPrefs::Read(ScriptReader& reader) {
   });
 }
 
-void AirMarshalPrefs::WriteRecord(ScriptChildSink& record) const {
-  ScriptChildSink* block = &record;
+template <class Sink>
+void AirMarshalPrefs::WriteTo(Sink& record) const {
+  Sink* block = &record;
   for (const auto& f : kFloats) AddFloat(block, f.key, this->*f.field);
   AddFloat(block, KW_min_mission_strength_org, min_mission_strength_org * 0.01f);
   for (const auto& type : taskForceTypes) AddRecord(block, KW_taskforcetype, *type);
 }
+
+void AirMarshalPrefs::WriteRecord(ScriptChildSink& record) const { WriteTo(record); }
+void AirMarshalPrefs::WriteValues(WrittenValues& values) const { WriteTo(values); }

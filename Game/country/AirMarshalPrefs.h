@@ -18,6 +18,7 @@ class AirMarshalPrefs : public PrefsBlock {
   // taskforcetype of a block replaces the types there were. 0.
   int32_t Read(ScriptReader& reader);
   void WriteRecord(ScriptChildSink& record) const override;
+  void WriteValues(WrittenValues& values) const override;
   void ClearTaskForceTypes() { taskForceTypes.clear(); }
 
   float icxdayscostfactor = 10.0f;
@@ -52,4 +53,9 @@ class AirMarshalPrefs : public PrefsBlock {
   float min_mission_strength_org = 50.0f;  // percent; the file holds the fraction
   std::vector<std::unique_ptr<AirTaskForceType>> taskForceTypes;
   GameDate taskForceTypesDate;  // when types were last read; all zero before
+
+ private:
+  // WriteRecord and WriteValues, one writer for both.
+  template <class Sink>
+  void WriteTo(Sink& record) const;
 };

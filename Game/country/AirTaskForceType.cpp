@@ -68,13 +68,17 @@ int32_t AirTaskForceType::Read(ScriptReader& reader) {
   });
 }
 
-void AirTaskForceType::WriteRecord(ScriptChildSink& record) const {
-  ScriptChildSink* block = &record;
+template <class Sink>
+void AirTaskForceType::WriteTo(Sink& record) const {
+  Sink* block = &record;
   block->AddString(KW_name, name);
   for (const auto& w : kWeights) AddFloat(block, w.key, this->*w.field);
   for (int32_t i = 0; i < kPlanTypes; ++i)
     if (allowed[i] && kPlanKeys[i] != 0) block->AddWord(kPlanKeys[i], KW_yes);
 }
+
+void AirTaskForceType::WriteRecord(ScriptChildSink& record) const { WriteTo(record); }
+void AirTaskForceType::WriteValues(WrittenValues& values) const { WriteTo(values); }
 
 float AirTaskForceType::GetWingValue(const AirWing& wing, float range, float) const {
   const CombatValue s(*wing.GetEvaluation());

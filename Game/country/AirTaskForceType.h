@@ -20,6 +20,7 @@ class AirTaskForceType : public PrefsBlock {
   // After the block's opening brace, up to and including its closing one. 0.
   int32_t Read(ScriptReader& reader);
   void WriteRecord(ScriptChildSink& record) const override;
+  void WriteValues(WrittenValues& values) const override;
   const char* GetName() const { return name; }
   float GetDesiredRatio() const { return desiredratio; }
   void DivideDesiredRatio(float divisor) { desiredratio /= divisor; }
@@ -56,4 +57,9 @@ class AirTaskForceType : public PrefsBlock {
   float surfacevulnurabilityweight = 0.0f;
   char name[kNameSize];
   uint8_t allowed[kPlanTypes] = {};  // by plan type - 68
+
+ private:
+  // WriteRecord and WriteValues, one writer for both.
+  template <class Sink>
+  void WriteTo(Sink& record) const;
 };

@@ -25,3 +25,4 @@ int32_t BomberPrefs::Read(ScriptReader& reader) {
 }
 
 void BomberPrefs::WriteRecord(ScriptChildSink&) const {}
+void BomberPrefs::WriteValues(WrittenValues&) const {}

@@ -10,6 +10,7 @@ class BomberPrefs : public PrefsBlock {
   int32_t Read(ScriptReader& reader);
   // Nothing of it is written; the block is empty.
   void WriteRecord(ScriptChildSink& record) const override;
+  void WriteValues(WrittenValues& values) const override;
 
   float values[kValues] = {};
 };

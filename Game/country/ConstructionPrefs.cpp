@@ -102,14 +102,15 @@ int32_t ConstructionPrefs::Read(ScriptReader& reader) {
   });
 }
 
-void ConstructionPrefs::WriteRecord(ScriptChildSink& record) const {
-  ScriptChildSink* block = &record;
+template <class Sink>
+void ConstructionPrefs::WriteTo(Sink& record) const {
+  Sink* block = &record;
   auto condition = [&](uint32_t key, int32_t value) { block->AddWord(key, BuildConditionToKeyword(value)); };
   auto kind = [&](uint32_t key, int32_t value, uint32_t levelKey, int32_t level, uint32_t listKey,
                   const std::vector<int32_t>& list) {
     condition(key, value);
     AddInt(block, levelKey, level);
-    Add(block, listKey, IntsNode(list));
+    AddInts(block, listKey, list);
   };
   AddFloat(block, KW_max_factor, max_factor);
   AddInt(block, KW_transports, transports);
@@ -122,8 +123,8 @@ void ConstructionPrefs::WriteRecord(ScriptChildSink& record) const {
   kind(KW_naval_base, naval_base, KW_max_naval_base, max_naval_base, KW_naval_base_provs, naval_base_provs);
   condition(KW_land_fort, land_fort);
   AddInt(block, KW_max_land_level, max_land_level);
-  Add(block, KW_fort_borders, TagsNode(fort_borders));
-  Add(block, KW_fort_provs, IntsNode(fort_provs));
+  AddTags(block, KW_fort_borders, fort_borders);
+  AddInts(block, KW_fort_provs, fort_provs);
   condition(KW_nuclear_reactor, nuclear_reactor);
   AddInt(block, KW_max_nuclear, max_nuclear);
   if (nuclear_reactor_prov > 0) AddInt(block, KW_nuclear_reactor_prov, nuclear_reactor_prov);
@@ -133,5 +134,8 @@ void ConstructionPrefs::WriteRecord(ScriptChildSink& record) const {
   AddYesNo(block, KW_ic_at_war, ic_at_war);
   AddInt(block, KW_force_ic_until, force_ic_until);
   AddInt(block, KW_ic_end_year, ic_end_year);
-  Add(block, KW_IC_provs, IntsNode(IC_provs));
+  AddInts(block, KW_IC_provs, IC_provs);
 }
+
+void ConstructionPrefs::WriteRecord(ScriptChildSink& record) const { WriteTo(record); }
+void ConstructionPrefs::WriteValues(WrittenValues& values) const { WriteTo(values); }

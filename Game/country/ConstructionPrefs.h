@@ -26,6 +26,7 @@ class ConstructionPrefs : public PrefsBlock {
   // again replaces a number and fort_borders; the other province lists grow.
   int32_t Read(ScriptReader& reader);
   void WriteRecord(ScriptChildSink& record) const override;
+  void WriteValues(WrittenValues& values) const override;
 
   float max_factor = 0.2f;
   int32_t transports = -1;
@@ -59,4 +60,9 @@ class ConstructionPrefs : public PrefsBlock {
   int32_t force_ic_until = 1900;
   int32_t ic_end_year = 1946;
   std::vector<int32_t> IC_provs;
+
+ private:
+  // WriteRecord and WriteValues, one writer for both.
+  template <class Sink>
+  void WriteTo(Sink& record) const;
 };

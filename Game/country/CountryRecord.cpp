@@ -328,7 +328,7 @@ void WriteCountryRecord(const Country& c, ScriptChildSink& record) {
   ScriptChildSink* block = &record;
   block->WillHoldMany();
   block->AddId(KW_tag, *c.GetTypedId());
-  block->AddBlock(KW_ai, [&c](ScriptChildSink& ai) { c.ai_preferences->WriteRecord(ai); });
+  c.ai_preferences->WriteKeptRecord(*block, KW_ai);
   AddInt(block, KW_capital, static_cast<int32_t>(c.capital));
   if (c.regular_id != 0) block->AddString(KW_regular_id, TagOf(c.regular_id));
   if (c.intrinsic_gov_type != 4)

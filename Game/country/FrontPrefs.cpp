@@ -97,15 +97,19 @@ int32_t FrontPrefs::Read(ScriptReader& reader) {
   });
 }
 
-void FrontPrefs::WriteRecord(ScriptChildSink& record) const {
-  ScriptChildSink* block = &record;
+template <class Sink>
+void FrontPrefs::WriteTo(Sink& record) const {
+  Sink* block = &record;
   for (const auto& f : kFloats) AddFloat(block, f.key, this->*f.field);
   AddInt(block, KW_recklessness, recklessness);
   AddInt(block, KW_enemy_reinf_days, enemy_reinf_days);
   for (const auto& f : kOdds) AddFloat(block, f.key, this->*f.field);
   block->AddWord(KW_distrib_vs_ai, DistributionWord(distrib_vs_ai));
   block->AddWord(KW_distrib_vs_human, DistributionWord(distrib_vs_human));
-  Add(block, KW_enemy_handicap, CountryValuesNode(enemy_handicap));
-  Add(block, KW_passivity, CountryValuesNode(passivity));
-  Add(block, KW_province_priorities, ProvinceRatiosNode(province_priorities));
+  AddCountryValues(block, KW_enemy_handicap, enemy_handicap);
+  AddCountryValues(block, KW_passivity, passivity);
+  AddProvinceRatios(block, KW_province_priorities, province_priorities);
 }
+
+void FrontPrefs::WriteRecord(ScriptChildSink& record) const { WriteTo(record); }
+void FrontPrefs::WriteValues(WrittenValues& values) const { WriteTo(values); }

@@ -14,6 +14,7 @@ class FrontPrefs : public PrefsBlock {
   // After the block's opening brace, up to and including its closing one. 0.
   int32_t Read(ScriptReader& reader);
   void WriteRecord(ScriptChildSink& record) const override;
+  void WriteValues(WrittenValues& values) const override;
 
   int32_t enemy_reinf_days = 6;
   float strength = 1.0f;
@@ -53,4 +54,9 @@ class FrontPrefs : public PrefsBlock {
   std::vector<ProvinceRatio> province_priorities;
   std::vector<CountryValue> enemy_handicap;  // days after a war's start
   std::vector<CountryValue> passivity;       // percent
+
+ private:
+  // WriteRecord and WriteValues, one writer for both.
+  template <class Sink>
+  void WriteTo(Sink& record) const;
 };

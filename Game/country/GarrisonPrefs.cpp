@@ -63,16 +63,20 @@ int32_t GarrisonPrefs::Read(ScriptReader& reader) {
   });
 }
 
-void GarrisonPrefs::WriteRecord(ScriptChildSink& record) const {
-  ScriptChildSink* block = &record;
+template <class Sink>
+void GarrisonPrefs::WriteTo(Sink& record) const {
+  Sink* block = &record;
   AddYesNo(block, KW_defend_overseas_beaches, defend_overseas_beaches);
   AddFloat(block, KW_key_point_prio_mult, key_point_prio_mult);
   AddFloat(block, KW_revolt_risk_mult, revolt_risk_mult);
   for (size_t i = 0; i + 1 < std::size(kInts); ++i) AddInt(block, kInts[i].key, this->*kInts[i].field);
   for (size_t i = 2; i < std::size(kFloats); ++i) AddFloat(block, kFloats[i].key, this->*kFloats[i].field);
   AddInt(block, KW_home_peace_cap, home_peace_cap);
-  Add(block, KW_country_priorities, CountryValuesNode(country_priorities));
-  Add(block, KW_province_priorities, ProvinceTargetsNode(province_priorities));
-  Add(block, KW_area_multiplier, ProvinceRatiosNode(area_multiplier));
-  Add(block, KW_ignore, IntsNode(ignore));
+  AddCountryValues(block, KW_country_priorities, country_priorities);
+  AddProvinceTargets(block, KW_province_priorities, province_priorities);
+  AddProvinceRatios(block, KW_area_multiplier, area_multiplier);
+  AddInts(block, KW_ignore, ignore);
 }
+
+void GarrisonPrefs::WriteRecord(ScriptChildSink& record) const { WriteTo(record); }
+void GarrisonPrefs::WriteValues(WrittenValues& values) const { WriteTo(values); }

@@ -11,6 +11,7 @@ class GarrisonPrefs : public PrefsBlock {
   // After the block's opening brace, up to and including its closing one. 0.
   int32_t Read(ScriptReader& reader);
   void WriteRecord(ScriptChildSink& record) const override;
+  void WriteValues(WrittenValues& values) const override;
   // Empties the three lists of pairs.
   void Clear();
 
@@ -33,4 +34,9 @@ class GarrisonPrefs : public PrefsBlock {
   float overseas_multiplier = 0.3333f;
   int32_t home_peace_cap = 10000;
   std::vector<ProvinceRatio> area_multiplier;
+
+ private:
+  // WriteRecord and WriteValues, one writer for both.
+  template <class Sink>
+  void WriteTo(Sink& record) const;
 };

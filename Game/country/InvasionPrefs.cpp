@@ -60,14 +60,18 @@ int32_t InvasionPrefs::Read(ScriptReader& reader) {
   });
 }
 
-void InvasionPrefs::WriteRecord(ScriptChildSink& record) const {
-  ScriptChildSink* block = &record;
+template <class Sink>
+void InvasionPrefs::WriteTo(Sink& record) const {
+  Sink* block = &record;
   for (const auto& f : kFloats) AddFloat(block, f.key, this->*f.field);
   AddYesNo(block, KW_ignore, ignore);
   AddYesNo(block, KW_invasion, invasion);
   AddYesNo(block, KW_help_allies, help_allies);
   const uint32_t word = redirect == kHome ? KW_home : redirect == kPriority ? KW_priority : KW_nearest;
   block->AddWord(KW_redirect, word);
-  if (!staging_provinces.empty()) Add(block, KW_staging_province, IntsNode(staging_provinces));
-  if (!targets.empty()) Add(block, KW_target, ProvinceTargetsNode(targets));
+  if (!staging_provinces.empty()) AddInts(block, KW_staging_province, staging_provinces);
+  if (!targets.empty()) AddProvinceTargets(block, KW_target, targets);
 }
+
+void InvasionPrefs::WriteRecord(ScriptChildSink& record) const { WriteTo(record); }
+void InvasionPrefs::WriteValues(WrittenValues& values) const { WriteTo(values); }

@@ -13,6 +13,7 @@ class InvasionPrefs : public PrefsBlock {
 
   int32_t Read(ScriptReader& reader);
   void WriteRecord(ScriptChildSink& record) const override;
+  void WriteValues(WrittenValues& values) const override;
   // The first target's value for the province; 0 when none names it.
   int32_t GetTargetValue(int32_t province) const;
 
@@ -36,4 +37,9 @@ class InvasionPrefs : public PrefsBlock {
   uint32_t redirect = kNearest;
   std::vector<ProvinceTarget> targets;
   std::vector<int32_t> staging_provinces;
+
+ private:
+  // WriteRecord and WriteValues, one writer for both.
+  template <class Sink>
+  void WriteTo(Sink& record) const;
 };

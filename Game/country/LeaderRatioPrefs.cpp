@@ -25,8 +25,12 @@ int32_t LeaderRatioPrefs::Read(ScriptReader& reader) {
   });
 }
 
-void LeaderRatioPrefs::WriteRecord(ScriptChildSink& record) const {
-  ScriptChildSink* block = &record;
+template <class Sink>
+void LeaderRatioPrefs::WriteTo(Sink& record) const {
+  Sink* block = &record;
   for (int s = 0; s < 3; ++s)
     for (int r = 0; r < 3; ++r) prefs::AddFloat(block, kKeys[s][r], ratio[s][r]);
 }
+
+void LeaderRatioPrefs::WriteRecord(ScriptChildSink& record) const { WriteTo(record); }
+void LeaderRatioPrefs::WriteValues(WrittenValues& values) const { WriteTo(values); }

@@ -98,8 +98,9 @@ int32_t MilitaryPrefs::Read(ScriptReader& reader) {
   return result;
 }
 
-void MilitaryPrefs::WriteRecord(ScriptChildSink& record) const {
-  ScriptChildSink* block = &record;
+template <class Sink>
+void MilitaryPrefs::WriteTo(Sink& record) const {
+  Sink* block = &record;
   AddYesNo(block, KW_relative_build_scheme, relative_build_scheme);
   AddInt(block, KW_max_batch_peace, max_batch_peace);
   AddInt(block, KW_max_batch_war, max_batch_war);
@@ -109,6 +110,9 @@ void MilitaryPrefs::WriteRecord(ScriptChildSink& record) const {
   for (int32_t t = 0; t < kDivisionTypeCount; ++t) AddFloat(block, DivisionTypeKeywordId(t), division_weights[t]);
   for (int32_t t = 1; t < kBrigadeTypeCount; ++t) AddFloat(block, BrigadeTypeKeywordId(t), brigade_weights[t]);
 }
+
+void MilitaryPrefs::WriteRecord(ScriptChildSink& record) const { WriteTo(record); }
+void MilitaryPrefs::WriteValues(WrittenValues& values) const { WriteTo(values); }
 
 UpgradePrefs::UpgradePrefs() {
   std::memset(brigades, 1, sizeof brigades);
@@ -124,8 +128,12 @@ int32_t UpgradePrefs::Read(ScriptReader& reader) {
   });
 }
 
-void UpgradePrefs::WriteRecord(ScriptChildSink& record) const {
-  ScriptChildSink* block = &record;
+template <class Sink>
+void UpgradePrefs::WriteTo(Sink& record) const {
+  Sink* block = &record;
   for (int32_t t = 0; t < kDivisionTypeCount; ++t) AddYesNo(block, DivisionTypeKeywordId(t), divisions[t]);
   for (int32_t t = 1; t < kBrigadeTypeCount; ++t) AddYesNo(block, BrigadeTypeKeywordId(t), brigades[t]);
 }
+
+void UpgradePrefs::WriteRecord(ScriptChildSink& record) const { WriteTo(record); }
+void UpgradePrefs::WriteValues(WrittenValues& values) const { WriteTo(values); }

@@ -13,6 +13,7 @@ class MilitaryPrefs : public PrefsBlock {
   // weights are then brought to a sum of 100. Keys that name no type are passed over. 0.
   int32_t Read(ScriptReader& reader);
   void WriteRecord(ScriptChildSink& record) const override;
+  void WriteValues(WrittenValues& values) const override;
   // An excess over 100 comes off the first types in steps of 1.0, a shortfall goes to infantry.
   void NormaliseDivisionWeights();
 
@@ -24,6 +25,11 @@ class MilitaryPrefs : public PrefsBlock {
   float extra_convoys_war = 0.05f;
   float brigade_weights[kBrigadeTypeCount] = {};
   float division_weights[kDivisionTypeCount] = {};
+
+ private:
+  // WriteRecord and WriteValues, one writer for both.
+  template <class Sink>
+  void WriteTo(Sink& record) const;
 };
 
 // The upgrade block: per division and brigade type, whether the country's units of that
@@ -33,7 +39,13 @@ class UpgradePrefs : public PrefsBlock {
   UpgradePrefs();
   int32_t Read(ScriptReader& reader);
   void WriteRecord(ScriptChildSink& record) const override;
+  void WriteValues(WrittenValues& values) const override;
 
   uint8_t brigades[kBrigadeTypeCount];
   uint8_t divisions[kDivisionTypeCount];
+
+ private:
+  // WriteRecord and WriteValues, one writer for both.
+  template <class Sink>
+  void WriteTo(Sink& record) const;
 };

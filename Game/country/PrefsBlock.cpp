@@ -5,8 +5,10 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "core/CountryTagLookup.h"
 #include "core/KeywordIds.h"
 #include "core/List.h"
+#include "core/NamedCounter.h"
 #include "core/ScriptBlockStream.h"
 #include "core/ScriptFile.h"
 #include "core/ScriptNode.h"
@@ -126,13 +128,107 @@ void AddFloat(ScriptChildSink* block, uint32_t key, float value) { block->AddFlo
 void AddInt(ScriptChildSink* block, uint32_t key, int32_t value) { block->AddInt(key, value); }
 void AddYesNo(ScriptChildSink* block, uint32_t key, bool value) {
   // A tree keeps the flag as a bool node, as its readers expect; the file has the same word.
-  if (auto* stream = dynamic_cast<ScriptBlockStream*>(block))
-    stream->AddWord(key, value ? KW_yes : KW_no);
-  else
+  if (dynamic_cast<ScriptBlockSink*>(block))
     Add(block, key, new ScriptBoolNode(value));
+  else
+    block->AddWord(key, value ? KW_yes : KW_no);
 }
 void AddRecord(ScriptChildSink* block, uint32_t key, const PrefsBlock& record) {
   block->AddBlock(key, [&record](ScriptChildSink& sink) { record.WriteRecord(sink); });
+}
+
+void AddRecord(WrittenValues* block, uint32_t key, const PrefsBlock& record) {
+  block->Call(WrittenValues::kBlock, key);
+  record.WriteValues(*block);
+  block->Call(WrittenValues::kEnd, 0);
+}
+
+void AddProvinceTargets(ScriptChildSink* block, uint32_t key, const std::vector<ProvinceTarget>& list) {
+  Add(block, key, ProvinceTargetsNode(list));
+}
+void AddProvinceTargets(WrittenValues* block, uint32_t key, const std::vector<ProvinceTarget>& list) {
+  block->Call(kWrittenProvinceTargets, key);
+  block->Put(list.size());
+  for (const ProvinceTarget& e : list) {
+    block->Put(e.province);
+    block->Put(e.value);
+  }
+}
+void AddProvinceRatios(ScriptChildSink* block, uint32_t key, const std::vector<ProvinceRatio>& list) {
+  Add(block, key, ProvinceRatiosNode(list));
+}
+void AddProvinceRatios(WrittenValues* block, uint32_t key, const std::vector<ProvinceRatio>& list) {
+  block->Call(kWrittenProvinceRatios, key);
+  block->Put(list.size());
+  for (const ProvinceRatio& e : list) {
+    block->Put(e.province);
+    block->Put(e.value);
+  }
+}
+// The tag a keyed list writes for a country (TagEquals below).
+void AddCountryValues(ScriptChildSink* block, uint32_t key, const std::vector<CountryValue>& list) {
+  Add(block, key, CountryValuesNode(list));
+}
+void AddCountryValues(WrittenValues* block, uint32_t key, const std::vector<CountryValue>& list) {
+  block->Call(kWrittenCountryValues, key);
+  block->Put(list.size());
+  for (const CountryValue& e : list) {
+    block->PutText(GetCountryTagRecord(e.country).tag);
+    block->Put(e.value);
+  }
+}
+void AddCountryRatios(ScriptChildSink* block, uint32_t key, const std::vector<CountryRatio>& list) {
+  Add(block, key, CountryRatiosNode(list));
+}
+void AddCountryRatios(WrittenValues* block, uint32_t key, const std::vector<CountryRatio>& list) {
+  block->Call(kWrittenCountryRatios, key);
+  block->Put(list.size());
+  for (const CountryRatio& e : list) {
+    block->PutText(GetCountryTagRecord(e.country).tag);
+    block->Put(e.ratio);
+  }
+}
+void AddTags(ScriptChildSink* block, uint32_t key, const std::vector<uint32_t>& list) {
+  Add(block, key, TagsNode(list));
+}
+void AddTags(WrittenValues* block, uint32_t key, const std::vector<uint32_t>& list) {
+  block->Call(kWrittenTags, key);
+  block->Put(list.size());
+  // As the id node writes a country: its tag, or its number without a tag table.
+  for (uint32_t country : list) {
+    block->Put(country);
+    block->PutText(CountryTagOfIndex(country));
+  }
+}
+void AddInts(ScriptChildSink* block, uint32_t key, const std::vector<int32_t>& list) {
+  Add(block, key, IntsNode(list));
+}
+void AddInts(WrittenValues* block, uint32_t key, const std::vector<int32_t>& list) {
+  block->Call(kWrittenInts, key);
+  block->Put(list.size());
+  for (int32_t n : list) block->Put(n);
+}
+void AddIds(ScriptChildSink* block, uint32_t key, const std::vector<TypedId>& list) {
+  Add(block, key, IdsNode(list));
+}
+void AddIds(WrittenValues* block, uint32_t key, const std::vector<TypedId>& list) {
+  block->Call(kWrittenIds, key);
+  block->Put(list.size());
+  for (const TypedId& id : list) block->Put(id.id);
+}
+void AddFlags(ScriptChildSink* block, uint32_t key, const NamedCounterDictionary& flags) {
+  Add(block, key, flags.ToScriptNode());
+}
+void AddFlags(WrittenValues* block, uint32_t key, const NamedCounterDictionary& flags) {
+  block->Call(kWrittenFlags, key);
+  uint32_t count = 0;
+  flags.ForEach([&count](NamedCounter* record) { count += record->name[0] != 0; });
+  block->Put(count);
+  flags.ForEach([block](NamedCounter* record) {
+    if (!record->name[0]) return;
+    block->PutText(record->name);
+    block->Put(record->value);
+  });
 }
 
 namespace {

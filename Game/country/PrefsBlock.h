@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/ScriptBlockStream.h"
 #include "core/TypedId.h"
 
+class NamedCounterDictionary;
 class ScriptBlockNode;
 class ScriptChildSink;
 class ScriptNode;
@@ -18,6 +20,9 @@ class PrefsBlock {
   virtual ~PrefsBlock() = default;
   // The record's assignments, added to its block.
   virtual void WriteRecord(ScriptChildSink& record) const = 0;
+  // What WriteRecord writes, as bytes. A record makes both from one writer, a template over
+  // the sink, so the bytes change whenever the text would.
+  virtual void WriteValues(WrittenValues& values) const = 0;
   // A new block node with the record's assignments; the caller holds it.
   ScriptBlockNode* ToScriptNode() const;
 };
@@ -47,6 +52,22 @@ struct ProvinceRatio {
 };
 
 namespace prefs {
+
+// The kinds of the lists' calls in a record's written values.
+enum WrittenKind : uint32_t {
+  kWrittenYesNo = WrittenValues::kFirstOther,
+  kWrittenProvinceTargets,
+  kWrittenProvinceRatios,
+  kWrittenCountryValues,
+  kWrittenCountryRatios,
+  kWrittenTags,
+  kWrittenInts,
+  kWrittenIds,
+  kWrittenFlags,
+  kWrittenAreaNames,
+  kWrittenNumberedInts,
+  kWrittenName,
+};
 
 inline constexpr int32_t kLastProvinceId = 2607;
 inline bool IsProvinceId(int32_t id) { return id >= 1 && id <= kLastProvinceId; }
@@ -96,7 +117,9 @@ void ReadProvinceRatios(ScriptReader& reader, std::vector<ProvinceRatio>& list);
 // { n n ... } of ids of one type.
 void ReadIds(ScriptReader& reader, uint16_t type, std::vector<TypedId>& list);
 
-// Writers: the assignment key = value appended to the block.
+// Writers: the assignment key = value appended to the block. Each one taking a
+// ScriptChildSink has a twin taking WrittenValues, for the records' writers, which are
+// templates over the two.
 void AddFloat(ScriptBlockNode* block, uint32_t key, float value);
 void AddInt(ScriptBlockNode* block, uint32_t key, int32_t value);
 void AddYesNo(ScriptBlockNode* block, uint32_t key, bool value);
@@ -108,6 +131,31 @@ void AddYesNo(ScriptChildSink* block, uint32_t key, bool value);
 void Add(ScriptChildSink* block, uint32_t key, ScriptNode* value);
 // key = { the record's assignments }.
 void AddRecord(ScriptChildSink* block, uint32_t key, const PrefsBlock& record);
+inline void AddFloat(WrittenValues* block, uint32_t key, float value) { block->AddFloat(key, value); }
+inline void AddInt(WrittenValues* block, uint32_t key, int32_t value) { block->AddInt(key, value); }
+inline void AddYesNo(WrittenValues* block, uint32_t key, bool value) {
+  block->Call(kWrittenYesNo, key);
+  block->Put(value);
+}
+void AddRecord(WrittenValues* block, uint32_t key, const PrefsBlock& record);
+// key = the list, as the nodes below write it.
+void AddProvinceTargets(ScriptChildSink* block, uint32_t key, const std::vector<ProvinceTarget>& list);
+void AddProvinceTargets(WrittenValues* block, uint32_t key, const std::vector<ProvinceTarget>& list);
+void AddProvinceRatios(ScriptChildSink* block, uint32_t key, const std::vector<ProvinceRatio>& list);
+void AddProvinceRatios(WrittenValues* block, uint32_t key, const std::vector<ProvinceRatio>& list);
+void AddCountryValues(ScriptChildSink* block, uint32_t key, const std::vector<CountryValue>& list);
+void AddCountryValues(WrittenValues* block, uint32_t key, const std::vector<CountryValue>& list);
+void AddCountryRatios(ScriptChildSink* block, uint32_t key, const std::vector<CountryRatio>& list);
+void AddCountryRatios(WrittenValues* block, uint32_t key, const std::vector<CountryRatio>& list);
+void AddTags(ScriptChildSink* block, uint32_t key, const std::vector<uint32_t>& list);
+void AddTags(WrittenValues* block, uint32_t key, const std::vector<uint32_t>& list);
+void AddInts(ScriptChildSink* block, uint32_t key, const std::vector<int32_t>& list);
+void AddInts(WrittenValues* block, uint32_t key, const std::vector<int32_t>& list);
+void AddIds(ScriptChildSink* block, uint32_t key, const std::vector<TypedId>& list);
+void AddIds(WrittenValues* block, uint32_t key, const std::vector<TypedId>& list);
+// key = { name = value ... } of the flags that have a name.
+void AddFlags(ScriptChildSink* block, uint32_t key, const NamedCounterDictionary& flags);
+void AddFlags(WrittenValues* block, uint32_t key, const NamedCounterDictionary& flags);
 ScriptNode* ProvinceTargetsNode(const std::vector<ProvinceTarget>& list);
 ScriptNode* ProvinceRatiosNode(const std::vector<ProvinceRatio>& list);
 ScriptNode* CountryValuesNode(const std::vector<CountryValue>& list);

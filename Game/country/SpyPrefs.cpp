@@ -27,14 +27,18 @@ int32_t SpyPrefs::Read(ScriptReader& reader) {
   });
 }
 
-void SpyPrefs::WriteRecord(ScriptChildSink& record) const {
-  ScriptChildSink* block = &record;
+template <class Sink>
+void SpyPrefs::WriteTo(Sink& record) const {
+  Sink* block = &record;
   AddFloat(block, KW_percentage_on_spies, percentage_on_spies);
   AddFloat(block, KW_percentage_foreign_mission, percentage_foreign_mission);
   for (const auto& record : records) AddRecord(block, KW_spyprefsdata, *record);
   // Written too, so that a saved game keeps it: its home_defence brings it back home.
   if (home) AddRecord(block, KW_spyprefsdata, *home);
 }
+
+void SpyPrefs::WriteRecord(ScriptChildSink& record) const { WriteTo(record); }
+void SpyPrefs::WriteValues(WrittenValues& values) const { WriteTo(values); }
 
 SpyPrefsData* SpyPrefs::GetData(uint32_t country, bool useHome) const {
   if (useHome && home) return home.get();

@@ -18,6 +18,7 @@ class SpyPrefs : public PrefsBlock {
   int32_t Read(ScriptReader& reader);
   // The shares, the targets and then the home record.
   void WriteRecord(ScriptChildSink& record) const override;
+  void WriteValues(WrittenValues& values) const override;
   // The home record when asked for and there is one, else the first target of the country;
   // null when none.
   SpyPrefsData* GetData(uint32_t country, bool useHome) const;
@@ -26,4 +27,9 @@ class SpyPrefs : public PrefsBlock {
   float percentage_on_spies = 0.0f;
   float percentage_foreign_mission = 0.0f;
   std::unique_ptr<SpyPrefsData> home;
+
+ private:
+  // WriteRecord and WriteValues, one writer for both.
+  template <class Sink>
+  void WriteTo(Sink& record) const;
 };

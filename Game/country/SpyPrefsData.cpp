@@ -27,6 +27,15 @@ constexpr FieldKey<SpyPrefsData, float> kFloats[] = {
     {KW_disrupt_techteam, &SpyPrefsData::disrupt_techteam},
 };
 
+// key = TAG, the country's tag as a name.
+void AddTagName(ScriptChildSink* block, uint32_t key, uint32_t country) {
+  Add(block, key, new ScriptKeywordNode(GetCountryTagRecord(country).tag));
+}
+void AddTagName(WrittenValues* block, uint32_t key, uint32_t country) {
+  block->Call(kWrittenName, key);
+  block->PutText(GetCountryTagRecord(country).tag);
+}
+
 }  // namespace
 
 int32_t SpyPrefsData::Read(ScriptReader& reader) {
@@ -45,9 +54,13 @@ int32_t SpyPrefsData::Read(ScriptReader& reader) {
   });
 }
 
-void SpyPrefsData::WriteRecord(ScriptChildSink& record) const {
-  ScriptChildSink* block = &record;
+template <class Sink>
+void SpyPrefsData::WriteTo(Sink& record) const {
+  Sink* block = &record;
   for (const auto& f : kFloats) AddFloat(block, f.key, this->*f.field);
   AddYesNo(block, KW_home_defence, home_defence);
-  Add(block, KW_country, new ScriptKeywordNode(GetCountryTagRecord(country).tag));
+  AddTagName(block, KW_country, country);
 }
+
+void SpyPrefsData::WriteRecord(ScriptChildSink& record) const { WriteTo(record); }
+void SpyPrefsData::WriteValues(WrittenValues& values) const { WriteTo(values); }

@@ -10,6 +10,7 @@ class SpyPrefsData : public PrefsBlock {
   // After the block's opening brace, up to and including its closing one. 0.
   int32_t Read(ScriptReader& reader);
   void WriteRecord(ScriptChildSink& record) const override;
+  void WriteValues(WrittenValues& values) const override;
 
   uint32_t country = 0;  // 0 for a tag not in the table
   float country_priorities = 0.0f;
@@ -27,4 +28,9 @@ class SpyPrefsData : public PrefsBlock {
   float disrupt_techteam = 0.0f;
   float counter_espionage = 0.0f;
   uint8_t home_defence = 0;
+
+ private:
+  // WriteRecord and WriteValues, one writer for both.
+  template <class Sink>
+  void WriteTo(Sink& record) const;
 };

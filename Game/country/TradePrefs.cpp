@@ -25,6 +25,27 @@ bool Holds(const std::vector<T>& list, T value) {
   return std::find(list.begin(), list.end(), value) != list.end();
 }
 
+// key = { number = value ... }.
+void AddNumberedInts(ScriptChildSink* block, uint32_t key,
+                     const std::vector<std::pair<int32_t, int32_t>>& list) {
+  auto* entries = new ScriptBlockNode;
+  char name[16];
+  for (const auto& [number, value] : list) {
+    std::snprintf(name, sizeof name, "%d", number);
+    entries->AddChild(new ScriptAssignmentNode(new ScriptKeywordNode(name), new ScriptIntNode(value)));
+  }
+  Add(block, key, entries);
+}
+void AddNumberedInts(WrittenValues* block, uint32_t key,
+                     const std::vector<std::pair<int32_t, int32_t>>& list) {
+  block->Call(kWrittenNumberedInts, key);
+  block->Put(list.size());
+  for (const auto& [number, value] : list) {
+    block->Put(number);
+    block->Put(value);
+  }
+}
+
 }  // namespace
 
 bool TradePrefs::IsEmbargoed(uint32_t country) const { return Holds(embargo, country); }
@@ -47,15 +68,19 @@ int32_t TradePrefs::Read(ScriptReader& reader) {
   });
 }
 
-void TradePrefs::WriteRecord(ScriptChildSink& record) const {
-  ScriptChildSink* block = &record;
-  if (!embargo.empty()) Add(block, KW_embargo, TagsNode(embargo));
-  if (!favored.empty()) Add(block, KW_favored, CountryValuesNode(favored));
+template <class Sink>
+void TradePrefs::WriteTo(Sink& record) const {
+  Sink* block = &record;
+  if (!embargo.empty()) AddTags(block, KW_embargo, embargo);
+  if (!favored.empty()) AddCountryValues(block, KW_favored, favored);
   AddFloat(block, KW_cancel_deal_threshold, cancel_deal_threshold);
   // Written in the order oil, energy, metal, rare materials, money, supplies.
   for (int i = 0; i < 6; ++i)
     if (!IsNoPrice(values[i])) AddFloat(block, kResourceKeys[i], values[i]);
 }
+
+void TradePrefs::WriteRecord(ScriptChildSink& record) const { WriteTo(record); }
+void TradePrefs::WriteValues(WrittenValues& values) const { WriteTo(values); }
 
 int32_t TechSharingPrefs::GetPrioritized(int32_t technology) const {
   for (const auto& [number, value] : prioritized)
@@ -82,18 +107,14 @@ int32_t TechSharingPrefs::Read(ScriptReader& reader) {
   });
 }
 
-void TechSharingPrefs::WriteRecord(ScriptChildSink& record) const {
-  ScriptChildSink* block = &record;
-  if (!embargo.empty()) Add(block, KW_embargo, TagsNode(embargo));
-  if (!favored.empty()) Add(block, KW_favored, CountryValuesNode(favored));
-  if (!prioritized.empty()) {
-    auto* list = new ScriptBlockNode;
-    char key[16];
-    for (const auto& [number, value] : prioritized) {
-      std::snprintf(key, sizeof key, "%d", number);
-      list->AddChild(new ScriptAssignmentNode(new ScriptKeywordNode(key), new ScriptIntNode(value)));
-    }
-    Add(block, KW_prioritized, list);
-  }
-  if (!never.empty()) Add(block, KW_not, IntsNode(never));
+template <class Sink>
+void TechSharingPrefs::WriteTo(Sink& record) const {
+  Sink* block = &record;
+  if (!embargo.empty()) AddTags(block, KW_embargo, embargo);
+  if (!favored.empty()) AddCountryValues(block, KW_favored, favored);
+  if (!prioritized.empty()) AddNumberedInts(block, KW_prioritized, prioritized);
+  if (!never.empty()) AddInts(block, KW_not, never);
 }
+
+void TechSharingPrefs::WriteRecord(ScriptChildSink& record) const { WriteTo(record); }
+void TechSharingPrefs::WriteValues(WrittenValues& values) const { WriteTo(values); }

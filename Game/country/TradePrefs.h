@@ -13,6 +13,7 @@ class TradePrefs : public PrefsBlock {
  public:
   int32_t Read(ScriptReader& reader);
   void WriteRecord(ScriptChildSink& record) const override;
+  void WriteValues(WrittenValues& values) const override;
   int32_t GetFavored(uint32_t country) const { return prefs::FirstValue(favored, country); }
   bool IsEmbargoed(uint32_t country) const;
 
@@ -20,6 +21,11 @@ class TradePrefs : public PrefsBlock {
   std::vector<CountryValue> favored;
   float cancel_deal_threshold = 4.0f;
   float values[6] = {-1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f};
+
+ private:
+  // WriteRecord and WriteValues, one writer for both.
+  template <class Sink>
+  void WriteTo(Sink& record) const;
 };
 
 // Countries that get no technology, technologies never given ("not"), favoured countries
@@ -28,6 +34,7 @@ class TechSharingPrefs : public PrefsBlock {
  public:
   int32_t Read(ScriptReader& reader);
   void WriteRecord(ScriptChildSink& record) const override;
+  void WriteValues(WrittenValues& values) const override;
   int32_t GetFavored(uint32_t country) const { return prefs::FirstValue(favored, country); }
   int32_t GetPrioritized(int32_t technology) const;
   bool IsEmbargoed(uint32_t country) const;
@@ -37,4 +44,9 @@ class TechSharingPrefs : public PrefsBlock {
   std::vector<int32_t> never;
   std::vector<CountryValue> favored;
   std::vector<std::pair<int32_t, int32_t>> prioritized;
+
+ private:
+  // WriteRecord and WriteValues, one writer for both.
+  template <class Sink>
+  void WriteTo(Sink& record) const;
 };

@@ -354,7 +354,8 @@ ScriptBlockNode* Leader::Save() const {
   return BlockOf([this](ScriptChildSink& block) { WriteRecord(block); });
 }
 
-void Leader::WriteRecord(ScriptChildSink& block) const {
+template <class Sink>
+void Leader::WriteTo(Sink& block) const {
   block.WillHoldMany();
   block.AddId(KW_id, *GetTypedId());
   block.AddString(KW_name, GetName());
@@ -372,6 +373,17 @@ void Leader::WriteRecord(ScriptChildSink& block) const {
   if (experience != 0.0f) block.AddFloat(KW_experience, experience);
   for (int32_t i = 0; i < kLeaderTraitCount; ++i)
     if (HasTrait(i)) block.AddWord(KW_trait, TraitToKeyword(i));
+}
+
+void Leader::WriteRecord(ScriptChildSink& block) const { WriteTo(block); }
+
+void Leader::WriteKeptRecord(ScriptChildSink& parent, uint32_t key) const {
+  // Kept for the next leader: a saved game takes the bytes of each.
+  thread_local WrittenValues values;
+  values.Clear();
+  WriteTo(values);
+  parent.AddKeptBlock(key, written_, values.Bytes(),
+                      [this](ScriptChildSink& record) { WriteRecord(record); });
 }
 
 const char* GetRankName(int32_t category, int32_t rank) {
@@ -431,6 +443,5 @@ ScriptBlockNode* LeaderTable::Write() const {
 
 void LeaderTable::WriteRecord(ScriptChildSink& block) const {
   for (const Node* n = GetHead(); n; n = n->next)
-    if (!n->deleted && n->value)
-      block.AddBlock(KW_historicalleader, [n](ScriptChildSink& leader) { n->value->WriteRecord(leader); });
+    if (!n->deleted && n->value) n->value->WriteKeptRecord(block, KW_historicalleader);
 }

@@ -6,6 +6,7 @@
 #include "core/Identity.h"
 #include "core/List.h"
 #include "core/NamedObject.h"
+#include "core/ScriptBlockStream.h"
 
 class Country;
 class ScriptBlockNode;
@@ -37,6 +38,9 @@ class Leader : public NamedObject, public RegisteredObject {
   ScriptBlockNode* Save() const;
   // The children of its block.
   void WriteRecord(ScriptChildSink& block) const;
+  // key = { its block }: most leaders' records stay as they were from save to save, so a
+  // saved game writes a leader's last text again while what it writes stays the same.
+  void WriteKeptRecord(ScriptChildSink& parent, uint32_t key) const;
 
   // Commands a unit, or is past its start year and not dormant.
   bool IsActive() const;
@@ -104,6 +108,12 @@ class Leader : public NamedObject, public RegisteredObject {
   int32_t endYear = 1973;
   Unit* unit = nullptr;        // the unit commanded; not owned
   Country* country = nullptr;  // not owned
+
+ private:
+  // WriteRecord, and the bytes of what it writes: one writer for both.
+  template <class Sink>
+  void WriteTo(Sink& block) const;
+  mutable ScriptKeptBlock written_;
 };
 
 // Rank titles by category and rank; a rank above 2 gives the fourth.

@@ -662,6 +662,81 @@ TEST_F(StreamedAsTreeTest, StreamedValuesOfEveryKeyAndWordWriteAsTheirNodes) {
   ExpectStreamedAsTree(cases);
 }
 
+// A kept block writes what the block written afresh writes: among the first children its
+// parent holds back or after them, at every indent with and without CR, and longer than the
+// gathered output. Its text is made again whenever the bytes it is made from, its indent or
+// its line ends change, and written as it stands while they stay, whatever the writer adds.
+TEST_F(ScriptNodeTest, AKeptBlockWritesAsItsBlockWould) {
+  const auto fill = [](ScriptChildSink& block, int count, int value) {
+    for (int i = 0; i < count; ++i) block.AddInt(KW_year + i % 3, value + i);
+  };
+  const auto parent = [](ScriptChildSink& sink, int before, auto&& add) {
+    for (int i = 0; i < before; ++i) sink.AddInt(KW_id, i);
+    add(sink);
+    for (int i = 0; i < 3; ++i) sink.AddFloat(KW_hour, 0.5f * static_cast<float>(i));
+  };
+  for (const int before : {0, 1, 4})
+    for (const int indent : {0, 1, 2, 3})
+      for (const bool crlf : {false, true}) {
+        ScriptKeptBlock kept;
+        // Repeats, changes of either number and a change back.
+        const std::pair<int, int> rounds[] = {{5, 1}, {5, 1}, {5, 2}, {2, 2}, {2, 2}, {5, 1}, {0, 0}, {5, 1}};
+        for (const auto& [count, value] : rounds) {
+          const std::string made = std::to_string(count) + "/" + std::to_string(value);
+          const std::string got = Streamed(
+              [&](ScriptChildSink& sink) {
+                parent(sink, before, [&](ScriptChildSink& s) {
+                  s.AddKeptBlock(KW_date, kept, made, [&](ScriptChildSink& b) { fill(b, count, value); });
+                });
+              },
+              indent, crlf);
+          const std::string want = Streamed(
+              [&](ScriptChildSink& sink) {
+                parent(sink, before, [&](ScriptChildSink& s) {
+                  s.AddBlock(KW_date, [&](ScriptChildSink& b) { fill(b, count, value); });
+                });
+              },
+              indent, crlf);
+          EXPECT_EQ(got, want) << count << " children of " << value << " after " << before << " at indent "
+                               << indent << (crlf ? " with CR" : "");
+        }
+        // The same bytes write the kept text, whatever the writer adds now.
+        const std::string again = Streamed(
+            [&](ScriptChildSink& sink) {
+              parent(sink, before, [&](ScriptChildSink& s) {
+                s.AddKeptBlock(KW_date, kept, "5/1", [&](ScriptChildSink& b) { fill(b, 1, 9); });
+              });
+            },
+            indent, crlf);
+        EXPECT_EQ(again, Streamed(
+                             [&](ScriptChildSink& sink) {
+                               parent(sink, before, [&](ScriptChildSink& s) {
+                                 s.AddBlock(KW_date, [&](ScriptChildSink& b) { fill(b, 5, 1); });
+                               });
+                             },
+                             indent, crlf));
+      }
+  // A tree takes the block as its children.
+  ScriptKeptBlock kept;
+  auto* tree = new ScriptBlockNode;
+  ScriptBlockSink sink(*tree);
+  sink.AddKeptBlock(KW_date, kept, "4/3", [&](ScriptChildSink& b) { fill(b, 4, 3); });
+  EXPECT_EQ(WrittenAndReleased(tree), Streamed([&](ScriptChildSink& s) {
+              s.AddBlock(KW_date, [&](ScriptChildSink& b) { fill(b, 4, 3); });
+            }));
+  // More than the gathered output holds, kept whole.
+  for (int round = 0; round < 2; ++round) {
+    const std::string got = Streamed([&](ScriptChildSink& s) {
+      s.AddKeptBlock(KW_date, kept, "long", [&](ScriptChildSink& b) { fill(b, 300000, 7); });
+    });
+    ASSERT_GT(got.size(), size_t{2} << 20);
+    EXPECT_EQ(got, Streamed([&](ScriptChildSink& s) {
+                s.AddBlock(KW_date, [&](ScriptChildSink& b) { fill(b, 300000, 7); });
+              }))
+        << "round " << round;
+  }
+}
+
 TEST_F(ScriptNodeTest, StreamedBlockLetsEachChildGo) {
   int deaths = 0;
   ScriptFileRef out;

@@ -1,23 +1,30 @@
-#include "country/AIPreferences.h"
-
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <functional>
+#include <iterator>
+#include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "core/DataDirFixture.h"
+#include "core/KeywordIds.h"
 #include "core/ScriptBlockStream.h"
 #include "core/ScriptFile.h"
 #include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
+#include "country/AIPreferences.h"
 #include "country/BomberPrefs.h"
 #include "country/CountryTag.h"
 #include "data/Technology.h"
 #include "events/GameTimer.h"
 #include "support/ScopedService.h"
+#include "world/Geography.h"
 
 namespace {
 
@@ -30,6 +37,35 @@ auto Entries(size_t n, Make make) {
   for (size_t i = 0; i < n; ++i) list.push_back(make(i));
   return list;
 }
+
+// A block with every kind of key, list and record.
+constexpr const char* kWholeBlock =
+    "switch = yes flags = { x = 2 } war = 12 ferocity = yes neutrality = 7.5 combat = { FRA = 2 ENG } "
+    "resistance = { ITA = 3 } protect = { FRA } befriend = { ENG = 4 } demand_claims = { ITA } liberate = { "
+    "FRA } "
+    "target = { 12 = 3 } exp_force_ratios = { FRA = 0.5 } no_exp_forces_to = { ENG } max_front_ratios = { "
+    "ITA = 2 } "
+    "admiral = { target = { 100 = 10 } core = { 7 } base = { 8 } ignore = { \"Aegean Sea\" } "
+    "num_attack_fleets = 3 } "
+    "trade = { embargo = { SOV } favored = { ITA = 3 } oil = 2 supplies = 0 } "
+    "tech_sharing = { embargo = { ENG } favored = { JAP = 3 } prioritized = { 1040 = 50 } not = { 5010 } } "
+    "invasion = { staging_province = { 5 } target = { 6 = 1 } redirect = priority ignore = yes } "
+    "technology = { endgoal = { 2010 } preference = { 2020 } ignore = { 2030 } naval = 3 } "
+    "leader_ratio = { air_general = 0.5 } bomber = { units = 1 } "
+    "air_marshal = { icxdayscostfactor = 12 nukestriketolerance = 2 nukestrikedesirability = 7 "
+    "taskforcetype = { name = \"Fast Bombers\" desiredratio = 0.5 rangeweight = 3 idle = yes rebase = yes "
+    "air_supply = yes } } "
+    "garrison = { defend_overseas_beaches = yes reserves = 7 country_priorities = { FRA = 3 } "
+    "province_priorities = { 12 = -1 } area_multiplier = { 40 = 1.5 } ignore = { 9 } } "
+    "military = { relative_build_scheme = no max_batch_war = 300 armor = 20 artillery = 40 none = 50 } "
+    "upgrade = { armor = no } "
+    "front = { recklessness = 3 distrib_vs_ai = reactive distrib_vs_human = even province_priorities = { 12 "
+    "= 1.5 } "
+    "enemy_handicap = { ENG = 30 } passivity = { ITA = 20 } } "
+    "construction = { AA_batteries = not_atwar AA_provs = { 12 12 } fort_borders = { FRA } "
+    "nuclear_reactor_prov = 40 ic_at_war = no } "
+    "spyprefs = { percentage_on_spies = 0.25 spyprefsdata = { country = FRA coup = 2 NumberOfSpies = 3.5 } "
+    "spyprefsdata = { country = GER home_defence = yes counter_espionage = 5 } }";
 
 // A text read into a fresh object, what it leaves there and how the object writes it.
 struct ReadCase {
@@ -492,29 +528,7 @@ TEST_F(AIPreferencesTest, KeyedListsWriteAsTheirEntriesNodes) {
 
 TEST_F(AIPreferencesTest, AWrittenBlockReadsBackToTheSameBlock) {
   AIPreferences prefs;
-  Read(prefs,
-       "switch = yes flags = { x = 2 } war = 12 ferocity = yes neutrality = 7.5 combat = { FRA = 2 ENG } "
-       "resistance = { ITA = 3 } protect = { FRA } befriend = { ENG = 4 } demand_claims = { ITA } liberate = { FRA } "
-       "target = { 12 = 3 } exp_force_ratios = { FRA = 0.5 } no_exp_forces_to = { ENG } max_front_ratios = { ITA = 2 } "
-       "admiral = { target = { 100 = 10 } core = { 7 } base = { 8 } ignore = { \"Aegean Sea\" } num_attack_fleets = 3 } "
-       "trade = { embargo = { SOV } favored = { ITA = 3 } oil = 2 supplies = 0 } "
-       "tech_sharing = { embargo = { ENG } favored = { JAP = 3 } prioritized = { 1040 = 50 } not = { 5010 } } "
-       "invasion = { staging_province = { 5 } target = { 6 = 1 } redirect = priority ignore = yes } "
-       "technology = { endgoal = { 2010 } preference = { 2020 } ignore = { 2030 } naval = 3 } "
-       "leader_ratio = { air_general = 0.5 } bomber = { units = 1 } "
-       "air_marshal = { icxdayscostfactor = 12 nukestriketolerance = 2 nukestrikedesirability = 7 "
-       "taskforcetype = { name = \"Fast Bombers\" desiredratio = 0.5 rangeweight = 3 idle = yes rebase = yes "
-       "air_supply = yes } } "
-       "garrison = { defend_overseas_beaches = yes reserves = 7 country_priorities = { FRA = 3 } "
-       "province_priorities = { 12 = -1 } area_multiplier = { 40 = 1.5 } ignore = { 9 } } "
-       "military = { relative_build_scheme = no max_batch_war = 300 armor = 20 artillery = 40 none = 50 } "
-       "upgrade = { armor = no } "
-       "front = { recklessness = 3 distrib_vs_ai = reactive distrib_vs_human = even province_priorities = { 12 = 1.5 } "
-       "enemy_handicap = { ENG = 30 } passivity = { ITA = 20 } } "
-       "construction = { AA_batteries = not_atwar AA_provs = { 12 12 } fort_borders = { FRA } "
-       "nuclear_reactor_prov = 40 ic_at_war = no } "
-       "spyprefs = { percentage_on_spies = 0.25 spyprefsdata = { country = FRA coup = 2 NumberOfSpies = 3.5 } "
-       "spyprefsdata = { country = GER home_defence = yes counter_espionage = 5 } }");
+  Read(prefs, kWholeBlock);
   const std::string first = Write(prefs);
   AIPreferences again;
   Put("block.txt", first.substr(1));  // after the block's opening brace
@@ -535,6 +549,196 @@ TEST_F(AIPreferencesTest, AWrittenBlockReadsBackToTheSameBlock) {
   EXPECT_EQ(again.upgrade.divisions[kArmor], 1) << "upgrade is not written";
   ASSERT_NE(again.spyprefs.home, nullptr) << "the home record is written too";
   EXPECT_FLOAT_EQ(again.spyprefs.home->counter_espionage, 5.0f);
+}
+
+// A saved game writes the block again from its last text while what it shows stays: every
+// value of the whole block is changed in turn through the reader, and every list, word, record
+// and tag through the fields, and after each the kept writing gives the text of a fresh one.
+TEST_F(AIPreferencesTest, TheKeptBlockFollowsEveryChangeOfWhatItShows) {
+  AIPreferences prefs;
+  Read(prefs, kWholeBlock);
+  // As a saved game streams a country's record, and as a block written afresh.
+  const auto kept = [&](int indent, bool crlf) {
+    return Streamed([&](ScriptChildSink& record) { prefs.WriteKeptRecord(record, KW_ai); }, indent, crlf);
+  };
+  const auto fresh = [&](int indent, bool crlf) {
+    return Streamed(
+        [&](ScriptChildSink& record) {
+          record.AddBlock(KW_ai, [&](ScriptChildSink& ai) { prefs.WriteRecord(ai); });
+        },
+        indent, crlf);
+  };
+  std::string last = fresh(0, true);
+  EXPECT_EQ(kept(0, true), last);
+  // The kept text is made again, and kept, for each change; false when the change left the
+  // text as it was.
+  const auto changed = [&](const std::string& what) {
+    const std::string want = fresh(0, true);
+    EXPECT_EQ(kept(0, true), want) << what;
+    EXPECT_EQ(kept(0, true), want) << what << ", written again";
+    const bool differs = want != last;
+    last = want;
+    return differs;
+  };
+
+  // Each number and flag the block writes, at its level or in a record of it, read anew.
+  std::vector<std::string> path;
+  std::istringstream words(fresh(0, false));
+  std::vector<std::string> tokens(std::istream_iterator<std::string>(words), {});
+  int numbers = 0;
+  for (size_t i = 0; i + 2 < tokens.size(); ++i) {
+    const std::string& key = tokens[i];
+    if (key == "}") {
+      if (!path.empty()) path.pop_back();
+      continue;
+    }
+    if (tokens[i + 1] != "=") continue;
+    const std::string& value = tokens[i + 2];
+    if (value == "{") {
+      path.push_back(key);
+      i += 2;
+      continue;
+    }
+    // Below the block and one record; the keys of keyed lists are tags and numbers.
+    if (path.empty() || path.size() > 2 || !std::islower(static_cast<unsigned char>(key[0]))) continue;
+    std::vector<std::string> values;
+    if (value == "yes" || value == "no") {
+      values = {value == "yes" ? "no" : "yes"};
+    } else if (std::isdigit(static_cast<unsigned char>(value.back()))) {
+      const double v = std::atof(value.c_str());
+      const bool point = value.find('.') != std::string::npos;
+      for (const double step : {1.0, -1.0, 2.5})
+        values.push_back(point ? std::to_string(v + step) : std::to_string(static_cast<int>(v + step)));
+    } else {
+      continue;  // a word: among the fields below
+    }
+    bool done = false;
+    for (const std::string& v : values) {
+      std::string text = key + " = " + v;
+      if (path.size() == 2) text = path[1] + " = { " + text + " }";
+      Read(prefs, text);
+      if (changed(text)) {
+        done = true;
+        break;
+      }
+    }
+    // The division weights are brought back to a sum of 100 through infantry's.
+    if (key != "infantry" || path.back() != "military") {
+      EXPECT_TRUE(done) << key << " in " << path.back() << ": no value read changes the text";
+    }
+    ++numbers;
+  }
+  EXPECT_GT(numbers, 150);
+
+  // The lists, words, records and tags, field by field.
+  const uint32_t ger = FindCountryByTag("GER");
+  AirMarshalPrefs& marshal = prefs.air_marshal;
+  SpyPrefs& spies = prefs.spyprefs;
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"a new flag", [&] { prefs.localFlags.SetValue("raised", 1); }},
+      {"a flag's value", [&] { prefs.localFlags.SetValue("raised", 4); }},
+      {"combat",
+       [&] {
+         prefs.combat.push_back({ita, 4});
+       }},
+      {"combat value", [&] { prefs.combat[0].value += 1; }},
+      {"resistance", [&] { prefs.resistance[0].country = eng; }},
+      {"protect", [&] { prefs.protect.clear(); }},
+      {"befriend",
+       [&] {
+         prefs.befriend.push_back({ger, 2});
+       }},
+      {"demand_claims", [&] { prefs.demand_claims.push_back(eng); }},
+      {"liberate", [&] { prefs.liberate[0] = ita; }},
+      {"no_exp_forces_to", [&] { prefs.no_exp_forces_to.push_back(fra); }},
+      {"target",
+       [&] {
+         prefs.target.push_back({77, 2});
+       }},
+      {"target value", [&] { prefs.target[0].value += 1; }},
+      {"target province", [&] { prefs.target[0].province += 1; }},
+      {"max_front_ratios", [&] { prefs.max_front_ratios[0].ratio += 0.5f; }},
+      {"exp_force_ratios",
+       [&] {
+         prefs.exp_force_ratios.push_back({eng, 0.25f});
+       }},
+      {"admiral ignore", [&] { prefs.admiral.ignore.push_back(FindAreaIndex("Black Sea")); }},
+      {"admiral core", [&] { prefs.admiral.core.push_back(9); }},
+      {"admiral base", [&] { prefs.admiral.base[0] += 1; }},
+      {"admiral target", [&] { prefs.admiral.target[0].value -= 1; }},
+      {"trade embargo", [&] { prefs.trade.embargo.push_back(fra); }},
+      {"trade favored", [&] { prefs.trade.favored[0].value += 1; }},
+      {"trade price", [&] { prefs.trade.values[1] = 3.5f; }},
+      {"trade no price", [&] { prefs.trade.values[1] = -1.0f; }},
+      {"tech_sharing embargo", [&] { prefs.tech_sharing.embargo.clear(); }},
+      {"tech_sharing favored", [&] { prefs.tech_sharing.favored[0].country = eng; }},
+      {"tech_sharing prioritized",
+       [&] {
+         prefs.tech_sharing.prioritized.push_back({2050, 5});
+       }},
+      {"tech_sharing prioritized value", [&] { prefs.tech_sharing.prioritized[0].second += 1; }},
+      {"tech_sharing not", [&] { prefs.tech_sharing.never.push_back(6010); }},
+      {"invasion redirect", [&] { prefs.invasion.redirect = InvasionPrefs::kHome; }},
+      {"invasion target",
+       [&] {
+         prefs.invasion.targets.push_back({9, 9});
+       }},
+      {"invasion staging", [&] { prefs.invasion.staging_provinces[0] += 1; }},
+      {"task force weight", [&] { marshal.taskForceTypes[0]->rangeweight += 1.0f; }},
+      {"task force name", [&] { std::strcpy(marshal.taskForceTypes[0]->name, "Slow Bombers"); }},
+      {"task force plan", [&] { marshal.taskForceTypes[0]->allowed[5] ^= 1; }},
+      {"a new task force", [&] { marshal.taskForceTypes.push_back(std::make_unique<AirTaskForceType>()); }},
+      {"garrison countries",
+       [&] {
+         prefs.garrison.country_priorities.push_back({ita, 1});
+       }},
+      {"garrison provinces", [&] { prefs.garrison.province_priorities[0].value += 1; }},
+      {"garrison areas", [&] { prefs.garrison.area_multiplier[0].value += 0.5f; }},
+      {"garrison ignore", [&] { prefs.garrison.ignore.push_back(10); }},
+      {"front distribution", [&] { prefs.front.distrib_vs_ai = FrontPrefs::kOffensive; }},
+      {"front human distribution", [&] { prefs.front.distrib_vs_human = FrontPrefs::kDefensive; }},
+      {"front handicap", [&] { prefs.front.enemy_handicap[0].value += 1; }},
+      {"front passivity",
+       [&] {
+         prefs.front.passivity.push_back({fra, 5});
+       }},
+      {"front provinces", [&] { prefs.front.province_priorities[0].value += 1.0f; }},
+      {"construction condition", [&] { prefs.construction.AA_batteries = kBuildAtWar; }},
+      {"construction coastal condition", [&] { prefs.construction.coastal_fort = kBuildNotAtWar; }},
+      {"construction provinces", [&] { prefs.construction.AA_provs.push_back(40); }},
+      {"construction borders", [&] { prefs.construction.fort_borders.push_back(eng); }},
+      {"construction reactor", [&] { prefs.construction.nuclear_reactor_prov = 0; }},
+      {"construction rocket site", [&] { prefs.construction.rocket_test_prov = 50; }},
+      {"spy record", [&] { spies.records[0]->coup += 1.0f; }},
+      {"spy record country", [&] { spies.records[0]->country = ita; }},
+      {"a new spy record", [&] { spies.records.push_back(std::make_unique<SpyPrefsData>()); }},
+      {"home spy record", [&] { spies.home->counter_espionage += 1.0f; }},
+      {"no home spy record", [&] { spies.home.reset(); }},
+      {"technology endgoal", [&] { prefs.endgoals.push_back(TypedId(kTechIdType, 2040)); }},
+      {"technology preference", [&] { prefs.preferred_techs.clear(); }},
+      {"technology ignore", [&] { prefs.ignored_techs[0].id += 1; }},
+  };
+  for (const auto& [what, change] : changes) {
+    change();
+    EXPECT_TRUE(changed(what)) << what << " left the text as it was";
+  }
+
+  // A country of the lists under another tag.
+  auto& record = const_cast<CountryTag&>(GetCountryTagRecord(fra));
+  const CountryTag saved = record;
+  std::strcpy(record.tag, "FRX");
+  EXPECT_TRUE(changed("a tag"));
+  record = saved;
+  EXPECT_TRUE(changed("the tag back"));
+
+  // Another indent or line end makes the text again.
+  for (const int indent : {0, 1, 2, 0})
+    for (const bool crlf : {true, false, true}) EXPECT_EQ(kept(indent, crlf), fresh(indent, crlf));
+  // A new object of the same values writes the same.
+  AIPreferences other;
+  Read(other, kWholeBlock);
+  EXPECT_EQ(Streamed([&](ScriptChildSink& record) { other.WriteKeptRecord(record, KW_ai); }, 0, true),
+            Streamed([&](ScriptChildSink& record) { other.WriteKeptRecord(record, KW_ai); }, 0, true));
 }
 
 // An unknown key ends the program with its block's message, from any level.

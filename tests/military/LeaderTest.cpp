@@ -1,17 +1,18 @@
-#include "military/Leader.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <stdexcept>
-#include <utility>
 #include <string>
+#include <utility>
 
+#include "ScriptTestSupport.h"
 #include "core/KeywordIds.h"
+#include "core/ScriptBlockStream.h"
 #include "core/ScriptNode.h"
 #include "military/BattleHistory.h"
+#include "military/Leader.h"
 #include "support/ScopedService.h"
-#include "ScriptTestSupport.h"
 
 namespace {
 
@@ -361,6 +362,58 @@ TEST_F(LeaderRecordTest, AnIdOfARegisteredLeaderUpdatesIt) {
   EXPECT_EQ(existing.rankYear[3], 1941);  // the years go with the other keys
   EXPECT_EQ(spare.rankYear[3], 1930);
   EXPECT_TRUE(spare.GetTypedId()->IsNull());
+}
+
+// A saved game writes a leader's last text again while what it writes stays: after each change
+// of a field the record shows, the kept writing gives the text of a fresh one.
+TEST_F(LeaderRecordTest, AKeptRecordFollowsEveryChangeOfWhatItShows) {
+  Leader l(TypedId(kLeaderIdType, 91));
+  l.SetName("Gen H-8");
+  l.SetSkill(3);
+  const auto kept = [&](int indent, bool crlf) {
+    return Streamed([&](ScriptChildSink& block) { l.WriteKeptRecord(block, KW_historicalleader); }, indent,
+                    crlf);
+  };
+  const auto fresh = [&](int indent, bool crlf) {
+    return Streamed(
+        [&](ScriptChildSink& block) {
+          block.AddBlock(KW_historicalleader, [&](ScriptChildSink& record) { l.WriteRecord(record); });
+        },
+        indent, crlf);
+  };
+  std::string last = fresh(0, true);
+  EXPECT_EQ(kept(0, true), last);
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"name", [&] { l.SetName("Gen I-9"); }},
+      {"picture", [&] { l.SetPicture("gfx\\interface\\pics\\other.bmp"); }},
+      {"no picture", [&] { l.SetPicture(""); }},
+      {"category", [&] { l.SetCategory(1); }},
+      {"location", [&] { l.location = 12; }},
+      {"no location", [&] { l.location = 0; }},
+      {"rank", [&] { l.rank = 1; }},
+      {"first rank year", [&] { l.rankYear[0] = 1950; }},
+      {"last rank year", [&] { l.rankYear[3] = 1931; }},
+      {"max skill", [&] { l.maxSkill = 7; }},
+      {"dormant", [&] { l.dormant = 1; }},
+      {"awake", [&] { l.dormant = 0; }},
+      {"start year", [&] { l.startYear = 1935; }},
+      {"end year", [&] { l.endYear = 1960; }},
+      {"skill", [&] { l.skill = 5; }},
+      {"experience", [&] { l.experience = 33.5f; }},
+      {"no experience", [&] { l.experience = 0.0f; }},
+      {"a trait", [&] { l.AddTrait(4); }},
+      {"no traits", [&] { l.traits = 0; }},
+  };
+  for (const auto& [what, change] : changes) {
+    change();
+    const std::string want = fresh(0, true);
+    EXPECT_NE(want, last) << what << " left the text as it was";
+    EXPECT_EQ(kept(0, true), want) << what;
+    EXPECT_EQ(kept(0, true), want) << what << ", written again";
+    last = want;
+  }
+  for (const int indent : {0, 1, 2, 3, 0})
+    for (const bool crlf : {false, true}) EXPECT_EQ(kept(indent, crlf), fresh(indent, crlf));
 }
 
 TEST_F(LeaderRecordTest, WrittenInTheRecordsOrderAndReadBack) {
