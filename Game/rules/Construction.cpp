@@ -41,15 +41,17 @@ Construction::Construction(int32_t action, uint32_t siteFlags, const GameDate& e
       enddate(end),
       country(countryIndex),
       province(provinceId) {
+  ++liveCount;
   MakeParts();
   figure_->SetAction(action);
   if (level != 0) figure_->SetLevel(level);
   AssignNewId();
 }
 
-Construction::Construction() = default;
+Construction::Construction() { ++liveCount; }
 
 Construction::~Construction() {
+  --liveCount;
   delete figure_;
   delete bar_;
 }

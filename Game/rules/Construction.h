@@ -52,6 +52,10 @@ class Construction : public NamedObject, public RegisteredObject {
   UnitSprite& Figure() const;
   ProgressBarSprite& Bar() const;
 
+  // The sites in existence. While there are none, no province has a site to step, and the
+  // map's frame tick need not look at the provinces' lists at all.
+  static uint32_t GetLiveCount() { return liveCount; }
+
   uint8_t success = 0;       // read from a saved block only
   uint32_t flags = 0;        // map layer bits
   int32_t lastPercent = -1;  // the progress shown last
@@ -69,6 +73,7 @@ class Construction : public NamedObject, public RegisteredObject {
   bool actionPending_ = false;
   int32_t pendingAction_ = 0;
   int32_t x_ = 0, y_ = 0;
+  static inline uint32_t liveCount = 0;
 };
 
 // A province's building sites (owned by the province).

@@ -21,14 +21,15 @@
 #include "events/CKQEvent.h"
 #include "events/EventTypes.h"
 #include "events/SessionState.h"
+#include "rules/Construction.h"
 #include "world/Geography.h"
 #include "world/MapOnScreen.h"
-#include "world/MapPreload.h"
 #include "world/MapPlayer.h"
+#include "world/MapPreload.h"
 #include "world/Minimap.h"
 #include "world/Province.h"
-#include "world/ProvinceMarkers.h"
 #include "world/ProvinceLocator.h"
+#include "world/ProvinceMarkers.h"
 
 Map* TheMap = nullptr;
 
@@ -76,6 +77,9 @@ Map::~Map() {
   delete ownedViewBuffer;
 }
 
+// The frame tick's walk covers every province whose control date the bound counts.
+static_assert(kMapProvinceCount == kProvinceCount);
+
 int Map::HandleEvent(CKQEvent* event) {
   // A province's frame tick only pulls its control date back to today and steps its
   // constructions' bars to today's progress: nothing to do again at the same hour when
@@ -84,12 +88,17 @@ int Map::HandleEvent(CKQEvent* event) {
   if (event->GetType() == CKQEVT_TIMER_TICK_LOOP) tick = ProvinceTick{ChangeCount(), GetGameDate().ToHours()};
   const bool repeated = tick && lastProvinceTick && lastProvinceTick->changes == tick->changes &&
                         lastProvinceTick->hours == tick->hours;
+  // Nor when no province has a control date after today or a building site: the walk would
+  // only read every record (a cache miss or more each) to change nothing.
+  const bool idle =
+      tick && Province::GetControlDateBound() <= tick->hours && Construction::GetLiveCount() == 0;
   const bool taken = Province::TakesEventType(event->GetType());
-  for (uint32_t id = 0; id < kMapProvinceCount && !repeated && taken; ++id) {
+  for (uint32_t id = 0; id < kMapProvinceCount && !repeated && !idle && taken; ++id) {
     Province* province = GetProvince(id);
     if (!province) break;
     if (province->HandleEvent(event) == 3) return 3;
   }
+  if (tick && !repeated && !idle) Province::NoteControlDatesPulledBack(GetGameDate());
   // Counted after the walk: whatever the walk itself changed is seen as a change.
   if (tick) lastProvinceTick = tick;
   switch (event->GetType()) {

@@ -39,7 +39,7 @@ struct MapPreload::Results {
   size_t provinceBytes = 0;
   std::optional<std::vector<uint8_t>> tables[kTableCount];
   std::optional<std::vector<uint32_t>> grid;
-  ~Results() { ::operator delete(provinceStorage); }
+  ~Results() { ::operator delete (provinceStorage, std::align_val_t{alignof(Province)}); }
 };
 
 namespace {
@@ -59,7 +59,7 @@ MapPreload::MapPreload() : results(std::make_unique<Results>()) {
   worker = std::thread([out] {
     // Fresh memory faults in page by page: touched here, the records are made in it at once.
     out->provinceBytes = sizeof(Province) * kProvinceRecordCount;
-    out->provinceStorage = ::operator new(out->provinceBytes);
+    out->provinceStorage = ::operator new (out->provinceBytes, std::align_val_t{alignof(Province)});
     std::memset(out->provinceStorage, 0, out->provinceBytes);
     for (size_t t = 0; t < kTableCount; ++t) out->tables[t] = ReadTable(kTables[t]);
     out->grid = ProvinceLocator::ReadGridAhead();
@@ -106,7 +106,7 @@ void* MapPreload::TakeProvinceStorage(size_t bytes) {
   if (!ready || !ready->provinceStorage) return nullptr;
   void* storage = std::exchange(ready->provinceStorage, nullptr);
   if (ready->provinceBytes == bytes) return storage;
-  ::operator delete(storage);
+  ::operator delete (storage, std::align_val_t{alignof(Province)});
   return nullptr;
 }
 

@@ -26,8 +26,8 @@ class MapPreload {
   // the workers; nothing when no read-ahead runs or it was taken.
   static std::optional<CheckedTileLevels> TakeLevels();
   static std::optional<TerrainIndexFile> TakeTerrainIndex();
-  // Memory for the province records (free it with ::operator delete), already touched; null
-  // when there is none of exactly this size.
+  // Memory for the province records at their alignment (free it with the aligned
+  // ::operator delete), already touched; null when there is none of exactly this size.
   static void* TakeProvinceStorage(size_t bytes);
   static std::optional<std::vector<uint32_t>> TakeGrid();
   // The bytes of one of the map's smaller tables (bounding boxes, adjacency), kept only

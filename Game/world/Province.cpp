@@ -33,7 +33,8 @@ bool ListEqual<Province*>::IsEqual(const Province* a, const Province* b) { retur
 
 Province::Province() : UIElement(), units(new UnitStack()) {
   SetName("d");
-  for (ProvinceImprovement*& slot : improvements) slot = ProvinceImprovement::GetEmpty();
+  infrastructureSlot = airBaseSlot = ProvinceImprovement::GetEmpty();
+  for (ProvinceImprovement*& slot : otherSlots) slot = ProvinceImprovement::GetEmpty();
   // PENDING(map markers): create the circle, weather and marker sprites.
   Reset();
 }
@@ -218,7 +219,8 @@ void Province::UpdateBorderValue() {
 // ---------------------------------------------------------------------------------------
 // The array
 
-static_assert(alignof(Province) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+static_assert(alignof(Province) == 64 && sizeof(Province) / 64 % 2 == 1,
+              "a record of an odd number of lines (see Province::lineSpacing)");
 
 void CreateProvinceArray(uint32_t size) {
   DestroyProvinceArray();
@@ -226,7 +228,7 @@ void CreateProvinceArray(uint32_t size) {
   // of this size: a fresh array pays a page fault every few records.
   const size_t bytes = sizeof(Province) * size;
   void* storage = MapPreload::TakeProvinceStorage(bytes);
-  if (!storage) storage = ::operator new(bytes);
+  if (!storage) storage = ::operator new (bytes, std::align_val_t{alignof(Province)});
   ProvinceArray = static_cast<Province*>(storage);
   const RecordFonts fonts{GetFont("gfx\\fonts\\eurostilecond14bold.bmp"), GetFont("gfx\\fonts\\eurostilecond24bold.bmp")};
   g_arrayFonts = &fonts;
@@ -243,7 +245,7 @@ void DestroyProvinceArray() {
   ClearGeographyLists();
   // The last record first, as delete[] would.
   for (uint32_t i = ProvinceArraySize; i-- > 0;) ProvinceArray[i].~Province();
-  ::operator delete(ProvinceArray);
+  ::operator delete (ProvinceArray, std::align_val_t{alignof(Province)});
   ProvinceArray = nullptr;
   ProvinceArraySize = 0;
   Province::NoteBorderChanged();

@@ -2,6 +2,7 @@
 // A province record of the map. Its identity part is (4, province id); event delivery finds
 // it through the province array, not through a registry. Record 0 is no province, 1..2607
 // are the provinces of the province table, 2608..2611 the boundary pseudo-provinces.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -74,7 +75,9 @@ struct NeighbourEntry {
 };
 inline constexpr int32_t kNeighbourImpassable = 4;
 
-class Province : public UIElement, public IdentifiedObject {
+// Aligned to cache lines, so that the fields a walk over every record reads lie in one line of
+// each (see the fields). Nothing derives from it: every record of the array is a Province.
+class alignas(64) Province final : public UIElement, public IdentifiedObject {
  public:
   Province();
   ~Province() override;
@@ -161,6 +164,19 @@ class Province : public UIElement, public IdentifiedObject {
   void CheckControlHourly();
   void CheckEmptyProvinceDaily();
   void DecayRevoltRisk();
+  // The last change of controller; none for the zero date.
+  const GameDate& GetControlDate() const { return control; }
+  void SetControlDate(const GameDate& date);
+  // In hours, at or after the control date of every province the map walks: while the game
+  // date is at or past it, the frame tick has no control date to pull back.
+  static int32_t GetControlDateBound() { return controlDateBound; }
+  // The frame tick's work of the province: a control date after today pulled back to today,
+  // the building sites' bars stepped.
+  void OnTickLoop(CKQEvent* event);
+  // After a walk of every province the map walks, none has a control date after today.
+  static void NoteControlDatesPulledBack(const GameDate& today) {
+    controlDateBound = std::min(controlDateBound, today.ToHours());
+  }
 
   // The clock's upkeep (ProvinceUpkeep.cpp).
   void OnHour();
@@ -320,16 +336,16 @@ class Province : public UIElement, public IdentifiedObject {
   ProvinceImprovement* GetImprovement(int32_t kind) const;
   // The daily repair of a land province's buildings, faster with more infrastructure.
   void RepairImprovements();
-  float GetIndustry() const { return improvements[kIndustry]->currentLevel; }
-  float GetBaseIndustry() const { return improvements[kIndustry]->baseLevel; }
-  float GetCoastalFortLevel() const { return improvements[kCoastalFort]->currentLevel; }
-  float GetBaseCoastalFortLevel() const { return improvements[kCoastalFort]->baseLevel; }
-  float GetLandFortLevel() const { return improvements[kLandFort]->currentLevel; }
-  float GetBaseLandFortLevel() const { return improvements[kLandFort]->baseLevel; }
-  float GetInfrastructure() const { return improvements[kInfrastructure]->currentLevel; }
-  float GetBaseInfrastructure() const { return improvements[kInfrastructure]->baseLevel; }
+  float GetIndustry() const { return Slot(kIndustry)->currentLevel; }
+  float GetBaseIndustry() const { return Slot(kIndustry)->baseLevel; }
+  float GetCoastalFortLevel() const { return Slot(kCoastalFort)->currentLevel; }
+  float GetBaseCoastalFortLevel() const { return Slot(kCoastalFort)->baseLevel; }
+  float GetLandFortLevel() const { return Slot(kLandFort)->currentLevel; }
+  float GetBaseLandFortLevel() const { return Slot(kLandFort)->baseLevel; }
+  float GetInfrastructure() const { return infrastructureSlot->currentLevel; }
+  float GetBaseInfrastructure() const { return infrastructureSlot->baseLevel; }
   bool HasNoInfrastructure() const { return GetInfrastructure() == 0.0f; }
-  float GetAntiAirLevel() const { return owner ? improvements[kAntiAir]->currentLevel : 0.0f; }
+  float GetAntiAirLevel() const { return owner ? Slot(kAntiAir)->currentLevel : 0.0f; }
   ProvinceImprovement* GetAirBase() const;
   ProvinceImprovement* GetNavalBase() const;
 
@@ -340,52 +356,87 @@ class Province : public UIElement, public IdentifiedObject {
   bool IsDaylight(const GameDate& date) const;
   bool IsDaylightNow() const;
 
-  // The fields the path search's rules read at every step come first, together, so that a
-  // search touches few cache lines of a record: keep them here. The parent and the mark are
-  // set only while a strategy that reads them searches (the search keeps its own state).
+  // The record's first cache line holds its bases and the search parent; the second holds the
+  // fields the path search's rules read at every step and those the clock's hourly walk over
+  // every province reads (owner, controller, the infrastructure and air base slots, the day's
+  // deliveries): keep them here, and the record aligned to its lines. The parent and the mark
+  // are set only while a strategy that reads them searches (the search keeps its own state).
   Province* search_parent = nullptr;
   uint8_t sea_mark = 0;
   uint8_t hidden = 0;
   uint8_t visible = 0;
+  uint8_t shore = 0;
   int32_t terrain = 0;
   NeighbourEntry* neighbours = nullptr;  // owned array
   Country* controller = nullptr;
-
- private:
-  PortMarker* port_marker = nullptr;  // owned; the units in it are not
-  static inline uint32_t seaLayoutEpoch = 1;
-  static inline uint32_t borderEpoch = 1;
-  static inline uint32_t convoyCountriesEpoch = 1;
-
- public:
   Country* owner = nullptr;
-  int32_t neighbour_count = 0;  // usable entries
-  int32_t port_sea_zone = 0;
-  GamePoint army_point;
-  int32_t area = 0;
-  uint8_t shore = 0;
 
  private:
   UnitStack* units;  // owned; the units in it are not
-  ProvinceImprovement* improvements[kImprovementKindCount];
+  // The building slots: infrastructure and air base here, the other kinds in otherSlots (see
+  // Slot); each holds its own object or the shared empty one, slot 0 always the empty one.
+  ProvinceImprovement* infrastructureSlot;
+  ProvinceImprovement* airBaseSlot;
 
  public:
+  float fuel_delivered_today = 0.0f;
+  float supply_delivered_today = 0.0f;
+
+ private:
+  // The third line: what the frame tick reads of every province.
+  GameDate control;  // the last change of controller
+
+ public:
+  ConstructionList constructions;  // owned; buildings under way
+
+ private:
+  PortMarker* port_marker = nullptr;  // owned; the units in it are not
+
+ public:
+  int32_t neighbour_count = 0;  // usable entries
+  int32_t port_sea_zone = 0;
+  // The fourth: what the hourly weather update reads of every province.
+  int32_t climate = 0;
+  int32_t weather = 0;  // world/Weather.h
+  GamePoint city_point;
+  uint8_t weather_mark = 0;  // the centre of a weather pattern
+  uint8_t on_map = 0;
+  uint8_t battle_mark = 0;
+  // PENDING(map markers): the seventeen weather and marker sprites.
+  uint8_t crossing = 0;
+  uint8_t coastal = 0;
+
+ private:
+  ProvinceImprovement* otherSlots[kImprovementKindCount - 2];  // kinds 0..4 and 7..10
+  static inline uint32_t seaLayoutEpoch = 1;
+  static inline uint32_t borderEpoch = 1;
+  static inline uint32_t convoyCountriesEpoch = 1;
+  // At or after every control date of the provinces the map walks, in hours (see
+  // GetControlDateBound); the records are made with the zero date.
+  static inline int32_t controlDateBound = 0;
+
+ public:
+  GameDate convoy;       // the last convoy event in this sea province
+  GameDate nationalism;  // the last change of owner
+  GameDate last_revolt;  // the last rising; none for the zero date
+  GamePoint army_point;
+  int32_t area = 0;
+  int32_t garrisonDivisions = 0;
   List<Development*> developments;  // the owner's building orders here
   AIObject* responsibleAgent = nullptr;  // the computer opponent's agent in charge; not owned
   AIObject* front = nullptr;  // the computer opponent's land front holding it; not owned
   // The garrison planner's last word on the province: its need, the divisions of its own idle
-  // armies here, and why it matters (bits of the planner's flags).
+  // armies here (garrisonDivisions, above), and why it matters (bits of the planner's flags).
   float garrisonNeed = 0.0f;
-  int32_t garrisonDivisions = 0;
   uint32_t garrisonFlags = 0;
   // The one nuclear strike plan that claimed the province as its target; not owned.
   AIObject* nukeReservation = nullptr;
-  ConstructionList constructions;  // owned; buildings under way
   ResourceBundle resources;
   int32_t neighbour_additions = 0;
   int32_t beach_icon = 0;
   int32_t colour_level = 15;
   uint32_t colour = 0;
+  int32_t points = 0;
   List<uint32_t> convoy_countries;
   List<Convoy*> convoys;
   int32_t naval_index = -1;
@@ -394,7 +445,6 @@ class Province : public UIElement, public IdentifiedObject {
   int32_t supply_link = 0;
   Font* small_font = nullptr;  // shared
   Font* large_font = nullptr;  // shared
-  int32_t points = 0;
   // PENDING(map markers): the owned circle sprite.
   List<Combat*>* combats = nullptr;  // owned with its battles; exists while a battle does
   int32_t table_id = 0;
@@ -412,17 +462,14 @@ class Province : public UIElement, public IdentifiedObject {
   int32_t province_revoltrisk = 0;
   int32_t effective_revolt_risk = 0;
   int32_t revolt_risk = 0;
-  List<uint32_t> revoltCandidates;  // country indices whose revolt claims the province
   float garrison_suppression = 0.0f;
+  List<uint32_t> revoltCandidates;  // country indices whose revolt claims the province
   int32_t base_oil = 0;
   int32_t base_energy = 0;
   int32_t base_metal = 0;
   int32_t base_rare_materials = 0;
-  int32_t climate = 0;
   int32_t table_field_7 = 0;
   int32_t table_field_8 = 0;
-  float fuel_delivered_today = 0.0f;
-  float supply_delivered_today = 0.0f;
   float supplypool = 0.0f;
   float rarematerialspool = 0.0f;
   float metalpool = 0.0f;
@@ -432,30 +479,25 @@ class Province : public UIElement, public IdentifiedObject {
   int32_t region = 0;
   int32_t stored_neighbour_count = 0;
   int32_t border_value = 0;
-  int32_t weather = 0;  // world/Weather.h
-  uint8_t on_map = 0;
-  uint8_t battle_mark = 0;
   int32_t bounding_box[4] = {};  // x1, y1, x2, y2 in map pixels
-  GameDate convoy;       // the last convoy event in this sea province
-  GameDate nationalism;  // the last change of owner
-  GameDate control;      // the last change of controller
-  GameDate last_revolt;  // the last rising; none for the zero date
   GamePoint port_point;
-  uint8_t weather_mark = 0;  // the centre of a weather pattern
   GamePoint counter_point;
-  GamePoint city_point;
   GamePoint second_army_point;
   GamePoint beach_point;
   GamePoint fort_point;
   GamePoint aa_point;
-  // PENDING(map markers): the seventeen weather and marker sprites.
-  uint8_t crossing = 0;
-  uint8_t coastal = 0;
   Area* area_object = nullptr;  // shared
 
   List<uint32_t> adjacent;
 
  private:
+  // The slot of a building kind 0..10.
+  ProvinceImprovement*& Slot(int32_t kind) {
+    if (kind == kInfrastructure) return infrastructureSlot;
+    if (kind == kAirBase) return airBaseSlot;
+    return otherSlots[kind < kInfrastructure ? kind : kind - 2];
+  }
+  ProvinceImprovement* Slot(int32_t kind) const { return const_cast<Province*>(this)->Slot(kind); }
   // Keeps the supply links and the control areas in step with a new controller.
   void OnControllerChanged(Country* now, Country* before);
   // Empties the slot, deleting an object of its own.
@@ -465,6 +507,9 @@ class Province : public UIElement, public IdentifiedObject {
   void DeleteConstructions();
 
   ProvinceMarkers* markers = nullptr;  // owned
+  // Keeps the record an odd number of cache lines long: at a power-of-two stride the walks'
+  // lines of all records would fall into a few cache sets and evict one another.
+  uint8_t lineSpacing[56] = {};
 };
 
 // Province lists (paths, province sets) compare the provinces' ids, not their addresses;

@@ -76,7 +76,7 @@ void Province::ApplyBombingDamage(const BombardDamagePayload& damage) {
   metal = Lose(metal, Damage(damage.metal));
   energy = Lose(energy, Damage(damage.energy));
   for (int32_t kind = 0; kind < kImprovementKindCount; ++kind) {
-    ProvinceImprovement* building = improvements[kind];
+    ProvinceImprovement* building = Slot(kind);
     // The shared empty improvement belongs to every province: never damage it.
     if (!building || building == ProvinceImprovement::GetEmpty()) continue;
     const float level = std::min(building->currentLevel - Damage(damage.improvementDamage[kind]),
@@ -122,7 +122,7 @@ void Province::ReportBombingDamage(const BombardDamagePayload& damage) {
 
 void Province::ApplyFortressDamage(int32_t landDamage, int32_t coastalDamage) {
   auto hit = [this](int32_t kind, int32_t damage) {
-    ProvinceImprovement* fort = improvements[kind];
+    ProvinceImprovement* fort = Slot(kind);
     if (!fort || fort == ProvinceImprovement::GetEmpty()) return;
     const float level = std::min(fort->currentLevel - static_cast<float>(damage), GetImprovementMaxLevel(kind));
     fort->currentLevel = std::max(level, 0.0f);

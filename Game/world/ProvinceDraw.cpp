@@ -242,10 +242,10 @@ void Province::DrawMarkers(CImage* /*target*/, const MapRect* /*dirty*/) {
       m.airfield.SetFrame(based ? 1 : 0);
       show(m.airfield, city_point, kMarkAirfield);
     }
-    if (OwnBuilding(improvements[kRocketTest]) && seen) show(m.rocket, city_point, kMarkRocket, 16);
-    if (OwnBuilding(improvements[kNuclearReactor]) && seen) show(m.reactor, city_point, kMarkReactor);
-    if (OwnBuilding(improvements[kAntiAir])) show(m.antiAir, aa_point, kMarkAntiAir);
-    if (OwnBuilding(improvements[kRadarStation]) && seen) show(m.radar, aa_point, kMarkRadar);
+    if (OwnBuilding(Slot(kRocketTest)) && seen) show(m.rocket, city_point, kMarkRocket, 16);
+    if (OwnBuilding(Slot(kNuclearReactor)) && seen) show(m.reactor, city_point, kMarkReactor);
+    if (OwnBuilding(Slot(kAntiAir))) show(m.antiAir, aa_point, kMarkAntiAir);
+    if (OwnBuilding(Slot(kRadarStation)) && seen) show(m.radar, aa_point, kMarkRadar);
   }
   // Building sites show on the map modes, each only on its own layers.
   if (mode != 0 && seen) constructions.DrawAll();

@@ -60,6 +60,12 @@ bool Province::TakesEventType(uint16_t type) {
   }
 }
 
+void Province::OnTickLoop(CKQEvent* event) {
+  if (const GameDate now = GetGameDate(); control.ToHours() > now.ToHours()) control = now;
+  // No site anywhere: the list is not read at all.
+  if (Construction::GetLiveCount() != 0) constructions.ForwardEvent(event);
+}
+
 int Province::HandleEvent(CKQEvent* event) {
   if (!event) return 0;
   // The map hands every province the clock's events: the type is read once.
@@ -73,8 +79,7 @@ int Province::HandleEvent(CKQEvent* event) {
     case CKQEVT_TIMER_DAY: OnDay(); return 0;
     case CKQEVT_TIMER_MONTH: OnMonth(); return 0;
     case CKQEVT_TIMER_TICK_LOOP:
-      if (const GameDate now = GetGameDate(); control.ToHours() > now.ToHours()) control = now;
-      constructions.ForwardEvent(event);
+      OnTickLoop(event);
       return 0;
     case CKQEVT_TICK_ANIMATIONS:
       units->TickAll(event);

@@ -135,7 +135,7 @@ void Province::SetController(Country* country, uint8_t captured) {
     }
     oil = rare_materials = energy = metal = 0.0f;
     for (int32_t kind = 1; kind < kImprovementKindCount; ++kind) {
-      ProvinceImprovement* slot = improvements[kind];
+      ProvinceImprovement* slot = Slot(kind);
       if (slot->baseLevel < 0.01f) continue;
       const float factor = kind == kInfrastructure ? 0.5f : 0.1f;
       slot->currentLevel = Clamp(slot->currentLevel * factor, 0.0f, GetImprovementMaxLevel(kind));
@@ -152,10 +152,10 @@ void Province::SetController(Country* country, uint8_t captured) {
   // A reactor or a rocket site does not survive a change of hands: the new holder may build
   // it again.
   for (int32_t kind : {kNuclearReactor, kRocketTest}) {
-    ProvinceImprovement* slot = improvements[kind];
+    ProvinceImprovement* slot = Slot(kind);
     if (slot == ProvinceImprovement::GetEmpty() || slot->baseLevel <= 0.0f) continue;
     const float size = slot->baseLevel;
-    improvements[kind] = ProvinceImprovement::GetEmpty();
+    Slot(kind) = ProvinceImprovement::GetEmpty();
     if (country && IsAuthority())
       PostStartDevelopmentRequest(*country->GetTypedId(), NewTypedId(), static_cast<uint32_t>(kind), 0,
                                   static_cast<int32_t>(size), 30, 0.0f, 0.0f);
@@ -164,7 +164,7 @@ void Province::SetController(Country* country, uint8_t captured) {
   // Asked before the change: afterwards the capital no longer counts as held.
   const bool supplyCapital = old && old->GetSupplyCapital() == id;
   if (old) {
-    control = GetGameDate();
+    SetControlDate(GetGameDate());
     old->controlled_provinces.Remove(id);
   }
   controller = country;
@@ -244,8 +244,8 @@ const char* Province::GetPartisanText() {
 
 float Province::GetWorth(const Country* country) const {
   if (!country) return 0.0f;
-  float v = improvements[kIndustry]->baseLevel + oil + rare_materials * 0.5f + energy * 0.25f +
-            metal * 0.33333334f + (2.0f * static_cast<float>(points) + 5.0f) + GetLandFortLevel() * 0.5f;
+  float v = Slot(kIndustry)->baseLevel + oil + rare_materials * 0.5f + energy * 0.25f + metal * 0.33333334f +
+            (2.0f * static_cast<float>(points) + 5.0f) + GetLandFortLevel() * 0.5f;
   if (port_marker) v += 2.0f;
   if (!IsNationalOf(country)) v *= 0.5f;
   return std::max(v, 1.0f);
@@ -322,6 +322,12 @@ void Province::CheckControlHourly() {
     if (AtWar(n->controller, held)) taker = n->controller;
   }
   if (taker) SetController(taker, 0);
+}
+
+void Province::SetControlDate(const GameDate& date) {
+  control = date;
+  // The map walks the provinces below kProvinceCount only; the others keep no bound.
+  if (GetId() < kProvinceCount) controlDateBound = std::max(controlDateBound, date.ToHours());
 }
 
 void Province::CheckEmptyProvinceDaily() {

@@ -37,7 +37,7 @@ float Province::GetEnergyProduction(float amount) const { return ProduceFor(*thi
 // Buildings
 
 void Province::ClearImprovement(int32_t kind) {
-  ProvinceImprovement*& slot = improvements[kind];
+  ProvinceImprovement*& slot = Slot(kind);
   if (slot != ProvinceImprovement::GetEmpty()) delete slot;
   slot = ProvinceImprovement::GetEmpty();
   NoteBorderChanged();
@@ -46,29 +46,29 @@ void Province::ClearImprovement(int32_t kind) {
 // Slot 0 never holds an object of its own.
 void Province::SetImprovement(int32_t kind, ProvinceImprovement* improvement) {
   if (kind < 1 || kind >= kImprovementKindCount) return;
-  if (improvements[kind] == improvement) return;
+  if (Slot(kind) == improvement) return;
   ClearImprovement(kind);
-  if (improvement) improvements[kind] = improvement;
+  if (improvement) Slot(kind) = improvement;
   NoteBorderChanged();
 }
 
 ProvinceImprovement* Province::GetImprovement(int32_t kind) const {
   if (kind < 0 || kind >= kImprovementKindCount) return ProvinceImprovement::GetEmpty();
-  return improvements[kind];
+  return Slot(kind);
 }
 
 void Province::RepairImprovements() {
   if (!IsLand()) return;
-  const float q = improvements[kInfrastructure]->currentLevel + 0.1f;
-  for (int32_t kind = 1; kind < kImprovementKindCount; ++kind) improvements[kind]->Repair(q);
+  const float q = infrastructureSlot->currentLevel + 0.1f;
+  for (int32_t kind = 1; kind < kImprovementKindCount; ++kind) Slot(kind)->Repair(q);
 }
 
 ProvinceImprovement* Province::GetAirBase() const {
-  return improvements[kAirBase]->GetKind() != 0 ? improvements[kAirBase] : nullptr;
+  return airBaseSlot->GetKind() != 0 ? airBaseSlot : nullptr;
 }
 
 ProvinceImprovement* Province::GetNavalBase() const {
-  return improvements[kNavalBase]->GetKind() != 0 ? improvements[kNavalBase] : nullptr;
+  return Slot(kNavalBase)->GetKind() != 0 ? Slot(kNavalBase) : nullptr;
 }
 
 // ---------------------------------------------------------------------------------------

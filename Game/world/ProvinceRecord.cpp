@@ -127,7 +127,12 @@ int32_t Province::Load(ScriptReader& reader) {
       default:
         reader.ReportParseError("Province : Unexpected field");
     }
-    if (date && value.id == TOK_OPEN_BRACE && Date::Load(*date, reader) != 0) return 0;
+    if (date && value.id == TOK_OPEN_BRACE) {
+      const bool failed = Date::Load(*date, reader) != 0;
+      // Whatever was read, the frame tick must see a control date it has to pull back.
+      if (date == &control) SetControlDate(control);
+      if (failed) return 0;
+    }
     return kReadOn;
   });
   max_metal = std::max(max_metal, metal);
@@ -147,7 +152,7 @@ bool Province::HasSavedState() const {
     return true;
   if (IsSea()) return false;
   for (int32_t kind = 1; kind < kImprovementKindCount; ++kind)
-    if (improvements[kind]->GetKind() != 0) return true;
+    if (Slot(kind)->GetKind() != 0) return true;
   return false;
 }
 
@@ -158,13 +163,12 @@ ScriptBlockNode* Province::ToScriptNode() const {
 void Province::WriteRecord(ScriptChildSink& block) const {
   // The buildings lie apart in memory: fetched all at once rather than one after another.
   if (!IsSea())
-    for (int32_t kind = 1; kind < kImprovementKindCount; ++kind) __builtin_prefetch(improvements[kind]);
+    for (int32_t kind = 1; kind < kImprovementKindCount; ++kind) __builtin_prefetch(Slot(kind));
   // The id, the terrain and two buildings make more than three children: the block's form is
   // known before the first, so none is held back.
   if (!IsSea() && terrain >= 0 && terrain <= 6) {
     int32_t buildings = 0;
-    for (int32_t kind = 1; kind < kImprovementKindCount; ++kind)
-      buildings += improvements[kind]->GetKind() != 0;
+    for (int32_t kind = 1; kind < kImprovementKindCount; ++kind) buildings += Slot(kind)->GetKind() != 0;
     if (buildings >= 2) block.WillHoldMany();
   }
   block.AddInt(KW_id, static_cast<int32_t>(GetId()));
@@ -200,8 +204,9 @@ void Province::WriteRecord(ScriptChildSink& block) const {
     block.AddString(KW_terrain, kTerrainNames[terrain]);
   if (!IsSea()) {
     for (int32_t kind = 1; kind < kImprovementKindCount; ++kind)
-      if (improvements[kind]->GetKind() != 0)
-        block.AddBlock(ImprovementKindToBlockKey(kind), [&](ScriptChildSink& record) { improvements[kind]->WriteRecord(record); });
+      if (Slot(kind)->GetKind() != 0)
+        block.AddBlock(ImprovementKindToBlockKey(kind),
+                       [&](ScriptChildSink& record) { Slot(kind)->WriteRecord(record); });
   }
   for (const auto* n = constructions.GetHead(); n; n = n->next)
     if (!n->deleted && n->value) block.AddChild(new ScriptAssignmentNode(KW_construction, n->value->Save()));

@@ -18,7 +18,7 @@ void Province::OnHour() {
   if (GetGameDate().GetHour() == 0) fuel_delivered_today = supply_delivered_today = 0.0f;
   if (!owner) return;
   CheckControlHourly();
-  RecountAirBase(improvements[kAirBase]);
+  RecountAirBase(airBaseSlot);
 }
 
 void Province::OnDay() {
@@ -45,5 +45,5 @@ void Province::OnGameStarted() {
   if (owner && !controller) controller = owner;
   if (controller && !owner) owner = controller;
   UpdateBorderValue();
-  RecountAirBase(improvements[kAirBase]);
+  RecountAirBase(airBaseSlot);
 }

@@ -1,5 +1,3 @@
-#include "world/Map.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -21,11 +19,13 @@
 #include "events/GameTimer.h"
 #include "events/Posting.h"
 #include "events/SessionState.h"
+#include "rules/Construction.h"
+#include "support/ScopedLocalPlayerSide.h"
 #include "support/ScopedService.h"
+#include "world/Map.h"
 #include "world/MapPlayer.h"
 #include "world/MapView.h"
 #include "world/Province.h"
-#include "support/ScopedLocalPlayerSide.h"
 
 namespace {
 
@@ -401,10 +401,76 @@ TEST_F(MapTest, TheFrameTickWalksTheProvincesAgainAfterAnEventOrANewHour) {
     if (between == "a new hour") timer.date.AddHours(1);
     GameDate later = timer.date;
     later.AddHours(48);
-    p.control = later;
+    p.SetControlDate(later);
     Tick();
-    EXPECT_EQ(p.control.ToHours(), (c.pulledBack ? timer.date : later).ToHours()) << c.between;
+    EXPECT_EQ(p.GetControlDate().ToHours(), (c.pulledBack ? timer.date : later).ToHours()) << c.between;
   }
+}
+
+// The frame tick passes the provinces by while no control date lies after today and no site
+// exists; whichever way a later control date comes (set, read from a saved province, or left
+// by a game at a later date), the next tick still pulls it back, and the bound stays at or
+// after every province's date.
+TEST_F(MapTest, EveryWayToALaterControlDateIsPulledBackByTheFrameTick) {
+  GameTimer timer;
+  ScopedService<GameTimer> timerService{TheGameTimer, &timer};
+  const GameDate start(0, 1, 0, 1936);
+  const auto boundHolds = [] {
+    for (uint32_t id = 0; id < kMapProvinceCount; ++id)
+      if (GetProvince(id)->GetControlDate().ToHours() > Province::GetControlDateBound()) return false;
+    return true;
+  };
+  const char* ways[] = {"set", "read", "an earlier game", "nothing"};
+  for (const char* way : ways) {
+    const std::string how = way;
+    timer.date = start;
+    timer.date.AddHours(24 * 40);
+    Tick();
+    ASSERT_EQ(Construction::GetLiveCount(), 0u);
+    GameDate later = timer.date;
+    later.AddHours(48);
+    Province& p = *GetProvince(700);
+    if (how == "set") p.SetControlDate(later);
+    if (how == "read") {
+      Put("province.txt", "control = { year = 1936 month = february day = 13 hour = 5 } }");
+      file_ = std::make_unique<ScriptFile>("province.txt", "r");
+      ScriptReader reader(file_.get());
+      ASSERT_EQ(p.Load(reader), 0);
+      ASSERT_GT(p.GetControlDate().ToHours(), timer.date.ToHours());
+    }
+    if (how == "an earlier game") {
+      p.SetControlDate(timer.date);
+      timer.date = start;
+    }
+    EXPECT_TRUE(boundHolds()) << how;
+    ExecEvent(new SimpleEvent(CKQEVT_REFRESHMAP, TypedId(4, 12)));
+    Tick();
+    EXPECT_LE(p.GetControlDate().ToHours(), timer.date.ToHours()) << how;
+    if (how != "nothing") {
+      EXPECT_EQ(p.GetControlDate().ToHours(), timer.date.ToHours()) << how;
+    }
+    EXPECT_TRUE(boundHolds()) << how;
+  }
+}
+
+// A building site anywhere keeps the tick walking: the site's bar is stepped even when no
+// control date needs pulling back.
+TEST_F(MapTest, TheFrameTickStepsASiteWhileNoControlDateIsLater) {
+  GameTimer timer;
+  ScopedService<GameTimer> timerService{TheGameTimer, &timer};
+  timer.date = GameDate(0, 1, 0, 1936);
+  Tick();
+  GameDate end = timer.date;
+  end.AddHours(24 * 100);
+  const uint32_t before = Construction::GetLiveCount();
+  Construction* site = GetProvince(12)->constructions.Add(1, 300, 200, 1, end, 12, 0, 0, 0);
+  EXPECT_EQ(Construction::GetLiveCount(), before + 1);
+  site->lastPercent = -1;
+  timer.date.AddHours(24 * 50);
+  Tick();
+  EXPECT_EQ(site->lastPercent, 50);
+  GetProvince(12)->constructions.DeleteAll();
+  EXPECT_EQ(Construction::GetLiveCount(), before);
 }
 
 TEST_F(MapTest, ClockEventsRecolourAndInvalidate) {

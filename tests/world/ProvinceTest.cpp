@@ -139,7 +139,7 @@ TEST_F(ProvinceTest, AnEventTypeItDoesNotTakeLeavesTheRecordAsItWas) {
   p->manpower = 5;
   p->max_manpower = 6;
   p->province_revoltrisk = 7;
-  p->control = GameDate(0, 1, 0, 1937);
+  p->SetControlDate(GameDate(0, 1, 0, 1937));
   int taken = 0;
   for (uint32_t type = 0; type < 512; ++type) {
     if (Province::TakesEventType(static_cast<uint16_t>(type))) {
@@ -152,7 +152,7 @@ TEST_F(ProvinceTest, AnEventTypeItDoesNotTakeLeavesTheRecordAsItWas) {
     EXPECT_EQ(p->manpower, 5) << "type " << type;
     EXPECT_EQ(p->max_manpower, 6) << "type " << type;
     EXPECT_EQ(p->province_revoltrisk, 7) << "type " << type;
-    EXPECT_EQ(p->control.ToHours(), GameDate(0, 1, 0, 1937).ToHours()) << "type " << type;
+    EXPECT_EQ(p->GetControlDate().ToHours(), GameDate(0, 1, 0, 1937).ToHours()) << "type " << type;
   }
   EXPECT_EQ(taken, 18);
   for (uint16_t type : {CKQEVT_TIMER_HOUR, CKQEVT_TIMER_TICK_LOOP, CKQEVT_SET_GROUND, CKQEVT_COMBAT_CREATE,

@@ -63,6 +63,48 @@ TEST_F(ProvinceUpkeepTest, SeaProvincesSkipTheDay) {
   EXPECT_EQ(sea->revolt_risk, 9);
 }
 
+// Every building kind keeps its own slot, whichever the record holds it in: filled, read,
+// emptied one by one, the others stay as they were.
+TEST_F(ProvinceUpkeepTest, EveryBuildingKindKeepsItsOwnSlot) {
+  Country& a = MakeCountry(1);
+  Province* p = Land(1, &a);
+  ProvinceImprovement* built[kImprovementKindCount] = {};
+  for (int32_t kind = 1; kind < kImprovementKindCount; ++kind) {
+    built[kind] = NewImprovement(kind);
+    built[kind]->SetKind(kind);
+    built[kind]->baseLevel = built[kind]->currentLevel = static_cast<float>(kind) / 10.0f;
+    p->SetImprovement(kind, built[kind]);
+  }
+  const auto check = [&](const char* when) {
+    EXPECT_EQ(p->GetImprovement(0), ProvinceImprovement::GetEmpty()) << when;
+    EXPECT_EQ(p->GetImprovement(kImprovementKindCount), ProvinceImprovement::GetEmpty()) << when;
+    for (int32_t kind = 1; kind < kImprovementKindCount; ++kind) {
+      ProvinceImprovement* expected = built[kind] ? built[kind] : ProvinceImprovement::GetEmpty();
+      EXPECT_EQ(p->GetImprovement(kind), expected) << when << " kind " << kind;
+    }
+    EXPECT_EQ(p->GetInfrastructure(), built[kInfrastructure] ? built[kInfrastructure]->currentLevel : 0.0f)
+        << when;
+    EXPECT_EQ(p->GetIndustry(), built[kIndustry] ? built[kIndustry]->currentLevel : 0.0f) << when;
+    EXPECT_EQ(p->GetLandFortLevel(), built[kLandFort] ? built[kLandFort]->currentLevel : 0.0f) << when;
+    EXPECT_EQ(p->GetAirBase(), built[kAirBase]) << when;
+    EXPECT_EQ(p->GetNavalBase(), built[kNavalBase]) << when;
+  };
+  check("all built");
+  // A raid that names every kind, the empty kind 0 too, damages each building once.
+  BombardDamagePayload raid{};
+  for (uint32_t& bits : raid.improvementDamage) bits = Bits(0.05f);
+  p->ApplyBombingDamage(raid);
+  for (int32_t kind = 1; kind < kImprovementKindCount; ++kind)
+    EXPECT_NEAR(p->GetImprovement(kind)->currentLevel, static_cast<float>(kind) / 10.0f - 0.05f, 1e-6)
+        << kind;
+  EXPECT_EQ(ProvinceImprovement::GetEmpty()->currentLevel, 0.0f);
+  for (int32_t kind : {kAirBase, kIndustry, kInfrastructure, kRocketTest, kNavalBase, kLandFort}) {
+    p->SetImprovement(kind, ProvinceImprovement::GetEmpty());
+    built[kind] = nullptr;
+    check(GetImprovementName(kind));
+  }
+}
+
 TEST_F(ProvinceUpkeepTest, RegrowthFollowsTheInfrastructure) {
   Country& a = MakeCountry(1);
   Province* p = Land(1, &a);
