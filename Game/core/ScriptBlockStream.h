@@ -76,8 +76,9 @@ class WrittenValues {
 
   // A call of any kind; its values follow.
   void Call(uint32_t kind, uint32_t key) { Put(uint64_t{kind} << 32 | key); }
+  // By value: what is put may lie unaligned in a packed record.
   template <class T>
-  void Put(const T& value) {
+  void Put(T value) {
     static_assert(std::is_trivially_copyable_v<T>);
     if (size_ + sizeof(T) > capacity_) Grow(sizeof(T));
     std::memcpy(data_.get() + size_, &value, sizeof(T));
@@ -143,6 +144,15 @@ class ScriptChildSink {
         key, kept, made,
         [](void* w, ScriptChildSink& sink) { (*static_cast<std::remove_reference_t<Write>*>(w))(sink); },
         &write);
+  }
+  // AddKeptBlock for a record with one writer for both uses, write(sink): its bytes are taken
+  // through WrittenValues, its text through this sink.
+  template <class Write>
+  void AddKeptRecord(uint32_t key, ScriptKeptBlock& kept, Write&& write) {
+    thread_local WrittenValues values;
+    values.Clear();
+    write(values);
+    AddKeptBlock(key, kept, values.Bytes(), write);
   }
   virtual void AddKeptBlockOf(uint32_t key, ScriptKeptBlock&, std::string_view,
                               void (*write)(void*, ScriptChildSink&), void* context) {

@@ -222,10 +222,6 @@ void AIPreferences::WriteRecord(ScriptChildSink& record) const { WriteTo(record)
 void AIPreferences::WriteValues(WrittenValues& values) const { WriteTo(values); }
 
 void AIPreferences::WriteKeptRecord(ScriptChildSink& parent, uint32_t key) const {
-  // Kept for the next country: a saved game takes the bytes of each.
-  thread_local WrittenValues values;
-  values.Clear();
-  WriteValues(values);
-  parent.AddKeptBlock(key, written_, values.Bytes(),
-                      [this](ScriptChildSink& record) { WriteRecord(record); });
+  // Kept for the next save: preferences seldom change between two.
+  parent.AddKeptRecord(key, written_, [this](auto& sink) { WriteTo(sink); });
 }

@@ -378,12 +378,8 @@ void Leader::WriteTo(Sink& block) const {
 void Leader::WriteRecord(ScriptChildSink& block) const { WriteTo(block); }
 
 void Leader::WriteKeptRecord(ScriptChildSink& parent, uint32_t key) const {
-  // Kept for the next leader: a saved game takes the bytes of each.
-  thread_local WrittenValues values;
-  values.Clear();
-  WriteTo(values);
-  parent.AddKeptBlock(key, written_, values.Bytes(),
-                      [this](ScriptChildSink& record) { WriteRecord(record); });
+  // Kept for the next save: a leader seldom changes between two.
+  parent.AddKeptRecord(key, written_, [this](auto& sink) { WriteTo(sink); });
 }
 
 const char* GetRankName(int32_t category, int32_t rank) {
