@@ -307,7 +307,8 @@ TEST(ReceivedCopies, AnEventMadeWhereOthersLayStartsFromAZeroedRecord) {
     RawTestEvent headerOnly(14);
     headerOnly.PutU16(0, CKQEVT_AI_TICK);
     IntValueEvent copy(headerOnly);
-    EXPECT_EQ(copy.Record().value, 0u);
+    const uint32_t value = copy.Record().value;  // the packed field, read once
+    EXPECT_EQ(value, 0u);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "AreaWorld.h"
 #include "events/EventClasses.h"
@@ -92,7 +93,9 @@ TEST_F(ProvinceUpkeepTest, EveryBuildingKindKeepsItsOwnSlot) {
   check("all built");
   // A raid that names every kind, the empty kind 0 too, damages each building once.
   BombardDamagePayload raid{};
-  for (uint32_t& bits : raid.improvementDamage) bits = Bits(0.05f);
+  // By index: the record is packed, its words unaligned.
+  for (size_t kind = 0; kind < std::extent_v<decltype(raid.improvementDamage)>; ++kind)
+    raid.improvementDamage[kind] = Bits(0.05f);
   p->ApplyBombingDamage(raid);
   for (int32_t kind = 1; kind < kImprovementKindCount; ++kind)
     EXPECT_NEAR(p->GetImprovement(kind)->currentLevel, static_cast<float>(kind) / 10.0f - 0.05f, 1e-6)
