@@ -12,6 +12,19 @@ namespace {
 
 class ImageFileReaderTest : public DisplayFixture {};
 
+// The bytes of a 24-bit row of the width in the file, padded to four.
+size_t FileRow24(int32_t w) { return (size_t(w) * 3 + 3) & ~size_t{3}; }
+
+// A 24-bit picture of the size, every byte of its padded rows zero.
+BmpLayout Blank24(int32_t w, int32_t h) {
+  BmpLayout s;
+  s.width = w;
+  s.height = h;
+  s.bits = 24;
+  s.pixelData.assign(FileRow24(w) * size_t(h), 0);
+  return s;
+}
+
 TEST_F(ImageFileReaderTest, WrongSignatureLeavesTheDestinationUntouched) {
   BmpLayout s;
   s.width = 4;
@@ -65,12 +78,8 @@ TEST_F(ImageFileReaderTest, TwentyFourBitsBecomeDisplayPixels) {
 // pixel format (an unknown one gives 0), and the destination's row padding is left alone.
 TEST_F(ImageFileReaderTest, TwentyFourBitPixelsAreRgbTo16InEachFormat) {
   constexpr int32_t w = 37, h = 7;
-  const size_t fileRow = (size_t(w) * 3 + 3) & ~size_t{3};
-  BmpLayout s;
-  s.width = w;
-  s.height = h;
-  s.bits = 24;
-  s.pixelData.assign(fileRow * h, 0);
+  const size_t fileRow = FileRow24(w);
+  BmpLayout s = Blank24(w, h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
       for (int c = 0; c < 3; ++c) s.pixelData[y * fileRow + x * 3 + c] = uint8_t((x * 53 + y * 97 + c * 71) * 7);
@@ -104,12 +113,8 @@ TEST_F(ImageFileReaderTest, TwentyFourBitRowsOfEveryWidthConvertAsEachPixelAlone
   widths.push_back(1024);
   for (const int32_t w : widths) {
     const int32_t h = w == 1024 ? 3 : 2;
-    const size_t fileRow = (size_t(w) * 3 + 3) & ~size_t{3};
-    BmpLayout s;
-    s.width = w;
-    s.height = h;
-    s.bits = 24;
-    s.pixelData.assign(fileRow * h, 0);
+    const size_t fileRow = FileRow24(w);
+    BmpLayout s = Blank24(w, h);
     uint32_t seed = 12345u + static_cast<uint32_t>(w);
     for (size_t i = 0; i < s.pixelData.size(); ++i) {
       seed = seed * 1103515245u + 12345u;
