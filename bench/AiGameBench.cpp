@@ -24,6 +24,7 @@
 #include "BenchClock.h"
 #include "BenchData.h"
 #include "DayRates.h"
+#include "platform/ProcessMemory.h"
 #include "support/AiGame.h"
 
 namespace {
@@ -91,6 +92,8 @@ int PlayTo(int year, bool save) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The game's process takes its memory so from its first step; the game played here does too.
+  platform::PrepareProcessMemory();
   bool save = false, off = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--save") == 0) save = true;
