@@ -123,6 +123,40 @@ class ForeignMinister : public CAIMinister {
   bool RoundHasLandDivisions();
   bool roundArmedKnown = false;
   bool roundArmed = false;
+  // The own country's land divisions, once a round, for the alliances weighed in a war.
+  int32_t RoundLandDivisionCount();
+  bool roundDivisionsKnown = false;
+  int32_t roundDivisions = 0;
+
+  // What every score asks of the own country: read once a round, as nothing the round does
+  // before it sends an offer changes the government, the preferences or the overlord.
+  struct OwnFacts {
+    uint32_t index = 0;
+    uint32_t master = 0;
+    int32_t ideology = 0;
+    float neutrality = 0.0f;
+    // InterventionPenalty at the two steps the scores use.
+    float penalty20 = 0.0f;
+    float penalty25 = 0.0f;
+    bool democratic = false;
+    bool major = false;
+  };
+  const OwnFacts& Own();
+  bool ownKnown = false;
+  OwnFacts ownFacts;
+  // What the scores of one candidate ask of it more than once: whether it shares the own
+  // alliance and its ideology. Kept for the candidate the round weighs.
+  struct CandidateFacts {
+    uint32_t target = 0;
+    int32_t ideology = 0;
+    bool sameAlliance = false;
+  };
+  const CandidateFacts& About(uint32_t target);
+  bool aboutKnown = false;
+  CandidateFacts aboutFacts;
+  // The claim list is rebuilt on the tick's first territorial demand, which most ticks never
+  // weigh; a list set from outside a tick is used as it is.
+  bool claimListStale = false;
 
   Candidate best;
   uint32_t lastTarget = 0;
@@ -154,6 +188,8 @@ class ForeignMinister : public CAIMinister {
   float ScoreGuarantee(uint32_t target);
   float ScoreAccess(uint32_t target);
   float ScoreTrade(uint32_t target);
+  // IdeologyDistance between the own country and the candidate.
+  float IdeologyGap(uint32_t target);
   // The offer of the war with the enemy, its war score as asked; none without that war.
   std::unique_ptr<Peace> DraftPeace(uint32_t enemy, bool forOwnSide, bool forEnemySide, bool demand, War*& war,
                                     int32_t& ws);
