@@ -130,6 +130,7 @@ void ForeignMinister::NotifyTick(int) {
     DecideInWar();
   else
     DecideInPeace();
+  claimListStale = false;
   ConsiderLiberation();
   RequestWar();
   SendBestIfWorth();
@@ -163,7 +164,19 @@ ForeignMinister::DecisionRound::DecisionRound(ForeignMinister& minister) : owner
   owner.aboutKnown = false;
 }
 
-ForeignMinister::DecisionRound::~DecisionRound() { owner.inRound = false; }
+ForeignMinister::DecisionRound::~DecisionRound() {
+  owner.inRound = false;
+  owner.accessListStale = false;
+}
+
+const std::vector<uint32_t>& ForeignMinister::AccessList() {
+  if (accessListStale) {
+    accessList.clear();
+    CollectAccessCandidates(accessList);
+    accessListStale = false;
+  }
+  return accessList;
+}
 
 uint32_t ForeignMinister::PreferredEnemy() {
   if (!inRound) return country->GetPreferredEnemy();
@@ -231,8 +244,7 @@ int32_t ForeignMinister::RoundLandDivisionCount() {
   return roundDivisions;
 }
 
-const ForeignMinister::OwnFacts& ForeignMinister::Own() {
-  if (inRound && ownKnown) return ownFacts;
+const ForeignMinister::OwnFacts& ForeignMinister::ReadOwnFacts() {
   ownFacts.index = static_cast<uint32_t>(GetCountryIndex());
   ownFacts.master = country->GetMasterIndex();
   ownFacts.ideology = country->GetIdeologyCategory();
@@ -245,8 +257,7 @@ const ForeignMinister::OwnFacts& ForeignMinister::Own() {
   return ownFacts;
 }
 
-const ForeignMinister::CandidateFacts& ForeignMinister::About(uint32_t i) {
-  if (inRound && aboutKnown && aboutFacts.target == i) return aboutFacts;
+const ForeignMinister::CandidateFacts& ForeignMinister::ReadCandidateFacts(uint32_t i) {
   const Country* c = CountryAt(i);
   aboutFacts.target = i;
   aboutFacts.ideology = c ? c->GetIdeologyCategory() : 0;
@@ -261,21 +272,18 @@ float ForeignMinister::IdeologyGap(uint32_t i) {
 
 void ForeignMinister::DecideInPeace() {
   const DecisionRound round(*this);
-  accessList.clear();
-  CollectAccessCandidates(accessList);
-  // The countries that exist are those IsSkipped lets through, in the same order.
-  for (const uint32_t i : *RoundCountries())
-    if (i <= kLastCandidate && !IsSkipped(i)) DecideFor(i, false);
+  accessListStale = true;
+  for (uint32_t i = 0; i <= kLastCandidate; ++i)
+    if (!IsSkipped(i)) DecideFor(i, false);
   if (King* king = dynamic_cast<King*>(GetOwner()); king && king->GetCountryValues().empty() && warTarget)
     king->SetCountryValue(warTarget, warDesire);
 }
 
 void ForeignMinister::DecideInWar() {
   const DecisionRound round(*this);
-  accessList.clear();
-  CollectAccessCandidates(accessList);
-  for (const uint32_t i : *RoundCountries())
-    if (i <= kLastCandidate && !IsSkipped(i) && !DecideFor(i, true)) return;
+  accessListStale = true;
+  for (uint32_t i = 0; i <= kLastCandidate; ++i)
+    if (!IsSkipped(i) && !DecideFor(i, true)) return;
   if (King* king = dynamic_cast<King*>(GetOwner()); king && king->GetCountryValues().empty() && warTarget)
     king->SetCountryValue(warTarget, warDesire);
 }
@@ -512,7 +520,7 @@ float ForeignMinister::ScoreGuarantee(uint32_t i) {
 float ForeignMinister::ScoreAccess(uint32_t i) {
   const Country& c = *CountryAt(i);
   if (country->relations.HasAccess(i) || country->relations.IsAtWarWith(i) || About(i).sameAlliance ||
-      !Listed(accessList, i) || Own().master || PreferredEnemy() == i)
+      Own().master || !Listed(AccessList(), i) || PreferredEnemy() == i)
     return -1.0f;
   const float s = static_cast<float>(Rand() % 40) + 0.25f * ValueOf(*country, i) - CombatPref(*country, i) -
                   5.0f * IdeologyGap(i);

@@ -141,7 +141,8 @@ class ForeignMinister : public CAIMinister {
     bool democratic = false;
     bool major = false;
   };
-  const OwnFacts& Own();
+  const OwnFacts& Own() { return inRound && ownKnown ? ownFacts : ReadOwnFacts(); }
+  const OwnFacts& ReadOwnFacts();
   bool ownKnown = false;
   OwnFacts ownFacts;
   // What the scores of one candidate ask of it more than once: whether it shares the own
@@ -151,12 +152,19 @@ class ForeignMinister : public CAIMinister {
     int32_t ideology = 0;
     bool sameAlliance = false;
   };
-  const CandidateFacts& About(uint32_t target);
+  const CandidateFacts& About(uint32_t target) {
+    return inRound && aboutKnown && aboutFacts.target == target ? aboutFacts : ReadCandidateFacts(target);
+  }
+  const CandidateFacts& ReadCandidateFacts(uint32_t target);
   bool aboutKnown = false;
   CandidateFacts aboutFacts;
   // The claim list is rebuilt on the tick's first territorial demand, which most ticks never
   // weigh; a list set from outside a tick is used as it is.
   bool claimListStale = false;
+  // The access candidates, gathered on the round's first request for access: only a major
+  // power asks in peace. A list set from outside a round is used as it is.
+  const std::vector<uint32_t>& AccessList();
+  bool accessListStale = false;
 
   Candidate best;
   uint32_t lastTarget = 0;
