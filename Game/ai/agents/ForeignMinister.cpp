@@ -187,7 +187,7 @@ uint32_t ForeignMinister::PreferredEnemy() {
   return roundEnemy;
 }
 
-bool ForeignMinister::OnAWarSide(uint32_t index) {
+bool ForeignMinister::ReadWarSide(uint32_t index) {
   if (!TheGlobals) return false;
   if (!inRound || index >= static_cast<uint32_t>(kCountryCount)) return true;
   if (!roundWarSidesKnown) {
@@ -264,10 +264,6 @@ const ForeignMinister::CandidateFacts& ForeignMinister::ReadCandidateFacts(uint3
   aboutFacts.sameAlliance = country->GetRelationFlag37(i);
   aboutKnown = inRound;
   return aboutFacts;
-}
-
-float ForeignMinister::IdeologyGap(uint32_t i) {
-  return static_cast<float>(std::abs(Own().ideology - About(i).ideology));
 }
 
 void ForeignMinister::DecideInPeace() {
@@ -531,9 +527,11 @@ float ForeignMinister::ScoreTrade(uint32_t i) {
   Country& c = *CountryAt(i);
   if (country->relations.IsAtWarWith(i) || lastAction == kTrade) return -1.0f;
   float s = -static_cast<float>(Rand() % 50);
+  const uint32_t own = Own().index;
+  // Neither a gift between master and puppet nor an ally: no further draw, and no offer.
+  if (Own().master != i && c.GetMasterIndex() != own && !About(i).sameAlliance) return -1.0f;
   const AIPreferences* prefs = PrefsOf(*country);
   if (prefs && prefs->tech_sharing.IsEmbargoed(i)) return -1.0f;
-  const uint32_t own = static_cast<uint32_t>(GetCountryIndex());
   bool gift = false;
   if (country->GetMasterIndex() == i) {
     s += static_cast<float>(Rand() % 100);

@@ -6,6 +6,7 @@
 // and trade offers other countries make to its country. Every change goes out as the request
 // a player's screens send; the servers judge it and the minister waits for no answer.
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -103,7 +104,11 @@ class ForeignMinister : public CAIMinister {
   uint32_t PreferredEnemy();
   // Whether the country takes part in a war of the game's list. Within a round the sides are
   // read once: nothing the round does before it sends an offer changes them.
-  bool OnAWarSide(uint32_t index);
+  bool OnAWarSide(uint32_t index) {
+    return inRound && roundWarSidesKnown && index < roundWarSides.size() ? roundWarSides[index] != 0
+                                                                          : ReadWarSide(index);
+  }
+  bool ReadWarSide(uint32_t index);
   bool inRound = false;
   bool roundEnemyKnown = false;
   uint32_t roundEnemy = 0;
@@ -196,8 +201,8 @@ class ForeignMinister : public CAIMinister {
   float ScoreGuarantee(uint32_t target);
   float ScoreAccess(uint32_t target);
   float ScoreTrade(uint32_t target);
-  // IdeologyDistance between the own country and the candidate.
-  float IdeologyGap(uint32_t target);
+  // The distance between the ideologies of the own country and the candidate.
+  float IdeologyGap(uint32_t target) { return static_cast<float>(std::abs(Own().ideology - About(target).ideology)); }
   // The offer of the war with the enemy, its war score as asked; none without that war.
   std::unique_ptr<Peace> DraftPeace(uint32_t enemy, bool forOwnSide, bool forEnemySide, bool demand, War*& war,
                                     int32_t& ws);
