@@ -36,6 +36,7 @@ using foreign_minister::Rand;
 namespace {
 
 constexpr uint32_t kLastCandidate = 282;
+static_assert(ForeignMinister::kWarSideCountries == static_cast<uint32_t>(kCountryCount));
 constexpr uint32_t kSilentCountry = 163;
 constexpr float kSendThreshold = 50.0f;
 
@@ -191,12 +192,12 @@ bool ForeignMinister::ReadWarSide(uint32_t index) {
   if (!TheGlobals) return false;
   if (!inRound || index >= static_cast<uint32_t>(kCountryCount)) return true;
   if (!roundWarSidesKnown) {
-    roundWarSides.assign(kCountryCount, 0);
+    std::fill(std::begin(roundWarSides), std::end(roundWarSides), 0);
     const auto mark = [&](const CountryGroup* side) {
       if (!side) return;
       // As List::Contains finds them: every node, removed ones too.
       for (const ListNode<uint32_t>* m = side->GetMembers().GetHead(); m; m = m->next)
-        if (m->value < static_cast<uint32_t>(kCountryCount)) roundWarSides[m->value] = 1;
+        if (m->value < static_cast<uint32_t>(kCountryCount)) roundWarSides[m->value / 64] |= uint64_t{1} << m->value % 64;
     };
     for (const ListNode<War*>* n = TheGlobals->wars.GetHead(); n; n = n->next)
       if (const War* war = n->deleted ? nullptr : n->value) {
@@ -205,7 +206,7 @@ bool ForeignMinister::ReadWarSide(uint32_t index) {
       }
     roundWarSidesKnown = true;
   }
-  return roundWarSides[index] != 0;
+  return (roundWarSides[index / 64] >> index % 64) & 1;
 }
 
 const std::vector<uint32_t>* ForeignMinister::RoundCountries() {

@@ -105,15 +105,17 @@ class ForeignMinister : public CAIMinister {
   // Whether the country takes part in a war of the game's list. Within a round the sides are
   // read once: nothing the round does before it sends an offer changes them.
   bool OnAWarSide(uint32_t index) {
-    return inRound && roundWarSidesKnown && index < roundWarSides.size() ? roundWarSides[index] != 0
-                                                                          : ReadWarSide(index);
+    return inRound && roundWarSidesKnown && index < kWarSideCountries ? (roundWarSides[index / 64] >> index % 64) & 1
+                                                                       : ReadWarSide(index);
   }
   bool ReadWarSide(uint32_t index);
   bool inRound = false;
   bool roundEnemyKnown = false;
   uint32_t roundEnemy = 0;
   bool roundWarSidesKnown = false;
-  std::vector<uint8_t> roundWarSides;
+  // One bit for each country of the table, in the minister's own lines.
+  static constexpr uint32_t kWarSideCountries = 284;
+  uint64_t roundWarSides[(kWarSideCountries + 63) / 64] = {};
   // The countries that exist, read once a round for the war wishes.
   const std::vector<uint32_t>* RoundCountries();
   bool roundCountriesKnown = false;
