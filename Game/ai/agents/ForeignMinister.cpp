@@ -272,7 +272,7 @@ void ForeignMinister::DecideInPeace() {
   accessListStale = true;
   for (uint32_t i = 0; i <= kLastCandidate; ++i)
     if (!IsSkipped(i)) DecideFor(i, false);
-  if (King* king = dynamic_cast<King*>(GetOwner()); king && king->GetCountryValues().empty() && warTarget)
+  if (King* king = OwnerKing(); king && king->GetCountryValues().empty() && warTarget)
     king->SetCountryValue(warTarget, warDesire);
 }
 
@@ -281,7 +281,7 @@ void ForeignMinister::DecideInWar() {
   accessListStale = true;
   for (uint32_t i = 0; i <= kLastCandidate; ++i)
     if (!IsSkipped(i) && !DecideFor(i, true)) return;
-  if (King* king = dynamic_cast<King*>(GetOwner()); king && king->GetCountryValues().empty() && warTarget)
+  if (King* king = OwnerKing(); king && king->GetCountryValues().empty() && warTarget)
     king->SetCountryValue(warTarget, warDesire);
 }
 
@@ -683,7 +683,7 @@ void ForeignMinister::ConsiderLiberation() {
 }
 
 void ForeignMinister::RequestWar() {
-  King* king = dynamic_cast<King*>(GetOwner());
+  King* king = OwnerKing();
   Garrison* garrison = king ? king->GetGarrison() : nullptr;
   // A country at war keeps its garrison for the war it has.
   if (!garrison || country->IsAtWar()) return;
