@@ -441,9 +441,9 @@ TEST_F(ForeignMinisterTest, ARoundScoresAsEachScoreAskedAlone) {
     bool allied;
     uint32_t master;
   } const situations[] = {
-      {0, 0, 0, 0.0f, 0, false, 0},        {8, 0, 0, 0.0f, 0, false, 0},   {8, 2, 1, 0.0f, 0, false, 0},
-      {8, 2, 1, 120.0f, 30, false, 0},     {8, 2, 1, 0.0f, 30, true, 0},   {8, 2, 1, 0.0f, 30, false, kOther},
-      {0, 0, 0, 0.0f, 0, true, 0},         {0, 0, 0, 0.0f, 0, false, 0},
+      {0, 0, 0, 0.0f, 0, false, 0},    {8, 0, 0, 0.0f, 0, false, 0}, {8, 2, 1, 0.0f, 0, false, 0},
+      {8, 2, 1, 120.0f, 30, false, 0}, {8, 2, 1, 0.0f, 30, true, 0}, {8, 2, 1, 0.0f, 30, false, kOther},
+      {0, 0, 0, 0.0f, 0, true, 0},     {0, 0, 0, 0.0f, 0, false, 0},
   };
   const auto apply = [&](const Situation& s) {
     other->policy->sliders[kSliderDemocratic] = s.otherDemocratic;
@@ -456,9 +456,9 @@ TEST_F(ForeignMinisterTest, ARoundScoresAsEachScoreAskedAlone) {
     other->SetAlliance(s.allied ? &alliance : nullptr);
     own->relations.master = s.master;
   };
-  const int32_t actions[] = {ForeignMinister::kOfferAlliance, ForeignMinister::kInfluence,
-                             ForeignMinister::kGuarantee,     ForeignMinister::kAskAccess,
-                             ForeignMinister::kTrade,         ForeignMinister::kLeaveAlliance,
+  const int32_t actions[] = {ForeignMinister::kOfferAlliance,  ForeignMinister::kInfluence,
+                             ForeignMinister::kGuarantee,      ForeignMinister::kAskAccess,
+                             ForeignMinister::kTrade,          ForeignMinister::kLeaveAlliance,
                              ForeignMinister::kDemandTerritory};
   // Every score of every candidate in turn, then the generator's next number: the draws taken.
   // The other country comes first and last, so a round begins with the candidate the one before
@@ -494,7 +494,8 @@ TEST_F(ForeignMinisterTest, ARoundScoresAsEachScoreAskedAlone) {
   ASSERT_EQ(rounds.size(), plain.size());
   for (size_t k = 0; k < rounds.size(); ++k) EXPECT_EQ(rounds[k], plain[k]) << "situation " << k / 6;
   size_t scored = 0;
-  for (const auto& row : plain) scored += std::count_if(row.begin(), row.end() - 1, [](float s) { return s != -1.0f; });
+  for (const auto& row : plain)
+    scored += std::count_if(row.begin(), row.end() - 1, [](float s) { return s != -1.0f; });
   EXPECT_GT(scored, plain.size());
   own->SetAlliance(nullptr);
   other->SetAlliance(nullptr);

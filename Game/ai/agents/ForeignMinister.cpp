@@ -197,7 +197,8 @@ bool ForeignMinister::ReadWarSide(uint32_t index) {
       if (!side) return;
       // As List::Contains finds them: every node, removed ones too.
       for (const ListNode<uint32_t>* m = side->GetMembers().GetHead(); m; m = m->next)
-        if (m->value < static_cast<uint32_t>(kCountryCount)) roundWarSides[m->value / 64] |= uint64_t{1} << m->value % 64;
+        if (m->value < static_cast<uint32_t>(kCountryCount))
+          roundWarSides[m->value / 64] |= uint64_t{1} << m->value % 64;
     };
     for (const ListNode<War*>* n = TheGlobals->wars.GetHead(); n; n = n->next)
       if (const War* war = n->deleted ? nullptr : n->value) {
@@ -507,8 +508,8 @@ float ForeignMinister::ScoreGuarantee(uint32_t i) {
   const Country& c = *CountryAt(i);
   const OwnFacts& o = Own();
   if (!Country::IsRegularCountryIndex(i) || country->relations.IsAtWarWith(i) || About(i).sameAlliance ||
-      country->relations.IsGuaranteeing(i) || !o.major || o.master ||
-      c.GetMasterIndex() || StrengthRatio(country->GetStrength(), c.GetStrength(), 1.5f) < 1.5f)
+      country->relations.IsGuaranteeing(i) || !o.major || o.master || c.GetMasterIndex() ||
+      StrengthRatio(country->GetStrength(), c.GetStrength(), 1.5f) < 1.5f)
     return -1.0f;
   return static_cast<float>(Rand() % 50 - 50) + 0.25f * ValueOf(*country, i) - 15.0f * IdeologyGap(i) +
          Protect(*country, i) - o.neutrality - o.penalty25;

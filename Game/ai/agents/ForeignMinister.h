@@ -105,8 +105,9 @@ class ForeignMinister : public CAIMinister {
   // Whether the country takes part in a war of the game's list. Within a round the sides are
   // read once: nothing the round does before it sends an offer changes them.
   bool OnAWarSide(uint32_t index) {
-    return inRound && roundWarSidesKnown && index < kWarSideCountries ? (roundWarSides[index / 64] >> index % 64) & 1
-                                                                       : ReadWarSide(index);
+    return inRound && roundWarSidesKnown && index < kWarSideCountries
+               ? (roundWarSides[index / 64] >> index % 64) & 1
+               : ReadWarSide(index);
   }
   bool ReadWarSide(uint32_t index);
   bool inRound = false;
@@ -204,7 +205,9 @@ class ForeignMinister : public CAIMinister {
   float ScoreAccess(uint32_t target);
   float ScoreTrade(uint32_t target);
   // The distance between the ideologies of the own country and the candidate.
-  float IdeologyGap(uint32_t target) { return static_cast<float>(std::abs(Own().ideology - About(target).ideology)); }
+  float IdeologyGap(uint32_t target) {
+    return static_cast<float>(std::abs(Own().ideology - About(target).ideology));
+  }
   // The offer of the war with the enemy, its war score as asked; none without that war.
   std::unique_ptr<Peace> DraftPeace(uint32_t enemy, bool forOwnSide, bool forEnemySide, bool demand, War*& war,
                                     int32_t& ws);
