@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "ai/AICountry.h"
@@ -13,6 +15,7 @@
 #include "core/Identity.h"
 #include "country/AIEventRouter.h"
 #include "country/AIPreferences.h"
+#include "data/DomesticPolicy.h"
 #include "data/Globals.h"
 #include "data/Technology.h"
 #include "events/ConsoleSwitches.h"
@@ -411,6 +414,93 @@ TEST_F(ForeignMinisterTest, TheWarSidesOfARoundAreThoseOfTheList) {
   expectSame("the second war ends");
   // Outside a round nothing is read ahead: every country may be on a side.
   EXPECT_TRUE(minister->OnAWarSide(kHuman));
+}
+
+// A round reads the own country's standing and each candidate's alliance and ideology once, and
+// gathers the claim and access lists when first asked: its scores and draws are those asked
+// outside a round, round after round across changes made between them.
+TEST_F(ForeignMinisterTest, ARoundScoresAsEachScoreAskedAlone) {
+  CountryGroup alliance{NewTypedId(), CountryGroup::kAlliance};
+  alliance.GetMembers().AddTail(kOwn);
+  alliance.GetMembers().AddTail(kOther);
+  Country* other = CountryTable[kOther];
+  Country* human = CountryTable[kHuman];
+  for (uint32_t id : {21u, 22u, 23u}) {
+    Hold(id, id == 23 ? human : other);
+    own->national_provinces.AddTail(id);
+  }
+  own->claims[kOther] = own->claims[kHuman] = 1;
+  own->ai_preferences->demand_claims = {kOther, kHuman};
+  const int32_t matrixBefore[2] = {GetIdeologyMatrixValue(2, 2), GetIdeologyMatrixValue(8, 3)};
+  SetIdeologyMatrixValue(2, 2, 1);
+  SetIdeologyMatrixValue(8, 3, 6);
+  struct Situation {
+    int32_t otherDemocratic, ownDemocratic, ownInterventionism;
+    float neutrality;
+    int32_t befriend;
+    bool allied;
+    uint32_t master;
+  } const situations[] = {
+      {0, 0, 0, 0.0f, 0, false, 0},    {8, 0, 0, 0.0f, 0, false, 0}, {8, 2, 1, 0.0f, 0, false, 0},
+      {8, 2, 1, 120.0f, 30, false, 0}, {8, 2, 1, 0.0f, 30, true, 0}, {8, 2, 1, 0.0f, 30, false, kOther},
+      {0, 0, 0, 0.0f, 0, true, 0},     {0, 0, 0, 0.0f, 0, false, 0},
+  };
+  const auto apply = [&](const Situation& s) {
+    other->policy->sliders[kSliderDemocratic] = s.otherDemocratic;
+    other->policy->sliders[kSliderPoliticalLeft] = s.otherDemocratic ? 3 : 0;
+    own->policy->sliders[kSliderDemocratic] = own->policy->sliders[kSliderPoliticalLeft] = s.ownDemocratic;
+    own->policy->sliders[kSliderInterventionism] = s.ownInterventionism;
+    own->ai_preferences->neutrality = s.neutrality;
+    own->ai_preferences->befriend = {{kOther, s.befriend}};
+    own->SetAlliance(s.allied ? &alliance : nullptr);
+    other->SetAlliance(s.allied ? &alliance : nullptr);
+    own->relations.master = s.master;
+  };
+  const int32_t actions[] = {ForeignMinister::kOfferAlliance,  ForeignMinister::kInfluence,
+                             ForeignMinister::kGuarantee,      ForeignMinister::kAskAccess,
+                             ForeignMinister::kTrade,          ForeignMinister::kLeaveAlliance,
+                             ForeignMinister::kDemandTerritory};
+  // Every score of every candidate in turn, then the generator's next number: the draws taken.
+  // The other country comes first and last, so a round begins with the candidate the one before
+  // it ended with.
+  const auto scores = [&](uint32_t seed, bool inRound) {
+    platform::GameSrand(seed);
+    std::vector<float> out;
+    std::optional<ForeignMinister::DecisionRound> round;
+    if (inRound) {
+      round.emplace(*minister);
+      minister->claimListStale = minister->accessListStale = true;
+    } else {
+      minister->RebuildClaimList();
+      minister->accessList.clear();
+      minister->CollectAccessCandidates(minister->accessList);
+    }
+    for (uint32_t target : {kOther, kEnemy, kHuman, 9u, kOther})
+      for (int32_t action : actions) {
+        minister->lastAction = 0;
+        out.push_back(minister->Score(action, target));
+      }
+    round.reset();
+    out.push_back(static_cast<float>(platform::GameRand() % 100000));
+    return out;
+  };
+  // All the rounds one after the other, then every score alone.
+  std::vector<std::vector<float>> rounds, plain;
+  for (const bool inRound : {true, false})
+    for (const Situation& s : situations) {
+      apply(s);
+      for (uint32_t seed = 1; seed <= 6; ++seed) (inRound ? rounds : plain).push_back(scores(seed, inRound));
+    }
+  ASSERT_EQ(rounds.size(), plain.size());
+  for (size_t k = 0; k < rounds.size(); ++k) EXPECT_EQ(rounds[k], plain[k]) << "situation " << k / 6;
+  size_t scored = 0;
+  for (const auto& row : plain)
+    scored += std::count_if(row.begin(), row.end() - 1, [](float s) { return s != -1.0f; });
+  EXPECT_GT(scored, plain.size());
+  own->SetAlliance(nullptr);
+  other->SetAlliance(nullptr);
+  SetIdeologyMatrixValue(2, 2, matrixBefore[0]);
+  SetIdeologyMatrixValue(8, 3, matrixBefore[1]);
 }
 
 }  // namespace

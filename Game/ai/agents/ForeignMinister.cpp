@@ -36,6 +36,7 @@ using foreign_minister::Rand;
 namespace {
 
 constexpr uint32_t kLastCandidate = 282;
+static_assert(ForeignMinister::kWarSideCountries == static_cast<uint32_t>(kCountryCount));
 constexpr uint32_t kSilentCountry = 163;
 constexpr float kSendThreshold = 50.0f;
 
@@ -44,10 +45,6 @@ bool IsComputerKind(uint32_t index) {
 }
 
 float ValueOf(const Country& own, uint32_t other) { return own.relations.Get(other).GetValue(); }
-
-float IdeologyDistance(const Country& a, const Country& b) {
-  return static_cast<float>(std::abs(a.GetIdeologyCategory() - b.GetIdeologyCategory()));
-}
 
 const AIPreferences* PrefsOf(const Country& c) { return c.ai_preferences; }
 
@@ -129,11 +126,12 @@ void ForeignMinister::NotifyTick(int) {
   }
   ScheduleTickAfter(lastTick, country->IsMajorPower() ? Rand() % 3 + 1 : Rand() % 5 + 2, 0);
   best = Candidate{};
-  RebuildClaimList();
+  claimListStale = true;
   if (country->IsAtWar())
     DecideInWar();
   else
     DecideInPeace();
+  claimListStale = false;
   ConsiderLiberation();
   RequestWar();
   SendBestIfWorth();
@@ -162,9 +160,24 @@ ForeignMinister::DecisionRound::DecisionRound(ForeignMinister& minister) : owner
   owner.roundCountriesKnown = false;
   owner.roundGuaranteesKnown = false;
   owner.roundArmedKnown = false;
+  owner.roundDivisionsKnown = false;
+  owner.ownKnown = false;
+  owner.aboutKnown = false;
 }
 
-ForeignMinister::DecisionRound::~DecisionRound() { owner.inRound = false; }
+ForeignMinister::DecisionRound::~DecisionRound() {
+  owner.inRound = false;
+  owner.accessListStale = false;
+}
+
+const std::vector<uint32_t>& ForeignMinister::AccessList() {
+  if (accessListStale) {
+    accessList.clear();
+    CollectAccessCandidates(accessList);
+    accessListStale = false;
+  }
+  return accessList;
+}
 
 uint32_t ForeignMinister::PreferredEnemy() {
   if (!inRound) return country->GetPreferredEnemy();
@@ -175,16 +188,17 @@ uint32_t ForeignMinister::PreferredEnemy() {
   return roundEnemy;
 }
 
-bool ForeignMinister::OnAWarSide(uint32_t index) {
+bool ForeignMinister::ReadWarSide(uint32_t index) {
   if (!TheGlobals) return false;
   if (!inRound || index >= static_cast<uint32_t>(kCountryCount)) return true;
   if (!roundWarSidesKnown) {
-    roundWarSides.assign(kCountryCount, 0);
+    std::fill(std::begin(roundWarSides), std::end(roundWarSides), 0);
     const auto mark = [&](const CountryGroup* side) {
       if (!side) return;
       // As List::Contains finds them: every node, removed ones too.
       for (const ListNode<uint32_t>* m = side->GetMembers().GetHead(); m; m = m->next)
-        if (m->value < static_cast<uint32_t>(kCountryCount)) roundWarSides[m->value] = 1;
+        if (m->value < static_cast<uint32_t>(kCountryCount))
+          roundWarSides[m->value / 64] |= uint64_t{1} << m->value % 64;
     };
     for (const ListNode<War*>* n = TheGlobals->wars.GetHead(); n; n = n->next)
       if (const War* war = n->deleted ? nullptr : n->value) {
@@ -193,7 +207,7 @@ bool ForeignMinister::OnAWarSide(uint32_t index) {
       }
     roundWarSidesKnown = true;
   }
-  return roundWarSides[index] != 0;
+  return (roundWarSides[index / 64] >> index % 64) & 1;
 }
 
 const std::vector<uint32_t>* ForeignMinister::RoundCountries() {
@@ -223,23 +237,52 @@ bool ForeignMinister::RoundHasLandDivisions() {
   return roundArmed;
 }
 
+int32_t ForeignMinister::RoundLandDivisionCount() {
+  if (!inRound) return LandDivisionsOf(*country);
+  if (!roundDivisionsKnown) {
+    roundDivisions = LandDivisionsOf(*country);
+    roundDivisionsKnown = true;
+  }
+  return roundDivisions;
+}
+
+const ForeignMinister::OwnFacts& ForeignMinister::ReadOwnFacts() {
+  ownFacts.index = static_cast<uint32_t>(GetCountryIndex());
+  ownFacts.master = country->GetMasterIndex();
+  ownFacts.ideology = country->GetIdeologyCategory();
+  ownFacts.neutrality = Neutrality(*country);
+  ownFacts.penalty20 = InterventionPenalty(*country, 20.0f);
+  ownFacts.penalty25 = InterventionPenalty(*country, 25.0f);
+  ownFacts.democratic = country->IsDemocratic();
+  ownFacts.major = country->IsMajorPower();
+  ownKnown = inRound;
+  return ownFacts;
+}
+
+const ForeignMinister::CandidateFacts& ForeignMinister::ReadCandidateFacts(uint32_t i) {
+  const Country* c = CountryAt(i);
+  aboutFacts.target = i;
+  aboutFacts.ideology = c ? c->GetIdeologyCategory() : 0;
+  aboutFacts.sameAlliance = country->GetRelationFlag37(i);
+  aboutKnown = inRound;
+  return aboutFacts;
+}
+
 void ForeignMinister::DecideInPeace() {
   const DecisionRound round(*this);
-  accessList.clear();
-  CollectAccessCandidates(accessList);
+  accessListStale = true;
   for (uint32_t i = 0; i <= kLastCandidate; ++i)
     if (!IsSkipped(i)) DecideFor(i, false);
-  if (King* king = dynamic_cast<King*>(GetOwner()); king && king->GetCountryValues().empty() && warTarget)
+  if (King* king = OwnerKing(); king && king->GetCountryValues().empty() && warTarget)
     king->SetCountryValue(warTarget, warDesire);
 }
 
 void ForeignMinister::DecideInWar() {
   const DecisionRound round(*this);
-  accessList.clear();
-  CollectAccessCandidates(accessList);
+  accessListStale = true;
   for (uint32_t i = 0; i <= kLastCandidate; ++i)
     if (!IsSkipped(i) && !DecideFor(i, true)) return;
-  if (King* king = dynamic_cast<King*>(GetOwner()); king && king->GetCountryValues().empty() && warTarget)
+  if (King* king = OwnerKing(); king && king->GetCountryValues().empty() && warTarget)
     king->SetCountryValue(warTarget, warDesire);
 }
 
@@ -265,7 +308,7 @@ bool ForeignMinister::DecideFor(uint32_t i, bool atWar) {
         Consider(kDemandTerritory, i, Score(kDemandTerritory, i));
       }
     }
-    if (country->GetRelationFlag37(i)) {
+    if (About(i).sameAlliance) {
       if (country->CanLeaveAlliance(country->alliance)) Consider(kLeaveAlliance, i, Score(kLeaveAlliance, i));
     } else {
       AllianceStep(i);
@@ -277,7 +320,7 @@ bool ForeignMinister::DecideFor(uint32_t i, bool atWar) {
           Consider(kCancelNonAggression, i, 1e13f);
           break;
         }
-    if (country->IsMajorPower()) {
+    if (Own().major) {
       Consider(kGuarantee, i, Score(kGuarantee, i));
       if (c && !c->IsAtWar()) Consider(kAskAccess, i, Score(kAskAccess, i));
     }
@@ -319,6 +362,10 @@ float ForeignMinister::Score(int32_t action, uint32_t target) {
 float ForeignMinister::ScoreDemand(uint32_t i) {
   const Country& c = *CountryAt(i);
   const AIPreferences* prefs = PrefsOf(*country);
+  if (claimListStale) {
+    RebuildClaimList();
+    claimListStale = false;
+  }
   if (country->relations.IsAtWarWith(i) || !Listed(claimList, i) || !prefs || !Listed(prefs->demand_claims, i))
     return -1.0f;
   float s = static_cast<float>(Rand() % 75 + 50) - 0.25f * ValueOf(*country, i);
@@ -328,24 +375,31 @@ float ForeignMinister::ScoreDemand(uint32_t i) {
     if (c.alliance == country->alliance) s -= 200.0f;
   }
   if (!c.neighbours[GetCountryIndex()]) s -= 300.0f;
-  return s + 10.0f * IdeologyDistance(*country, c);
+  return s + 10.0f * IdeologyGap(i);
 }
 
 float ForeignMinister::ScoreAlliance(uint32_t i) {
   const Country& c = *CountryAt(i);
-  const uint32_t own = static_cast<uint32_t>(GetCountryIndex());
-  const uint32_t master = country->GetMasterIndex();
-  const uint32_t enemy = PreferredEnemy();
-  if (i == kRebelCountry || country->GetRelationFlag37(i) || country->relations.IsAtWarWith(i) ||
-      (master && master != i) || enemy == i || Neutrality(*country) >= 150.0f || Neutrality(c) >= 150.0f)
+  const OwnFacts& o = Own();
+  const uint32_t own = o.index;
+  const uint32_t master = o.master;
+  // The tests only read: those of the own country go first, the candidate's next and the
+  // preferred enemy last, so a round whose every candidate fails early never looks for it.
+  if (i == kRebelCountry || (master && master != i) || o.neutrality >= 150.0f || About(i).sameAlliance ||
+      country->relations.IsAtWarWith(i))
     return -1.0f;
+  const float theirNeutrality = Neutrality(c);
+  if (theirNeutrality >= 150.0f) return -1.0f;
+  const uint32_t enemy = PreferredEnemy();
+  if (enemy == i) return -1.0f;
   float s = static_cast<float>(Rand() % 50) - 50.0f;
-  if (Befriend(*country, i) < 1.0f && Neutrality(*country) >= 100.0f) return 0.0f;
+  const float befriend = Befriend(*country, i);
+  if (befriend < 1.0f && o.neutrality >= 100.0f) return 0.0f;
   s += 0.5f * ValueOf(*country, i);
   if (enemy < static_cast<uint32_t>(kCountryCount) && c.neighbours[enemy]) s += 50.0f;
   if (country->neighbours[i]) s += 40.0f;
-  s -= 20.0f * IdeologyDistance(*country, c);
-  s += Befriend(*country, i);
+  s -= 20.0f * IdeologyGap(i);
+  s += befriend;
   s -= 2.0f * CombatPref(*country, i);
   if (master == i) s += 75.0f;
   if (c.GetMasterIndex() == own) s += 75.0f;
@@ -385,20 +439,20 @@ float ForeignMinister::ScoreAlliance(uint32_t i) {
       if (count > 0) w = sum / static_cast<float>(count) * 0.25f;
     }
   }
-  if (w != 0.0f && LandDivisionsOf(*country) == 0) return -1.0f;
-  s = s + w - Neutrality(*country) - Neutrality(c);
+  if (w != 0.0f && RoundLandDivisionCount() == 0) return -1.0f;
+  s = s + w - o.neutrality - theirNeutrality;
   if (IsComputerKind(i) && s > 0.0f) {
     if (const Minister* head = country->GetMinister(0)) {
       if (head->personality == 57 && !c.IsDemocratic()) s += 50.0f;
       if (head->personality == 58 && c.IsDemocratic()) s += 30.0f;
     }
     if (const Minister* second = country->GetMinister(1)) {
-      if (second->personality == 71 && IdeologyDistance(*country, c) < 3.0f) s += 50.0f;
+      if (second->personality == 71 && IdeologyGap(i) < 3.0f) s += 50.0f;
       if (second->personality == 74) s -= 20.0f;
     }
   }
-  s -= InterventionPenalty(*country, 20.0f);
-  if (country->IsDemocratic()) s -= 5.0f * c.belligerence;
+  s -= o.penalty20;
+  if (o.democratic) s -= 5.0f * c.belligerence;
   if (!country->alliance && !c.alliance) s *= 0.2f;
   return s;
 }
@@ -420,21 +474,24 @@ float ForeignMinister::ScorePuppet(uint32_t i) const {
 
 float ForeignMinister::ScoreInfluence(uint32_t i) {
   const Country& c = *CountryAt(i);
-  const uint32_t own = static_cast<uint32_t>(GetCountryIndex());
-  if (!Country::IsRegularCountryIndex(i) || i == own || c.relations.IsAtWarWith(own) || country->GetMasterIndex() ||
-      (c.GetMasterIndex() && c.GetMasterIndex() != own) || (c.alliance && c.alliance != country->alliance) ||
-      c.GetIdeologyCategory() == country->GetIdeologyCategory())
+  const OwnFacts& o = Own();
+  const uint32_t own = o.index;
+  // The tests only read: the candidate's record of the own country, on a line of its own, is
+  // read last.
+  if (!Country::IsRegularCountryIndex(i) || i == own || o.master || About(i).ideology == o.ideology ||
+      (c.alliance && c.alliance != country->alliance) || (c.GetMasterIndex() && c.GetMasterIndex() != own) ||
+      c.relations.IsAtWarWith(own))
     return -1.0f;
   float s = static_cast<float>(Rand() % 30 - 10);
-  if (country->IsMajorPower()) s += static_cast<float>(Rand() % 20);
+  if (o.major) s += static_cast<float>(Rand() % 20);
   if (lastAction == kInfluence && lastTarget == i) s -= 40.0f;
   s += 0.1f * ValueOf(*country, i) + Befriend(*country, i) + 0.25f * Protect(*country, i);
   s -= CombatPref(*country, i);
   if (country->neighbours[i]) s += 20.0f;
   s += c.dissent;
   if (c.IsAtWar()) s -= 30.0f;
-  s += 10.0f * IdeologyDistance(*country, c) - 20.0f;
-  return s - InterventionPenalty(*country, 20.0f);
+  s += 10.0f * IdeologyGap(i) - 20.0f;
+  return s - o.penalty20;
 }
 
 float ForeignMinister::ScoreLeave(uint32_t i) {
@@ -444,26 +501,27 @@ float ForeignMinister::ScoreLeave(uint32_t i) {
       c.GetMasterIndex() == static_cast<uint32_t>(GetCountryIndex()))
     return -1.0f;
   if (c.GetMasterIndex() && !own->IsMember(c.GetMasterIndex())) return 1e10f;
-  return static_cast<float>(Rand() % 10 - 20) - 0.25f * ValueOf(*country, i) + 10.0f * IdeologyDistance(*country, c);
+  return static_cast<float>(Rand() % 10 - 20) - 0.25f * ValueOf(*country, i) + 10.0f * IdeologyGap(i);
 }
 
 float ForeignMinister::ScoreGuarantee(uint32_t i) {
   const Country& c = *CountryAt(i);
-  if (!Country::IsRegularCountryIndex(i) || country->relations.IsAtWarWith(i) || country->GetRelationFlag37(i) ||
-      country->relations.IsGuaranteeing(i) || !country->IsMajorPower() || country->GetMasterIndex() ||
-      c.GetMasterIndex() || StrengthRatio(country->GetStrength(), c.GetStrength(), 1.5f) < 1.5f)
+  const OwnFacts& o = Own();
+  if (!Country::IsRegularCountryIndex(i) || country->relations.IsAtWarWith(i) || About(i).sameAlliance ||
+      country->relations.IsGuaranteeing(i) || !o.major || o.master || c.GetMasterIndex() ||
+      StrengthRatio(country->GetStrength(), c.GetStrength(), 1.5f) < 1.5f)
     return -1.0f;
-  return static_cast<float>(Rand() % 50 - 50) + 0.25f * ValueOf(*country, i) - 15.0f * IdeologyDistance(*country, c) +
-         Protect(*country, i) - Neutrality(*country) - InterventionPenalty(*country, 25.0f);
+  return static_cast<float>(Rand() % 50 - 50) + 0.25f * ValueOf(*country, i) - 15.0f * IdeologyGap(i) +
+         Protect(*country, i) - o.neutrality - o.penalty25;
 }
 
 float ForeignMinister::ScoreAccess(uint32_t i) {
   const Country& c = *CountryAt(i);
-  if (country->relations.HasAccess(i) || country->relations.IsAtWarWith(i) || country->GetRelationFlag37(i) ||
-      !Listed(accessList, i) || country->GetMasterIndex() || PreferredEnemy() == i)
+  if (country->relations.HasAccess(i) || country->relations.IsAtWarWith(i) || About(i).sameAlliance ||
+      Own().master || !Listed(AccessList(), i) || PreferredEnemy() == i)
     return -1.0f;
   const float s = static_cast<float>(Rand() % 40) + 0.25f * ValueOf(*country, i) - CombatPref(*country, i) -
-                  5.0f * IdeologyDistance(*country, c);
+                  5.0f * IdeologyGap(i);
   return s * std::clamp(StrengthRatio(c.GetStrength(), country->GetStrength(), 3.0f), 0.33f, 3.0f);
 }
 
@@ -471,9 +529,11 @@ float ForeignMinister::ScoreTrade(uint32_t i) {
   Country& c = *CountryAt(i);
   if (country->relations.IsAtWarWith(i) || lastAction == kTrade) return -1.0f;
   float s = -static_cast<float>(Rand() % 50);
+  const uint32_t own = Own().index;
+  // Neither a gift between master and puppet nor an ally: no further draw, and no offer.
+  if (Own().master != i && c.GetMasterIndex() != own && !About(i).sameAlliance) return -1.0f;
   const AIPreferences* prefs = PrefsOf(*country);
   if (prefs && prefs->tech_sharing.IsEmbargoed(i)) return -1.0f;
-  const uint32_t own = static_cast<uint32_t>(GetCountryIndex());
   bool gift = false;
   if (country->GetMasterIndex() == i) {
     s += static_cast<float>(Rand() % 100);
@@ -484,7 +544,7 @@ float ForeignMinister::ScoreTrade(uint32_t i) {
     gift = true;
   }
   std::vector<int32_t> provinces, techs;
-  if (country->GetRelationFlag37(i) && !country->IsSameParentNation(i)) {
+  if (About(i).sameAlliance && !country->IsSameParentNation(i)) {
     s += static_cast<float>(Rand() % 20);
     if (!c.GetMasterIndex())
       for (const ListNode<uint32_t>* n = country->owned_provinces.GetHead(); n; n = n->next)
@@ -507,7 +567,7 @@ float ForeignMinister::ScoreTrade(uint32_t i) {
     if (state == 0 || state == 6) techs.push_back(static_cast<int32_t>(n->value.id));
   }
   if (provinces.empty() && techs.empty()) return -1.0f;
-  s += 0.5f * ValueOf(*country, i) - 10.0f * IdeologyDistance(*country, c) +
+  s += 0.5f * ValueOf(*country, i) - 10.0f * IdeologyGap(i) +
        (prefs ? static_cast<float>(prefs->tech_sharing.GetFavored(i)) : 0.0f);
   if (!(s > kSendThreshold && s > best.score)) return -1.0f;
   tradeOffer = Deal();
@@ -624,7 +684,7 @@ void ForeignMinister::ConsiderLiberation() {
 }
 
 void ForeignMinister::RequestWar() {
-  King* king = dynamic_cast<King*>(GetOwner());
+  King* king = OwnerKing();
   Garrison* garrison = king ? king->GetGarrison() : nullptr;
   // A country at war keeps its garrison for the war it has.
   if (!garrison || country->IsAtWar()) return;

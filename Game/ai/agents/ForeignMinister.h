@@ -6,6 +6,7 @@
 // and trade offers other countries make to its country. Every change goes out as the request
 // a player's screens send; the servers judge it and the minister waits for no answer.
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -103,12 +104,19 @@ class ForeignMinister : public CAIMinister {
   uint32_t PreferredEnemy();
   // Whether the country takes part in a war of the game's list. Within a round the sides are
   // read once: nothing the round does before it sends an offer changes them.
-  bool OnAWarSide(uint32_t index);
+  bool OnAWarSide(uint32_t index) {
+    return inRound && roundWarSidesKnown && index < kWarSideCountries
+               ? (roundWarSides[index / 64] >> index % 64) & 1
+               : ReadWarSide(index);
+  }
+  bool ReadWarSide(uint32_t index);
   bool inRound = false;
   bool roundEnemyKnown = false;
   uint32_t roundEnemy = 0;
   bool roundWarSidesKnown = false;
-  std::vector<uint8_t> roundWarSides;
+  // One bit for each country of the table, in the minister's own lines.
+  static constexpr uint32_t kWarSideCountries = 284;
+  uint64_t roundWarSides[(kWarSideCountries + 63) / 64] = {};
   // The countries that exist, read once a round for the war wishes.
   const std::vector<uint32_t>* RoundCountries();
   bool roundCountriesKnown = false;
@@ -123,6 +131,48 @@ class ForeignMinister : public CAIMinister {
   bool RoundHasLandDivisions();
   bool roundArmedKnown = false;
   bool roundArmed = false;
+  // The own country's land divisions, once a round, for the alliances weighed in a war.
+  int32_t RoundLandDivisionCount();
+  bool roundDivisionsKnown = false;
+  int32_t roundDivisions = 0;
+
+  // What every score asks of the own country: read once a round, as nothing the round does
+  // before it sends an offer changes the government, the preferences or the overlord.
+  struct OwnFacts {
+    uint32_t index = 0;
+    uint32_t master = 0;
+    int32_t ideology = 0;
+    float neutrality = 0.0f;
+    // InterventionPenalty at the two steps the scores use.
+    float penalty20 = 0.0f;
+    float penalty25 = 0.0f;
+    bool democratic = false;
+    bool major = false;
+  };
+  const OwnFacts& Own() { return inRound && ownKnown ? ownFacts : ReadOwnFacts(); }
+  const OwnFacts& ReadOwnFacts();
+  bool ownKnown = false;
+  OwnFacts ownFacts;
+  // What the scores of one candidate ask of it more than once: whether it shares the own
+  // alliance and its ideology. Kept for the candidate the round weighs.
+  struct CandidateFacts {
+    uint32_t target = 0;
+    int32_t ideology = 0;
+    bool sameAlliance = false;
+  };
+  const CandidateFacts& About(uint32_t target) {
+    return inRound && aboutKnown && aboutFacts.target == target ? aboutFacts : ReadCandidateFacts(target);
+  }
+  const CandidateFacts& ReadCandidateFacts(uint32_t target);
+  bool aboutKnown = false;
+  CandidateFacts aboutFacts;
+  // The claim list is rebuilt on the tick's first territorial demand, which most ticks never
+  // weigh; a list set from outside a tick is used as it is.
+  bool claimListStale = false;
+  // The access candidates, gathered on the round's first request for access: only a major
+  // power asks in peace. A list set from outside a round is used as it is.
+  const std::vector<uint32_t>& AccessList();
+  bool accessListStale = false;
 
   Candidate best;
   uint32_t lastTarget = 0;
@@ -154,6 +204,10 @@ class ForeignMinister : public CAIMinister {
   float ScoreGuarantee(uint32_t target);
   float ScoreAccess(uint32_t target);
   float ScoreTrade(uint32_t target);
+  // The distance between the ideologies of the own country and the candidate.
+  float IdeologyGap(uint32_t target) {
+    return static_cast<float>(std::abs(Own().ideology - About(target).ideology));
+  }
   // The offer of the war with the enemy, its war score as asked; none without that war.
   std::unique_ptr<Peace> DraftPeace(uint32_t enemy, bool forOwnSide, bool forEnemySide, bool demand, War*& war,
                                     int32_t& ws);
