@@ -23,7 +23,9 @@ int32_t g_liveMarshals = 0;
 // Days since year 0, hours left out.
 int DayNumber(const GameDate& date) { return date.day + 30 * (date.month + 12 * date.year); }
 
-AirPlan* PlanOf(AIObject* object) { return dynamic_cast<AirPlan*>(object); }
+// A unit's current and pending plans are only ever set to air plans (StartPlan, Replan, the
+// reorganising split), and a deleted agent is cleared from every unit: no cast by name needed.
+AirPlan* PlanOf(AIObject* object) { return static_cast<AirPlan*>(object); }
 
 bool HasDivisions(const Unit& unit) { return !unit.divisions.IsEmpty(); }
 
@@ -130,7 +132,10 @@ void AirMarshal::NotifyTick(int) {
 void AirMarshal::TakeOverKingsAirUnits() {
   // Taking a unit over changes no country's list of units.
   for (AirUnit* air : roster.Of(*country)) {
-    const auto* agent = dynamic_cast<const CAIAgent*>(air->GetAIAgent());
+    const AIObject* held = air->GetAIAgent();
+    // Held by the marshal or by the plan it started for the unit: no King.
+    if (held == this || (held && held == air->GetCurrentPlan())) continue;
+    const auto* agent = dynamic_cast<const CAIAgent*>(held);
     if (agent && agent->IsKing()) ReceiveAir(air);
   }
 }
@@ -199,9 +204,8 @@ bool AirMarshal::IsReplanDue(const GameDate& date, const AirUnit& unit) {
 
 void AirMarshal::Replan() {
   const GameDate now = GetGameDate();
-  // Choosing plans changes none of what the tables are made of (fronts, landings, bonuses),
-  // so one rebuild serves every unit re-planned in the hour.
-  bool tablesBuilt = false;
+  // The tick built the tables before deploying, and neither deploying nor choosing plans
+  // changes what they are made of (fronts, landings, bonuses): they serve every unit.
   // Choosing plans gives no orders: no unit joins or leaves the country's list meanwhile.
   for (AirUnit* unit : roster.Of(*country)) {
     if (!HasDivisions(*unit)) continue;
@@ -215,8 +219,6 @@ void AirMarshal::Replan() {
             static_cast<int>(base->province), p ? p->GetName() : "");
     }
     if (!due || unit->IsBusy()) continue;
-    if (!tablesBuilt) UpdateProvinceTables();
-    tablesBuilt = true;
     AirTaskForce taskForce(unit);
     AirPlan* current = PlanOf(unit->GetCurrentPlan());
     if (evacuating && current && current->GetPlanType() == kIdlePlanType && current->GetAirBase() &&
@@ -256,7 +258,8 @@ const AirTaskForceType* AirMarshal::FindTypeForUnit(const Unit* unit) const {
 // ---- Province tables
 
 uint32_t AirMarshal::IsPriorityProvince(uint32_t provinceId) const {
-  return provinceId < static_cast<uint32_t>(kProvinces) ? priorityProvinces[provinceId] : 0;
+  if (provinceId >= static_cast<uint32_t>(kProvinces)) return 0;
+  return static_cast<uint32_t>(priorityBits[provinceId >> 6] >> (provinceId & 63)) & 1u;
 }
 
 AirMarshal::Bonus AirMarshal::GetAirSupremacyBonus(uint32_t provinceId) const {
@@ -309,19 +312,18 @@ void AirMarshal::ApplyBonuses(List<ProvinceBonus*>& list, Bonus* table) {
 }
 
 void AirMarshal::ClearSetEntries() {
-  for (uint32_t id : setEntries) {
-    priorityProvinces[id] = 0;
-    navalStrikeBonus[id] = airSupremacyBonus[id] = Bonus{};
-  }
+  for (uint32_t id : setEntries) navalStrikeBonus[id] = airSupremacyBonus[id] = Bonus{};
   setEntries.clear();
+  if (anyPriority) priorityBits.fill(0);
+  anyPriority = false;
 }
 
 void AirMarshal::UpdateProvinceTables() {
   ClearSetEntries();
   const auto mark = [this](int64_t id) {
-    if (id < 0 || id >= kProvinces || priorityProvinces[id]) return;
-    priorityProvinces[id] = 1;
-    setEntries.push_back(static_cast<uint32_t>(id));
+    if (id < 0 || id >= kProvinces) return;
+    priorityBits[static_cast<size_t>(id) >> 6] |= uint64_t{1} << (id & 63);
+    anyPriority = true;
   };
   CAIAgent* owner = GetOwner();
   if (owner && owner->IsKing()) {

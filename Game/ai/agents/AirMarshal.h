@@ -4,6 +4,7 @@
 // it holds itself the best air plan and re-plans the units that serve one, staggered per
 // unit and at once when their base is threatened. It keeps the country's air
 // order-of-battle optimiser and per-province tables the other planners fill and read.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -142,8 +143,8 @@ class AirMarshal : public CAIMinister {
   // reserved, and one whose place is taken are deleted.
   void DiscardPlan(AirPlan* plan);
 
-  // The entries set since the last update go back to their rest values: the tables are
-  // rebuilt every hour and before every re-planned unit, and few entries are ever set.
+  // The bonus entries set since the last update go back to their rest values, and the
+  // priority flags to none: the tables are rebuilt every hour and few entries are ever set.
   void ClearSetEntries();
   void AddBonus(List<ProvinceBonus*>& list, uint32_t provinceId, const GameDate& from, const GameDate& until,
                 float factor, float addend);
@@ -164,10 +165,12 @@ class AirMarshal : public CAIMinister {
   List<AirborneRequest*> airborneRequests;   // owned
   List<ProvinceBonus*> navalStrikeBonuses;   // owned
   List<ProvinceBonus*> airSupremacyBonuses;  // owned
-  std::vector<uint32_t> setEntries;          // province ids of the tables' entries set
+  std::vector<uint32_t> setEntries;          // province ids of the bonus entries set
+  bool anyPriority = false;                  // a priority bit is set
   std::vector<std::unique_ptr<AirPlan>> candidates;  // by kind; null once taken
+  // One bit a province: a front's enemy provinces cost a few bits, not a cache line each.
+  std::array<uint64_t, (kProvinces + 63) / 64> priorityBits = {};
   // The large tables last: what every hour reads shares a few cache lines.
   Bonus navalStrikeBonus[kProvinces];
   Bonus airSupremacyBonus[kProvinces];
-  uint32_t priorityProvinces[kProvinces] = {};
 };

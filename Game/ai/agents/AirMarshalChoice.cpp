@@ -2,6 +2,7 @@
 #include "ai/agents/AirMarshal.h"
 
 #include <iterator>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -210,13 +211,16 @@ AirPlan* AirMarshal::CreateMissionPlan(AirTaskForce& taskForce) {
       const uint16_t* inRange = base->GetProvincesInRange(range, count);
       // Map distances count in hundreds of the wings' range.
       BaseReach reach(unit, *base, range * 0.01f);
+      // The unit, the base's load and the flight to it are the same for every target here.
+      std::optional<AirMissionPlan::BaseTerms> terms;
       // Targets are sampled, nearest first, a step of 1 to 10 apart.
       for (int32_t i = 0; inRange && i < count; i += platform::GameRand() % 10 + 1) {
         Province* target = GetProvince(inRange[i]);
         if (!target) continue;
         for (AirMissionPlan* plan : plans) {
           plan->SetTarget(taskForce, base, target);
-          const float value = plan->Evaluate();
+          if (!terms) terms = plan->GetBaseTerms();
+          const float value = plan->EvaluateWith(*terms);
           if (AirPlanRules::IsBetterCandidate(value, bestValue) && reach.CanReach(*target)) {
             best = plan;
             bestBase = base;
