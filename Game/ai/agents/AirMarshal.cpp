@@ -31,10 +31,7 @@ bool HasDivisions(const Unit& unit) { return !unit.divisions.IsEmpty(); }
 
 }  // namespace
 
-AirMarshal::AirMarshal(CAIAgent* king) : CAIMinister(king) {
-  ResetBonusTables();
-  ++g_liveMarshals;
-}
+AirMarshal::AirMarshal(CAIAgent* king) : CAIMinister(king) { ++g_liveMarshals; }
 
 AirMarshal::~AirMarshal() {
   for (ListNode<AirborneRequest*>* n = airborneRequests.GetHead(); n; n = n->next) delete n->value;
@@ -43,10 +40,6 @@ AirMarshal::~AirMarshal() {
   // The count of reserved strikes is program-wide: the game that made it is over once no
   // marshal is left.
   if (--g_liveMarshals == 0) AirNukeStrikePlan::ResetReservedNukeCount();
-}
-
-void AirMarshal::ResetBonusTables() {
-  for (int32_t i = 0; i < kProvinces; ++i) navalStrikeBonus[i] = airSupremacyBonus[i] = Bonus{};
 }
 
 // ---- Life cycle
@@ -70,6 +63,7 @@ void AirMarshal::Deactivate() {
   airSupremacyBonuses.RemoveAll();
   for (ListNode<ProvinceBonus*>* n = navalStrikeBonuses.GetHead(); n; n = n->next) delete n->value;
   navalStrikeBonuses.RemoveAll();
+  bonusRecords = 0;
   std::vector<CAIAgent*> plans;
   for (ListNode<CAIAgent*>* n = children.GetHead(); n; n = n->next)
     if (!n->deleted && n->value) plans.push_back(n->value);
@@ -120,10 +114,14 @@ void AirMarshal::NotifyTick(int) {
   }
   AssessAirBases();
   TakeOverKingsAirUnits();
-  airUnits.Lock();
+  // Most marshals hold no unit of their own between hours: nothing to deploy, nothing to lock.
+  const bool holding = !airUnits.IsEmpty();
+  if (holding) airUnits.Lock();
   UpdateProvinceTables();
-  Deploy();
-  airUnits.Unlock();
+  if (holding) {
+    Deploy();
+    airUnits.Unlock();
+  }
   Replan();
   AILog("AirMarshal::NotifyTick for %s used %d ticks.", country->GetName(), 0);
   ScheduleTickHours(1, 0);
@@ -263,20 +261,24 @@ uint32_t AirMarshal::IsPriorityProvince(uint32_t provinceId) const {
 }
 
 AirMarshal::Bonus AirMarshal::GetAirSupremacyBonus(uint32_t provinceId) const {
-  return provinceId < static_cast<uint32_t>(kProvinces) ? airSupremacyBonus[provinceId] : Bonus{};
+  return bonusTables && provinceId < static_cast<uint32_t>(kProvinces) ? bonusTables->air[provinceId]
+                                                                       : Bonus{};
 }
 
 AirMarshal::Bonus AirMarshal::GetNavalStrikeBonus(uint32_t provinceId) const {
-  return provinceId < static_cast<uint32_t>(kProvinces) ? navalStrikeBonus[provinceId] : Bonus{};
+  return bonusTables && provinceId < static_cast<uint32_t>(kProvinces) ? bonusTables->naval[provinceId]
+                                                                       : Bonus{};
 }
 
 void AirMarshal::AddBonus(List<ProvinceBonus*>& list, uint32_t provinceId, const GameDate& from,
                           const GameDate& until, float factor, float addend) {
   list.AddTail(new ProvinceBonus{provinceId, from, until, factor, addend});
+  ++bonusRecords;
   if (static_cast<int32_t>(list.GetCount()) > kMaxBonuses)
     if (ListNode<ProvinceBonus*>* oldest = list.GetHead()) {
       delete oldest->value;
       list.RemoveNode(oldest);
+      --bonusRecords;
     }
 }
 
@@ -291,7 +293,7 @@ void AirMarshal::AddNavalStrikeBonus(uint32_t provinceId, const GameDate& from, 
 }
 
 void AirMarshal::ApplyBonuses(List<ProvinceBonus*>& list, Bonus* table) {
-  // Most countries never get a bonus, and the tables are built every hour.
+  // One list may hold records while the other is empty.
   if (list.IsEmpty()) return;
   const int today = DayNumber(GetGameDate());
   list.Lock();
@@ -302,8 +304,10 @@ void AirMarshal::ApplyBonuses(List<ProvinceBonus*>& list, Bonus* table) {
       delete record;
       n->value = nullptr;
       list.RemoveNode(n);
+      --bonusRecords;
     } else if (today >= DayNumber(record->from) && record->province < static_cast<uint32_t>(kProvinces)) {
       setEntries.push_back(record->province);
+      anyBonusEntry = true;
       table[record->province].factor *= record->factor;
       table[record->province].addend += record->addend;
     }
@@ -312,8 +316,11 @@ void AirMarshal::ApplyBonuses(List<ProvinceBonus*>& list, Bonus* table) {
 }
 
 void AirMarshal::ClearSetEntries() {
-  for (uint32_t id : setEntries) navalStrikeBonus[id] = airSupremacyBonus[id] = Bonus{};
-  setEntries.clear();
+  if (anyBonusEntry) {
+    for (uint32_t id : setEntries) bonusTables->naval[id] = bonusTables->air[id] = Bonus{};
+    setEntries.clear();
+    anyBonusEntry = false;
+  }
   if (anyPriority) priorityBits.fill(0);
   anyPriority = false;
 }
@@ -336,8 +343,11 @@ void AirMarshal::UpdateProvinceTables() {
     if (const AITransportMinister* minister = king->GetTransportMinister())
       for (int32_t id : minister->GetContestedLandings()) mark(id);
   }
-  ApplyBonuses(navalStrikeBonuses, navalStrikeBonus);
-  ApplyBonuses(airSupremacyBonuses, airSupremacyBonus);
+  // Most countries never get a bonus, and the tables are built every hour.
+  if (bonusRecords == 0) return;
+  if (!bonusTables) bonusTables = std::make_unique<BonusTables>();
+  ApplyBonuses(navalStrikeBonuses, bonusTables->naval);
+  ApplyBonuses(airSupremacyBonuses, bonusTables->air);
 }
 
 // ---- Airborne requests

@@ -149,7 +149,6 @@ class AirMarshal : public CAIMinister {
   void AddBonus(List<ProvinceBonus*>& list, uint32_t provinceId, const GameDate& from, const GameDate& until,
                 float factor, float addend);
   void ApplyBonuses(List<ProvinceBonus*>& list, Bonus* table);
-  void ResetBonusTables();
   void TakeOverKingsAirUnits();
   void Deploy();
   void Replan();
@@ -158,19 +157,27 @@ class AirMarshal : public CAIMinister {
   // The plans chosen for the country's air units and not yet started go with the marshal.
   void DropWaitingPlans();
 
-  List<AirUnit*> airUnits;  // not owned
-  AirUnitRoster roster;     // the country's air units
+  // What every hour reads first, in the fewest cache lines: most marshals have no air unit,
+  // no bonus and no priority province, and their hour ends after a look at these.
   std::unique_ptr<AirOobOptimiser> optimiser;
   uint8_t firstTick = 1;
-  List<AirborneRequest*> airborneRequests;   // owned
+  bool anyPriority = false;                  // a priority bit is set
+  bool anyBonusEntry = false;                // setEntries holds an id
+  uint16_t bonusRecords = 0;                 // records in both bonus lists
+  AirUnitRoster roster;                      // the country's air units
+  List<AirUnit*> airUnits;                   // not owned
+  std::vector<uint32_t> setEntries;          // province ids of the bonus entries set
   List<ProvinceBonus*> navalStrikeBonuses;   // owned
   List<ProvinceBonus*> airSupremacyBonuses;  // owned
-  std::vector<uint32_t> setEntries;          // province ids of the bonus entries set
-  bool anyPriority = false;                  // a priority bit is set
+  List<AirborneRequest*> airborneRequests;   // owned
   std::vector<std::unique_ptr<AirPlan>> candidates;  // by kind; null once taken
   // One bit a province: a front's enemy provinces cost a few bits, not a cache line each.
   std::array<uint64_t, (kProvinces + 63) / 64> priorityBits = {};
-  // The large tables last: what every hour reads shares a few cache lines.
-  Bonus navalStrikeBonus[kProvinces];
-  Bonus airSupremacyBonus[kProvinces];
+  // Both bonus tables, made with the first bonus applied: most marshals never get one, and
+  // without them a marshal is a few cache lines rather than 40 KB.
+  struct BonusTables {
+    Bonus naval[kProvinces];
+    Bonus air[kProvinces];
+  };
+  std::unique_ptr<BonusTables> bonusTables;
 };

@@ -2,7 +2,6 @@
 #include "ai/agents/AirMarshal.h"
 
 #include <iterator>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -68,14 +67,24 @@ std::vector<AirBase*> GetUsableBases(Country* member) {
 // fails ends at the edge of the reach instead of searching the whole map.
 class AirRouteInReach : public AirPathStrategy {
  public:
-  AirRouteInReach(uint32_t baseProvince, float reach) : base(baseProvince), limit(reach) {}
+  // `inReach` keeps, by province, 0 not yet measured, 1 within the reach, 2 beyond it: every
+  // search from one base asks about the same provinces, each from several neighbours.
+  AirRouteInReach(uint32_t baseProvince, float reach, std::vector<uint8_t>& inReach)
+      : base(baseProvince), limit(reach), known(inReach) {}
   bool CanEnter(Unit* unit, Province* goal, Province* from, Province* to, const NeighbourEntry& entry) override {
-    return GetProvinceDistance(base, to->GetId()) <= limit && AirPathStrategy::CanEnter(unit, goal, from, to, entry);
+    return IsInReach(to->GetId()) && AirPathStrategy::CanEnter(unit, goal, from, to, entry);
   }
 
  private:
+  bool IsInReach(uint32_t id) {
+    if (id >= known.size()) return GetProvinceDistance(base, id) <= limit;
+    if (known[id] == 0) known[id] = GetProvinceDistance(base, id) <= limit ? 1 : 2;
+    return known[id] == 1;
+  }
+
   uint32_t base;
   float limit;
+  std::vector<uint8_t>& known;
 };
 
 // Whether the unit can fly from a base to its targets in range. A target in range may still
@@ -93,7 +102,8 @@ class BaseReach {
     if (&target == from) return true;
     for (const auto& [id, reached] : known)
       if (id == target.GetId()) return reached;
-    AirRouteInReach route(from->GetId(), limit);
+    if (inReach.empty()) inReach.resize(kProvinceCount);
+    AirRouteInReach route(from->GetId(), limit, inReach);
     const bool reached = PathFinder::FindPath(route, unit, from, &target) && !route.IsEmpty();
     known.emplace_back(target.GetId(), reached);
     return reached;
@@ -104,6 +114,7 @@ class BaseReach {
   Province* from;
   float limit;
   std::vector<std::pair<uint32_t, bool>> known;
+  std::vector<uint8_t> inReach;  // of the provinces, as AirRouteInReach keeps it
 };
 
 // The plan kinds in the order they are valued: the missions, the nuclear strike, then the
