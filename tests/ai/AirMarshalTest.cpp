@@ -19,6 +19,7 @@
 #include "military/CombatValue.h"
 #include "platform/GameRandom.h"
 #include "support/ScopedService.h"
+#include "world/PathSearch.h"
 
 namespace {
 
@@ -311,6 +312,157 @@ TEST_F(AirMarshalReachTest, AMissionIsNeverPlannedAgainstATargetItsUnitCannotFly
     }
     EXPECT_EQ(overExclave > 0, c.chosen) << overExclave << " of 30 plans over the exclave";
   }
+}
+
+// Whether the unit can fly to a target is asked only of the best valued ones: the worth of a
+// target it cannot reach must never change which plan is chosen, nor the game's generator.
+TEST_F(AirMarshalReachTest, AnUnreachableTargetsWorthChangesNeitherTheChoiceNorTheDraws) {
+  AirUnit* air = NewAir(1, {kInterceptor});
+  static_cast<AirWing*>(air->divisions.GetHead()->value)->range = 20.0f;
+  air->GetCombatStats();  // the hour's values, made before either choice
+  GameDate later = timer.date;
+  later.AddDays(5);
+  // A record that changes nothing, so both choices read the tables the same way.
+  Marshal()->AddAirSupremacyBonus(kExclave, timer.date, later, 1.0f, 0.0f);
+  struct Choice {
+    int type = 0;
+    uint32_t target = 0;
+    uint32_t base = 0;
+    uint32_t generator = 0;
+  };
+  auto choose = [&](uint32_t seed) {
+    Marshal()->UpdateProvinceTables();
+    platform::GameSrand(seed);
+    AirTaskForce taskForce(air);
+    std::unique_ptr<AirPlan> plan(Marshal()->FindBestPlan(taskForce));
+    Choice c;
+    if (plan) {
+      c.type = plan->GetPlanType();
+      c.base = plan->GetAirBase() ? plan->GetAirBase()->province : 0;
+      if (const auto* mission = dynamic_cast<const AirMissionPlan*>(plan.get()))
+        c.target = mission->GetTarget() ? mission->GetTarget()->GetId() : 0;
+    }
+    c.generator = platform::GameRandom().State();
+    return c;
+  };
+  std::vector<Choice> plain;
+  for (uint32_t seed = 1; seed <= 12; ++seed) plain.push_back(choose(seed));
+  Marshal()->AddAirSupremacyBonus(kExclave, timer.date, later, 1.0f, 1000000.0f);
+  int missions = 0;
+  for (uint32_t seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    const Choice c = choose(seed);
+    EXPECT_NE(c.target, kExclave);
+    EXPECT_EQ(c.type, plain[seed - 1].type);
+    EXPECT_EQ(c.target, plain[seed - 1].target);
+    EXPECT_EQ(c.base, plain[seed - 1].base);
+    EXPECT_EQ(c.generator, plain[seed - 1].generator);
+    missions += c.target != 0 ? 1 : 0;
+  }
+  EXPECT_GT(missions, 0) << "some choice is a mission over a reachable target";
+}
+
+// The mission chosen is the one a walk through the valuations in their order keeps: the first
+// of the highest values above 0 whose target the unit can fly to within its reach, found by a
+// route search of its own. The valuations are made as the walk makes them, so the generator
+// ends where the walk leaves it.
+TEST_F(AirMarshalReachTest, TheMissionChosenIsTheOneAWalkInTheOrderOfValuationKeeps) {
+  // The route of an air unit's missions, kept within its reach of the base.
+  class RouteInReach : public AirPathStrategy {
+   public:
+    RouteInReach(uint32_t baseProvince, float reach) : base(baseProvince), limit(reach) {}
+    bool CanEnter(Unit* unit, Province* goal, Province* from, Province* to,
+                  const NeighbourEntry& entry) override {
+      return GetProvinceDistance(base, to->GetId()) <= limit &&
+             AirPathStrategy::CanEnter(unit, goal, from, to, entry);
+    }
+
+   private:
+    uint32_t base;
+    float limit;
+  };
+  AirUnit* air = NewAir(1, {kInterceptor});
+  static_cast<AirWing*>(air->divisions.GetHead()->value)->range = 30.0f;
+  air->GetCombatStats();
+  GameDate later = timer.date;
+  later.AddDays(5);
+  // Worth most where the unit cannot fly, then at 2 and 3: the walk must pass the exclave over.
+  Marshal()->AddAirSupremacyBonus(kExclave, timer.date, later, 1.0f, 1000000.0f);
+  Marshal()->AddAirSupremacyBonus(2, timer.date, later, 1.0f, 500000.0f);
+  Marshal()->AddAirSupremacyBonus(3, timer.date, later, 1.0f, 500000.0f);
+  Marshal()->UpdateProvinceTables();
+  struct Choice {
+    int type = 0;
+    uint32_t base = 0;
+    uint32_t target = 0;
+  };
+  auto walk = [&](AirTaskForce& taskForce) {
+    const int kinds[] = {71, 73, 72, 74, 75, 76, 78, 79, 80, 81, 83};
+    const AirTaskForceType* type = taskForce.GetType();
+    std::vector<std::unique_ptr<AirMissionPlan>> plans;
+    for (int kind : kinds)
+      if (!type || type->Allows(kind)) {
+        if (kind == 71) plans.emplace_back(new AirSupremacyPlan(king));
+        if (kind == 73) plans.emplace_back(new AirGroundAttackPlan(king));
+        if (kind == 72) plans.emplace_back(new AirInterdictionPlan(king));
+        if (kind == 74) plans.emplace_back(new AirLogisticalStrikePlan(king));
+      }
+    EXPECT_FALSE(plans.empty());
+    Choice best;
+    float bestValue = 0.0f;
+    const float range = taskForce.GetRange();
+    for (const ListNode<uint32_t>* n = computer->GetAirBaseProvinces().GetHead(); n; n = n->next) {
+      auto* base = static_cast<AirBase*>(GetProvince(n->value)->GetAirBase());
+      if (base->threatened) continue;
+      int32_t count = 0;
+      const uint16_t* inRange = base->GetProvincesInRange(range, count);
+      for (int32_t i = 0; i < count; i += platform::GameRand() % 10 + 1) {
+        Province* target = GetProvince(inRange[i]);
+        for (auto& plan : plans) {
+          plan->SetTarget(taskForce, base, target);
+          const float value = plan->Evaluate();
+          if (!(value > bestValue)) continue;
+          RouteInReach route(base->province, range * 0.01f);
+          const bool reached =
+              target->GetId() == base->province ||
+              (PathFinder::FindPath(route, air, GetProvince(base->province), target) && !route.IsEmpty());
+          if (!reached) continue;
+          best = Choice{plan->GetPlanType(), base->province, target->GetId()};
+          bestValue = value;
+        }
+      }
+    }
+    return best;
+  };
+  int overTwoOrThree = 0;
+  for (bool linked : {false, true}) {
+    if (linked) {
+      Connect(1, kExclave);
+      ApplyGraph();
+    }
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+      SCOPED_TRACE(testing::Message() << "seed " << seed << (linked ? ", the exclave linked" : ""));
+      AirTaskForce taskForce(air);
+      platform::GameSrand(seed);
+      const Choice walked = walk(taskForce);
+      const uint32_t afterWalk = platform::GameRandom().State();
+      platform::GameSrand(seed);
+      std::unique_ptr<AirPlan> plan(Marshal()->CreateMissionPlan(taskForce));
+      EXPECT_EQ(platform::GameRandom().State(), afterWalk);
+      ASSERT_EQ(plan != nullptr, walked.type != 0);
+      if (!plan) continue;
+      const auto* mission = dynamic_cast<const AirMissionPlan*>(plan.get());
+      ASSERT_NE(mission, nullptr);
+      EXPECT_EQ(mission->GetPlanType(), walked.type);
+      EXPECT_EQ(mission->GetAirBase()->province, walked.base);
+      EXPECT_EQ(mission->GetTarget()->GetId(), walked.target);
+      if (!linked) {
+        EXPECT_NE(walked.target, kExclave);
+      }
+      if (walked.target == 2 || walked.target == 3) ++overTwoOrThree;
+    }
+  }
+  EXPECT_GT(overTwoOrThree, 0) << "the walk passed the exclave over for the next best";
 }
 
 TEST_F(AirMarshalTest, BonusesKeepTheNewestTwentyAndActiveOnesMultiplyAndAdd) {

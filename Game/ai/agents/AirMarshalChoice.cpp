@@ -210,10 +210,21 @@ AirPlan* AirMarshal::CreateMissionPlan(AirTaskForce& taskForce) {
   if (MayPlanNuclearStrike(country, taskForce))
     plans.push_back(static_cast<AirMissionPlan*>(GetCandidate(kNuclearKind)));
 
-  AirMissionPlan* best = nullptr;
-  AirBase* bestBase = nullptr;
-  Province* bestTarget = nullptr;
-  float bestValue = 0.0f;
+  // Every valuation is made, in its order, for the draws it takes; whether the unit can fly
+  // to a target is asked afterwards, best first. The plan chosen is the one a walk in the
+  // order of valuation would keep: the first of the highest values above 0 that the unit can
+  // reach. Asked best first, fewer targets need a route search.
+  struct Valued {
+    float value;
+    AirMissionPlan* plan;
+    AirBase* base;
+    Province* target;
+    size_t reach;  // the base's entry in reaches
+  };
+  std::vector<Valued> valued;
+  valued.reserve(64);
+  std::vector<BaseReach> reaches;
+  reaches.reserve(8);
   const float range = taskForce.GetRange();
   AirUnit* unit = taskForce.GetUnit();
   for (Country* member : GetCandidateCountries(country)) {
@@ -221,7 +232,7 @@ AirPlan* AirMarshal::CreateMissionPlan(AirTaskForce& taskForce) {
       int32_t count = 0;
       const uint16_t* inRange = base->GetProvincesInRange(range, count);
       // Map distances count in hundreds of the wings' range.
-      BaseReach reach(unit, *base, range * 0.01f);
+      reaches.emplace_back(unit, *base, range * 0.01f);
       // The unit, the base's load and the flight to it are the same for every target here.
       std::optional<AirMissionPlan::BaseTerms> terms;
       // Targets are sampled, nearest first, a step of 1 to 10 apart.
@@ -232,15 +243,29 @@ AirPlan* AirMarshal::CreateMissionPlan(AirTaskForce& taskForce) {
           plan->SetTarget(taskForce, base, target);
           if (!terms) terms = plan->GetBaseTerms();
           const float value = plan->EvaluateWith(*terms);
-          if (AirPlanRules::IsBetterCandidate(value, bestValue) && reach.CanReach(*target)) {
-            best = plan;
-            bestBase = base;
-            bestTarget = target;
-            bestValue = value;
-          }
+          if (AirPlanRules::IsBetterCandidate(value, 0.0f))
+            valued.push_back(Valued{value, plan, base, target, reaches.size() - 1});
         }
       }
     }
+  }
+  // The first of the highest values left, until one the unit can reach; those it cannot are
+  // passed over.
+  AirMissionPlan* best = nullptr;
+  AirBase* bestBase = nullptr;
+  Province* bestTarget = nullptr;
+  for (;;) {
+    Valued* top = nullptr;
+    for (Valued& v : valued)
+      if (v.plan && (!top || v.value > top->value)) top = &v;
+    if (!top) break;
+    if (reaches[top->reach].CanReach(*top->target)) {
+      best = top->plan;
+      bestBase = top->base;
+      bestTarget = top->target;
+      break;
+    }
+    top->plan = nullptr;
   }
   if (!best) return nullptr;
   best->SetTarget(taskForce, bestBase, bestTarget);
