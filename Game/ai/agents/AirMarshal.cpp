@@ -333,7 +333,9 @@ void AirMarshal::UpdateProvinceTables() {
     anyPriority = true;
   };
   CAIAgent* owner = GetOwner();
-  if (owner && owner->IsKing()) {
+  // A minister's owner is fixed at its making: whether it is the King is asked once.
+  if (ownerKind == 0) ownerKind = owner && owner->IsKing() ? 1 : 2;
+  if (ownerKind == 1) {
     auto* king = static_cast<King*>(owner);
     for (ListNode<Front*>* n = king->GetFronts().GetHead(); n; n = n->next) {
       if (n->deleted || !n->value) continue;

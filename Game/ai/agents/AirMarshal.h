@@ -163,6 +163,7 @@ class AirMarshal : public CAIMinister {
   uint8_t firstTick = 1;
   bool anyPriority = false;                  // a priority bit is set
   bool anyBonusEntry = false;                // setEntries holds an id
+  uint8_t ownerKind = 0;                     // 0 not yet asked, 1 the King, 2 another agent
   uint16_t bonusRecords = 0;                 // records in both bonus lists
   AirUnitRoster roster;                      // the country's air units
   List<AirUnit*> airUnits;                   // not owned
