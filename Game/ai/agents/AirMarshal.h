@@ -158,7 +158,7 @@ class AirMarshal : public CAIMinister {
   void DropWaitingPlans();
 
   // What every hour reads first, in the fewest cache lines: most marshals have no air unit,
-  // no bonus and no priority province, and their hour ends after a look at these.
+  // no bonus and no priority province, and of themselves their hour reads little more.
   std::unique_ptr<AirOobOptimiser> optimiser;
   uint8_t firstTick = 1;
   bool anyPriority = false;                  // a priority bit is set
