@@ -1,20 +1,25 @@
 // The air marshal of a computer-run country: when it starts deploying, how often it re-plans a
 // unit, its bonus tables, and the optimiser that groups the wings into task forces.
-#include "ai/agents/AirMarshal.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <set>
 #include <vector>
 
+#include "ThreeCountryMap.h"
+#include "ai/agents/AirMarshal.h"
+#include "ai/agents/King.h"
 #include "ai/plans/AirMissionPlan.h"
 #include "ai/plans/AirPlan.h"
+#include "ai/plans/Front.h"
+#include "ai/plans/FrontProvince.h"
 #include "data/Globals.h"
 #include "military/CombatValue.h"
 #include "platform/GameRandom.h"
 #include "support/ScopedService.h"
-#include "ThreeCountryMap.h"
+#include "world/PathSearch.h"
 
 namespace {
 
@@ -309,6 +314,157 @@ TEST_F(AirMarshalReachTest, AMissionIsNeverPlannedAgainstATargetItsUnitCannotFly
   }
 }
 
+// Whether the unit can fly to a target is asked only of the best valued ones: the worth of a
+// target it cannot reach must never change which plan is chosen, nor the game's generator.
+TEST_F(AirMarshalReachTest, AnUnreachableTargetsWorthChangesNeitherTheChoiceNorTheDraws) {
+  AirUnit* air = NewAir(1, {kInterceptor});
+  static_cast<AirWing*>(air->divisions.GetHead()->value)->range = 20.0f;
+  air->GetCombatStats();  // the hour's values, made before either choice
+  GameDate later = timer.date;
+  later.AddDays(5);
+  // A record that changes nothing, so both choices read the tables the same way.
+  Marshal()->AddAirSupremacyBonus(kExclave, timer.date, later, 1.0f, 0.0f);
+  struct Choice {
+    int type = 0;
+    uint32_t target = 0;
+    uint32_t base = 0;
+    uint32_t generator = 0;
+  };
+  auto choose = [&](uint32_t seed) {
+    Marshal()->UpdateProvinceTables();
+    platform::GameSrand(seed);
+    AirTaskForce taskForce(air);
+    std::unique_ptr<AirPlan> plan(Marshal()->FindBestPlan(taskForce));
+    Choice c;
+    if (plan) {
+      c.type = plan->GetPlanType();
+      c.base = plan->GetAirBase() ? plan->GetAirBase()->province : 0;
+      if (const auto* mission = dynamic_cast<const AirMissionPlan*>(plan.get()))
+        c.target = mission->GetTarget() ? mission->GetTarget()->GetId() : 0;
+    }
+    c.generator = platform::GameRandom().State();
+    return c;
+  };
+  std::vector<Choice> plain;
+  for (uint32_t seed = 1; seed <= 12; ++seed) plain.push_back(choose(seed));
+  Marshal()->AddAirSupremacyBonus(kExclave, timer.date, later, 1.0f, 1000000.0f);
+  int missions = 0;
+  for (uint32_t seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    const Choice c = choose(seed);
+    EXPECT_NE(c.target, kExclave);
+    EXPECT_EQ(c.type, plain[seed - 1].type);
+    EXPECT_EQ(c.target, plain[seed - 1].target);
+    EXPECT_EQ(c.base, plain[seed - 1].base);
+    EXPECT_EQ(c.generator, plain[seed - 1].generator);
+    missions += c.target != 0 ? 1 : 0;
+  }
+  EXPECT_GT(missions, 0) << "some choice is a mission over a reachable target";
+}
+
+// The mission chosen is the one a walk through the valuations in their order keeps: the first
+// of the highest values above 0 whose target the unit can fly to within its reach, found by a
+// route search of its own. The valuations are made as the walk makes them, so the generator
+// ends where the walk leaves it.
+TEST_F(AirMarshalReachTest, TheMissionChosenIsTheOneAWalkInTheOrderOfValuationKeeps) {
+  // The route of an air unit's missions, kept within its reach of the base.
+  class RouteInReach : public AirPathStrategy {
+   public:
+    RouteInReach(uint32_t baseProvince, float reach) : base(baseProvince), limit(reach) {}
+    bool CanEnter(Unit* unit, Province* goal, Province* from, Province* to,
+                  const NeighbourEntry& entry) override {
+      return GetProvinceDistance(base, to->GetId()) <= limit &&
+             AirPathStrategy::CanEnter(unit, goal, from, to, entry);
+    }
+
+   private:
+    uint32_t base;
+    float limit;
+  };
+  AirUnit* air = NewAir(1, {kInterceptor});
+  static_cast<AirWing*>(air->divisions.GetHead()->value)->range = 30.0f;
+  air->GetCombatStats();
+  GameDate later = timer.date;
+  later.AddDays(5);
+  // Worth most where the unit cannot fly, then at 2 and 3: the walk must pass the exclave over.
+  Marshal()->AddAirSupremacyBonus(kExclave, timer.date, later, 1.0f, 1000000.0f);
+  Marshal()->AddAirSupremacyBonus(2, timer.date, later, 1.0f, 500000.0f);
+  Marshal()->AddAirSupremacyBonus(3, timer.date, later, 1.0f, 500000.0f);
+  Marshal()->UpdateProvinceTables();
+  struct Choice {
+    int type = 0;
+    uint32_t base = 0;
+    uint32_t target = 0;
+  };
+  auto walk = [&](AirTaskForce& taskForce) {
+    const int kinds[] = {71, 73, 72, 74, 75, 76, 78, 79, 80, 81, 83};
+    const AirTaskForceType* type = taskForce.GetType();
+    std::vector<std::unique_ptr<AirMissionPlan>> plans;
+    for (int kind : kinds)
+      if (!type || type->Allows(kind)) {
+        if (kind == 71) plans.emplace_back(new AirSupremacyPlan(king));
+        if (kind == 73) plans.emplace_back(new AirGroundAttackPlan(king));
+        if (kind == 72) plans.emplace_back(new AirInterdictionPlan(king));
+        if (kind == 74) plans.emplace_back(new AirLogisticalStrikePlan(king));
+      }
+    EXPECT_FALSE(plans.empty());
+    Choice best;
+    float bestValue = 0.0f;
+    const float range = taskForce.GetRange();
+    for (const ListNode<uint32_t>* n = computer->GetAirBaseProvinces().GetHead(); n; n = n->next) {
+      auto* base = static_cast<AirBase*>(GetProvince(n->value)->GetAirBase());
+      if (base->threatened) continue;
+      int32_t count = 0;
+      const uint16_t* inRange = base->GetProvincesInRange(range, count);
+      for (int32_t i = 0; i < count; i += platform::GameRand() % 10 + 1) {
+        Province* target = GetProvince(inRange[i]);
+        for (auto& plan : plans) {
+          plan->SetTarget(taskForce, base, target);
+          const float value = plan->Evaluate();
+          if (!(value > bestValue)) continue;
+          RouteInReach route(base->province, range * 0.01f);
+          const bool reached =
+              target->GetId() == base->province ||
+              (PathFinder::FindPath(route, air, GetProvince(base->province), target) && !route.IsEmpty());
+          if (!reached) continue;
+          best = Choice{plan->GetPlanType(), base->province, target->GetId()};
+          bestValue = value;
+        }
+      }
+    }
+    return best;
+  };
+  int overTwoOrThree = 0;
+  for (bool linked : {false, true}) {
+    if (linked) {
+      Connect(1, kExclave);
+      ApplyGraph();
+    }
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+      SCOPED_TRACE(testing::Message() << "seed " << seed << (linked ? ", the exclave linked" : ""));
+      AirTaskForce taskForce(air);
+      platform::GameSrand(seed);
+      const Choice walked = walk(taskForce);
+      const uint32_t afterWalk = platform::GameRandom().State();
+      platform::GameSrand(seed);
+      std::unique_ptr<AirPlan> plan(Marshal()->CreateMissionPlan(taskForce));
+      EXPECT_EQ(platform::GameRandom().State(), afterWalk);
+      ASSERT_EQ(plan != nullptr, walked.type != 0);
+      if (!plan) continue;
+      const auto* mission = dynamic_cast<const AirMissionPlan*>(plan.get());
+      ASSERT_NE(mission, nullptr);
+      EXPECT_EQ(mission->GetPlanType(), walked.type);
+      EXPECT_EQ(mission->GetAirBase()->province, walked.base);
+      EXPECT_EQ(mission->GetTarget()->GetId(), walked.target);
+      if (!linked) {
+        EXPECT_NE(walked.target, kExclave);
+      }
+      if (walked.target == 2 || walked.target == 3) ++overTwoOrThree;
+    }
+  }
+  EXPECT_GT(overTwoOrThree, 0) << "the walk passed the exclave over for the next best";
+}
+
 TEST_F(AirMarshalTest, BonusesKeepTheNewestTwentyAndActiveOnesMultiplyAndAdd) {
   AirMarshal* marshal = Marshal();
   const GameDate today = timer.date;
@@ -335,6 +491,130 @@ TEST_F(AirMarshalTest, BonusesKeepTheNewestTwentyAndActiveOnesMultiplyAndAdd) {
   EXPECT_FLOAT_EQ(marshal->GetNavalStrikeBonus(101).factor, 2.0f);
   EXPECT_FLOAT_EQ(marshal->GetNavalStrikeBonus(100).factor, 1.0f);
   EXPECT_FLOAT_EQ(marshal->GetAirSupremacyBonus(5000).factor, 1.0f) << "off the map";
+}
+
+// The tables are rebuilt every hour from the fronts' enemy provinces and the bonus records,
+// keeping only what changed since the last build. Through fronts gaining and losing targets
+// and records arriving, starting and running out (down to none, and new ones after that),
+// every entry must read as a plain rebuild from the records would give it.
+TEST_F(AirMarshalTest, TheTablesReadAsAPlainRebuildWhateverChangesBetweenHours) {
+  AirMarshal* marshal = Marshal();
+  Front* front = Front::Open(king, {1, 2});
+  ASSERT_NE(front, nullptr);
+  auto target = [&](uint32_t id) { front->GetEnemyProvinces().AddTail(new FrontProvince(id)); };
+  auto drop = [&](uint32_t id) {
+    for (ListNode<FrontProvince*>* n = front->GetEnemyProvinces().GetHead(); n; n = n->next)
+      if (!n->deleted && n->value && n->value->GetProvinceId() == id) {
+        delete n->value;
+        front->GetEnemyProvinces().RemoveNode(n);
+        return;
+      }
+  };
+  auto day = [](const GameDate& d) { return d.day + 30 * (d.month + 12 * d.year); };
+  auto expectPlainTables = [&](const char* step) {
+    SCOPED_TRACE(step);
+    std::set<uint32_t> priority;
+    for (ListNode<FrontProvince*>* n = front->GetEnemyProvinces().GetHead(); n; n = n->next)
+      if (!n->deleted && n->value) priority.insert(n->value->GetProvinceId());
+    const int today = day(timer.date);
+    for (uint32_t id = 0; id < AirMarshal::kProvinces + 3; ++id) {
+      ASSERT_EQ(marshal->IsPriorityProvince(id), priority.count(id) && id < AirMarshal::kProvinces ? 1u : 0u)
+          << id;
+      for (bool naval : {false, true}) {
+        AirMarshal::Bonus plain;
+        const List<ProvinceBonus*>& records =
+            naval ? marshal->GetNavalStrikeBonuses() : marshal->GetAirSupremacyBonuses();
+        for (const ListNode<ProvinceBonus*>* n = records.GetHead(); n; n = n->next) {
+          const ProvinceBonus* r = n->deleted ? nullptr : n->value;
+          if (!r || r->province != id || id >= AirMarshal::kProvinces) continue;
+          EXPECT_GE(day(r->until), today) << "an expired record is kept";
+          if (today < day(r->from)) continue;
+          plain.factor *= r->factor;
+          plain.addend += r->addend;
+        }
+        const AirMarshal::Bonus read =
+            naval ? marshal->GetNavalStrikeBonus(id) : marshal->GetAirSupremacyBonus(id);
+        ASSERT_EQ(std::memcmp(&read.factor, &plain.factor, sizeof plain.factor), 0)
+            << id << (naval ? " naval" : "");
+        ASSERT_EQ(std::memcmp(&read.addend, &plain.addend, sizeof plain.addend), 0)
+            << id << (naval ? " naval" : "");
+      }
+    }
+  };
+  auto hour = [&](const char* step) {
+    marshal->UpdateProvinceTables();
+    expectPlainTables(step);
+  };
+  auto inDays = [&](int days) {
+    GameDate d = timer.date;
+    d.AddDays(days);
+    return d;
+  };
+
+  hour("nothing");
+  target(5);
+  target(2600);
+  target(63);
+  target(64);
+  hour("three targets, one beyond the bits of the first word");
+  drop(63);
+  hour("one target gone");
+  marshal->AddAirSupremacyBonus(5, timer.date, inDays(2), 1.5f, 3.0f);
+  marshal->AddAirSupremacyBonus(5, inDays(1), inDays(3), 0.5f, 7.0f);
+  marshal->AddNavalStrikeBonus(4, timer.date, timer.date, 2.0f, 1.0f);
+  marshal->AddNavalStrikeBonus(5000, timer.date, inDays(9), 2.0f, 1.0f);
+  hour("records on a target, at sea and off the map");
+  hour("the same again");
+  for (int d = 1; d <= 4; ++d) {
+    timer.date = inDays(1);
+    if (d == 2) drop(5);
+    hour("a day on");
+  }
+  marshal->AddNavalStrikeBonus(6, timer.date, inDays(1), 4.0f, 0.5f);
+  hour("a new record after the others ran out");
+  timer.date = inDays(2);
+  hour("all run out again");
+  for (uint32_t i = 0; i < 25; ++i)
+    marshal->AddAirSupremacyBonus(i % 7, timer.date, inDays(i % 3), 1.1f, 0.25f);
+  hour("more records than are kept");
+  timer.date = inDays(1);
+  hour("some of them over");
+}
+
+// Targets valued from one base take the unit, the base's load and the flight there once; the
+// value and the generator must end as valuing each target on its own leaves them.
+TEST_F(AirMarshalTest, ValuingTargetsWithTheBasesTermsTakenOnceChangesNoValueNorDraw) {
+  AirUnit* air = NewAir(3, {kInterceptor, kInterceptor});
+  AirUnit* other = NewAir(1, {kInterceptor});
+  FixedPlan sharing(king, 68, 1.0f);
+  sharing.ReceiveAir(other);
+  auto* base = static_cast<AirBase*>(GetProvince(1)->GetAirBase());
+  base->AddPlan(&sharing);
+  ASSERT_GT(base->GetPlanLoad(), 0.0);
+  AirTaskForce taskForce(air);
+  std::vector<std::unique_ptr<AirMissionPlan>> plans;
+  plans.emplace_back(new AirSupremacyPlan(king));
+  plans.emplace_back(new AirInterdictionPlan(king));
+  plans.emplace_back(new AirLogisticalStrikePlan(king));
+  for (auto& plan : plans) {
+    AirMissionPlan::BaseTerms terms;
+    bool taken = false;
+    for (uint32_t id = 1; id <= 7; ++id) {
+      SCOPED_TRACE(testing::Message() << plan->GetPlanType() << " at " << id);
+      plan->SetTarget(taskForce, base, GetProvince(id));
+      platform::GameSrand(1936 + id);
+      const float alone = plan->Evaluate();
+      const int nextAlone = platform::GameRand();
+      if (!taken) terms = plan->GetBaseTerms();
+      taken = true;
+      EXPECT_LT(terms.proximity, 1.0f) << "the unit stands away from the base";
+      platform::GameSrand(1936 + id);
+      const float once = plan->EvaluateWith(terms);
+      EXPECT_EQ(std::memcmp(&alone, &once, sizeof once), 0) << alone << " " << once;
+      EXPECT_EQ(platform::GameRand(), nextAlone);
+    }
+  }
+  base->RemovePlan(&sharing);
 }
 
 TEST_F(AirMarshalTest, AnAirborneRequestForAProvinceReplacesTheOldOne) {

@@ -23,16 +23,15 @@ int32_t g_liveMarshals = 0;
 // Days since year 0, hours left out.
 int DayNumber(const GameDate& date) { return date.day + 30 * (date.month + 12 * date.year); }
 
-AirPlan* PlanOf(AIObject* object) { return dynamic_cast<AirPlan*>(object); }
+// A unit's current and pending plans are only ever set to air plans (StartPlan, Replan, the
+// reorganising split), and a deleted agent is cleared from every unit: no cast by name needed.
+AirPlan* PlanOf(AIObject* object) { return static_cast<AirPlan*>(object); }
 
 bool HasDivisions(const Unit& unit) { return !unit.divisions.IsEmpty(); }
 
 }  // namespace
 
-AirMarshal::AirMarshal(CAIAgent* king) : CAIMinister(king) {
-  ResetBonusTables();
-  ++g_liveMarshals;
-}
+AirMarshal::AirMarshal(CAIAgent* king) : CAIMinister(king) { ++g_liveMarshals; }
 
 AirMarshal::~AirMarshal() {
   for (ListNode<AirborneRequest*>* n = airborneRequests.GetHead(); n; n = n->next) delete n->value;
@@ -41,10 +40,6 @@ AirMarshal::~AirMarshal() {
   // The count of reserved strikes is program-wide: the game that made it is over once no
   // marshal is left.
   if (--g_liveMarshals == 0) AirNukeStrikePlan::ResetReservedNukeCount();
-}
-
-void AirMarshal::ResetBonusTables() {
-  for (int32_t i = 0; i < kProvinces; ++i) navalStrikeBonus[i] = airSupremacyBonus[i] = Bonus{};
 }
 
 // ---- Life cycle
@@ -68,6 +63,7 @@ void AirMarshal::Deactivate() {
   airSupremacyBonuses.RemoveAll();
   for (ListNode<ProvinceBonus*>* n = navalStrikeBonuses.GetHead(); n; n = n->next) delete n->value;
   navalStrikeBonuses.RemoveAll();
+  bonusRecords = 0;
   std::vector<CAIAgent*> plans;
   for (ListNode<CAIAgent*>* n = children.GetHead(); n; n = n->next)
     if (!n->deleted && n->value) plans.push_back(n->value);
@@ -118,10 +114,14 @@ void AirMarshal::NotifyTick(int) {
   }
   AssessAirBases();
   TakeOverKingsAirUnits();
-  airUnits.Lock();
+  // Most marshals hold no unit of their own between hours: nothing to deploy, nothing to lock.
+  const bool holding = !airUnits.IsEmpty();
+  if (holding) airUnits.Lock();
   UpdateProvinceTables();
-  Deploy();
-  airUnits.Unlock();
+  if (holding) {
+    Deploy();
+    airUnits.Unlock();
+  }
   Replan();
   AILog("AirMarshal::NotifyTick for %s used %d ticks.", country->GetName(), 0);
   ScheduleTickHours(1, 0);
@@ -130,7 +130,10 @@ void AirMarshal::NotifyTick(int) {
 void AirMarshal::TakeOverKingsAirUnits() {
   // Taking a unit over changes no country's list of units.
   for (AirUnit* air : roster.Of(*country)) {
-    const auto* agent = dynamic_cast<const CAIAgent*>(air->GetAIAgent());
+    const AIObject* held = air->GetAIAgent();
+    // Held by the marshal or by the plan it started for the unit: no King.
+    if (held == this || (held && held == air->GetCurrentPlan())) continue;
+    const auto* agent = dynamic_cast<const CAIAgent*>(held);
     if (agent && agent->IsKing()) ReceiveAir(air);
   }
 }
@@ -199,9 +202,8 @@ bool AirMarshal::IsReplanDue(const GameDate& date, const AirUnit& unit) {
 
 void AirMarshal::Replan() {
   const GameDate now = GetGameDate();
-  // Choosing plans changes none of what the tables are made of (fronts, landings, bonuses),
-  // so one rebuild serves every unit re-planned in the hour.
-  bool tablesBuilt = false;
+  // The tick built the tables before deploying, and neither deploying nor choosing plans
+  // changes what they are made of (fronts, landings, bonuses): they serve every unit.
   // Choosing plans gives no orders: no unit joins or leaves the country's list meanwhile.
   for (AirUnit* unit : roster.Of(*country)) {
     if (!HasDivisions(*unit)) continue;
@@ -215,8 +217,6 @@ void AirMarshal::Replan() {
             static_cast<int>(base->province), p ? p->GetName() : "");
     }
     if (!due || unit->IsBusy()) continue;
-    if (!tablesBuilt) UpdateProvinceTables();
-    tablesBuilt = true;
     AirTaskForce taskForce(unit);
     AirPlan* current = PlanOf(unit->GetCurrentPlan());
     if (evacuating && current && current->GetPlanType() == kIdlePlanType && current->GetAirBase() &&
@@ -256,24 +256,29 @@ const AirTaskForceType* AirMarshal::FindTypeForUnit(const Unit* unit) const {
 // ---- Province tables
 
 uint32_t AirMarshal::IsPriorityProvince(uint32_t provinceId) const {
-  return provinceId < static_cast<uint32_t>(kProvinces) ? priorityProvinces[provinceId] : 0;
+  if (provinceId >= static_cast<uint32_t>(kProvinces)) return 0;
+  return static_cast<uint32_t>(priorityBits[provinceId >> 6] >> (provinceId & 63)) & 1u;
 }
 
 AirMarshal::Bonus AirMarshal::GetAirSupremacyBonus(uint32_t provinceId) const {
-  return provinceId < static_cast<uint32_t>(kProvinces) ? airSupremacyBonus[provinceId] : Bonus{};
+  return bonusTables && provinceId < static_cast<uint32_t>(kProvinces) ? bonusTables->air[provinceId]
+                                                                       : Bonus{};
 }
 
 AirMarshal::Bonus AirMarshal::GetNavalStrikeBonus(uint32_t provinceId) const {
-  return provinceId < static_cast<uint32_t>(kProvinces) ? navalStrikeBonus[provinceId] : Bonus{};
+  return bonusTables && provinceId < static_cast<uint32_t>(kProvinces) ? bonusTables->naval[provinceId]
+                                                                       : Bonus{};
 }
 
 void AirMarshal::AddBonus(List<ProvinceBonus*>& list, uint32_t provinceId, const GameDate& from,
                           const GameDate& until, float factor, float addend) {
   list.AddTail(new ProvinceBonus{provinceId, from, until, factor, addend});
+  ++bonusRecords;
   if (static_cast<int32_t>(list.GetCount()) > kMaxBonuses)
     if (ListNode<ProvinceBonus*>* oldest = list.GetHead()) {
       delete oldest->value;
       list.RemoveNode(oldest);
+      --bonusRecords;
     }
 }
 
@@ -288,7 +293,7 @@ void AirMarshal::AddNavalStrikeBonus(uint32_t provinceId, const GameDate& from, 
 }
 
 void AirMarshal::ApplyBonuses(List<ProvinceBonus*>& list, Bonus* table) {
-  // Most countries never get a bonus, and the tables are built every hour.
+  // One list may hold records while the other is empty.
   if (list.IsEmpty()) return;
   const int today = DayNumber(GetGameDate());
   list.Lock();
@@ -299,8 +304,10 @@ void AirMarshal::ApplyBonuses(List<ProvinceBonus*>& list, Bonus* table) {
       delete record;
       n->value = nullptr;
       list.RemoveNode(n);
+      --bonusRecords;
     } else if (today >= DayNumber(record->from) && record->province < static_cast<uint32_t>(kProvinces)) {
       setEntries.push_back(record->province);
+      anyBonusEntry = true;
       table[record->province].factor *= record->factor;
       table[record->province].addend += record->addend;
     }
@@ -309,22 +316,26 @@ void AirMarshal::ApplyBonuses(List<ProvinceBonus*>& list, Bonus* table) {
 }
 
 void AirMarshal::ClearSetEntries() {
-  for (uint32_t id : setEntries) {
-    priorityProvinces[id] = 0;
-    navalStrikeBonus[id] = airSupremacyBonus[id] = Bonus{};
+  if (anyBonusEntry) {
+    for (uint32_t id : setEntries) bonusTables->naval[id] = bonusTables->air[id] = Bonus{};
+    setEntries.clear();
+    anyBonusEntry = false;
   }
-  setEntries.clear();
+  if (anyPriority) priorityBits.fill(0);
+  anyPriority = false;
 }
 
 void AirMarshal::UpdateProvinceTables() {
   ClearSetEntries();
   const auto mark = [this](int64_t id) {
-    if (id < 0 || id >= kProvinces || priorityProvinces[id]) return;
-    priorityProvinces[id] = 1;
-    setEntries.push_back(static_cast<uint32_t>(id));
+    if (id < 0 || id >= kProvinces) return;
+    priorityBits[static_cast<size_t>(id) >> 6] |= uint64_t{1} << (id & 63);
+    anyPriority = true;
   };
   CAIAgent* owner = GetOwner();
-  if (owner && owner->IsKing()) {
+  // A minister's owner is fixed at its making: whether it is the King is asked once.
+  if (ownerKind == 0) ownerKind = owner && owner->IsKing() ? 1 : 2;
+  if (ownerKind == 1) {
     auto* king = static_cast<King*>(owner);
     for (ListNode<Front*>* n = king->GetFronts().GetHead(); n; n = n->next) {
       if (n->deleted || !n->value) continue;
@@ -334,8 +345,11 @@ void AirMarshal::UpdateProvinceTables() {
     if (const AITransportMinister* minister = king->GetTransportMinister())
       for (int32_t id : minister->GetContestedLandings()) mark(id);
   }
-  ApplyBonuses(navalStrikeBonuses, navalStrikeBonus);
-  ApplyBonuses(airSupremacyBonuses, airSupremacyBonus);
+  // Most countries never get a bonus, and the tables are built every hour.
+  if (bonusRecords == 0) return;
+  if (!bonusTables) bonusTables = std::make_unique<BonusTables>();
+  ApplyBonuses(navalStrikeBonuses, bonusTables->naval);
+  ApplyBonuses(airSupremacyBonuses, bonusTables->air);
 }
 
 // ---- Airborne requests

@@ -4,6 +4,7 @@
 // it holds itself the best air plan and re-plans the units that serve one, staggered per
 // unit and at once when their base is threatened. It keeps the country's air
 // order-of-battle optimiser and per-province tables the other planners fill and read.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -142,13 +143,12 @@ class AirMarshal : public CAIMinister {
   // reserved, and one whose place is taken are deleted.
   void DiscardPlan(AirPlan* plan);
 
-  // The entries set since the last update go back to their rest values: the tables are
-  // rebuilt every hour and before every re-planned unit, and few entries are ever set.
+  // The bonus entries set since the last update go back to their rest values, and the
+  // priority flags to none: the tables are rebuilt every hour and few entries are ever set.
   void ClearSetEntries();
   void AddBonus(List<ProvinceBonus*>& list, uint32_t provinceId, const GameDate& from, const GameDate& until,
                 float factor, float addend);
   void ApplyBonuses(List<ProvinceBonus*>& list, Bonus* table);
-  void ResetBonusTables();
   void TakeOverKingsAirUnits();
   void Deploy();
   void Replan();
@@ -157,17 +157,28 @@ class AirMarshal : public CAIMinister {
   // The plans chosen for the country's air units and not yet started go with the marshal.
   void DropWaitingPlans();
 
-  List<AirUnit*> airUnits;  // not owned
-  AirUnitRoster roster;     // the country's air units
+  // What every hour reads first, in the fewest cache lines: most marshals have no air unit,
+  // no bonus and no priority province, and of themselves their hour reads little more.
   std::unique_ptr<AirOobOptimiser> optimiser;
   uint8_t firstTick = 1;
-  List<AirborneRequest*> airborneRequests;   // owned
+  bool anyPriority = false;                  // a priority bit is set
+  bool anyBonusEntry = false;                // setEntries holds an id
+  uint8_t ownerKind = 0;                     // 0 not yet asked, 1 the King, 2 another agent
+  uint16_t bonusRecords = 0;                 // records in both bonus lists
+  AirUnitRoster roster;                      // the country's air units
+  List<AirUnit*> airUnits;                   // not owned
+  std::vector<uint32_t> setEntries;          // province ids of the bonus entries set
   List<ProvinceBonus*> navalStrikeBonuses;   // owned
   List<ProvinceBonus*> airSupremacyBonuses;  // owned
-  std::vector<uint32_t> setEntries;          // province ids of the tables' entries set
+  List<AirborneRequest*> airborneRequests;   // owned
   std::vector<std::unique_ptr<AirPlan>> candidates;  // by kind; null once taken
-  // The large tables last: what every hour reads shares a few cache lines.
-  Bonus navalStrikeBonus[kProvinces];
-  Bonus airSupremacyBonus[kProvinces];
-  uint32_t priorityProvinces[kProvinces] = {};
+  // One bit a province: a front's enemy provinces cost a few bits, not a cache line each.
+  std::array<uint64_t, (kProvinces + 63) / 64> priorityBits = {};
+  // Both bonus tables, made with the first bonus applied: most marshals never get one, and
+  // without them a marshal is a few cache lines rather than 40 KB.
+  struct BonusTables {
+    Bonus naval[kProvinces];
+    Bonus air[kProvinces];
+  };
+  std::unique_ptr<BonusTables> bonusTables;
 };

@@ -67,14 +67,24 @@ std::vector<AirBase*> GetUsableBases(Country* member) {
 // fails ends at the edge of the reach instead of searching the whole map.
 class AirRouteInReach : public AirPathStrategy {
  public:
-  AirRouteInReach(uint32_t baseProvince, float reach) : base(baseProvince), limit(reach) {}
+  // `inReach` keeps, by province, 0 not yet measured, 1 within the reach, 2 beyond it: every
+  // search from one base asks about the same provinces, each from several neighbours.
+  AirRouteInReach(uint32_t baseProvince, float reach, std::vector<uint8_t>& inReach)
+      : base(baseProvince), limit(reach), known(inReach) {}
   bool CanEnter(Unit* unit, Province* goal, Province* from, Province* to, const NeighbourEntry& entry) override {
-    return GetProvinceDistance(base, to->GetId()) <= limit && AirPathStrategy::CanEnter(unit, goal, from, to, entry);
+    return IsInReach(to->GetId()) && AirPathStrategy::CanEnter(unit, goal, from, to, entry);
   }
 
  private:
+  bool IsInReach(uint32_t id) {
+    if (id >= known.size()) return GetProvinceDistance(base, id) <= limit;
+    if (known[id] == 0) known[id] = GetProvinceDistance(base, id) <= limit ? 1 : 2;
+    return known[id] == 1;
+  }
+
   uint32_t base;
   float limit;
+  std::vector<uint8_t>& known;
 };
 
 // Whether the unit can fly from a base to its targets in range. A target in range may still
@@ -92,7 +102,8 @@ class BaseReach {
     if (&target == from) return true;
     for (const auto& [id, reached] : known)
       if (id == target.GetId()) return reached;
-    AirRouteInReach route(from->GetId(), limit);
+    if (inReach.empty()) inReach.resize(kProvinceCount);
+    AirRouteInReach route(from->GetId(), limit, inReach);
     const bool reached = PathFinder::FindPath(route, unit, from, &target) && !route.IsEmpty();
     known.emplace_back(target.GetId(), reached);
     return reached;
@@ -103,6 +114,7 @@ class BaseReach {
   Province* from;
   float limit;
   std::vector<std::pair<uint32_t, bool>> known;
+  std::vector<uint8_t> inReach;  // of the provinces, as AirRouteInReach keeps it
 };
 
 // The plan kinds in the order they are valued: the missions, the nuclear strike, then the
@@ -198,10 +210,21 @@ AirPlan* AirMarshal::CreateMissionPlan(AirTaskForce& taskForce) {
   if (MayPlanNuclearStrike(country, taskForce))
     plans.push_back(static_cast<AirMissionPlan*>(GetCandidate(kNuclearKind)));
 
-  AirMissionPlan* best = nullptr;
-  AirBase* bestBase = nullptr;
-  Province* bestTarget = nullptr;
-  float bestValue = 0.0f;
+  // Every valuation is made, in its order, for the draws it takes; whether the unit can fly
+  // to a target is asked afterwards, best first. The plan chosen is the one a walk in the
+  // order of valuation would keep: the first of the highest values above 0 that the unit can
+  // reach. Asked best first, fewer targets need a route search.
+  struct Valued {
+    float value;
+    AirMissionPlan* plan;
+    AirBase* base;
+    Province* target;
+    size_t reach;  // the base's entry in reaches
+  };
+  std::vector<Valued> valued;
+  valued.reserve(64);
+  std::vector<BaseReach> reaches;
+  reaches.reserve(8);
   const float range = taskForce.GetRange();
   AirUnit* unit = taskForce.GetUnit();
   for (Country* member : GetCandidateCountries(country)) {
@@ -209,23 +232,40 @@ AirPlan* AirMarshal::CreateMissionPlan(AirTaskForce& taskForce) {
       int32_t count = 0;
       const uint16_t* inRange = base->GetProvincesInRange(range, count);
       // Map distances count in hundreds of the wings' range.
-      BaseReach reach(unit, *base, range * 0.01f);
+      reaches.emplace_back(unit, *base, range * 0.01f);
+      // The unit, the base's load and the flight to it are the same for every target here.
+      std::optional<AirMissionPlan::BaseTerms> terms;
       // Targets are sampled, nearest first, a step of 1 to 10 apart.
       for (int32_t i = 0; inRange && i < count; i += platform::GameRand() % 10 + 1) {
         Province* target = GetProvince(inRange[i]);
         if (!target) continue;
         for (AirMissionPlan* plan : plans) {
           plan->SetTarget(taskForce, base, target);
-          const float value = plan->Evaluate();
-          if (AirPlanRules::IsBetterCandidate(value, bestValue) && reach.CanReach(*target)) {
-            best = plan;
-            bestBase = base;
-            bestTarget = target;
-            bestValue = value;
-          }
+          if (!terms) terms = plan->GetBaseTerms();
+          const float value = plan->EvaluateWith(*terms);
+          if (AirPlanRules::IsBetterCandidate(value, 0.0f))
+            valued.push_back(Valued{value, plan, base, target, reaches.size() - 1});
         }
       }
     }
+  }
+  // The first of the highest values left, until one the unit can reach; those it cannot are
+  // passed over.
+  AirMissionPlan* best = nullptr;
+  AirBase* bestBase = nullptr;
+  Province* bestTarget = nullptr;
+  for (;;) {
+    Valued* top = nullptr;
+    for (Valued& v : valued)
+      if (v.plan && (!top || v.value > top->value)) top = &v;
+    if (!top) break;
+    if (reaches[top->reach].CanReach(*top->target)) {
+      best = top->plan;
+      bestBase = top->base;
+      bestTarget = top->target;
+      break;
+    }
+    top->plan = nullptr;
   }
   if (!best) return nullptr;
   best->SetTarget(taskForce, bestBase, bestTarget);

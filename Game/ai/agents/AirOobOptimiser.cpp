@@ -326,12 +326,14 @@ void AirOobOptimiser::ClearTaskForces() {
 
 void AirOobOptimiser::Compute(Country* country) {
   allWings.RemoveAll();
+  wingCount = 0;
   freeWings.RemoveAll();
   ClearTaskForces();
   if (!country) return;
   ForEachAirUnit(*country, [this](AirUnit& unit) {
     ForEachWing(unit, [this](AirWing& wing) { allWings.AddTail(*wing.GetTypedId()); });
   });
+  wingCount = static_cast<int32_t>(allWings.GetCount());
   freeWings.AddAll(allWings);
   BuildTaskForces();
   AILog("%s has determined its optimal Air OOB should consist of %d task-forces.", country->GetName(),
@@ -346,10 +348,9 @@ void AirOobOptimiser::Compute(Country* country) {
 }
 
 const std::vector<AirUnit*>& AirUnitRoster::Of(const Country& country) {
-  if (owner == &country && version == country.units.GetVersion()) return units;
+  if (version == country.units.GetVersion()) return units;
   units.clear();
   ForEachAirUnit(country, [this](AirUnit& unit) { units.push_back(&unit); });
-  owner = &country;
   version = country.units.GetVersion();
   return units;
 }

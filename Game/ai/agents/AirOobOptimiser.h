@@ -122,7 +122,7 @@ class AirUnitRoster {
   const std::vector<AirUnit*>& Of(const Country& country);
 
  private:
-  const Country* owner = nullptr;
+  // A list's version names one state of that very list: it tells the country too.
   uint64_t version = 0;
   std::vector<AirUnit*> units;
 };
@@ -159,7 +159,7 @@ class AirOobOptimiser {
 
   const List<TypedId>& GetAllWings() const { return allWings; }
   const List<TypedId>& GetFreeWings() const { return freeWings; }
-  int32_t GetAllWingCount() const { return static_cast<int32_t>(allWings.GetCount()); }
+  int32_t GetAllWingCount() const { return wingCount; }
   int32_t GetFreeWingCount() const { return static_cast<int32_t>(freeWings.GetCount()); }
   const List<PlannedTaskForce*>& GetTaskForces() const { return taskForces; }
   int32_t GetTypeCount() const { return static_cast<int32_t>(types.size()); }
@@ -173,7 +173,10 @@ class AirOobOptimiser {
   void UpdateShare(WorkingType& working);
   void BuildCandidate(WorkingType& working);
 
+  // What the hourly refresh compares, in one cache line: the types' date, the wings' count
+  // (that of allWings) and the roster.
   GameDate typesDate;
+  int32_t wingCount = 0;
   AirUnitRoster roster;
   std::vector<std::unique_ptr<WorkingType>> types;
   List<TypedId> allWings;

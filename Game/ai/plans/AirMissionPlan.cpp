@@ -41,11 +41,19 @@ int32_t AirMissionPlan::SampleCount() const {
   return GetPlanType() == 71 ? 10 : 1;
 }
 
+AirMissionPlan::BaseTerms AirMissionPlan::GetBaseTerms() const {
+  return BaseTerms{const_cast<AirTaskForce&>(taskForce).GetUnit(), GetPlanLoad(), GetProximity()};
+}
+
 float AirMissionPlan::Evaluate() {
   if (!target) return 0.0f;
+  return EvaluateWith(GetBaseTerms());
+}
+
+float AirMissionPlan::EvaluateWith(const BaseTerms& terms) {
   const bool supremacy = GetPlanType() == 71;
   const int32_t samples = SampleCount();
-  AirUnit* unit = taskForce.GetUnit();
+  AirUnit* unit = terms.unit;
   const ProvinceCombatStats* stats = TheGlobals ? TheGlobals->GetProvinceCombatStats() : nullptr;
   // The unit's values are made once an hour: the same for every sample.
   const CombatValue* unitValue = unit ? &unit->GetCombatStats() : nullptr;
@@ -61,7 +69,7 @@ float AirMissionPlan::Evaluate() {
       sum += ValueTarget(own, pair.enemy, target);
     }
   }
-  return AirPlanRules::GetMissionValue(sum, samples, GetPlanLoad(), GetProximity());
+  return AirPlanRules::GetMissionValue(sum, samples, terms.planLoad, terms.proximity);
 }
 
 void AirMissionPlan::SkipEvaluate() {

@@ -16,9 +16,19 @@ class AirMissionPlan : public AirPlan {
 
   void NotifyTick(int param) override;
   void Activate() override;
+  // What a valuation takes from the base and the unit rather than the target: the same for
+  // every target valued from one base while nothing is started or moved.
+  struct BaseTerms {
+    AirUnit* unit = nullptr;
+    float planLoad = 0.0f;
+    float proximity = 1.0f;
+  };
+  BaseTerms GetBaseTerms() const;
   // The mean of the sampled target values (ten samples for air supremacy, one otherwise),
   // shared by the base's load and scaled by the flight to it.
   float Evaluate() override;
+  // The same with the base's terms taken once for many targets; the target must be set.
+  float EvaluateWith(const BaseTerms& terms);
   // The draws of the samples are skipped in one step; a kind whose draws are not known is
   // valued.
   void SkipEvaluate() override;
