@@ -64,9 +64,7 @@ void Admiral::Activate() {
   mergingFleet = nullptr;
   UpdateHomePorts();
   aswAreas.clear();
-  if (country && country->GetCapitalArea())
-    for (int32_t area = kFirstSeaArea; area < kAreaCount; ++area)
-      if (!IgnoresArea(area) && !AreaProvinces[area].IsEmpty()) AddAswArea(area);
+  if (country && country->GetCapitalArea()) CollectAswAreas();
   UpdateFleetTargets();
   Subscribe(kFleetArrivedKind, false);
   Subscribe(kConvoyAttackedKind, false);
@@ -111,9 +109,7 @@ void Admiral::NotifyTick(int param) {
       if (!homePorts.empty()) {
         ReviewNavalCombats();
         aswAreas.clear();
-        if (country->GetCapitalArea())
-          for (int32_t area = kFirstSeaArea; area < kAreaCount; ++area)
-            if (!IgnoresArea(area) && !AreaProvinces[area].IsEmpty()) AddAswArea(area);
+        if (country->GetCapitalArea()) CollectAswAreas();
         UpdateFleetTargets();
         OrganizeFleets();
         AssignWolfpacks();
@@ -243,13 +239,20 @@ const std::vector<uint32_t>& Admiral::ControlledPorts() const {
 }
 
 bool Admiral::HasNavalBase() const {
-  // Naval bases stand in ports as a rule: those are asked first, every province held only
-  // when none of them has one.
-  for (uint32_t id : ControlledPorts())
-    if (const Province* p = GetProvince(id); p && p->GetNavalBase()) return true;
-  for (const ListNode<uint32_t>* n = country->controlled_provinces.GetHead(); n; n = n->next)
-    if (const Province* p = n->deleted ? nullptr : GetProvince(n->value); p && p->GetNavalBase()) return true;
-  return false;
+  const NavalBaseAnswer now{country, country->controlled_provinces.GetVersion(), Province::GetBorderEpoch(),
+                            Province::GetSeaLayoutEpoch()};
+  if (navalBaseAnswer == now) return hasNavalBase;
+  hasNavalBase = [this] {
+    // Naval bases stand in ports as a rule: those are asked first, every province held only
+    // when none of them has one.
+    for (uint32_t id : ControlledPorts())
+      if (const Province* p = GetProvince(id); p && p->GetNavalBase()) return true;
+    for (const ListNode<uint32_t>* n = country->controlled_provinces.GetHead(); n; n = n->next)
+      if (const Province* p = n->deleted ? nullptr : GetProvince(n->value); p && p->GetNavalBase()) return true;
+    return false;
+  }();
+  navalBaseAnswer = now;
+  return hasNavalBase;
 }
 
 bool Admiral::HasHomeRegionPort() const {

@@ -89,6 +89,8 @@ class Admiral : public Agent {
   // ---- Convoy war (AdmiralConvoys.cpp)
   float GetAswAreaScore(int32_t area) const;
   void AddAswArea(int32_t area);
+  // Every sea area not ignored goes through AddAswArea; those that cannot score are passed over.
+  void CollectAswAreas();
   void ReviewAswPlan(NavalAswPlan* plan);
   void LaunchAswPatrols();
   void AssignWolfpacks();
@@ -147,8 +149,19 @@ class Admiral : public Agent {
   const std::vector<uint32_t>& ControlledPorts() const;
   // A port of the country in its capital's area or region.
   bool HasHomeRegionPort() const;
-  // A province the country controls has a naval base.
+  // A province the country controls has a naval base. The answer holds while the list of
+  // provinces it controls, the naval bases (they move the border epoch) and the sea layout
+  // stay as they were.
   bool HasNavalBase() const;
+  struct NavalBaseAnswer {
+    const Country* of = nullptr;
+    uint64_t controlledVersion = 0;
+    uint32_t borderEpoch = 0;
+    uint32_t layout = 0;
+    bool operator==(const NavalBaseAnswer&) const = default;
+  };
+  mutable NavalBaseAnswer navalBaseAnswer;
+  mutable bool hasNavalBase = false;
   mutable std::vector<uint32_t> controlledPorts;
   mutable const Country* controlledPortsOf = nullptr;
   mutable uint64_t controlledPortsVersion = 0;
@@ -210,4 +223,6 @@ class Admiral : public Agent {
   std::vector<uint32_t> homePorts;
   std::vector<AswArea> aswAreas;  // highest score first
   NavalUnit* mergingFleet = nullptr;
+  // The wolfpacks' scores of the sea areas, kept for its storage.
+  std::vector<AswArea> wolfpackScores;
 };
