@@ -11,6 +11,7 @@
 #include "core/List.h"
 
 class AdmiralPrefs;
+class CountryArea;
 class CombatSide;
 class Combat;
 class Division;
@@ -147,11 +148,29 @@ class Admiral : public Agent {
   // port searches weigh these instead of every province it holds. Taken again when the list
   // or the sea layout changes.
   const std::vector<uint32_t>& ControlledPorts() const;
-  // A port of the country in its capital's area or region.
+  mutable std::vector<uint32_t> controlledPorts;
+  mutable const Country* controlledPortsOf = nullptr;
+  mutable uint64_t controlledPortsVersion = 0;
+  mutable uint32_t controlledPortsLayout = 0;
+  // Of those, the ones with a naval base, in the same order: taken again when the ports are
+  // or the border epoch (which every naval base change moves) moves.
+  const std::vector<uint32_t>& ControlledNavalBases() const;
+  mutable std::vector<uint32_t> navalBases;
+  mutable const Country* navalBasesOf = nullptr;
+  mutable uint64_t navalBasesOfPorts = 0;
+  mutable uint32_t navalBasesLayout = 0;
+  mutable uint32_t navalBasesBorderEpoch = 0;
+  // A port of the country in its capital's area or region; kept while the ports and the
+  // capital stay.
   bool HasHomeRegionPort() const;
-  // A province the country controls has a naval base. The answer holds while the list of
-  // provinces it controls, the naval bases (they move the border epoch) and the sea layout
-  // stay as they were.
+  mutable const Country* homeRegionPortOf = nullptr;
+  mutable uint64_t homeRegionPortPorts = 0;
+  mutable uint32_t homeRegionPortLayout = 0;
+  mutable uint32_t homeRegionPortCapital = 0;
+  mutable bool hasHomeRegionPort = false;
+  // A province the country controls has a naval base. Without one in a port, the answer of
+  // the walk over every province held is kept while that list, the naval bases (they move
+  // the border epoch) and the sea layout stay as they were.
   bool HasNavalBase() const;
   struct NavalBaseAnswer {
     const Country* of = nullptr;
@@ -162,10 +181,18 @@ class Admiral : public Agent {
   };
   mutable NavalBaseAnswer navalBaseAnswer;
   mutable bool hasNavalBase = false;
-  mutable std::vector<uint32_t> controlledPorts;
-  mutable const Country* controlledPortsOf = nullptr;
-  mutable uint64_t controlledPortsVersion = 0;
-  mutable uint32_t controlledPortsLayout = 0;
+  // The provinces of the capital's area with a port and a naval base, in the area's order:
+  // taken again when the area, its list, the border epoch or the sea layout move.
+  const std::vector<Province*>& CapitalAreaBases(const CountryArea& area);
+  struct AreaBasesKey {
+    const CountryArea* area = nullptr;
+    uint64_t version = 0;
+    uint32_t borderEpoch = 0;
+    uint32_t layout = 0;
+    bool operator==(const AreaBasesKey&) const = default;
+  };
+  std::vector<Province*> capitalAreaBases;
+  AreaBasesKey capitalAreaBasesKey;
 
   // The coastal land provinces and the ports, in id order: the strikes weigh these instead of
   // walking the map for every fleet. Taken again when the sea layout changes.

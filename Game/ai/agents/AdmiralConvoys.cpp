@@ -193,7 +193,7 @@ void Admiral::CollectAswAreas() {
   const SeaConvoyIndex& convoys = SeaConvoyIndex::CurrentWithDates();
   const GameDate today = GetGameDate();
   for (int32_t area = kFirstSeaArea; area < kAreaCount; ++area)
-    if (!IgnoresArea(area) && !AreaProvinces[area].IsEmpty() && convoys.MayNeedAsw(*country, area, today))
+    if (convoys.MayNeedAsw(*country, area, today) && !IgnoresArea(area) && !AreaProvinces[area].IsEmpty())
       AddAswArea(area);
 }
 
