@@ -3,6 +3,7 @@
 // and the anti-submarine patrol plans it starts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -627,6 +628,148 @@ TEST_F(AdmiralTest, TheHomePortSearchAnswersAsTheWalkOfEveryProvinceHeld) {
     step.change();
     EXPECT_EQ(admiral->ResolveHomePort(6), plain(6));
     EXPECT_EQ(admiral->ResolveHomePort(6), step.expected);
+  }
+}
+
+// The ASW sweep passes over the areas its index says cannot score: its list is the one every
+// area's plain score gives while convoy lists, convoy dates, the map and the areas change.
+TEST_F(AdmiralTest, TheAswSweepListsWhatEveryAreasScoreGives) {
+  Admiral* admiral = TheAdmiral();
+  const auto plain = [&] {
+    std::vector<AswArea> expected;
+    for (int32_t area = admiral::kFirstSeaArea; area < kAreaCount; ++area) {
+      if (admiral->IgnoresArea(area) || AreaProvinces[area].IsEmpty()) continue;
+      const float s = admiral->GetAswAreaScore(area);
+      if (s <= 0.0f) continue;
+      auto at = std::find_if(expected.begin(), expected.end(), [s](const AswArea& r) { return r.score < s; });
+      expected.insert(at, AswArea{area, s});
+    }
+    return expected;
+  };
+  const auto list = [](uint32_t id, uint32_t country) {
+    GetProvince(id)->convoy_countries.AddTail(country);
+    Province::NoteConvoyCountriesChanged();
+  };
+  const auto clear = [](uint32_t id) {
+    GetProvince(id)->convoy_countries.RemoveAll();
+    Province::NoteConvoyCountriesChanged();
+  };
+  // As a raid leaves it.
+  const auto raid = [&](uint32_t id, int32_t daysAgo) {
+    GameDate date = timer.date;
+    date.AddDays(-daysAgo);
+    GetProvince(id)->convoy = date;
+    Province::NoteConvoyDateChanged();
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    size_t listed;
+  } const steps[] = {
+      {"no convoys", [] {}, 0},
+      {"the player's convoys on sea 11", [&] { list(11, 6); }, 0},
+      {"own convoys on sea 11", [&] { list(11, 4); }, 1},
+      {"sea 11 off the map", [] {
+         GetProvince(11)->hidden = 1;
+         Province::NoteSeaLayoutChanged();
+       }, 1},
+      {"sea 11 back, its list emptied", [&] {
+         GetProvince(11)->hidden = 0;
+         Province::NoteSeaLayoutChanged();
+         clear(11);
+       }, 0},
+      {"a raid on sea 13 today", [&] { raid(13, 0); }, 1},
+      {"and one on sea 10 four days ago", [&] { raid(10, 4); }, 2},
+      {"sea 10's raid five days ago", [&] { raid(10, 5); }, 1},
+      {"sea 13's raid a month ago", [&] { raid(13, 30); }, 0},
+      {"a day later: nothing new", [&] { timer.date.AddDays(1); }, 0},
+      {"own convoys on sea 13", [&] { list(13, 4); }, 1},
+      {"sea 13 filed under the first area", [&] {
+         AreaProvinces[kOtherSeaArea].RemoveAll();
+         GetProvince(13)->area = kSeaArea;
+         AreaProvinces[kSeaArea].AddTail(GetProvince(13));
+       }, 1},
+      {"the first area ignored", [&] { computer->ai_preferences->admiral.ignore = {kSeaArea}; }, 0},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    admiral->CollectAswAreas();
+    const std::vector<AswArea> expected = plain();
+    ASSERT_EQ(admiral->GetAswAreas().size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ(admiral->GetAswAreas()[i].area, expected[i].area);
+      EXPECT_EQ(admiral->GetAswAreas()[i].score, expected[i].score);
+    }
+    EXPECT_EQ(expected.size(), step.listed);
+  }
+  computer->ai_preferences->admiral.ignore.clear();
+  GetProvince(13)->area = kOtherSeaArea;
+  AreaProvinces[kSeaArea].Remove(GetProvince(13));
+  AreaProvinces[kOtherSeaArea].AddTail(GetProvince(13));
+  for (uint32_t id : {10u, 13u}) {
+    clear(id);
+    GetProvince(id)->convoy = GameDate();
+  }
+  Province::NoteConvoyDateChanged();
+}
+
+// The naval base and home region answers are kept between looks: they answer as the walks of
+// every province held do while naval bases come and go, ports open and provinces and the
+// capital change hands.
+TEST_F(AdmiralTest, TheNavalBaseAndHomeRegionAnswersFollowTheWalksOfEveryProvinceHeld) {
+  Admiral* admiral = TheAdmiral();
+  const auto hasBase = [&] {
+    for (const ListNode<uint32_t>* n = computer->controlled_provinces.GetHead(); n; n = n->next)
+      if (const Province* p = n->deleted ? nullptr : GetProvince(n->value); p && p->GetNavalBase()) return true;
+    return false;
+  };
+  const auto homeRegionPort = [&] {
+    const Province* capital = GetProvince(computer->GetCapital());
+    for (const ListNode<uint32_t>* n = computer->controlled_provinces.GetHead(); n; n = n->next) {
+      const Province* p = n->deleted ? nullptr : GetProvince(n->value);
+      if (capital && p && p->GetPort() && (p->area == capital->area || p->region == capital->region)) return true;
+    }
+    return false;
+  };
+  const auto hand = [](uint32_t id, Country* to) {
+    Province* p = GetProvince(id);
+    p->controller->controlled_provinces.Remove(id);
+    to->controlled_provinces.AddTail(id);
+    p->controller = to;
+  };
+  GetProvince(3)->region = GetProvince(1)->region + 1;
+  GetProvince(3)->area = GetProvince(1)->area + 1;
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool base;
+    bool home;
+  } const steps[] = {
+      {"the naval base in port 1", [] {}, true, true},
+      {"1 loses its naval base", [] { GetProvince(1)->SetImprovement(kNavalBase, nullptr); }, false, true},
+      {"a naval base inland at 2", [] { qortest::SetBuilding(2, kNavalBase, 1.0f); }, true, true},
+      {"2 is lost to the player", [&] { hand(2, player); }, false, true},
+      {"1 is lost too", [&] { hand(1, player); }, false, false},
+      {"3, elsewhere, opens a port", [] { GetProvince(3)->CreatePort(); }, false, false},
+      {"the capital moves to 3", [&] { computer->capital = 3; }, false, true},
+      {"3 gets a naval base", [] { qortest::SetBuilding(3, kNavalBase, 1.0f); }, true, true},
+      {"1 and 2 are taken back", [&] {
+         hand(1, computer);
+         hand(2, computer);
+       }, true, true},
+      {"3 loses its naval base, the capital goes home", [&] {
+         GetProvince(3)->SetImprovement(kNavalBase, nullptr);
+         computer->capital = 1;
+       }, true, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    EXPECT_EQ(admiral->HasNavalBase(), hasBase());
+    EXPECT_EQ(admiral->HasNavalBase(), step.base);
+    EXPECT_EQ(admiral->HasHomeRegionPort(), homeRegionPort());
+    EXPECT_EQ(admiral->HasHomeRegionPort(), step.home);
   }
 }
 

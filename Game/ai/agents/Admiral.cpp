@@ -63,8 +63,7 @@ void Admiral::Activate() {
   spareShips = 0;
   mergingFleet = nullptr;
   UpdateHomePorts();
-  aswAreas.clear();
-  if (country && country->GetCapitalArea()) CollectAswAreas();
+  CollectAswAreas();
   UpdateFleetTargets();
   Subscribe(kFleetArrivedKind, false);
   Subscribe(kConvoyAttackedKind, false);
@@ -108,8 +107,7 @@ void Admiral::NotifyTick(int param) {
     } else {
       if (!homePorts.empty()) {
         ReviewNavalCombats();
-        aswAreas.clear();
-        if (country->GetCapitalArea()) CollectAswAreas();
+        CollectAswAreas();
         UpdateFleetTargets();
         OrganizeFleets();
         AssignWolfpacks();

@@ -53,6 +53,10 @@ class Admiral : public Agent {
   void UpdateHomePorts();
   void UpdateFleetTargets();
   uint32_t ResolveHomePort(uint32_t provinceId) const;
+  // A province the country controls has a naval base.
+  bool HasNavalBase() const;
+  // A port of the country in its capital's area or region.
+  bool HasHomeRegionPort() const;
   float GetFleetStrength(const std::vector<NavalUnit*>& fleets) const;
   float GetFleetStrength(NavalUnit* fleet) const;
   // The units of a province, its port's too.
@@ -90,7 +94,8 @@ class Admiral : public Agent {
   // ---- Convoy war (AdmiralConvoys.cpp)
   float GetAswAreaScore(int32_t area) const;
   void AddAswArea(int32_t area);
-  // Every sea area not ignored goes through AddAswArea; those that cannot score are passed over.
+  // The list taken afresh (empty without a capital area): every sea area not ignored goes
+  // through AddAswArea, but those that cannot score are passed over.
   void CollectAswAreas();
   void ReviewAswPlan(NavalAswPlan* plan);
   void LaunchAswPatrols();
@@ -160,18 +165,15 @@ class Admiral : public Agent {
   mutable uint64_t navalBasesOfPorts = 0;
   mutable uint32_t navalBasesLayout = 0;
   mutable uint32_t navalBasesBorderEpoch = 0;
-  // A port of the country in its capital's area or region; kept while the ports and the
-  // capital stay.
-  bool HasHomeRegionPort() const;
+  // HasHomeRegionPort's answer, kept while the ports and the capital stay.
   mutable const Country* homeRegionPortOf = nullptr;
   mutable uint64_t homeRegionPortPorts = 0;
   mutable uint32_t homeRegionPortLayout = 0;
   mutable uint32_t homeRegionPortCapital = 0;
   mutable bool hasHomeRegionPort = false;
-  // A province the country controls has a naval base. Without one in a port, the answer of
-  // the walk over every province held is kept while that list, the naval bases (they move
-  // the border epoch) and the sea layout stay as they were.
-  bool HasNavalBase() const;
+  // HasNavalBase's answer without a naval base in a port: the walk over every province held
+  // is kept while that list, the naval bases (they move the border epoch) and the sea layout
+  // stay as they were.
   struct NavalBaseAnswer {
     const Country* of = nullptr;
     uint64_t controlledVersion = 0;

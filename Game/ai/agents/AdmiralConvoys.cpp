@@ -190,6 +190,8 @@ void Admiral::AddAswArea(int32_t area) {
 }
 
 void Admiral::CollectAswAreas() {
+  aswAreas.clear();
+  if (!country || !country->GetCapitalArea()) return;
   const SeaConvoyIndex& convoys = SeaConvoyIndex::CurrentWithDates();
   const GameDate today = GetGameDate();
   for (int32_t area = kFirstSeaArea; area < kAreaCount; ++area)
