@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ThreeCountryMap.h"
+#include "ai/agents/AITransportMinister.h"
 #include "ai/agents/Admiral.h"
 #include "ai/agents/AdmiralShared.h"
 #include "ai/plans/NavalAswPlan.h"
@@ -770,6 +771,77 @@ TEST_F(AdmiralTest, TheNavalBaseAndHomeRegionAnswersFollowTheWalksOfEveryProvinc
     EXPECT_EQ(admiral->HasNavalBase(), step.base);
     EXPECT_EQ(admiral->HasHomeRegionPort(), homeRegionPort());
     EXPECT_EQ(admiral->HasHomeRegionPort(), step.home);
+  }
+}
+
+// The transport minister's naval base search weighs only the map's ports: it answers as the
+// walk of every province does while ports open after the first look, naval bases come and go,
+// provinces change hands and access is granted.
+TEST_F(AdmiralTest, TheTransportNavalBaseSearchAnswersAsTheWalkOfEveryProvince) {
+  AITransportMinister* minister = king->GetTransportMinister();
+  ASSERT_NE(minister, nullptr);
+  NavalUnit* fleet = Fleet(computer, 11, {kTransport});
+  const auto plain = [&] {
+    const uint32_t position = 11;
+    int best = 0;
+    float bestDistance = 99999999.0f;
+    for (uint32_t id = 1; id < kProvinceCount; ++id) {
+      const Province* p = GetProvince(id);
+      if (!p || !p->controller || !p->GetPort() || !p->GetNavalBase()) continue;
+      if (p->controller != computer && !computer->relations.Get(p->controller->GetIndex()).HasAccess()) continue;
+      const int zone = AITransportMinister::GetSeaZone(static_cast<int>(id));
+      const Province* z = zone > 0 ? GetProvince(static_cast<uint32_t>(zone)) : nullptr;
+      if (!computer->IsProvinceSupplied(id) || !z || !z->CanSailBetween(computer, position)) continue;
+      const float d = static_cast<float>(static_cast<int32_t>(GetProvince(position)->GetNavalDistance(id)));
+      if (d < bestDistance) {
+        bestDistance = d;
+        best = static_cast<int>(id);
+      }
+    }
+    if (best == 0 && computer->GetCapitalArea()) best = computer->GetCapitalArea()->hub;
+    return best;
+  };
+  const auto hand = [](uint32_t id, Country* to) {
+    Province* p = GetProvince(id);
+    p->controller->controlled_provinces.Remove(id);
+    to->controlled_provinces.AddTail(id);
+    p->controller = to;
+  };
+  for (auto [a, b] : std::vector<std::pair<uint32_t, uint32_t>>{{3, 12}, {12, 3}})
+    GetProvince(a)->AddNeighbour({static_cast<int32_t>(b), 0, 0});
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    int expected;
+  } const steps[] = {
+      {"the naval base in port 1", [] {}, 1},
+      {"1 loses its naval base", [] { GetProvince(1)->SetImprovement(kNavalBase, nullptr); }, 0},
+      {"3 opens a port on sea 12 with a naval base", [] {
+         GetProvince(3)->port_sea_zone = 12;
+         GetProvince(3)->CreatePort();
+         qortest::SetBuilding(3, kNavalBase, 1.0f);
+       }, 3},
+      {"1 gets its naval base back", [] { qortest::SetBuilding(1, kNavalBase, 1.0f); }, 0},
+      {"3 loses its naval base", [] { GetProvince(3)->SetImprovement(kNavalBase, nullptr); }, 1},
+      {"the player's 5 opens a port on sea 12 with a naval base", [] {
+         GetProvince(5)->port_sea_zone = 12;
+         GetProvince(5)->CreatePort();
+         qortest::SetBuilding(5, kNavalBase, 1.0f);
+       }, 0},
+      {"access to the player's provinces", [&] { computer->relations.Get(6).SetAccess(1); }, 0},
+      {"3 gets its naval base back and goes to the player", [&] {
+         qortest::SetBuilding(3, kNavalBase, 1.0f);
+         hand(3, player);
+       }, 0},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    const int found = minister->FindNavalBase(fleet);
+    EXPECT_EQ(found, plain());
+    if (step.expected != 0) {
+      EXPECT_EQ(found, step.expected);
+    }
   }
 }
 
