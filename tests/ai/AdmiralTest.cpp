@@ -670,26 +670,32 @@ TEST_F(AdmiralTest, TheAswSweepListsWhatEveryAreasScoreGives) {
       {"no convoys", [] {}, 0},
       {"the player's convoys on sea 11", [&] { list(11, 6); }, 0},
       {"own convoys on sea 11", [&] { list(11, 4); }, 1},
-      {"sea 11 off the map", [] {
+      {"sea 11 off the map",
+       [] {
          GetProvince(11)->hidden = 1;
          Province::NoteSeaLayoutChanged();
-       }, 1},
-      {"sea 11 back, its list emptied", [&] {
+       },
+       1},
+      {"sea 11 back, its list emptied",
+       [&] {
          GetProvince(11)->hidden = 0;
          Province::NoteSeaLayoutChanged();
          clear(11);
-       }, 0},
+       },
+       0},
       {"a raid on sea 13 today", [&] { raid(13, 0); }, 1},
       {"and one on sea 10 four days ago", [&] { raid(10, 4); }, 2},
       {"sea 10's raid five days ago", [&] { raid(10, 5); }, 1},
       {"sea 13's raid a month ago", [&] { raid(13, 30); }, 0},
       {"a day later: nothing new", [&] { timer.date.AddDays(1); }, 0},
       {"own convoys on sea 13", [&] { list(13, 4); }, 1},
-      {"sea 13 filed under the first area", [&] {
+      {"sea 13 filed under the first area",
+       [&] {
          AreaProvinces[kOtherSeaArea].RemoveAll();
          GetProvince(13)->area = kSeaArea;
          AreaProvinces[kSeaArea].AddTail(GetProvince(13));
-       }, 1},
+       },
+       1},
       {"the first area ignored", [&] { computer->ai_preferences->admiral.ignore = {kSeaArea}; }, 0},
   };
   for (const Step& step : steps) {
@@ -722,14 +728,16 @@ TEST_F(AdmiralTest, TheNavalBaseAndHomeRegionAnswersFollowTheWalksOfEveryProvinc
   Admiral* admiral = TheAdmiral();
   const auto hasBase = [&] {
     for (const ListNode<uint32_t>* n = computer->controlled_provinces.GetHead(); n; n = n->next)
-      if (const Province* p = n->deleted ? nullptr : GetProvince(n->value); p && p->GetNavalBase()) return true;
+      if (const Province* p = n->deleted ? nullptr : GetProvince(n->value); p && p->GetNavalBase())
+        return true;
     return false;
   };
   const auto homeRegionPort = [&] {
     const Province* capital = GetProvince(computer->GetCapital());
     for (const ListNode<uint32_t>* n = computer->controlled_provinces.GetHead(); n; n = n->next) {
       const Province* p = n->deleted ? nullptr : GetProvince(n->value);
-      if (capital && p && p->GetPort() && (p->area == capital->area || p->region == capital->region)) return true;
+      if (capital && p && p->GetPort() && (p->area == capital->area || p->region == capital->region))
+        return true;
     }
     return false;
   };
@@ -755,14 +763,18 @@ TEST_F(AdmiralTest, TheNavalBaseAndHomeRegionAnswersFollowTheWalksOfEveryProvinc
       {"3, elsewhere, opens a port", [] { GetProvince(3)->CreatePort(); }, false, false},
       {"the capital moves to 3", [&] { computer->capital = 3; }, false, true},
       {"3 gets a naval base", [] { qortest::SetBuilding(3, kNavalBase, 1.0f); }, true, true},
-      {"1 and 2 are taken back", [&] {
+      {"1 and 2 are taken back",
+       [&] {
          hand(1, computer);
          hand(2, computer);
-       }, true, true},
-      {"3 loses its naval base, the capital goes home", [&] {
+       },
+       true, true},
+      {"3 loses its naval base, the capital goes home",
+       [&] {
          GetProvince(3)->SetImprovement(kNavalBase, nullptr);
          computer->capital = 1;
-       }, true, true},
+       },
+       true, true},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
@@ -788,7 +800,8 @@ TEST_F(AdmiralTest, TheTransportNavalBaseSearchAnswersAsTheWalkOfEveryProvince) 
     for (uint32_t id = 1; id < kProvinceCount; ++id) {
       const Province* p = GetProvince(id);
       if (!p || !p->controller || !p->GetPort() || !p->GetNavalBase()) continue;
-      if (p->controller != computer && !computer->relations.Get(p->controller->GetIndex()).HasAccess()) continue;
+      if (p->controller != computer && !computer->relations.Get(p->controller->GetIndex()).HasAccess())
+        continue;
       const int zone = AITransportMinister::GetSeaZone(static_cast<int>(id));
       const Province* z = zone > 0 ? GetProvince(static_cast<uint32_t>(zone)) : nullptr;
       if (!computer->IsProvinceSupplied(id) || !z || !z->CanSailBetween(computer, position)) continue;
@@ -816,23 +829,29 @@ TEST_F(AdmiralTest, TheTransportNavalBaseSearchAnswersAsTheWalkOfEveryProvince) 
   } const steps[] = {
       {"the naval base in port 1", [] {}, 1},
       {"1 loses its naval base", [] { GetProvince(1)->SetImprovement(kNavalBase, nullptr); }, 0},
-      {"3 opens a port on sea 12 with a naval base", [] {
+      {"3 opens a port on sea 12 with a naval base",
+       [] {
          GetProvince(3)->port_sea_zone = 12;
          GetProvince(3)->CreatePort();
          qortest::SetBuilding(3, kNavalBase, 1.0f);
-       }, 3},
+       },
+       3},
       {"1 gets its naval base back", [] { qortest::SetBuilding(1, kNavalBase, 1.0f); }, 0},
       {"3 loses its naval base", [] { GetProvince(3)->SetImprovement(kNavalBase, nullptr); }, 1},
-      {"the player's 5 opens a port on sea 12 with a naval base", [] {
+      {"the player's 5 opens a port on sea 12 with a naval base",
+       [] {
          GetProvince(5)->port_sea_zone = 12;
          GetProvince(5)->CreatePort();
          qortest::SetBuilding(5, kNavalBase, 1.0f);
-       }, 0},
+       },
+       0},
       {"access to the player's provinces", [&] { computer->relations.Get(6).SetAccess(1); }, 0},
-      {"3 gets its naval base back and goes to the player", [&] {
+      {"3 gets its naval base back and goes to the player",
+       [&] {
          qortest::SetBuilding(3, kNavalBase, 1.0f);
          hand(3, player);
-       }, 0},
+       },
+       0},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);

@@ -260,7 +260,8 @@ bool Admiral::HasNavalBase() const {
   if (navalBaseAnswer == now) return hasNavalBase;
   hasNavalBase = false;
   for (const ListNode<uint32_t>* n = country->controlled_provinces.GetHead(); n && !hasNavalBase; n = n->next)
-    if (const Province* p = n->deleted ? nullptr : GetProvince(n->value); p && p->GetNavalBase()) hasNavalBase = true;
+    if (const Province* p = n->deleted ? nullptr : GetProvince(n->value); p && p->GetNavalBase())
+      hasNavalBase = true;
   navalBaseAnswer = now;
   return hasNavalBase;
 }

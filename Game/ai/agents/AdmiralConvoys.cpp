@@ -40,7 +40,8 @@ class SeaAreaStamp {
   }
   void Take() {
     areaVersions.clear();
-    for (int32_t area = kFirstSeaArea; area < kAreaCount; ++area) areaVersions.push_back(AreaProvinces[area].GetVersion());
+    for (int32_t area = kFirstSeaArea; area < kAreaCount; ++area)
+      areaVersions.push_back(AreaProvinces[area].GetVersion());
     layout = Province::GetSeaLayoutEpoch();
   }
 
@@ -104,8 +105,8 @@ class SeaConvoyIndex {
 
   static void Add(std::vector<uint32_t>& countries, size_t start, const Province& p) {
     for (const ListNode<uint32_t>* c = p.convoy_countries.GetHead(); c; c = c->next)
-      if (!c->deleted &&
-          std::find(countries.begin() + static_cast<std::ptrdiff_t>(start), countries.end(), c->value) == countries.end())
+      if (!c->deleted && std::find(countries.begin() + static_cast<std::ptrdiff_t>(start), countries.end(),
+                                   c->value) == countries.end())
         countries.push_back(c->value);
   }
 
@@ -319,7 +320,8 @@ void Admiral::AssignWolfpacks() {
   for (NavalUnit* w : Snapshot(subFleets)) {
     const Province* target = GetProvince(w->mission.target);
     const int32_t a = target ? target->area : 0;
-    AswArea* record = a >= kFirstSeaArea && a < kAreaCount ? &scores[static_cast<size_t>(a - kFirstSeaArea)] : nullptr;
+    AswArea* record =
+        a >= kFirstSeaArea && a < kAreaCount ? &scores[static_cast<size_t>(a - kFirstSeaArea)] : nullptr;
     const bool areaScores = record && record->area > kNoArea && record->score > 0.0f;
     if (!NeedsRefit(*w)) {
       if (w->mission.GetKind() == MISSION_CONVOY_RAIDING && DaysBetween(w->mission.startdate, today) < kRaidingDays &&
