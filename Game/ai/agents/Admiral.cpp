@@ -11,6 +11,7 @@
 #include "country/AIEventRouter.h"
 #include "country/AIPreferences.h"
 #include "country/Country.h"
+#include "country/WarRecord.h"
 #include "military/Division.h"
 #include "military/DivisionTypes.h"
 #include "military/Unit.h"
@@ -371,7 +372,7 @@ void Admiral::UpdateFleetTargets() {
   if (q > 5) maxFleetSize = 2 * q;
   for (int32_t i = 0; i < kCountryCount; ++i) {
     const Country* other = CountryTable[i];
-    if (!other || !other->IsAtWarWith(index)) continue;
+    if (!other || !IsAtWarRecord(*other, index)) continue;
     for (const ListNode<Unit*>* n = other->units.GetHead(); n; n = n->next) {
       const Unit* unit = n->deleted ? nullptr : n->value;
       if (unit && unit->IsNaval()) maxFleetSize = std::max(maxFleetSize, ShipCount(*unit));

@@ -252,6 +252,6 @@ class Admiral : public Agent {
   std::vector<uint32_t> homePorts;
   std::vector<AswArea> aswAreas;  // highest score first
   NavalUnit* mergingFleet = nullptr;
-  // The wolfpacks' scores of the sea areas, kept for its storage.
+  // The sea areas that score for the wolfpacks, kept for its storage.
   std::vector<AswArea> wolfpackScores;
 };

@@ -8,6 +8,7 @@
 #include "ai/agents/King.h"
 #include "ai/plans/NavalAswPlan.h"
 #include "core/Log.h"
+#include "country/WarRecord.h"
 #include "events/SessionState.h"
 #include "platform/GameRandom.h"
 #include "world/Geography.h"
@@ -63,11 +64,14 @@ class SeaConvoyIndex {
   // Current as to the lists and the dates.
   static const SeaConvoyIndex& CurrentWithDates() { return Refreshed(true); }
 
+  // The sea areas whose shown provinces list a convoy country, in area order.
+  const std::vector<int32_t>& ListingAreas() const { return listingAreas; }
+
   // Whether a country of the area's convoy lists is at war with the country.
   bool ListsEnemyOf(const Country& country, int32_t area) const {
     const auto at = static_cast<size_t>(area - kFirstSeaArea);
     for (uint32_t i = shown.first[at]; i < shown.first[at + 1]; ++i)
-      if (country.IsAtWarWith(shown.countries[i])) return true;
+      if (IsAtWarRecord(country, shown.countries[i])) return true;
     return false;
   }
 
@@ -113,6 +117,7 @@ class SeaConvoyIndex {
   void BuildLists() {
     shown = {};
     all = {};
+    listingAreas.clear();
     for (int32_t area = kFirstSeaArea; area < kAreaCount; ++area) {
       const auto shownStart = shown.countries.size();
       const auto allStart = all.countries.size();
@@ -124,6 +129,7 @@ class SeaConvoyIndex {
         if (!p->hidden) Add(shown.countries, shownStart, *p);
         Add(all.countries, allStart, *p);
       }
+      if (shown.countries.size() > shownStart) listingAreas.push_back(area);
     }
     shown.first.push_back(static_cast<uint32_t>(shown.countries.size()));
     all.first.push_back(static_cast<uint32_t>(all.countries.size()));
@@ -143,6 +149,7 @@ class SeaConvoyIndex {
   SeaAreaStamp stamp;
   Lists shown;
   Lists all;
+  std::vector<int32_t> listingAreas;
   std::vector<int32_t> latest;  // of each sea area's convoy dates, as a day count
   uint32_t convoyEpoch = 0;
   uint32_t dateEpoch = 0;
@@ -287,14 +294,13 @@ void Admiral::AssignWolfpacks() {
   const uint32_t self = country->GetIndex();
   const SeaConvoyIndex& convoyLists = SeaConvoyIndex::Current();
   // Only sea areas may score: the others are never chosen.
+  // Only enemy convoys score; the hunters there take away. An area without any never scores
+  // above 0 and is left out unread, as is any other that does not score above 0: such an area
+  // is never chosen nor kept. The others are listed in area order.
   std::vector<AswArea>& scores = wolfpackScores;
-  scores.resize(static_cast<size_t>(kAreaCount - kFirstSeaArea));
-  for (int32_t area = kFirstSeaArea; area < kAreaCount; ++area) {
-    AswArea& record = scores[static_cast<size_t>(area - kFirstSeaArea)];
-    record.area = area;
+  scores.clear();
+  for (int32_t area : convoyLists.ListingAreas()) {
     float s = 0.0f;
-    // Only enemy convoys score; the hunters there take away. Without any the area never
-    // scores above 0, and it is left at 0 unread.
     if (convoyLists.ListsEnemyOf(*country, area))
       for (const ListNode<Province*>* n = AreaProvinces[area].GetHead(); n; n = n->next) {
         Province* p = n->deleted ? nullptr : n->value;
@@ -313,16 +319,17 @@ void Admiral::AssignWolfpacks() {
       s += static_cast<float>(platform::GameRand() % (static_cast<int32_t>(s) + 1));
       if (IgnoresArea(area)) s = -1.0f;
     }
-    record.score = s;
+    if (s > 0.0f) scores.push_back(AswArea{area, s});
   }
   const GameDate today = GetGameDate();
   std::vector<NavalUnit*> candidates;
   for (NavalUnit* w : Snapshot(subFleets)) {
     const Province* target = GetProvince(w->mission.target);
     const int32_t a = target ? target->area : 0;
-    AswArea* record =
-        a >= kFirstSeaArea && a < kAreaCount ? &scores[static_cast<size_t>(a - kFirstSeaArea)] : nullptr;
-    const bool areaScores = record && record->area > kNoArea && record->score > 0.0f;
+    // An area once kept no longer answers to its index.
+    const auto at = std::find_if(scores.begin(), scores.end(), [a](const AswArea& r) { return r.area == a; });
+    AswArea* record = at != scores.end() && a > kNoArea ? &*at : nullptr;
+    const bool areaScores = record && record->score > 0.0f;
     if (!NeedsRefit(*w)) {
       if (w->mission.GetKind() == MISSION_CONVOY_RAIDING && DaysBetween(w->mission.startdate, today) < kRaidingDays &&
           areaScores) {
