@@ -160,7 +160,10 @@ void Unit::RaidConvoys() {
       std::memcpy(&losses->Record().raider, GetTypedId(), sizeof losses->Record().raider);
       PostEventNetLocal(losses);
     }
-    if (Province* here = GetProvince()) here->convoy = GetGameDate();
+    if (Province* here = GetProvince()) {
+      here->convoy = GetGameDate();
+      Province::NoteConvoyDateChanged();
+    }
     battles.Remove(*battle->GetTypedId());
     auto* experience = new IntValueEvent(CKQEVT_GAIN_UNIT_EXP, *GetTypedId());
     experience->Record().value = RaidExperience(losses);

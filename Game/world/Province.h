@@ -318,6 +318,9 @@ class alignas(64) Province final : public UIElement, public IdentifiedObject {
   // what is kept of them is taken again.
   static void NoteConvoyCountriesChanged() { ++convoyCountriesEpoch; }
   static uint32_t GetConvoyCountriesEpoch() { return convoyCountriesEpoch; }
+  // Likewise for the convoy dates: whoever sets one calls this.
+  static void NoteConvoyDateChanged() { ++convoyDateEpoch; }
+  static uint32_t GetConvoyDateEpoch() { return convoyDateEpoch; }
 
   // Production for the controller; asked only of provinces that have one (else 0).
   float GetOilProduction() const { return GetOilProduction(oil); }
@@ -411,6 +414,7 @@ class alignas(64) Province final : public UIElement, public IdentifiedObject {
   static inline uint32_t seaLayoutEpoch = 1;
   static inline uint32_t borderEpoch = 1;
   static inline uint32_t convoyCountriesEpoch = 1;
+  static inline uint32_t convoyDateEpoch = 1;
   // At or after every control date of the provinces the map walks, in hours (see
   // GetControlDateBound); the records are made with the zero date.
   static inline int32_t controlDateBound = 0;

@@ -131,6 +131,7 @@ int32_t Province::Load(ScriptReader& reader) {
       const bool failed = Date::Load(*date, reader) != 0;
       // Whatever was read, the frame tick must see a control date it has to pull back.
       if (date == &control) SetControlDate(control);
+      if (date == &convoy) NoteConvoyDateChanged();
       if (failed) return 0;
     }
     return kReadOn;

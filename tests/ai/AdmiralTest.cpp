@@ -3,11 +3,13 @@
 // and the anti-submarine patrol plans it starts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 #include <vector>
 
 #include "ThreeCountryMap.h"
+#include "ai/agents/AITransportMinister.h"
 #include "ai/agents/Admiral.h"
 #include "ai/agents/AdmiralShared.h"
 #include "ai/plans/NavalAswPlan.h"
@@ -627,6 +629,238 @@ TEST_F(AdmiralTest, TheHomePortSearchAnswersAsTheWalkOfEveryProvinceHeld) {
     step.change();
     EXPECT_EQ(admiral->ResolveHomePort(6), plain(6));
     EXPECT_EQ(admiral->ResolveHomePort(6), step.expected);
+  }
+}
+
+// The ASW sweep passes over the areas its index says cannot score: its list is the one every
+// area's plain score gives while convoy lists, convoy dates, the map and the areas change.
+TEST_F(AdmiralTest, TheAswSweepListsWhatEveryAreasScoreGives) {
+  Admiral* admiral = TheAdmiral();
+  const auto plain = [&] {
+    std::vector<AswArea> expected;
+    for (int32_t area = admiral::kFirstSeaArea; area < kAreaCount; ++area) {
+      if (admiral->IgnoresArea(area) || AreaProvinces[area].IsEmpty()) continue;
+      const float s = admiral->GetAswAreaScore(area);
+      if (s <= 0.0f) continue;
+      auto at = std::find_if(expected.begin(), expected.end(), [s](const AswArea& r) { return r.score < s; });
+      expected.insert(at, AswArea{area, s});
+    }
+    return expected;
+  };
+  const auto list = [](uint32_t id, uint32_t country) {
+    GetProvince(id)->convoy_countries.AddTail(country);
+    Province::NoteConvoyCountriesChanged();
+  };
+  const auto clear = [](uint32_t id) {
+    GetProvince(id)->convoy_countries.RemoveAll();
+    Province::NoteConvoyCountriesChanged();
+  };
+  // As a raid leaves it.
+  const auto raid = [&](uint32_t id, int32_t daysAgo) {
+    GameDate date = timer.date;
+    date.AddDays(-daysAgo);
+    GetProvince(id)->convoy = date;
+    Province::NoteConvoyDateChanged();
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    size_t listed;
+  } const steps[] = {
+      {"no convoys", [] {}, 0},
+      {"the player's convoys on sea 11", [&] { list(11, 6); }, 0},
+      {"own convoys on sea 11", [&] { list(11, 4); }, 1},
+      {"sea 11 off the map",
+       [] {
+         GetProvince(11)->hidden = 1;
+         Province::NoteSeaLayoutChanged();
+       },
+       1},
+      {"sea 11 back, its list emptied",
+       [&] {
+         GetProvince(11)->hidden = 0;
+         Province::NoteSeaLayoutChanged();
+         clear(11);
+       },
+       0},
+      {"a raid on sea 13 today", [&] { raid(13, 0); }, 1},
+      {"and one on sea 10 four days ago", [&] { raid(10, 4); }, 2},
+      {"sea 10's raid five days ago", [&] { raid(10, 5); }, 1},
+      {"sea 13's raid a month ago", [&] { raid(13, 30); }, 0},
+      {"a day later: nothing new", [&] { timer.date.AddDays(1); }, 0},
+      {"own convoys on sea 13", [&] { list(13, 4); }, 1},
+      {"sea 13 filed under the first area",
+       [&] {
+         AreaProvinces[kOtherSeaArea].RemoveAll();
+         GetProvince(13)->area = kSeaArea;
+         AreaProvinces[kSeaArea].AddTail(GetProvince(13));
+       },
+       1},
+      {"the first area ignored", [&] { computer->ai_preferences->admiral.ignore = {kSeaArea}; }, 0},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    admiral->CollectAswAreas();
+    const std::vector<AswArea> expected = plain();
+    ASSERT_EQ(admiral->GetAswAreas().size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ(admiral->GetAswAreas()[i].area, expected[i].area);
+      EXPECT_EQ(admiral->GetAswAreas()[i].score, expected[i].score);
+    }
+    EXPECT_EQ(expected.size(), step.listed);
+  }
+  computer->ai_preferences->admiral.ignore.clear();
+  GetProvince(13)->area = kOtherSeaArea;
+  AreaProvinces[kSeaArea].Remove(GetProvince(13));
+  AreaProvinces[kOtherSeaArea].AddTail(GetProvince(13));
+  for (uint32_t id : {10u, 13u}) {
+    clear(id);
+    GetProvince(id)->convoy = GameDate();
+  }
+  Province::NoteConvoyDateChanged();
+}
+
+// The naval base and home region answers are kept between looks: they answer as the walks of
+// every province held do while naval bases come and go, ports open and provinces and the
+// capital change hands.
+TEST_F(AdmiralTest, TheNavalBaseAndHomeRegionAnswersFollowTheWalksOfEveryProvinceHeld) {
+  Admiral* admiral = TheAdmiral();
+  const auto hasBase = [&] {
+    for (const ListNode<uint32_t>* n = computer->controlled_provinces.GetHead(); n; n = n->next)
+      if (const Province* p = n->deleted ? nullptr : GetProvince(n->value); p && p->GetNavalBase())
+        return true;
+    return false;
+  };
+  const auto homeRegionPort = [&] {
+    const Province* capital = GetProvince(computer->GetCapital());
+    for (const ListNode<uint32_t>* n = computer->controlled_provinces.GetHead(); n; n = n->next) {
+      const Province* p = n->deleted ? nullptr : GetProvince(n->value);
+      if (capital && p && p->GetPort() && (p->area == capital->area || p->region == capital->region))
+        return true;
+    }
+    return false;
+  };
+  const auto hand = [](uint32_t id, Country* to) {
+    Province* p = GetProvince(id);
+    p->controller->controlled_provinces.Remove(id);
+    to->controlled_provinces.AddTail(id);
+    p->controller = to;
+  };
+  GetProvince(3)->region = GetProvince(1)->region + 1;
+  GetProvince(3)->area = GetProvince(1)->area + 1;
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool base;
+    bool home;
+  } const steps[] = {
+      {"the naval base in port 1", [] {}, true, true},
+      {"1 loses its naval base", [] { GetProvince(1)->SetImprovement(kNavalBase, nullptr); }, false, true},
+      {"a naval base inland at 2", [] { qortest::SetBuilding(2, kNavalBase, 1.0f); }, true, true},
+      {"2 is lost to the player", [&] { hand(2, player); }, false, true},
+      {"1 is lost too", [&] { hand(1, player); }, false, false},
+      {"3, elsewhere, opens a port", [] { GetProvince(3)->CreatePort(); }, false, false},
+      {"the capital moves to 3", [&] { computer->capital = 3; }, false, true},
+      {"3 gets a naval base", [] { qortest::SetBuilding(3, kNavalBase, 1.0f); }, true, true},
+      {"1 and 2 are taken back",
+       [&] {
+         hand(1, computer);
+         hand(2, computer);
+       },
+       true, true},
+      {"3 loses its naval base, the capital goes home",
+       [&] {
+         GetProvince(3)->SetImprovement(kNavalBase, nullptr);
+         computer->capital = 1;
+       },
+       true, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    EXPECT_EQ(admiral->HasNavalBase(), hasBase());
+    EXPECT_EQ(admiral->HasNavalBase(), step.base);
+    EXPECT_EQ(admiral->HasHomeRegionPort(), homeRegionPort());
+    EXPECT_EQ(admiral->HasHomeRegionPort(), step.home);
+  }
+}
+
+// The transport minister's naval base search weighs only the map's ports: it answers as the
+// walk of every province does while ports open after the first look, naval bases come and go,
+// provinces change hands and access is granted.
+TEST_F(AdmiralTest, TheTransportNavalBaseSearchAnswersAsTheWalkOfEveryProvince) {
+  AITransportMinister* minister = king->GetTransportMinister();
+  ASSERT_NE(minister, nullptr);
+  NavalUnit* fleet = Fleet(computer, 11, {kTransport});
+  const auto plain = [&] {
+    const uint32_t position = 11;
+    int best = 0;
+    float bestDistance = 99999999.0f;
+    for (uint32_t id = 1; id < kProvinceCount; ++id) {
+      const Province* p = GetProvince(id);
+      if (!p || !p->controller || !p->GetPort() || !p->GetNavalBase()) continue;
+      if (p->controller != computer && !computer->relations.Get(p->controller->GetIndex()).HasAccess())
+        continue;
+      const int zone = AITransportMinister::GetSeaZone(static_cast<int>(id));
+      const Province* z = zone > 0 ? GetProvince(static_cast<uint32_t>(zone)) : nullptr;
+      if (!computer->IsProvinceSupplied(id) || !z || !z->CanSailBetween(computer, position)) continue;
+      const float d = static_cast<float>(static_cast<int32_t>(GetProvince(position)->GetNavalDistance(id)));
+      if (d < bestDistance) {
+        bestDistance = d;
+        best = static_cast<int>(id);
+      }
+    }
+    if (best == 0 && computer->GetCapitalArea()) best = computer->GetCapitalArea()->hub;
+    return best;
+  };
+  const auto hand = [](uint32_t id, Country* to) {
+    Province* p = GetProvince(id);
+    p->controller->controlled_provinces.Remove(id);
+    to->controlled_provinces.AddTail(id);
+    p->controller = to;
+  };
+  for (auto [a, b] : std::vector<std::pair<uint32_t, uint32_t>>{{3, 12}, {12, 3}})
+    GetProvince(a)->AddNeighbour({static_cast<int32_t>(b), 0, 0});
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    int expected;
+  } const steps[] = {
+      {"the naval base in port 1", [] {}, 1},
+      {"1 loses its naval base", [] { GetProvince(1)->SetImprovement(kNavalBase, nullptr); }, 0},
+      {"3 opens a port on sea 12 with a naval base",
+       [] {
+         GetProvince(3)->port_sea_zone = 12;
+         GetProvince(3)->CreatePort();
+         qortest::SetBuilding(3, kNavalBase, 1.0f);
+       },
+       3},
+      {"1 gets its naval base back", [] { qortest::SetBuilding(1, kNavalBase, 1.0f); }, 0},
+      {"3 loses its naval base", [] { GetProvince(3)->SetImprovement(kNavalBase, nullptr); }, 1},
+      {"the player's 5 opens a port on sea 12 with a naval base",
+       [] {
+         GetProvince(5)->port_sea_zone = 12;
+         GetProvince(5)->CreatePort();
+         qortest::SetBuilding(5, kNavalBase, 1.0f);
+       },
+       0},
+      {"access to the player's provinces", [&] { computer->relations.Get(6).SetAccess(1); }, 0},
+      {"3 gets its naval base back and goes to the player",
+       [&] {
+         qortest::SetBuilding(3, kNavalBase, 1.0f);
+         hand(3, player);
+       },
+       0},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    const int found = minister->FindNavalBase(fleet);
+    EXPECT_EQ(found, plain());
+    if (step.expected != 0) {
+      EXPECT_EQ(found, step.expected);
+    }
   }
 }
 

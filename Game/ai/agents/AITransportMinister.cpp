@@ -72,6 +72,20 @@ void Snapshot(List<T*>& list, std::vector<T*>& out) {
     if (!n->deleted && Alive(n->value)) out.push_back(n->value);
 }
 
+// The provinces with a port, in id order: a naval base is sought among these rather than over
+// the whole map. Ports come and go only with the sea layout.
+const std::vector<uint32_t>& PortProvinces() {
+  static std::vector<uint32_t> ports;
+  static uint32_t layout = 0;
+  if (layout != Province::GetSeaLayoutEpoch()) {
+    ports.clear();
+    for (uint32_t id = 1; id < kProvinceCount; ++id)
+      if (const Province* p = GetProvince(id); p && p->GetPort()) ports.push_back(id);
+    layout = Province::GetSeaLayoutEpoch();
+  }
+  return ports;
+}
+
 bool IsLoadedWithLand(const NavalUnit& fleet) { return fleet.HasCarriedLandUnits(); }
 
 // The armies aboard, copied: releasing one changes nothing of the fleet's hold while walked.
@@ -1075,11 +1089,13 @@ int AITransportMinister::FindNavalBase(NavalUnit* fleet) {
   const int position = StartOf(*fleet);
   int best = 0;
   float bestDistance = 99999999.0f;
-  for (uint32_t id = 1; id < kProvinceCount; ++id) {
+  for (uint32_t id : PortProvinces()) {
     const Province* p = GetProvince(id);
-    if (!p || !p->controller || !p->GetPort() || !p->GetNavalBase()) continue;
+    if (!p || !p->controller || !p->GetPort()) continue;
     const uint32_t holder = p->controller->GetIndex();
+    // The naval base, a record of its own, is asked last.
     if (p->controller != country && !country->relations.Get(holder).HasAccess()) continue;
+    if (!p->GetNavalBase()) continue;
     if (!country->IsProvinceSupplied(id) || !CanSail(country, GetSeaZone(static_cast<int>(id)), position)) continue;
     const Province* from = GetProvince(static_cast<uint32_t>(position));
     const float d = from ? static_cast<float>(static_cast<int32_t>(from->GetNavalDistance(id))) : bestDistance;

@@ -11,6 +11,7 @@
 #include "country/AIEventRouter.h"
 #include "country/AIPreferences.h"
 #include "country/Country.h"
+#include "country/WarRecord.h"
 #include "military/Division.h"
 #include "military/DivisionTypes.h"
 #include "military/Unit.h"
@@ -63,10 +64,7 @@ void Admiral::Activate() {
   spareShips = 0;
   mergingFleet = nullptr;
   UpdateHomePorts();
-  aswAreas.clear();
-  if (country && country->GetCapitalArea())
-    for (int32_t area = kFirstSeaArea; area < kAreaCount; ++area)
-      if (!IgnoresArea(area) && !AreaProvinces[area].IsEmpty()) AddAswArea(area);
+  CollectAswAreas();
   UpdateFleetTargets();
   Subscribe(kFleetArrivedKind, false);
   Subscribe(kConvoyAttackedKind, false);
@@ -110,10 +108,7 @@ void Admiral::NotifyTick(int param) {
     } else {
       if (!homePorts.empty()) {
         ReviewNavalCombats();
-        aswAreas.clear();
-        if (country->GetCapitalArea())
-          for (int32_t area = kFirstSeaArea; area < kAreaCount; ++area)
-            if (!IgnoresArea(area) && !AreaProvinces[area].IsEmpty()) AddAswArea(area);
+        CollectAswAreas();
         UpdateFleetTargets();
         OrganizeFleets();
         AssignWolfpacks();
@@ -242,24 +237,57 @@ const std::vector<uint32_t>& Admiral::ControlledPorts() const {
   return controlledPorts;
 }
 
+const std::vector<uint32_t>& Admiral::ControlledNavalBases() const {
+  const std::vector<uint32_t>& held = ControlledPorts();
+  if (navalBasesBorderEpoch == Province::GetBorderEpoch() && navalBasesOfPorts == controlledPortsVersion &&
+      navalBasesLayout == controlledPortsLayout && navalBasesOf == country)
+    return navalBases;
+  navalBases.clear();
+  for (uint32_t id : held)
+    if (const Province* p = GetProvince(id); p && p->GetNavalBase()) navalBases.push_back(id);
+  navalBasesBorderEpoch = Province::GetBorderEpoch();
+  navalBasesOfPorts = controlledPortsVersion;
+  navalBasesLayout = controlledPortsLayout;
+  navalBasesOf = country;
+  return navalBases;
+}
+
 bool Admiral::HasNavalBase() const {
   // Naval bases stand in ports as a rule: those are asked first, every province held only
   // when none of them has one.
-  for (uint32_t id : ControlledPorts())
-    if (const Province* p = GetProvince(id); p && p->GetNavalBase()) return true;
-  for (const ListNode<uint32_t>* n = country->controlled_provinces.GetHead(); n; n = n->next)
-    if (const Province* p = n->deleted ? nullptr : GetProvince(n->value); p && p->GetNavalBase()) return true;
-  return false;
+  if (!ControlledNavalBases().empty()) return true;
+  const NavalBaseAnswer now{country, country->controlled_provinces.GetVersion(), Province::GetBorderEpoch(),
+                            Province::GetSeaLayoutEpoch()};
+  if (navalBaseAnswer == now) return hasNavalBase;
+  hasNavalBase = false;
+  for (const ListNode<uint32_t>* n = country->controlled_provinces.GetHead(); n && !hasNavalBase; n = n->next)
+    if (const Province* p = n->deleted ? nullptr : GetProvince(n->value); p && p->GetNavalBase())
+      hasNavalBase = true;
+  navalBaseAnswer = now;
+  return hasNavalBase;
 }
 
 bool Admiral::HasHomeRegionPort() const {
-  const Province* capital = GetProvince(country->GetCapital());
-  if (!capital) return false;
-  for (uint32_t id : ControlledPorts()) {
-    const Province* p = GetProvince(id);
-    if (p && (p->area == capital->area || p->region == capital->region)) return true;
-  }
-  return false;
+  const uint32_t capitalId = country->GetCapital();
+  const std::vector<uint32_t>& held = ControlledPorts();
+  if (homeRegionPortOf == country && homeRegionPortCapital == capitalId &&
+      homeRegionPortPorts == controlledPortsVersion && homeRegionPortLayout == controlledPortsLayout)
+    return hasHomeRegionPort;
+  hasHomeRegionPort = false;
+  // A province's area and region move only with the sea layout.
+  if (const Province* capital = GetProvince(capitalId))
+    for (uint32_t id : held) {
+      const Province* p = GetProvince(id);
+      if (p && (p->area == capital->area || p->region == capital->region)) {
+        hasHomeRegionPort = true;
+        break;
+      }
+    }
+  homeRegionPortOf = country;
+  homeRegionPortCapital = capitalId;
+  homeRegionPortPorts = controlledPortsVersion;
+  homeRegionPortLayout = controlledPortsLayout;
+  return hasHomeRegionPort;
 }
 
 void Admiral::UpdateHomePorts() {
@@ -286,9 +314,7 @@ void Admiral::UpdateHomePorts() {
   if (wanted >= 2 || !homePorts.empty() || !capitalArea) return;
   int32_t best = 0;
   uint32_t bestId = 0;
-  for (const ListNode<Province*>* n = capitalArea->provinces.GetHead(); n; n = n->next) {
-    Province* p = n->deleted ? nullptr : n->value;
-    if (!p || !p->GetPort() || !p->GetNavalBase()) continue;
+  for (Province* p : CapitalAreaBases(*capitalArea)) {
     const int32_t i1 = static_cast<int32_t>(p->GetBaseIndustry());
     const int32_t i2 = static_cast<int32_t>(p->GetNavalBase()->currentLevel * 100.0f + static_cast<float>(i1));
     const int32_t i3 = static_cast<int32_t>(PortTransportWeight(*p)) + i2;
@@ -301,14 +327,25 @@ void Admiral::UpdateHomePorts() {
   add(bestId);
 }
 
+const std::vector<Province*>& Admiral::CapitalAreaBases(const CountryArea& area) {
+  const AreaBasesKey now{&area, area.provinces.GetVersion(), Province::GetBorderEpoch(),
+                         Province::GetSeaLayoutEpoch()};
+  if (capitalAreaBasesKey == now) return capitalAreaBases;
+  capitalAreaBases.clear();
+  for (const ListNode<Province*>* n = area.provinces.GetHead(); n; n = n->next)
+    if (Province* p = n->deleted ? nullptr : n->value; p && p->GetPort() && p->GetNavalBase())
+      capitalAreaBases.push_back(p);
+  capitalAreaBasesKey = now;
+  return capitalAreaBases;
+}
+
 uint32_t Admiral::ResolveHomePort(uint32_t provinceId) const {
   if (!country) return 0;
   if (const Province* p = GetProvince(provinceId); p && p->controller == country) return provinceId;
   int64_t best = 99999999;
   uint32_t found = 0;
-  for (uint32_t id : ControlledPorts()) {
+  for (uint32_t id : ControlledNavalBases()) {
     const Province* p = GetProvince(id);
-    if (!p || !p->GetNavalBase()) continue;
     const float value = GetProvinceDistance(provinceId, p->GetId()) /
                         (0.05f * static_cast<float>(PortTransportWeight(*p)) + 1.0f);
     if (value < static_cast<float>(best)) {
@@ -335,7 +372,7 @@ void Admiral::UpdateFleetTargets() {
   if (q > 5) maxFleetSize = 2 * q;
   for (int32_t i = 0; i < kCountryCount; ++i) {
     const Country* other = CountryTable[i];
-    if (!other || !other->IsAtWarWith(index)) continue;
+    if (!other || !IsAtWarRecord(*other, index)) continue;
     for (const ListNode<Unit*>* n = other->units.GetHead(); n; n = n->next) {
       const Unit* unit = n->deleted ? nullptr : n->value;
       if (unit && unit->IsNaval()) maxFleetSize = std::max(maxFleetSize, ShipCount(*unit));

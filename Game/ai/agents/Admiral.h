@@ -11,6 +11,7 @@
 #include "core/List.h"
 
 class AdmiralPrefs;
+class CountryArea;
 class CombatSide;
 class Combat;
 class Division;
@@ -52,6 +53,10 @@ class Admiral : public Agent {
   void UpdateHomePorts();
   void UpdateFleetTargets();
   uint32_t ResolveHomePort(uint32_t provinceId) const;
+  // A province the country controls has a naval base.
+  bool HasNavalBase() const;
+  // A port of the country in its capital's area or region.
+  bool HasHomeRegionPort() const;
   float GetFleetStrength(const std::vector<NavalUnit*>& fleets) const;
   float GetFleetStrength(NavalUnit* fleet) const;
   // The units of a province, its port's too.
@@ -89,6 +94,9 @@ class Admiral : public Agent {
   // ---- Convoy war (AdmiralConvoys.cpp)
   float GetAswAreaScore(int32_t area) const;
   void AddAswArea(int32_t area);
+  // The list taken afresh (empty without a capital area): every sea area not ignored goes
+  // through AddAswArea, but those that cannot score are passed over.
+  void CollectAswAreas();
   void ReviewAswPlan(NavalAswPlan* plan);
   void LaunchAswPatrols();
   void AssignWolfpacks();
@@ -145,14 +153,48 @@ class Admiral : public Agent {
   // port searches weigh these instead of every province it holds. Taken again when the list
   // or the sea layout changes.
   const std::vector<uint32_t>& ControlledPorts() const;
-  // A port of the country in its capital's area or region.
-  bool HasHomeRegionPort() const;
-  // A province the country controls has a naval base.
-  bool HasNavalBase() const;
   mutable std::vector<uint32_t> controlledPorts;
   mutable const Country* controlledPortsOf = nullptr;
   mutable uint64_t controlledPortsVersion = 0;
   mutable uint32_t controlledPortsLayout = 0;
+  // Of those, the ones with a naval base, in the same order: taken again when the ports are
+  // or the border epoch (which every naval base change moves) moves.
+  const std::vector<uint32_t>& ControlledNavalBases() const;
+  mutable std::vector<uint32_t> navalBases;
+  mutable const Country* navalBasesOf = nullptr;
+  mutable uint64_t navalBasesOfPorts = 0;
+  mutable uint32_t navalBasesLayout = 0;
+  mutable uint32_t navalBasesBorderEpoch = 0;
+  // HasHomeRegionPort's answer, kept while the ports and the capital stay.
+  mutable const Country* homeRegionPortOf = nullptr;
+  mutable uint64_t homeRegionPortPorts = 0;
+  mutable uint32_t homeRegionPortLayout = 0;
+  mutable uint32_t homeRegionPortCapital = 0;
+  mutable bool hasHomeRegionPort = false;
+  // HasNavalBase's answer without a naval base in a port: the walk over every province held
+  // is kept while that list, the naval bases (they move the border epoch) and the sea layout
+  // stay as they were.
+  struct NavalBaseAnswer {
+    const Country* of = nullptr;
+    uint64_t controlledVersion = 0;
+    uint32_t borderEpoch = 0;
+    uint32_t layout = 0;
+    bool operator==(const NavalBaseAnswer&) const = default;
+  };
+  mutable NavalBaseAnswer navalBaseAnswer;
+  mutable bool hasNavalBase = false;
+  // The provinces of the capital's area with a port and a naval base, in the area's order:
+  // taken again when the area, its list, the border epoch or the sea layout move.
+  const std::vector<Province*>& CapitalAreaBases(const CountryArea& area);
+  struct AreaBasesKey {
+    const CountryArea* area = nullptr;
+    uint64_t version = 0;
+    uint32_t borderEpoch = 0;
+    uint32_t layout = 0;
+    bool operator==(const AreaBasesKey&) const = default;
+  };
+  std::vector<Province*> capitalAreaBases;
+  AreaBasesKey capitalAreaBasesKey;
 
   // The coastal land provinces and the ports, in id order: the strikes weigh these instead of
   // walking the map for every fleet. Taken again when the sea layout changes.
@@ -210,4 +252,6 @@ class Admiral : public Agent {
   std::vector<uint32_t> homePorts;
   std::vector<AswArea> aswAreas;  // highest score first
   NavalUnit* mergingFleet = nullptr;
+  // The sea areas that score for the wolfpacks, kept for its storage.
+  std::vector<AswArea> wolfpackScores;
 };

@@ -8,6 +8,7 @@
 #include "ai/agents/King.h"
 #include "ai/plans/NavalAswPlan.h"
 #include "core/Log.h"
+#include "country/WarRecord.h"
 #include "events/SessionState.h"
 #include "platform/GameRandom.h"
 #include "world/Geography.h"
@@ -27,72 +28,131 @@ Province* FirstProvince(int32_t area) {
   return n ? n->value : nullptr;
 }
 
-struct AreaScore {
-  int32_t area = 0;
-  float score = 0.0f;
-};
-
-// The convoy countries listed in the shown provinces of each sea area, each once, in the order
-// first met. Convoy lists are filled as a game is read and only a few sea provinces have one:
-// the wolfpacks' scoring weighs these instead of reading every sea province for each country
-// at war. Taken again when an area's list, the sea layout (which also moves with the
-// provinces the map leaves out) or the convoy lists change.
-class SeaConvoyIndex {
+// The sea areas' province lists as an index over them was built: taken again when an area's
+// list or the sea layout (which also moves with the provinces the map leaves out) changes.
+class SeaAreaStamp {
  public:
-  static const SeaConvoyIndex& Current() {
-    static SeaConvoyIndex index;
-    if (!index.IsCurrent()) index.Build();
-    return index;
-  }
-
-  // Whether a country of the area's convoy lists is at war with the country.
-  bool ListsEnemyOf(const Country& country, int32_t area) const {
-    const auto at = static_cast<size_t>(area - kFirstSeaArea);
-    for (uint32_t i = first[at]; i < first[at + 1]; ++i)
-      if (country.IsAtWarWith(countries[i])) return true;
-    return false;
-  }
-
- private:
   bool IsCurrent() const {
-    if (!built || layout != Province::GetSeaLayoutEpoch() ||
-        convoyEpoch != Province::GetConvoyCountriesEpoch())
-      return false;
+    if (areaVersions.empty() || layout != Province::GetSeaLayoutEpoch()) return false;
     for (int32_t area = kFirstSeaArea; area < kAreaCount; ++area)
       if (AreaProvinces[area].GetVersion() != areaVersions[static_cast<size_t>(area - kFirstSeaArea)])
         return false;
     return true;
   }
-
-  void Build() {
+  void Take() {
     areaVersions.clear();
-    first.clear();
-    countries.clear();
-    for (int32_t area = kFirstSeaArea; area < kAreaCount; ++area) {
+    for (int32_t area = kFirstSeaArea; area < kAreaCount; ++area)
       areaVersions.push_back(AreaProvinces[area].GetVersion());
-      first.push_back(static_cast<uint32_t>(countries.size()));
-      const auto start = countries.size();
-      for (const ListNode<Province*>* n = AreaProvinces[area].GetHead(); n; n = n->next) {
-        const Province* p = n->deleted ? nullptr : n->value;
-        if (!p || p->hidden) continue;
-        for (const ListNode<uint32_t>* c = p->convoy_countries.GetHead(); c; c = c->next)
-          if (!c->deleted && std::find(countries.begin() + static_cast<std::ptrdiff_t>(start),
-                                       countries.end(), c->value) == countries.end())
-            countries.push_back(c->value);
-      }
-    }
-    first.push_back(static_cast<uint32_t>(countries.size()));
     layout = Province::GetSeaLayoutEpoch();
-    convoyEpoch = Province::GetConvoyCountriesEpoch();
-    built = true;
   }
 
-  std::vector<uint64_t> areaVersions;  // of the sea areas' province lists
-  std::vector<uint32_t> first;         // each sea area's first entry, and the end
-  std::vector<uint32_t> countries;
+ private:
+  std::vector<uint64_t> areaVersions;
   uint32_t layout = 0;
+};
+
+// The convoy countries listed in the provinces of each sea area, each once, in the order first
+// met: once of the shown provinces, once of all of them. Convoy lists are filled as a game is
+// read and only a few sea provinces have one: the wolfpacks' and the ASW areas' scoring weigh
+// these instead of reading every sea province for each country at war. Besides, each area's
+// latest convoy date. Taken again when the sea areas, the convoy lists or (the dates) a convoy
+// date change.
+class SeaConvoyIndex {
+ public:
+  // Current as to the convoy lists; the dates may be old.
+  static const SeaConvoyIndex& Current() { return Refreshed(false); }
+  // Current as to the lists and the dates.
+  static const SeaConvoyIndex& CurrentWithDates() { return Refreshed(true); }
+
+  // The sea areas whose shown provinces list a convoy country, in area order.
+  const std::vector<int32_t>& ListingAreas() const { return listingAreas; }
+
+  // Whether a country of the area's convoy lists is at war with the country.
+  bool ListsEnemyOf(const Country& country, int32_t area) const {
+    const auto at = static_cast<size_t>(area - kFirstSeaArea);
+    for (uint32_t i = shown.first[at]; i < shown.first[at + 1]; ++i)
+      if (IsAtWarRecord(country, shown.countries[i])) return true;
+    return false;
+  }
+
+  // Whether the area's ASW score may be above 0 for the country: a province lists the country
+  // or one it shares an alliance with, or had a convoy event less than 5 days before today.
+  bool MayNeedAsw(const Country& country, int32_t area, const GameDate& today) const {
+    const auto at = static_cast<size_t>(area - kFirstSeaArea);
+    if (5 - (DayCount(today) - latest[at]) > 0) return true;
+    const uint32_t self = country.GetIndex();
+    for (uint32_t i = all.first[at]; i < all.first[at + 1]; ++i)
+      if (all.countries[i] == self || country.GetRelationFlag37(all.countries[i])) return true;
+    return false;
+  }
+
+ private:
+  struct Lists {
+    std::vector<uint32_t> first;  // each sea area's first entry, and the end
+    std::vector<uint32_t> countries;
+  };
+
+  static SeaConvoyIndex& Refreshed(bool dates) {
+    static SeaConvoyIndex index;
+    if (!index.stamp.IsCurrent()) {
+      index.stamp.Take();
+      index.BuildLists();
+      index.BuildDates();
+    } else {
+      if (index.convoyEpoch != Province::GetConvoyCountriesEpoch()) index.BuildLists();
+      if (dates && index.dateEpoch != Province::GetConvoyDateEpoch()) index.BuildDates();
+    }
+    return index;
+  }
+
+  static int32_t DayCount(const GameDate& date) { return date.day + 30 * (date.month + 12 * date.year); }
+
+  static void Add(std::vector<uint32_t>& countries, size_t start, const Province& p) {
+    for (const ListNode<uint32_t>* c = p.convoy_countries.GetHead(); c; c = c->next)
+      if (!c->deleted && std::find(countries.begin() + static_cast<std::ptrdiff_t>(start), countries.end(),
+                                   c->value) == countries.end())
+        countries.push_back(c->value);
+  }
+
+  void BuildLists() {
+    shown = {};
+    all = {};
+    listingAreas.clear();
+    for (int32_t area = kFirstSeaArea; area < kAreaCount; ++area) {
+      const auto shownStart = shown.countries.size();
+      const auto allStart = all.countries.size();
+      shown.first.push_back(static_cast<uint32_t>(shownStart));
+      all.first.push_back(static_cast<uint32_t>(allStart));
+      for (const ListNode<Province*>* n = AreaProvinces[area].GetHead(); n; n = n->next) {
+        const Province* p = n->deleted ? nullptr : n->value;
+        if (!p) continue;
+        if (!p->hidden) Add(shown.countries, shownStart, *p);
+        Add(all.countries, allStart, *p);
+      }
+      if (shown.countries.size() > shownStart) listingAreas.push_back(area);
+    }
+    shown.first.push_back(static_cast<uint32_t>(shown.countries.size()));
+    all.first.push_back(static_cast<uint32_t>(all.countries.size()));
+    convoyEpoch = Province::GetConvoyCountriesEpoch();
+  }
+
+  void BuildDates() {
+    latest.assign(static_cast<size_t>(kAreaCount - kFirstSeaArea), INT32_MIN / 2);
+    for (int32_t area = kFirstSeaArea; area < kAreaCount; ++area) {
+      int32_t& day = latest[static_cast<size_t>(area - kFirstSeaArea)];
+      for (const ListNode<Province*>* n = AreaProvinces[area].GetHead(); n; n = n->next)
+        if (const Province* p = n->deleted ? nullptr : n->value) day = std::max(day, DayCount(p->convoy));
+    }
+    dateEpoch = Province::GetConvoyDateEpoch();
+  }
+
+  SeaAreaStamp stamp;
+  Lists shown;
+  Lists all;
+  std::vector<int32_t> listingAreas;
+  std::vector<int32_t> latest;  // of each sea area's convoy dates, as a day count
   uint32_t convoyEpoch = 0;
-  bool built = false;
+  uint32_t dateEpoch = 0;
 };
 
 }  // namespace
@@ -135,6 +195,16 @@ void Admiral::AddAswArea(int32_t area) {
     if (record.area == area) return;
   auto at = std::find_if(aswAreas.begin(), aswAreas.end(), [s](const AswArea& r) { return r.score < s; });
   aswAreas.insert(at, AswArea{area, s});
+}
+
+void Admiral::CollectAswAreas() {
+  aswAreas.clear();
+  if (!country || !country->GetCapitalArea()) return;
+  const SeaConvoyIndex& convoys = SeaConvoyIndex::CurrentWithDates();
+  const GameDate today = GetGameDate();
+  for (int32_t area = kFirstSeaArea; area < kAreaCount; ++area)
+    if (convoys.MayNeedAsw(*country, area, today) && !IgnoresArea(area) && !AreaProvinces[area].IsEmpty())
+      AddAswArea(area);
 }
 
 void Admiral::NotifyConvoyAttacked(Country* convoyOwner, Province* province) {
@@ -223,13 +293,14 @@ void Admiral::AssignWolfpacks() {
   if (!country->IsAtWar()) return;
   const uint32_t self = country->GetIndex();
   const SeaConvoyIndex& convoyLists = SeaConvoyIndex::Current();
-  std::vector<AreaScore> scores(kAreaCount);
-  for (int32_t area = 0; area < kFirstSeaArea; ++area) scores[area] = {area, -1.0f};
-  for (int32_t area = kFirstSeaArea; area < kAreaCount; ++area) {
-    scores[area].area = area;
+  // Only sea areas may score: the others are never chosen.
+  // Only enemy convoys score; the hunters there take away. An area without any never scores
+  // above 0 and is left out unread, as is any other that does not score above 0: such an area
+  // is never chosen nor kept. The others are listed in area order.
+  std::vector<AswArea>& scores = wolfpackScores;
+  scores.clear();
+  for (int32_t area : convoyLists.ListingAreas()) {
     float s = 0.0f;
-    // Only enemy convoys score; the hunters there take away. Without any the area never
-    // scores above 0, and it is left at 0 unread.
     if (convoyLists.ListsEnemyOf(*country, area))
       for (const ListNode<Province*>* n = AreaProvinces[area].GetHead(); n; n = n->next) {
         Province* p = n->deleted ? nullptr : n->value;
@@ -248,18 +319,21 @@ void Admiral::AssignWolfpacks() {
       s += static_cast<float>(platform::GameRand() % (static_cast<int32_t>(s) + 1));
       if (IgnoresArea(area)) s = -1.0f;
     }
-    scores[area].score = s;
+    if (s > 0.0f) scores.push_back(AswArea{area, s});
   }
   const GameDate today = GetGameDate();
   std::vector<NavalUnit*> candidates;
   for (NavalUnit* w : Snapshot(subFleets)) {
     const Province* target = GetProvince(w->mission.target);
     const int32_t a = target ? target->area : 0;
-    const bool areaScores = a > 0 && a < kAreaCount && scores[a].area > kNoArea && scores[a].score > 0.0f;
+    // An area once kept no longer answers to its index.
+    const auto at = std::find_if(scores.begin(), scores.end(), [a](const AswArea& r) { return r.area == a; });
+    AswArea* record = at != scores.end() && a > kNoArea ? &*at : nullptr;
+    const bool areaScores = record && record->score > 0.0f;
     if (!NeedsRefit(*w)) {
       if (w->mission.GetKind() == MISSION_CONVOY_RAIDING && DaysBetween(w->mission.startdate, today) < kRaidingDays &&
           areaScores) {
-        scores[a].area = kNoArea;
+        record->area = kNoArea;
       } else {
         candidates.push_back(w);
       }
@@ -269,14 +343,14 @@ void Admiral::AssignWolfpacks() {
       if (Commands(w) && !w->IsMoving() && base && base->GetNavalBase()) Send(w, w->base);
     }
   }
-  const auto usable = [](const AreaScore& r) {
+  const auto usable = [](const AswArea& r) {
     return r.score > 0.0f && r.area > kNoArea && !AreaProvinces[r.area].IsEmpty();
   };
   // Only usable areas are ever chosen, and an area once chosen is marked unusable: the few
   // usable ones alone are ranked. Whole scores rank them; ties keep their index order on
   // every machine.
-  std::erase_if(scores, [&](const AreaScore& r) { return !usable(r); });
-  std::stable_sort(scores.begin(), scores.end(), [](const AreaScore& x, const AreaScore& y) {
+  std::erase_if(scores, [&](const AswArea& r) { return !usable(r); });
+  std::stable_sort(scores.begin(), scores.end(), [](const AswArea& x, const AswArea& y) {
     return std::trunc(x.score) > std::trunc(y.score);
   });
   const auto order = [&](NavalUnit* w, uint32_t kind, uint32_t targetId, bool byDay, bool byNight) {
@@ -288,8 +362,8 @@ void Admiral::AssignWolfpacks() {
       remaining.push_back(w);
       continue;
     }
-    AreaScore* found = nullptr;
-    for (AreaScore& r : scores) {
+    AswArea* found = nullptr;
+    for (AswArea& r : scores) {
       if (!usable(r)) continue;
       const Province* t = FirstProvince(r.area);
       if (t && w->IsProvinceInRange(t->GetId(), MISSION_CONVOY_RAIDING)) {
@@ -309,8 +383,8 @@ void Admiral::AssignWolfpacks() {
   }
   for (NavalUnit* w : remaining) {
     if (!Commands(w) || w->mission.GetKind() == MISSION_REBASE || w->divisions.IsEmpty()) continue;
-    AreaScore* found = nullptr;
-    for (AreaScore& r : scores)
+    AswArea* found = nullptr;
+    for (AswArea& r : scores)
       if (usable(r)) {
         found = &r;
         break;

@@ -9,6 +9,7 @@
 #include "ai/agents/King.h"
 #include "core/Log.h"
 #include "country/AIPreferences.h"
+#include "country/WarRecord.h"
 #include "events/SessionState.h"
 #include "platform/GameRandom.h"
 #include "rules/Combat.h"
@@ -130,7 +131,7 @@ const std::vector<uint32_t>& Admiral::EnemyPorts() {
   enemiesScratch.clear();
   for (uint32_t k = 0; k < static_cast<uint32_t>(kCountryCount); ++k) {
     const Country* enemy = CountryTable[k];
-    if (enemy && country->IsAtWarWith(enemy->GetIndex()))
+    if (enemy && IsAtWarRecord(*country, enemy->GetIndex()))
       enemiesScratch.push_back({enemy, enemy->controlled_provinces.GetVersion()});
   }
   if (listedPortsLayout != strikeListEpoch || enemiesScratch != listedPortsEnemies) {
