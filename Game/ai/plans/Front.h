@@ -225,6 +225,7 @@ class Front : public CAIPlan {
   std::vector<uint32_t> enemyIds, metIds;
   std::vector<Unit*> unitScratch;
   std::vector<uint32_t> rearScratch, rearCopy;
+  std::vector<int32_t> rearLineScores;
 
   uint8_t busy = 0;
   uint8_t dismissed = 0;

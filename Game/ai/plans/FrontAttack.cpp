@@ -33,7 +33,7 @@ using namespace frontunits;
 namespace {
 
 bool IsPassableNeighbour(const Province* a, uint32_t b) {
-  return garrison::AnyPassableNeighbour(a, [b](const Province& n) { return n.GetId() == b; });
+  return AnyPassableNeighbourId(a, [b](uint32_t id) { return id == b; });
 }
 
 bool PathCrosses(const Unit& unit, uint32_t provinceId) {
@@ -158,7 +158,7 @@ int Front::PlanAttacks(int) {
       continue;
     weighed.emplace_back(r, c);
     if (!flanking.empty() &&
-        garrison::AnyPassableNeighbour(p, [&](const Province& n) { return Has(flanking, n.GetId()); }))
+        AnyPassableNeighbourId(p, [&](uint32_t id) { return Has(flanking, id); }))
       r->flankThreat = 1;
     const int32_t v = TargetValue(*p, *country, r->sharedTarget != 0, r->flankThreat != 0);
     if (p->HasNoInfrastructure()) continue;

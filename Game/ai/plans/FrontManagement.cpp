@@ -213,7 +213,8 @@ void Front::MeasureProvince(FrontProvince& record, float& sumThreat, float& sumE
   defenceStrength += record.defenceStrength;
 
   int32_t friendlyCount = 0, adjacent = 0;
-  bool lastBordersEnemy = true;
+  // Only the last friendly neighbour's own enemy borders count: it is asked once, after the walk.
+  const Province* lastFriendly = nullptr;
   record.noEnemyInfrastructure = 1;
   // The enemy neighbours met from this province, by province id.
   metIds.clear();
@@ -257,11 +258,12 @@ void Front::MeasureProvince(FrontProvince& record, float& sumThreat, float& sumE
     } else if (c == country || c->GetRelationFlag37(self)) {
       ++friendlyCount;
       if (FrontProvince* held = FindProvince(n->GetId()); held && held != &record) record.AddNeighbour(held);
-      lastBordersEnemy = false;
-      garrison::ForEachPassableNeighbour(
-          n, [&](Province& m) { lastBordersEnemy = lastBordersEnemy || AtWarWith(*country, m.controller); });
+      lastFriendly = n;
     }
   }
+  const bool lastBordersEnemy =
+      !lastFriendly || garrison::AnyPassableNeighbour(
+                           lastFriendly, [&](const Province& m) { return AtWarWith(*country, m.controller); });
   friendlyNeighbourCount += friendlyCount;
   record.friendlyNeighbours = friendlyCount;
   record.exposed = friendlyCount < 2 && lastBordersEnemy ? 1 : 0;
