@@ -588,8 +588,9 @@ void King::SendToFront(Front* front, LandUnit* army) {
 
 int King::ServeFrontRequest(int divisions, Front* front, int provinceId) {
   if (!country || !front) return 0;
-  AILog("%s: Front %s urgently requests %d more divisions.", NameOf(country), front->GetProvinceNames().c_str(),
-        divisions);
+  if (IsAILogHeard())
+    AILog("%s: Front %s urgently requests %d more divisions.", NameOf(country), front->GetProvinceNames().c_str(),
+          divisions);
   Province* target = GetProvince(static_cast<uint32_t>(provinceId));
   const Area* area = AreaOf(target);
   if (!area) return 0;
@@ -638,7 +639,8 @@ int King::ServeFrontRequest(int divisions, Front* front, int provinceId) {
               static_cast<float>(other->GetEnemyDivisions()) / std::max(static_cast<float>(left), 0.00001f);
           if (ours < theirs) continue;
         }
-        from = std::string("Front ") + other->GetProvinceNames();
+        // The names only for the trace.
+        from = IsAILogHeard() ? std::string("Front ") + other->GetProvinceNames() : "Front";
       }
       if (!(score < bestScore)) continue;
       if (!at->HasNoInfrastructure() && at != target && !LandPathAvoidsBareProvinces(u, at, target)) continue;

@@ -127,6 +127,8 @@ int Front::PlanAttacks(int) {
       const Country* by = n.controller;
       if (n.IsSea() || !by) return;
       if (by == c || c->relations.IsAllied(by->GetIndex())) ++held;
+      // Most friendly neighbours lie in no front or in this one; once shared, the target stays so.
+      if (r->sharedTarget || !n.front || n.front == static_cast<const AIObject*>(this)) return;
       if (by == country || by->GetRelationFlag37(self))
         if (auto* other = dynamic_cast<Front*>(n.front);
             other && other != this && other->country == country && other->GetProvinceCount() > 0)
@@ -195,6 +197,18 @@ int Front::PlanAttacks(int) {
   const float misc26 = GetMiscCombat(26);
   const auto leaderLimit = [](const Unit* u) { return u->GetLeader()->GetMaxDivisions(); };
 
+  // The country's units on a mission against a candidate, by id in the list's order. The orders
+  // below aim only at the target being weighed and a new army has no mission, so no unit outside
+  // these comes to be under way to a later target; each is tested in full when its turn comes.
+  std::vector<std::pair<uint32_t, TypedId>> onMission;
+  garrison::ForEachLive(country->units, [&](Unit* u) {
+    if (u->mission.type == MISSION_NONE) return;
+    const uint32_t target = u->mission.target;
+    if (std::any_of(candidates.begin(), candidates.end(),
+                    [target](const FrontProvince* r) { return r->GetProvinceId() == target; }))
+      onMission.emplace_back(target, *u->GetTypedId());
+  });
+
   // Each target's launch provinces and the origins of its attackers; the room is kept
   // from one target to the next.
   std::vector<FrontProvince*> launch;
@@ -226,13 +240,15 @@ int Front::PlanAttacks(int) {
 
     r->attackers.RemoveAll();
     locations.clear();
-    garrison::ForEachLive(country->units, [&](Unit* u) {
-      if (!Alive(u) || !u->IsLand() || !u->IsMoving() || u->mission.type == MISSION_NONE ||
-          u->mission.target != pid)
-        return;
+    for (const auto& [target, id] : onMission) {
+      if (target != pid) continue;
+      Unit* u = UnitById(id);
+      if (!u || u->owner != country || !Alive(u) || !u->IsLand() || !u->IsMoving() ||
+          u->mission.type == MISSION_NONE || u->mission.target != pid)
+        continue;
       r->attackers.AddTail(u);
       if (!Has(locations, u->location)) locations.push_back(u->location);
-    });
+    }
     const std::vector<Unit*> underWay = Snapshot(r->attackers);
     int32_t newOrigins = 0;
     const auto odds = [&] {

@@ -309,8 +309,9 @@ void Front::Panic(int32_t ownDivisions) {
     }
   });
   if (!target) return;
-  AILog("%s: Front %s, with %d divisions, panics and requests more divisions!",
-        country->GetName() ? country->GetName() : "", GetProvinceNames().c_str(), ownDivisions);
+  if (IsAILogHeard())
+    AILog("%s: Front %s, with %d divisions, panics and requests more divisions!",
+          country->GetName() ? country->GetName() : "", GetProvinceNames().c_str(), ownDivisions);
   lastRequest = n;
   lastRequestProvince = target->GetProvinceId();
   if (King* king = GetKing()) king->ServeFrontRequest(n, this, static_cast<int>(lastRequestProvince));
