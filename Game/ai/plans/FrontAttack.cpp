@@ -228,7 +228,8 @@ int Front::PlanAttacks(int) {
       if (!IsPassableNeighbour(q, pid)) return;
       f->sortKey = 0;
       garrison::ForEachPassableNeighbour(q, [&](Province& n) {
-        f->sortKey += n.controller && country->IsAtWarWith(n.controller->GetIndex()) ? 1 : 0;
+        f->sortKey +=
+            n.controller && n.controller != country && country->IsAtWarWith(n.controller->GetIndex()) ? 1 : 0;
       });
       launch.push_back(f);
     });

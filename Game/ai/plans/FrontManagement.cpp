@@ -29,8 +29,9 @@ namespace {
 constexpr int32_t kTerrainPlains = 0;
 constexpr int32_t kMechanized = 3, kLightArmor = 4, kBergsjaeger = 8;
 
+// Most provinces and units asked about are the country's own: never at war with itself.
 bool AtWarWith(const Country& country, const Country* other) {
-  return other && country.IsAtWarWith(other->GetIndex());
+  return other && other != &country && country.IsAtWarWith(other->GetIndex());
 }
 
 // The war flag of the country's relation entry for the unit's owner.
@@ -101,7 +102,7 @@ void Front::Manage() {
   while (ListNode<FrontProvince*>* n = enemyProvinces.GetHead()) {
     FrontProvince* record = n->value;
     enemyProvinces.RemoveNode(n);
-    delete record;
+    if (record) spareEnemyRecords.push_back(record);
   }
   // The enemy provinces recorded so far, by province id.
   enemyIds.clear();
@@ -231,7 +232,7 @@ void Front::MeasureProvince(FrontProvince& record, float& sumThreat, float& sumE
       FrontProvince* enemy = nullptr;
       if (std::find(enemyIds.begin(), enemyIds.end(), nid) == enemyIds.end()) {
         enemyIds.push_back(nid);
-        enemy = new FrontProvince(nid);
+        enemy = NewEnemyRecord(nid);
       }
       const bool river = link.kind == 1 || link.kind == 2;
       float strength = 0.0f;
