@@ -223,9 +223,13 @@ bool King::CheckFronts() {
 }
 
 void King::BuildFrontsIn(AreaGroup& theatre) {
-  List<Province*> provinces;
-  theatre.CollectProvinces(provinces);
-  for (Province* p : Snapshot(provinces)) {
+  // The theatre's provinces area by area, as AreaGroup::CollectProvinces lists them, taken
+  // before the loop changes the fronts; the room is kept from one theatre to the next.
+  std::vector<Province*>& theatreProvinces = theatreScratch;
+  theatreProvinces.clear();
+  ForEachLive(theatre.areas,
+              [&](CountryArea* a) { ForEachLive(a->provinces, [&](Province* p) { theatreProvinces.push_back(p); }); });
+  for (Province* p : theatreProvinces) {
     // 1. The province's own front.
     if (p->front) {
       Front* own = FindOwnFront(p->front);
