@@ -216,7 +216,8 @@ TEST_F(FrontSectorTest, ARecordUsedAgainIsAsNew) {
   used.value = used.first = used.second = 4;
   used.mark = used.markA = used.markB = 1;
   used.divisions = used.supportDivisions = used.friendlyNeighbours = used.adjacentEnemyDivisions = 3;
-  used.defenceStrength = used.threat = used.defenceBonus = used.effectiveThreat = used.worth = used.oddsBonus = 2.5f;
+  used.defenceStrength = used.threat = used.defenceBonus = used.effectiveThreat = used.worth =
+      used.oddsBonus = 2.5f;
   used.exposed = used.flankThreat = used.noEnemyInfrastructure = used.strongEnough = used.sharedTarget = 1;
   used.donorDepth = used.sortKey = 6;
   used.Reuse(5);
@@ -235,14 +236,16 @@ TEST_F(FrontSectorTest, ARecordUsedAgainIsAsNew) {
   EXPECT_EQ(used.mark, fresh.mark);
   EXPECT_EQ(used.markA, fresh.markA);
   EXPECT_EQ(used.markB, fresh.markB);
-  for (auto field : {&FrontProvince::divisions, &FrontProvince::supportDivisions, &FrontProvince::friendlyNeighbours,
-                     &FrontProvince::adjacentEnemyDivisions, &FrontProvince::donorDepth, &FrontProvince::sortKey})
+  for (auto field :
+       {&FrontProvince::divisions, &FrontProvince::supportDivisions, &FrontProvince::friendlyNeighbours,
+        &FrontProvince::adjacentEnemyDivisions, &FrontProvince::donorDepth, &FrontProvince::sortKey})
     EXPECT_EQ(used.*field, fresh.*field);
   for (auto field : {&FrontProvince::defenceStrength, &FrontProvince::threat, &FrontProvince::defenceBonus,
                      &FrontProvince::effectiveThreat, &FrontProvince::worth, &FrontProvince::oddsBonus})
     EXPECT_EQ(used.*field, fresh.*field);
-  for (auto field : {&FrontProvince::exposed, &FrontProvince::flankThreat, &FrontProvince::noEnemyInfrastructure,
-                     &FrontProvince::strongEnough, &FrontProvince::sharedTarget})
+  for (auto field :
+       {&FrontProvince::exposed, &FrontProvince::flankThreat, &FrontProvince::noEnemyInfrastructure,
+        &FrontProvince::strongEnough, &FrontProvince::sharedTarget})
     EXPECT_EQ(used.*field, fresh.*field);
 }
 

@@ -227,8 +227,9 @@ void King::BuildFrontsIn(AreaGroup& theatre) {
   // before the loop changes the fronts; the room is kept from one theatre to the next.
   std::vector<Province*>& theatreProvinces = theatreScratch;
   theatreProvinces.clear();
-  ForEachLive(theatre.areas,
-              [&](CountryArea* a) { ForEachLive(a->provinces, [&](Province* p) { theatreProvinces.push_back(p); }); });
+  ForEachLive(theatre.areas, [&](CountryArea* a) {
+    ForEachLive(a->provinces, [&](Province* p) { theatreProvinces.push_back(p); });
+  });
   for (Province* p : theatreProvinces) {
     // 1. The province's own front.
     if (p->front) {
@@ -593,8 +594,8 @@ void King::SendToFront(Front* front, LandUnit* army) {
 int King::ServeFrontRequest(int divisions, Front* front, int provinceId) {
   if (!country || !front) return 0;
   if (IsAILogHeard())
-    AILog("%s: Front %s urgently requests %d more divisions.", NameOf(country), front->GetProvinceNames().c_str(),
-          divisions);
+    AILog("%s: Front %s urgently requests %d more divisions.", NameOf(country),
+          front->GetProvinceNames().c_str(), divisions);
   Province* target = GetProvince(static_cast<uint32_t>(provinceId));
   const Area* area = AreaOf(target);
   if (!area) return 0;

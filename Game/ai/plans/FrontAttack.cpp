@@ -159,8 +159,7 @@ int Front::PlanAttacks(int) {
         (!p->area_object || AreaSize(p) > 1 || !r->defenders.IsEmpty()))
       continue;
     weighed.emplace_back(r, c);
-    if (!flanking.empty() &&
-        AnyPassableNeighbourId(p, [&](uint32_t id) { return Has(flanking, id); }))
+    if (!flanking.empty() && AnyPassableNeighbourId(p, [&](uint32_t id) { return Has(flanking, id); }))
       r->flankThreat = 1;
     const int32_t v = TargetValue(*p, *country, r->sharedTarget != 0, r->flankThreat != 0);
     if (p->HasNoInfrastructure()) continue;

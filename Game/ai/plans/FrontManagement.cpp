@@ -263,8 +263,9 @@ void Front::MeasureProvince(FrontProvince& record, float& sumThreat, float& sumE
     }
   }
   const bool lastBordersEnemy =
-      !lastFriendly || garrison::AnyPassableNeighbour(
-                           lastFriendly, [&](const Province& m) { return AtWarWith(*country, m.controller); });
+      !lastFriendly || garrison::AnyPassableNeighbour(lastFriendly, [&](const Province& m) {
+        return AtWarWith(*country, m.controller);
+      });
   friendlyNeighbourCount += friendlyCount;
   record.friendlyNeighbours = friendlyCount;
   record.exposed = friendlyCount < 2 && lastBordersEnemy ? 1 : 0;

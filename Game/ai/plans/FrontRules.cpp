@@ -72,7 +72,8 @@ bool FrontRules::IsPassiveAgainst(uint32_t enemy) const {
   // Only an enemy the preferences name can be left alone: for any other nothing below is asked
   // and nothing drawn.
   const auto named = [enemy](const std::vector<CountryValue>& values) {
-    return std::any_of(values.begin(), values.end(), [enemy](const CountryValue& v) { return v.country == enemy; });
+    return std::any_of(values.begin(), values.end(),
+                       [enemy](const CountryValue& v) { return v.country == enemy; });
   };
   if (!named(prefs.passivity) && !named(prefs.enemy_handicap)) return false;
   if (const Country* other = GetCountryByIndex(static_cast<int32_t>(enemy)); other && other->IsUnderPlayerMilitaryControl())
