@@ -137,6 +137,8 @@ std::function<void(const char*)> g_aiLogListener;
 
 void SetAILogListener(std::function<void(const char* line)> listener) { g_aiLogListener = std::move(listener); }
 
+bool IsAILogHeard() { return static_cast<bool>(g_aiLogListener); }
+
 void AILog(const char* format, ...) {
   if (!g_aiLogListener || !format) return;
   va_list args;

@@ -31,6 +31,8 @@ void DebugTrace(const char* format, ...) QOR_PRINTF(1, 2);
 // formatted then.
 void AILog(const char* format, ...) QOR_PRINTF(1, 2);
 void SetAILogListener(std::function<void(const char* line)> listener);
+// Whether anyone listens: a trace line's costly arguments need not be made otherwise.
+bool IsAILogHeard();
 
 // Set when the command line is "DEBUG": event processing then traces every event to
 // savedebug.txt.

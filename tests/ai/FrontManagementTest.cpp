@@ -231,6 +231,48 @@ TEST_F(FrontManagementTest, TheRearFollowsTheMapFromTickToTick) {
   }
 }
 
+// Behind 4 lie 3 and, beyond 8 and 9, province 10, which faces the player's 6. The rear of a
+// one-province front is one province: hard ground goes first, then the province with the
+// fewest frontline neighbours; what the rear keeps changes as the map does.
+class FrontRearTest : public FrontManagementTest {
+ protected:
+  void AddToMap() override {
+    FrontManagementTest::AddToMap();
+    for (uint32_t id : {8u, 9u, 10u}) Land(id, computer);
+    for (auto [a, b] : std::vector<std::pair<uint32_t, uint32_t>>{{4, 8}, {4, 9}, {8, 10}, {9, 10}, {10, 6}})
+      Connect(a, b);
+  }
+};
+
+TEST_F(FrontRearTest, TheRearIsThinnedToHalfTheLine) {
+  Front* front = Open({4});
+  Give(front, Held(computer, 4, 2));
+  const auto rear = [&] {
+    std::vector<uint32_t> ids;
+    for (const ListNode<uint32_t>* n = front->GetRearProvinces().GetHead(); n; n = n->next)
+      if (!n->deleted) ids.push_back(n->value);
+    return ids;
+  };
+  struct Step {
+    const char* what;
+    int32_t terrain8;  // of province 8
+    Country* holder6;  // of province 6, which 10 faces
+    bool warWith7;     // makes 2, beside 3, a front line
+    std::vector<uint32_t> kept;
+  } steps[] = {
+      {"8 is mountains; 9 has two frontline neighbours, 3 one", 2, player, false, {9}},
+      {"3 between two front lines, 8 and 9 beside one", 0, computer, true, {3}},
+      {"all three beside two: the first go", 0, player, true, {9}},
+  };
+  for (const Step& step : steps) {
+    GetProvince(8)->terrain = step.terrain8;
+    Land(6, step.holder6);
+    computer->relations.Get(7).war = other->relations.Get(4).war = step.warWith7 ? 1 : 0;
+    front->ManageReserves();
+    EXPECT_EQ(rear(), step.kept) << step.what;
+  }
+}
+
 TEST_F(FrontManagementTest, ARecoveredReserveArmyRejoinsButAnHQNever) {
   Front* front = Open({4});
   LandUnit* rested = Give(front, Held(computer, 3, 2, 0.96f));

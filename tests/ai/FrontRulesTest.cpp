@@ -147,6 +147,20 @@ TEST_F(FrontRulesTest, PassivityFiftyHoldsBackThreeTimesInFour) {
   CountryControllerTable[7] = 0;
 }
 
+// Only an enemy the passivity list names draws from the game's generator; one that no list
+// names, or only the handicap list, draws nothing.
+TEST_F(FrontRulesTest, OnlyANamedEnemyDrawsFromTheGenerator) {
+  prefs.passivity.push_back({7, 50});
+  prefs.enemy_handicap.push_back({9, 30});
+  platform::GameSrand(777);
+  for (uint32_t enemy : {8u, 9u, 6u}) {
+    EXPECT_FALSE(Rules().IsPassiveAgainst(enemy)) << enemy;
+    EXPECT_EQ(platform::GameRandom().State(), 777u) << "nothing drawn for " << enemy;
+  }
+  Rules().IsPassiveAgainst(7);
+  EXPECT_NE(platform::GameRandom().State(), 777u) << "the named enemy draws";
+}
+
 // A 30-day handicap: the 1st to the 30th of a month is 29 days, to the next 1st 30.
 TEST_F(FrontRulesTest, WarDaysCountThirtyDayMonths) {
   const GameDate start(0, 0, 4, 1940);

@@ -203,6 +203,52 @@ TEST_F(FrontSectorTest, ResetKeepsTheProvinceAndTheKeptFlag) {
   EXPECT_TRUE(sector.neighbours.IsEmpty());
 }
 
+// A record used again for another province is a new record of it: every pass value, list and
+// flag as a fresh one has them.
+TEST_F(FrontSectorTest, ARecordUsedAgainIsAsNew) {
+  FrontProvince used(3), other(2);
+  used.keptFlag = 1;
+  used.values[5] = 9;
+  used.flags[0] = used.flags[1] = 1;
+  used.defenders.AddTail(Army(us, 1, 1));
+  used.attackers.AddTail(Army(them, 2, 1));
+  used.AddNeighbour(&other);
+  used.value = used.first = used.second = 4;
+  used.mark = used.markA = used.markB = 1;
+  used.divisions = used.supportDivisions = used.friendlyNeighbours = used.adjacentEnemyDivisions = 3;
+  used.defenceStrength = used.threat = used.defenceBonus = used.effectiveThreat = used.worth =
+      used.oddsBonus = 2.5f;
+  used.exposed = used.flankThreat = used.noEnemyInfrastructure = used.strongEnough = used.sharedTarget = 1;
+  used.donorDepth = used.sortKey = 6;
+  used.Reuse(5);
+  const FrontProvince fresh(5);
+  EXPECT_EQ(used.GetProvinceId(), fresh.GetProvinceId());
+  EXPECT_EQ(used.keptFlag, fresh.keptFlag);
+  for (int i = 0; i < 14; ++i) EXPECT_EQ(used.values[i], fresh.values[i]) << i;
+  EXPECT_EQ(used.flags[0], fresh.flags[0]);
+  EXPECT_EQ(used.flags[1], fresh.flags[1]);
+  EXPECT_TRUE(used.defenders.IsEmpty());
+  EXPECT_TRUE(used.attackers.IsEmpty());
+  EXPECT_TRUE(used.neighbours.IsEmpty());
+  EXPECT_EQ(used.value, fresh.value);
+  EXPECT_EQ(used.first, fresh.first);
+  EXPECT_EQ(used.second, fresh.second);
+  EXPECT_EQ(used.mark, fresh.mark);
+  EXPECT_EQ(used.markA, fresh.markA);
+  EXPECT_EQ(used.markB, fresh.markB);
+  for (auto field :
+       {&FrontProvince::divisions, &FrontProvince::supportDivisions, &FrontProvince::friendlyNeighbours,
+        &FrontProvince::adjacentEnemyDivisions, &FrontProvince::donorDepth, &FrontProvince::sortKey})
+    EXPECT_EQ(used.*field, fresh.*field);
+  for (auto field : {&FrontProvince::defenceStrength, &FrontProvince::threat, &FrontProvince::defenceBonus,
+                     &FrontProvince::effectiveThreat, &FrontProvince::worth, &FrontProvince::oddsBonus})
+    EXPECT_EQ(used.*field, fresh.*field);
+  for (auto field :
+       {&FrontProvince::exposed, &FrontProvince::flankThreat, &FrontProvince::noEnemyInfrastructure,
+        &FrontProvince::strongEnough, &FrontProvince::sharedTarget})
+    EXPECT_EQ(used.*field, fresh.*field);
+}
+
 // Which of our provinces hold a front line: a hostile neighbour over a passable link, both
 // with infrastructure.
 TEST_F(FrontSectorTest, FrontLineProvinces) {

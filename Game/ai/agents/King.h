@@ -309,6 +309,8 @@ class King : public CAIAgent {
   // Units lent by the last sharing of forces: their change of control is still on its way,
   // so turning units over must not lend them again.
   std::vector<TypedId> lentUnits;
+  // Room for the provinces of the theatre whose fronts are being built.
+  std::vector<Province*> theatreScratch;
   Researcher* researcher = nullptr;            // a child
   ForeignMinister* foreignMinister = nullptr;  // a child
   ProductionAgent* productionAgent = nullptr;  // a child

@@ -223,9 +223,14 @@ bool King::CheckFronts() {
 }
 
 void King::BuildFrontsIn(AreaGroup& theatre) {
-  List<Province*> provinces;
-  theatre.CollectProvinces(provinces);
-  for (Province* p : Snapshot(provinces)) {
+  // The theatre's provinces area by area, as AreaGroup::CollectProvinces lists them, taken
+  // before the loop changes the fronts; the room is kept from one theatre to the next.
+  std::vector<Province*>& theatreProvinces = theatreScratch;
+  theatreProvinces.clear();
+  ForEachLive(theatre.areas, [&](CountryArea* a) {
+    ForEachLive(a->provinces, [&](Province* p) { theatreProvinces.push_back(p); });
+  });
+  for (Province* p : theatreProvinces) {
     // 1. The province's own front.
     if (p->front) {
       Front* own = FindOwnFront(p->front);
@@ -588,8 +593,9 @@ void King::SendToFront(Front* front, LandUnit* army) {
 
 int King::ServeFrontRequest(int divisions, Front* front, int provinceId) {
   if (!country || !front) return 0;
-  AILog("%s: Front %s urgently requests %d more divisions.", NameOf(country), front->GetProvinceNames().c_str(),
-        divisions);
+  if (IsAILogHeard())
+    AILog("%s: Front %s urgently requests %d more divisions.", NameOf(country),
+          front->GetProvinceNames().c_str(), divisions);
   Province* target = GetProvince(static_cast<uint32_t>(provinceId));
   const Area* area = AreaOf(target);
   if (!area) return 0;
@@ -638,7 +644,8 @@ int King::ServeFrontRequest(int divisions, Front* front, int provinceId) {
               static_cast<float>(other->GetEnemyDivisions()) / std::max(static_cast<float>(left), 0.00001f);
           if (ours < theirs) continue;
         }
-        from = std::string("Front ") + other->GetProvinceNames();
+        // The names only for the trace.
+        from = IsAILogHeard() ? std::string("Front ") + other->GetProvinceNames() : "Front";
       }
       if (!(score < bestScore)) continue;
       if (!at->HasNoInfrastructure() && at != target && !LandPathAvoidsBareProvinces(u, at, target)) continue;

@@ -80,6 +80,16 @@ void Front::FreeRecords() {
     enemyProvinces.RemoveNode(n);
     delete record;
   }
+  for (FrontProvince* record : spareEnemyRecords) delete record;
+  spareEnemyRecords.clear();
+}
+
+FrontProvince* Front::NewEnemyRecord(uint32_t provinceId) {
+  if (spareEnemyRecords.empty()) return new FrontProvince(provinceId);
+  FrontProvince* record = spareEnemyRecords.back();
+  spareEnemyRecords.pop_back();
+  record->Reuse(provinceId);
+  return record;
 }
 
 void Front::Deactivate() {
@@ -207,7 +217,7 @@ bool Front::FacesEnemy(uint32_t provinceId) const {
   // The buildings, apart from the record, only when an enemy is next door.
   return garrison::AnyPassableNeighbour(p,
                                         [&](const Province& n) {
-                                          return !n.IsSea() && n.controller &&
+                                          return !n.IsSea() && n.controller && n.controller != country &&
                                                  country->IsAtWarWith(n.controller->GetIndex());
                                         }) &&
          !p->HasNoInfrastructure();
@@ -279,7 +289,7 @@ void Front::CountEnemyDivisions() {
       return u.owner && u.owner != country && country->relations.IsAtWarWith(u.owner->GetIndex());
     });
     garrison::ForEachPassableNeighbour(p, [&](Province& n) {
-      if (!n.controller || !country->IsAtWarWith(n.controller->GetIndex())) return;
+      if (!n.controller || n.controller == country || !country->IsAtWarWith(n.controller->GetIndex())) return;
       enemyDivisions += landDivisionsOf(n, [&](const Unit& u) {
         const Country* c = u.GetController();
         return c && c->GetIndex() != self && country->IsAtWarWith(c->GetIndex());
@@ -317,7 +327,8 @@ int32_t Front::GetEnemyCountry() const {
   garrison::ForEachLive(provinces, [&](FrontProvince* record) {
     if (enemy != kNoEnemy) return;
     garrison::ForEachPassableNeighbour(GetProvince(record->GetProvinceId()), [&](const Province& n) {
-      if (enemy == kNoEnemy && !n.IsSea() && n.controller && country->IsAtWarWith(n.controller->GetIndex()))
+      if (enemy == kNoEnemy && !n.IsSea() && n.controller && n.controller != country &&
+          country->IsAtWarWith(n.controller->GetIndex()))
         enemy = static_cast<int32_t>(n.controller->GetIndex());
     });
   });

@@ -225,6 +225,10 @@ class Front : public CAIPlan {
   std::vector<uint32_t> enemyIds, metIds;
   std::vector<Unit*> unitScratch;
   std::vector<uint32_t> rearScratch, rearCopy;
+  std::vector<int32_t> rearLineScores;
+  // The enemy records of the last pass, owned: each pass makes its records afresh from these.
+  std::vector<FrontProvince*> spareEnemyRecords;
+  FrontProvince* NewEnemyRecord(uint32_t provinceId);
 
   uint8_t busy = 0;
   uint8_t dismissed = 0;

@@ -33,7 +33,7 @@ using namespace frontunits;
 namespace {
 
 bool IsPassableNeighbour(const Province* a, uint32_t b) {
-  return garrison::AnyPassableNeighbour(a, [b](const Province& n) { return n.GetId() == b; });
+  return AnyPassableNeighbourId(a, [b](uint32_t id) { return id == b; });
 }
 
 bool PathCrosses(const Unit& unit, uint32_t provinceId) {
@@ -127,6 +127,8 @@ int Front::PlanAttacks(int) {
       const Country* by = n.controller;
       if (n.IsSea() || !by) return;
       if (by == c || c->relations.IsAllied(by->GetIndex())) ++held;
+      // Most friendly neighbours lie in no front or in this one; once shared, the target stays so.
+      if (r->sharedTarget || !n.front || n.front == static_cast<const AIObject*>(this)) return;
       if (by == country || by->GetRelationFlag37(self))
         if (auto* other = dynamic_cast<Front*>(n.front);
             other && other != this && other->country == country && other->GetProvinceCount() > 0)
@@ -157,8 +159,7 @@ int Front::PlanAttacks(int) {
         (!p->area_object || AreaSize(p) > 1 || !r->defenders.IsEmpty()))
       continue;
     weighed.emplace_back(r, c);
-    if (!flanking.empty() &&
-        garrison::AnyPassableNeighbour(p, [&](const Province& n) { return Has(flanking, n.GetId()); }))
+    if (!flanking.empty() && AnyPassableNeighbourId(p, [&](uint32_t id) { return Has(flanking, id); }))
       r->flankThreat = 1;
     const int32_t v = TargetValue(*p, *country, r->sharedTarget != 0, r->flankThreat != 0);
     if (p->HasNoInfrastructure()) continue;
@@ -195,6 +196,18 @@ int Front::PlanAttacks(int) {
   const float misc26 = GetMiscCombat(26);
   const auto leaderLimit = [](const Unit* u) { return u->GetLeader()->GetMaxDivisions(); };
 
+  // The country's units on a mission against a candidate, by id in the list's order. The orders
+  // below aim only at the target being weighed and a new army has no mission, so no unit outside
+  // these comes to be under way to a later target; each is tested in full when its turn comes.
+  std::vector<std::pair<uint32_t, TypedId>> onMission;
+  garrison::ForEachLive(country->units, [&](Unit* u) {
+    if (u->mission.type == MISSION_NONE) return;
+    const uint32_t target = u->mission.target;
+    if (std::any_of(candidates.begin(), candidates.end(),
+                    [target](const FrontProvince* r) { return r->GetProvinceId() == target; }))
+      onMission.emplace_back(target, *u->GetTypedId());
+  });
+
   // Each target's launch provinces and the origins of its attackers; the room is kept
   // from one target to the next.
   std::vector<FrontProvince*> launch;
@@ -214,7 +227,8 @@ int Front::PlanAttacks(int) {
       if (!IsPassableNeighbour(q, pid)) return;
       f->sortKey = 0;
       garrison::ForEachPassableNeighbour(q, [&](Province& n) {
-        f->sortKey += n.controller && country->IsAtWarWith(n.controller->GetIndex()) ? 1 : 0;
+        f->sortKey +=
+            n.controller && n.controller != country && country->IsAtWarWith(n.controller->GetIndex()) ? 1 : 0;
       });
       launch.push_back(f);
     });
@@ -226,13 +240,15 @@ int Front::PlanAttacks(int) {
 
     r->attackers.RemoveAll();
     locations.clear();
-    garrison::ForEachLive(country->units, [&](Unit* u) {
-      if (!Alive(u) || !u->IsLand() || !u->IsMoving() || u->mission.type == MISSION_NONE ||
-          u->mission.target != pid)
-        return;
+    for (const auto& [target, id] : onMission) {
+      if (target != pid) continue;
+      Unit* u = UnitById(id);
+      if (!u || u->owner != country || !Alive(u) || !u->IsLand() || !u->IsMoving() ||
+          u->mission.type == MISSION_NONE || u->mission.target != pid)
+        continue;
       r->attackers.AddTail(u);
       if (!Has(locations, u->location)) locations.push_back(u->location);
-    });
+    }
     const std::vector<Unit*> underWay = Snapshot(r->attackers);
     int32_t newOrigins = 0;
     const auto odds = [&] {

@@ -29,8 +29,9 @@ namespace {
 constexpr int32_t kTerrainPlains = 0;
 constexpr int32_t kMechanized = 3, kLightArmor = 4, kBergsjaeger = 8;
 
+// Most provinces and units asked about are the country's own: never at war with itself.
 bool AtWarWith(const Country& country, const Country* other) {
-  return other && country.IsAtWarWith(other->GetIndex());
+  return other && other != &country && country.IsAtWarWith(other->GetIndex());
 }
 
 // The war flag of the country's relation entry for the unit's owner.
@@ -101,7 +102,7 @@ void Front::Manage() {
   while (ListNode<FrontProvince*>* n = enemyProvinces.GetHead()) {
     FrontProvince* record = n->value;
     enemyProvinces.RemoveNode(n);
-    delete record;
+    if (record) spareEnemyRecords.push_back(record);
   }
   // The enemy provinces recorded so far, by province id.
   enemyIds.clear();
@@ -213,7 +214,8 @@ void Front::MeasureProvince(FrontProvince& record, float& sumThreat, float& sumE
   defenceStrength += record.defenceStrength;
 
   int32_t friendlyCount = 0, adjacent = 0;
-  bool lastBordersEnemy = true;
+  // Only the last friendly neighbour's own enemy borders count: it is asked once, after the walk.
+  const Province* lastFriendly = nullptr;
   record.noEnemyInfrastructure = 1;
   // The enemy neighbours met from this province, by province id.
   metIds.clear();
@@ -230,7 +232,7 @@ void Front::MeasureProvince(FrontProvince& record, float& sumThreat, float& sumE
       FrontProvince* enemy = nullptr;
       if (std::find(enemyIds.begin(), enemyIds.end(), nid) == enemyIds.end()) {
         enemyIds.push_back(nid);
-        enemy = new FrontProvince(nid);
+        enemy = NewEnemyRecord(nid);
       }
       const bool river = link.kind == 1 || link.kind == 2;
       float strength = 0.0f;
@@ -257,11 +259,13 @@ void Front::MeasureProvince(FrontProvince& record, float& sumThreat, float& sumE
     } else if (c == country || c->GetRelationFlag37(self)) {
       ++friendlyCount;
       if (FrontProvince* held = FindProvince(n->GetId()); held && held != &record) record.AddNeighbour(held);
-      lastBordersEnemy = false;
-      garrison::ForEachPassableNeighbour(
-          n, [&](Province& m) { lastBordersEnemy = lastBordersEnemy || AtWarWith(*country, m.controller); });
+      lastFriendly = n;
     }
   }
+  const bool lastBordersEnemy =
+      !lastFriendly || garrison::AnyPassableNeighbour(lastFriendly, [&](const Province& m) {
+        return AtWarWith(*country, m.controller);
+      });
   friendlyNeighbourCount += friendlyCount;
   record.friendlyNeighbours = friendlyCount;
   record.exposed = friendlyCount < 2 && lastBordersEnemy ? 1 : 0;
@@ -307,8 +311,9 @@ void Front::Panic(int32_t ownDivisions) {
     }
   });
   if (!target) return;
-  AILog("%s: Front %s, with %d divisions, panics and requests more divisions!",
-        country->GetName() ? country->GetName() : "", GetProvinceNames().c_str(), ownDivisions);
+  if (IsAILogHeard())
+    AILog("%s: Front %s, with %d divisions, panics and requests more divisions!",
+          country->GetName() ? country->GetName() : "", GetProvinceNames().c_str(), ownDivisions);
   lastRequest = n;
   lastRequestProvince = target->GetProvinceId();
   if (King* king = GetKing()) king->ServeFrontRequest(n, this, static_cast<int>(lastRequestProvince));

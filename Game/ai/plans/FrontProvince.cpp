@@ -18,6 +18,12 @@ void FrontProvince::Reset() {
   donorDepth = sortKey = 0;
 }
 
+void FrontProvince::Reuse(uint32_t provinceId) {
+  Reset();
+  keptFlag = 0;
+  province = provinceId;
+}
+
 int32_t FrontProvince::GetCommandLimit() const {
   int32_t limit = 0;
   bool inRange = false;

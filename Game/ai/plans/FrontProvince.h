@@ -15,6 +15,8 @@ class FrontProvince : public FrontSector {
 
   // The sector's reset and every pass value below.
   void Reset();
+  // As a new record of the province: every value and list emptied, the kept flag too.
+  void Reuse(uint32_t provinceId);
   // The largest division limit of the units' leaders; times misc combat 38 (whole part) when
   // one of the units is in headquarters range.
   int32_t GetCommandLimit() const;

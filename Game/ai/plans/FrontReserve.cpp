@@ -32,13 +32,6 @@ bool Contains(const std::vector<uint32_t>& ids, uint32_t id) {
   return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
-template <class Test>
-int32_t CountPassable(const Province* p, Test&& test) {
-  int32_t count = 0;
-  garrison::ForEachPassableNeighbour(p, [&](Province& n) { count += test(n) ? 1 : 0; });
-  return count;
-}
-
 bool HasGarrisonDivision(const Unit& unit) { return unit.GetMobilityClass() == 2; }
 
 }  // namespace
@@ -90,9 +83,7 @@ void Front::ManageReserves() {
   }
   const size_t maxRear = static_cast<size_t>(std::max(1, GetProvinceCount() / 2));
   const uint32_t capital = country->capital;
-  const auto rearNeighbours = [&](uint32_t id) {
-    return CountPassable(GetProvince(id), [&](const Province& n) { return inRear(n.GetId()); });
-  };
+  const auto rearNeighbours = [&](uint32_t id) { return CountPassableNeighbourIds(GetProvince(id), inRear); };
   // Thinning: dead ends first (their one rear neighbour stays), then hard ground, then the
   // provinces least between the line and the rear.
   std::vector<uint32_t> marked;
@@ -101,8 +92,8 @@ void Front::ManageReserves() {
     if (Contains(marked, x) || !inRear(x)) continue;
     if (rearNeighbours(x) != 1 || rear.size() <= maxRear || x == capital) continue;
     uint32_t kept = 0;
-    garrison::ForEachPassableNeighbour(GetProvince(x), [&](Province& n) {
-      if (inRear(n.GetId())) kept = n.GetId();
+    ForEachPassableNeighbourId(GetProvince(x), [&](uint32_t id) {
+      if (inRear(id)) kept = id;
     });
     rear.erase(std::find(rear.begin(), rear.end(), x));
     leaveRear(x);
@@ -117,20 +108,27 @@ void Front::ManageReserves() {
       leaveRear(x);
     }
   }
-  while (rear.size() > maxRear) {
-    size_t worst = 0;
-    int32_t lowest = 100000;
-    for (size_t i = 0; i < rear.size(); ++i) {
-      const Province* p = GetProvince(rear[i]);
-      int32_t score = CountPassable(p, [&](const Province& n) { return isFrontline(n.GetId()); }) -
-                      rearNeighbours(rear[i]) + (rear[i] == capital ? 5 : 0);
-      if (score < lowest) {
-        lowest = score;
-        worst = i;
+  if (rear.size() > maxRear) {
+    // A province's frontline neighbours stay what they are while the rear thins; only its rear
+    // neighbours change. That part of the score, beside the rear, is counted once.
+    std::vector<int32_t>& lineScores = rearLineScores;
+    lineScores.clear();
+    for (uint32_t x : rear)
+      lineScores.push_back(CountPassableNeighbourIds(GetProvince(x), isFrontline) + (x == capital ? 5 : 0));
+    while (rear.size() > maxRear) {
+      size_t worst = 0;
+      int32_t lowest = 100000;
+      for (size_t i = 0; i < rear.size(); ++i) {
+        const int32_t score = lineScores[i] - rearNeighbours(rear[i]);
+        if (score < lowest) {
+          lowest = score;
+          worst = i;
+        }
       }
+      leaveRear(rear[worst]);
+      rear.erase(rear.begin() + static_cast<std::ptrdiff_t>(worst));
+      lineScores.erase(lineScores.begin() + static_cast<std::ptrdiff_t>(worst));
     }
-    leaveRear(rear[worst]);
-    rear.erase(rear.begin() + static_cast<std::ptrdiff_t>(worst));
   }
   for (uint32_t id : rear) rearProvinces.AddTail(id);
 

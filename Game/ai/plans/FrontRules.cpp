@@ -67,8 +67,15 @@ bool FrontRules::IsLeftToItself(const Province& province) const {
 }
 
 bool FrontRules::IsPassiveAgainst(uint32_t enemy) const {
-  if (country.HasConquered(enemy) && GameRules.diplomacy) return true;
+  if (GameRules.diplomacy && country.HasConquered(enemy)) return true;
   if (enemy >= kCountryCount || CountryControllerTable[enemy] != 0) return false;
+  // Only an enemy the preferences name can be left alone: for any other nothing below is asked
+  // and nothing drawn.
+  const auto named = [enemy](const std::vector<CountryValue>& values) {
+    return std::any_of(values.begin(), values.end(),
+                       [enemy](const CountryValue& v) { return v.country == enemy; });
+  };
+  if (!named(prefs.passivity) && !named(prefs.enemy_handicap)) return false;
   if (const Country* other = GetCountryByIndex(static_cast<int32_t>(enemy)); other && other->IsUnderPlayerMilitaryControl())
     return false;
   for (const CountryValue& entry : prefs.passivity) {

@@ -6,6 +6,7 @@
 #include "core/Identity.h"
 #include "military/Division.h"
 #include "military/Unit.h"
+#include "world/Province.h"
 
 namespace frontunits {
 
@@ -22,6 +23,39 @@ std::vector<T*> Snapshot(const List<T*>& list) {
 }
 
 inline Unit* UnitById(const TypedId& id) { return dynamic_cast<Unit*>(FindObject(id)); }
+
+// The ids of the province's neighbours across a passable link, as garrison::ForEachPassableNeighbour
+// walks them. A province record carries its own index as its id, so a test of the id alone
+// needs no read of the neighbour's record.
+template <class F>
+void ForEachPassableNeighbourId(const Province* province, F&& f) {
+  if (!province || !province->neighbours) return;
+  for (int32_t i = 0; i < province->neighbour_count; ++i) {
+    const NeighbourEntry& link = province->neighbours[i];
+    const uint32_t id = static_cast<uint32_t>(link.id);
+    if (link.kind != kNeighbourImpassable && GetProvince(id)) f(id);
+  }
+}
+
+// Whether the id of a passable neighbour passes the test; the walk stops at the first that does.
+template <class Test>
+bool AnyPassableNeighbourId(const Province* province, Test&& test) {
+  if (!province || !province->neighbours) return false;
+  for (int32_t i = 0; i < province->neighbour_count; ++i) {
+    const NeighbourEntry& link = province->neighbours[i];
+    const uint32_t id = static_cast<uint32_t>(link.id);
+    if (link.kind != kNeighbourImpassable && GetProvince(id) && test(id)) return true;
+  }
+  return false;
+}
+
+// How many passable neighbours' ids pass the test.
+template <class Test>
+int32_t CountPassableNeighbourIds(const Province* province, Test&& test) {
+  int32_t count = 0;
+  ForEachPassableNeighbourId(province, [&](uint32_t id) { count += test(id) ? 1 : 0; });
+  return count;
+}
 
 // A division's missing organisation, in per cent of its maximum.
 inline float OrganisationDeficit(const Division& d) {
