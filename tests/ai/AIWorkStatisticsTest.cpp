@@ -35,6 +35,35 @@ TEST_F(AIWorkStatisticsTest, WritingRightAfterAResetWritesNothing) {
   EXPECT_EQ(DebugLog(), "");
 }
 
+// Samples book only between the console's start (a reset) and its write: before, after, and
+// across either end nothing is booked, and a new start records again.
+TEST_F(AIWorkStatisticsTest, SamplesBookOnlyWhileRecording) {
+  ResetAIWorkStatistics();
+  WriteAIWorkStatistics();
+  EXPECT_FALSE(IsRecordingAIWork());
+  { const ProfileSample sample(264, nullptr, computer); }
+  AirMarshal* marshal = king->GetAirMarshal();
+  ASSERT_NE(marshal, nullptr);
+  marshal->NotifyTick(0);
+  EXPECT_TRUE(GetAIWorkStatistics().byTag.empty());
+  EXPECT_TRUE(GetAIWorkStatistics().byCountry.empty());
+  EXPECT_TRUE(GetAIWorkStatistics().byUnit.empty());
+
+  ResetAIWorkStatistics();
+  EXPECT_TRUE(IsRecordingAIWork());
+  {
+    const ProfileSample spansTheWrite(264, nullptr, computer);
+    { const ProfileSample booked(1772, nullptr, computer); }
+    WriteAIWorkStatistics();
+  }
+  const AIWorkTables& tables = GetAIWorkStatistics();
+  EXPECT_EQ(tables.byTag.count(264), 0u);
+  ASSERT_EQ(tables.byTag.count(1772), 1u);
+  EXPECT_EQ(tables.byTag.at(1772).count, 1);
+  EXPECT_EQ(tables.byCountry.at(computer->GetName()).count, 1);
+  EXPECT_NE(DebugLog().find("LineSample\t1772\t1\t"), std::string::npos);
+}
+
 TEST_F(AIWorkStatisticsTest, OneMarshalTickCountsOnceForItsTagItsCountryAndNoUnit) {
   ResetAIWorkStatistics();
   AirMarshal* marshal = king->GetAirMarshal();

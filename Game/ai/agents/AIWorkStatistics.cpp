@@ -91,9 +91,12 @@ void ResetAIWorkStatistics() {
   g_tagHints.Clear();
   g_noUnitEntry = nullptr;
   ++g_generation;
+  g_aiWorkRecording = true;
 }
 
 void WriteAIWorkStatistics() {
+  g_aiWorkRecording = false;
+  ++g_generation;
   for (const auto& [tag, entry] : g_tables.byTag)
     SaveDebugLog("LineSample\t%d\t%d\t%.0f\n", tag, entry.count, entry.cycles);
   for (const auto* table : {&g_tables.byCountry, &g_tables.byUnit})
@@ -101,8 +104,10 @@ void WriteAIWorkStatistics() {
       SaveDebugLog("CountrySample\t%s\t%d\t%.0f\n", name.c_str(), entry.count, entry.cycles);
 }
 
-ProfileSample::ProfileSample(int32_t sampleTag, const Unit* unit, const Country* owner)
-    : tag(sampleTag), country(owner), generation(g_generation) {
+void ProfileSample::Open(int32_t sampleTag, const Unit* unit, const Country* owner) {
+  tag = sampleTag;
+  country = owner;
+  generation = g_generation;
   const char* unitName = unit ? unit->GetName() : nullptr;
   if (!unitName) {
     // Most samples have no unit, and that name never changes.
