@@ -35,11 +35,11 @@ TEST_F(AIWorkStatisticsTest, WritingRightAfterAResetWritesNothing) {
   EXPECT_EQ(DebugLog(), "");
 }
 
-// Samples book only between the console's start (a reset) and its write: before, after, and
-// across either end nothing is booked, and a new start records again.
+// Samples book only while recording, from the console's start (a reset) to a stop: before,
+// after, and across either end nothing is booked, and a new start records again.
 TEST_F(AIWorkStatisticsTest, SamplesBookOnlyWhileRecording) {
   ResetAIWorkStatistics();
-  WriteAIWorkStatistics();
+  StopAIWorkStatistics();
   EXPECT_FALSE(IsRecordingAIWork());
   { const ProfileSample sample(264, nullptr, computer); }
   AirMarshal* marshal = king->GetAirMarshal();
@@ -49,19 +49,25 @@ TEST_F(AIWorkStatisticsTest, SamplesBookOnlyWhileRecording) {
   EXPECT_TRUE(GetAIWorkStatistics().byCountry.empty());
   EXPECT_TRUE(GetAIWorkStatistics().byUnit.empty());
 
-  ResetAIWorkStatistics();
-  EXPECT_TRUE(IsRecordingAIWork());
   {
-    const ProfileSample spansTheWrite(264, nullptr, computer);
+    const ProfileSample spansTheStart(1502, nullptr, computer);
+    ResetAIWorkStatistics();
+    EXPECT_TRUE(IsRecordingAIWork());
+  }
+  {
+    const ProfileSample spansTheStop(264, nullptr, computer);
     { const ProfileSample booked(1772, nullptr, computer); }
     WriteAIWorkStatistics();
+    StopAIWorkStatistics();
   }
   const AIWorkTables& tables = GetAIWorkStatistics();
   EXPECT_EQ(tables.byTag.count(264), 0u);
+  EXPECT_EQ(tables.byTag.count(1502), 0u);
   ASSERT_EQ(tables.byTag.count(1772), 1u);
   EXPECT_EQ(tables.byTag.at(1772).count, 1);
   EXPECT_EQ(tables.byCountry.at(computer->GetName()).count, 1);
   EXPECT_NE(DebugLog().find("LineSample\t1772\t1\t"), std::string::npos);
+  ResetAIWorkStatistics();
 }
 
 TEST_F(AIWorkStatisticsTest, OneMarshalTickCountsOnceForItsTagItsCountryAndNoUnit) {

@@ -94,9 +94,12 @@ void ResetAIWorkStatistics() {
   g_aiWorkRecording = true;
 }
 
-void WriteAIWorkStatistics() {
+void StopAIWorkStatistics() {
   g_aiWorkRecording = false;
   ++g_generation;
+}
+
+void WriteAIWorkStatistics() {
   for (const auto& [tag, entry] : g_tables.byTag)
     SaveDebugLog("LineSample\t%d\t%d\t%.0f\n", tag, entry.count, entry.cycles);
   for (const auto* table : {&g_tables.byCountry, &g_tables.byUnit})

@@ -1,9 +1,9 @@
 #pragma once
 // How much processor time the air planners' pieces of work take: each measured piece opens a
 // sample that, when it closes, adds its cycles to three tables (by tag, by country, by unit).
-// The console starts the recording (emptying the tables) and writes them, which ends it;
-// nothing in the game reads them, so no decision depends on the clock. Outside a recording a
-// sample reads no clock and books nothing.
+// The console starts the recording (emptying the tables) and writes them; nothing in the game
+// reads them, so no decision depends on the clock. Until the first start a sample reads no
+// clock and books nothing.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -30,10 +30,11 @@ struct AIWorkTables {
 const AIWorkTables& GetAIWorkStatistics();
 // Empties the tables and starts recording.
 void ResetAIWorkStatistics();
-// Appends one line per entry to the debug log: tags, then countries, then units. The
-// recording ends; the tables stay as written.
+// Ends the recording; the tables stay. A sample open across the end books nothing.
+void StopAIWorkStatistics();
+// Appends one line per entry to the debug log: tags, then countries, then units.
 void WriteAIWorkStatistics();
-// True between a reset and the next write.
+// True from a reset to a stop.
 inline bool g_aiWorkRecording = false;
 inline bool IsRecordingAIWork() { return g_aiWorkRecording; }
 
@@ -62,8 +63,8 @@ class ProfileSample {
   // by then, when it opens.
   const Country* country = nullptr;
   AIWorkEntry* unitEntry = nullptr;
-  // The tables' reset count when the sample opened: a sample that spans a reset or the end of
-  // the recording books nothing.
+  // The tables' reset count when the sample opened: a sample that spans a reset or a stop
+  // books nothing.
   uint64_t generation = 0;
   CycleTimer timer;
 };
