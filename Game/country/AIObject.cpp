@@ -1,5 +1,8 @@
 #include "country/AIObject.h"
 
+#include <type_traits>
+#include <typeinfo>
+
 #include "events/CKQEvent.h"
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"
@@ -8,8 +11,13 @@
 int AIObject::HandleEvent(CKQEvent* event) {
   if (!event || event->GetType() != CKQEVT_AI_TICK) return 0;
   // Only the tick's own class carries the parameter; anything else of the type wakes with 0.
-  const auto* tick = dynamic_cast<IntValueEvent*>(event);
-  if (IsActive()) NotifyTick(tick ? static_cast<int>(tick->Record().value) : 0);
+  // The class has no subclasses, so its exact type answers what a cast would, without a
+  // search of the class tree on each of the computer's thousands of wakes a day.
+  static_assert(std::is_final_v<IntValueEvent>);
+  if (IsActive())
+    NotifyTick(typeid(*event) == typeid(IntValueEvent)
+                   ? static_cast<int>(static_cast<const IntValueEvent*>(event)->Record().value)
+                   : 0);
   return 3;
 }
 

@@ -207,7 +207,8 @@ class UnitServerUpdateEvent : public PayloadEvent<UnitServerUpdatePayload> {
   using PayloadEvent::PayloadEvent;
 };
 
-class IntValueEvent : public PayloadEvent<IntValuePayload> {
+// Final: the computer's agents tell its events by their exact type.
+class IntValueEvent final : public PayloadEvent<IntValuePayload> {
  public:
   using PayloadEvent::PayloadEvent;
   IntValueEvent(uint16_t type, const TypedId& receiver, uint32_t value) : PayloadEvent(type, receiver) {

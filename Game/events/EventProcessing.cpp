@@ -105,7 +105,10 @@ int CKQEvent::Process() {
   if (type == CKQEVT_TIMER_TICK_LOOP) RunTickLoopHook();
   // Any event but the per-frame tick may change what the game holds and shows.
   else MarkChanged();
-  if (sendFlag) TheScheduler->QueueOutgoing(new NetworkEvent(*this));
+  // The copy for the other players is made only while a session is open: without one it
+  // would be dropped unsent at the end of the frame, and the computer's countries send
+  // thousands of requests a day.
+  if (sendFlag && IsNetworkActive()) TheScheduler->QueueOutgoing(new NetworkEvent(*this));
   if (!localFlag) return 0;
 
   Ending ending;

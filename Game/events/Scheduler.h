@@ -69,6 +69,7 @@ class Scheduler : public DatedHeap {
   // Deletes every immediate and dated event. Outgoing copies and input stay.
   void Clear();
 
+  // Processing queues the copy of an event to be sent only while a network session is open.
   void QueueOutgoing(NetworkEvent* copy);
   // Sends each copy when a session is active, then deletes it either way.
   void SendOutgoing();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -15,8 +16,10 @@
 #include "country/AIEventRouter.h"
 #include "country/Country.h"
 #include "events/CKQEvent.h"
+#include "events/EventClasses.h"
 #include "events/EventTypes.h"
 #include "events/GameTimer.h"
+#include "events/Posting.h"
 #include "events/Scheduler.h"
 #include "military/Unit.h"
 #include "rules/ProvinceImprovement.h"
@@ -166,6 +169,71 @@ TEST_F(AgentTest, TicksComeAtTheSameHourDaysLater) {
   owner->ScheduleTickHours(0, 4);
   scheduler.RunAll();
   EXPECT_EQ(owner->ticks, (std::vector<int>{4, 4}));
+}
+
+// A tick is due where the calendar's count of hours puts it, whatever the date and distance:
+// within the day, across days, months and years, backwards, and from dates out of range.
+TEST_F(AgentTest, TickDatesAreTheCalendarsSumsForEveryDateAndDistance) {
+  std::vector<GameDate> dates = {
+      GameDate(0, 0, 0, 1936),  GameDate(23, 29, 11, 1939),  GameDate(22, 28, 11, 1939),
+      GameDate(5, 14, 6, 1941), GameDate(0, 0, 0, 0),        GameDate(0, 0, 0, 1),
+      GameDate(3, 2, 1, -1),    GameDate(30, 2, 1, 1940),    GameDate(-2, 5, 1, 1940),
+      GameDate(4, 35, 1, 1940), GameDate(4, -1, 1, 1940),    GameDate(4, 3, 12, 1940),
+      GameDate(4, 3, -1, 1940), GameDate(23, 29, 11, 32767), GameDate(0, 0, 0, -32768)};
+  GameDate odd(7, 3, 2, 1940);
+  odd.reserved = 9;  // carried along, as the sum carries it
+  dates.push_back(odd);
+  const int distances[] = {-8641, -25, -24, -1, 0,   1,   5,   22,   23,    24,
+                           25,    29,  30,  31, 100, 719, 720, 8640, 100000};
+  // Every queued event's stamp as bytes: a calendar sum leaves the spare byte as it was.
+  auto onlyStamp = [&]() {
+    std::vector<GameDate> stamps;
+    scheduler.ForEach([&](CKQEvent* e) { stamps.push_back(e->GetPayload()->stamp); });
+    scheduler.Clear();
+    return stamps;
+  };
+  auto same = [](const GameDate& a, const GameDate& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  for (const GameDate& now : dates) {
+    for (int n : distances) {
+      timer.date = now;
+      GameDate hours = now;
+      hours.AddHours(n);
+      owner->ScheduleTickHours(n, 1);
+      std::vector<GameDate> got = onlyStamp();
+      ASSERT_EQ(got.size(), 1u);
+      EXPECT_TRUE(same(got[0], hours)) << now.ToHours() << " + " << n << " hours";
+
+      GameDate days = now;
+      days.AddDays(n);
+      owner->ScheduleTick(n, 1);
+      got = onlyStamp();
+      ASSERT_EQ(got.size(), 1u);
+      EXPECT_TRUE(same(got[0], days)) << now.ToHours() << " + " << n << " days";
+
+      // From a last tick later than today, at least a day on; the last tick moves with it.
+      GameDate last = now;
+      last.AddHours(1);
+      timer.date = GameDate(0, 0, 0, 1936);
+      GameDate after = last.IsAfter(timer.date) ? last : timer.date;
+      after.AddDays(n < 1 ? 1 : n);
+      owner->ScheduleTickAfter(last, n, 1);
+      got = onlyStamp();
+      ASSERT_EQ(got.size(), 1u);
+      EXPECT_TRUE(same(got[0], after)) << now.ToHours() << " after " << n << " days";
+      EXPECT_TRUE(same(last, after));
+    }
+  }
+}
+
+// The tick's value reaches the agent; a tick of another event class wakes it with 0.
+TEST_F(AgentTest, ATickWakesWithItsValueAndAnyOtherEventOfItsTypeWithNone) {
+  owner->ScheduleTickHours(0, 41);
+  scheduler.RunAll();
+  auto* foreign = new SimpleEvent(CKQEVT_AI_TICK, *owner->GetTypedId());
+  EXPECT_EQ(ExecEvent(foreign), 3);
+  auto* other = new IntValueEvent(CKQEVT_PING, *owner->GetTypedId(), 7u);
+  EXPECT_EQ(ExecEvent(other), 0);
+  EXPECT_EQ(owner->ticks, (std::vector<int>{41, 0}));
 }
 
 TEST_F(AgentTest, PlansHearFirstAndTwiceWhenSubscribedTwice) {

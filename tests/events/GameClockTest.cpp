@@ -233,6 +233,10 @@ TEST_F(GameClockTest, TheCalendarStaysWithinItsBounds) {
 }
 
 TEST_F(GameClockTest, TheSessionReceiverRunsEachHourWithTheSendersRandomValue) {
+  NetSession hosted;
+  hosted.active = true;
+  hosted.host = true;
+  ScopedService hostedSession(TheNetSession, &hosted);
   settings.gameSpeed = 7;
   ticks.Tick(2);
   GameClock::Tick();

@@ -226,6 +226,10 @@ TEST_F(ProcessingTest, FixedReceiversAreRoutedByTheirType) {
 }
 
 TEST_F(ProcessingTest, FlagsDecideSendingAndDelivery) {
+  NetSession hosted;
+  hosted.active = true;
+  hosted.host = true;
+  ScopedService hostedSession(TheNetSession, &hosted);
   RecordingCountry country(1);
   CountryTable[1] = &country;
   auto* nobody = Simple(50, kNullId);
@@ -236,6 +240,32 @@ TEST_F(ProcessingTest, FlagsDecideSendingAndDelivery) {
   EXPECT_EQ(ExecEventNetOnly(Simple(50, TypedId(3, 1))), 0);
   EXPECT_EQ(scheduler.GetOutgoingCount(), 1u);
   EXPECT_TRUE(country.seen.empty());
+  scheduler.SendOutgoing();
+}
+
+// A copy for the other players is made only while a session is open: alone, a sent event is
+// delivered here as ever and leaves nothing queued for the end of the frame.
+TEST_F(ProcessingTest, WithoutAnOpenSessionNoCopyIsQueued) {
+  RecordingCountry country(1);
+  CountryTable[1] = &country;
+  EXPECT_EQ(ExecEventNetLocal(Simple(50, TypedId(3, 1))), 3);
+  EXPECT_EQ(ExecEventNetOnly(Simple(51, TypedId(3, 1))), 0);
+  PostEventNetLocal(Simple(52, TypedId(3, 1)));
+  scheduler.RunAll();
+  EXPECT_EQ(country.seen, (std::vector<uint16_t>{50, 52}));
+  EXPECT_EQ(scheduler.GetOutgoingCount(), 0u);
+
+  NetSession closed;
+  ScopedService closedSession(TheNetSession, &closed);
+  EXPECT_EQ(ExecEventNetLocal(Simple(53, TypedId(3, 1))), 3);
+  EXPECT_EQ(scheduler.GetOutgoingCount(), 0u);
+
+  closed.active = true;
+  closed.host = true;
+  EXPECT_EQ(ExecEventNetLocal(Simple(54, TypedId(3, 1))), 3);
+  EXPECT_EQ(scheduler.GetOutgoingCount(), 1u);
+  EXPECT_EQ(country.seen, (std::vector<uint16_t>{50, 52, 53, 54}));
+  scheduler.SendOutgoing();
 }
 
 TEST_F(ProcessingTest, DebugFlagTracesStartAndFinishOfEachEvent) {

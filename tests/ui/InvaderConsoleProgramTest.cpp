@@ -63,7 +63,7 @@ TEST(InvaderConsoleProgram, AlienAttackBringsAnInvaderAtWarAndJstopWritesTheWork
   GameHarness game(qortest::FreshDir());
   game.manualClock = true;
   qortest::StartAsGermany start(true);
-  enum class Step { Starting, Opened, Landed, Clearing, Measuring, Stopped } step = Step::Starting;
+  enum class Step { Starting, Opened, Landed, Clearing, Started, Measuring, Stopped } step = Step::Starting;
   int waited = 0, eventFrames = 0, proposalFrames = 0, messageFrames = 0, quiet = 0;
   uint32_t landing = 0;
   size_t linesBefore = 0;
@@ -119,6 +119,11 @@ TEST(InvaderConsoleProgram, AlienAttackBringsAnInvaderAtWarAndJstopWritesTheWork
         GameHarness::PressKey(SDLK_F12);
         GameHarness::TypeText("jstart");
         GameHarness::PressKey(SDLK_RETURN);
+        next(Step::Started);
+        return;
+      case Step::Started:
+        // The typed keys reach the console on the next pass: it is closed only after them.
+        if (waited < 2) return;
         GameHarness::PressKey(SDLK_F12);
         measuredFrom = GetGameDate().ToHours();
         next(Step::Measuring);
