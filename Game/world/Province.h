@@ -430,7 +430,7 @@ class alignas(64) Province final : public UIElement, public IdentifiedObject {
   float garrisonNeed = 0.0f;
   uint32_t garrisonFlags = 0;
   int32_t points = 0;
-  AIObject* front = nullptr;  // the computer opponent's land front holding it; not owned
+  AIObject* front = nullptr;             // the computer opponent's land front holding it; not owned
   AIObject* responsibleAgent = nullptr;  // the computer opponent's agent in charge; not owned
   // The one nuclear strike plan that claimed the province as its target; not owned.
   AIObject* nukeReservation = nullptr;

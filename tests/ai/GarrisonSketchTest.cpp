@@ -14,7 +14,8 @@ std::vector<uint32_t> FromRecord(const Province* p) {
   std::vector<uint32_t> out;
   for (int32_t i = 0; p->neighbours && i < p->neighbour_count; ++i)
     if (p->neighbours[i].kind != kNeighbourImpassable)
-      if (const Province* next = GetProvince(static_cast<uint32_t>(p->neighbours[i].id))) out.push_back(next->GetId());
+      if (const Province* next = GetProvince(static_cast<uint32_t>(p->neighbours[i].id)))
+        out.push_back(next->GetId());
   return out;
 }
 
