@@ -425,14 +425,17 @@ class alignas(64) Province final : public UIElement, public IdentifiedObject {
   GameDate last_revolt;  // the last rising; none for the zero date
   GamePoint army_point;
   int32_t area = 0;
-  int32_t garrisonDivisions = 0;
+  // The sixth line holds, beside the building orders, what the computer's garrison reads and
+  // writes of every province it weighs every day or two: its last word on the province (its
+  // need, the divisions of its own idle armies here, why it matters in bits of the planner's
+  // flags), the points it weighs and the front.
   List<Development*> developments;  // the owner's building orders here
-  AIObject* responsibleAgent = nullptr;  // the computer opponent's agent in charge; not owned
-  AIObject* front = nullptr;  // the computer opponent's land front holding it; not owned
-  // The garrison planner's last word on the province: its need, the divisions of its own idle
-  // armies here (garrisonDivisions, above), and why it matters (bits of the planner's flags).
+  int32_t garrisonDivisions = 0;
   float garrisonNeed = 0.0f;
   uint32_t garrisonFlags = 0;
+  int32_t points = 0;
+  AIObject* front = nullptr;             // the computer opponent's land front holding it; not owned
+  AIObject* responsibleAgent = nullptr;  // the computer opponent's agent in charge; not owned
   // The one nuclear strike plan that claimed the province as its target; not owned.
   AIObject* nukeReservation = nullptr;
   ResourceBundle resources;
@@ -440,7 +443,6 @@ class alignas(64) Province final : public UIElement, public IdentifiedObject {
   int32_t beach_icon = 0;
   int32_t colour_level = 15;
   uint32_t colour = 0;
-  int32_t points = 0;
   List<uint32_t> convoy_countries;
   List<Convoy*> convoys;
   int32_t naval_index = -1;

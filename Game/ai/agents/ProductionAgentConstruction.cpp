@@ -153,11 +153,13 @@ void ProductionAgent::PlanConstruction() {
       for (const ListNode<uint32_t>* n = c.controlled_provinces.GetHead(); n; n = n->next) {
         const Province* p = n->deleted ? nullptr : GetProvince(n->value);
         if (!p) continue;
+        // The listed id is the record's own: its first line is not read for it.
+        const uint32_t id = n->value;
         float score = -p->GetBaseIndustry();
-        if (Listed(prefs.IC_provs, p->GetId())) score += 1000.0f;
+        if (Listed(prefs.IC_provs, id)) score += 1000.0f;
         if (p->IsNationalOf(&c)) score += 200.0f;
-        if (built(kIndustryKind, p->GetId()) > 0) score -= 1300.0f;
-        if (score > 0.0f) list.push_back({score, p->GetId()});
+        if (built(kIndustryKind, id) > 0) score -= 1300.0f;
+        if (score > 0.0f) list.push_back({score, id});
       }
       SortDown(list);
       const int32_t capIC = std::min(cap[kIndustryKind], maxPerOrder);
@@ -182,10 +184,11 @@ void ProductionAgent::PlanConstruction() {
     for (const ListNode<uint32_t>* n = c.controlled_provinces.GetHead(); n; n = n->next) {
       const Province* p = n->deleted ? nullptr : GetProvince(n->value);
       if (!p || BaseLevel(*p, kAntiAirKind) >= 10.0f) continue;
+      const uint32_t id = n->value;
       float score = p->GetBaseIndustry() - p->GetAntiAirLevel();
-      if (Listed(prefs.IC_provs, p->GetId())) score += 1000.0f;
+      if (Listed(prefs.IC_provs, id)) score += 1000.0f;
       if (p->IsNationalOf(&c)) score += 200.0f;
-      if (score > 200.0f) list.push_back({score, p->GetId()});
+      if (score > 200.0f) list.push_back({score, id});
     }
     SortDown(list);
     const int32_t capAA = std::min(cap[kAntiAirKind], maxPerOrder);

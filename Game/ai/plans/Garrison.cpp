@@ -335,7 +335,9 @@ float Garrison::EvaluateProvince(Province* p) { return EvaluateProvince(p, GetKi
 float Garrison::EvaluateProvince(Province* p, King* king) {
   if (!p || !country || !garrison::HasPassableNeighbour(p)) return 0.0f;
   const GarrisonPrefs& prefs = Prefs();
-  const uint32_t id = p->GetId();
+  // The id from the sketch: the record's first line is not needed.
+  const garrison::ProvinceSketch& sketch = garrison::SketchOf(p);
+  const uint32_t id = sketch.complete ? sketch.id : p->GetId();
   const bool onFront = king && country->IsAtWar() && king->IsOnFront(p);
   float value = 0.0f;
   uint32_t flags = 0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ai/agents/CAIPlan.h"
+#include "ai/plans/GarrisonSketch.h"
 #include "core/List.h"
 #include "world/Province.h"
 
@@ -19,10 +20,17 @@ class Unit;
 
 namespace garrison {
 
-// The neighbours reached by a connection that is not impassable (river, sea and canal count).
+// The neighbours reached by a connection that is not impassable (river, sea and canal count),
+// in the order of the province's entries, read from its sketch.
 template <class F>
 void ForEachPassableNeighbour(const Province* province, F&& f) {
-  if (!province || !province->neighbours) return;
+  if (!province) return;
+  const ProvinceSketch& sketch = SketchOf(province);
+  if (sketch.complete) {
+    for (int i = 0; i < sketch.count; ++i) f(ProvinceArray[sketch.neighbours[i]]);
+    return;
+  }
+  if (!province->neighbours) return;
   for (int32_t i = 0; i < province->neighbour_count; ++i)
     if (province->neighbours[i].kind != kNeighbourImpassable)
       if (Province* next = GetProvince(static_cast<uint32_t>(province->neighbours[i].id))) f(*next);
@@ -30,7 +38,14 @@ void ForEachPassableNeighbour(const Province* province, F&& f) {
 // Whether a neighbour reached that way passes the test; the walk stops at the first that does.
 template <class F>
 bool AnyPassableNeighbour(const Province* province, F&& test) {
-  if (!province || !province->neighbours) return false;
+  if (!province) return false;
+  const ProvinceSketch& sketch = SketchOf(province);
+  if (sketch.complete) {
+    for (int i = 0; i < sketch.count; ++i)
+      if (test(static_cast<const Province&>(ProvinceArray[sketch.neighbours[i]]))) return true;
+    return false;
+  }
+  if (!province->neighbours) return false;
   for (int32_t i = 0; i < province->neighbour_count; ++i)
     if (province->neighbours[i].kind != kNeighbourImpassable)
       if (const Province* next = GetProvince(static_cast<uint32_t>(province->neighbours[i].id));

@@ -1,0 +1,44 @@
+#pragma once
+// What the computer's land plans read of a province's place on the map, kept apart from its
+// record: its id and its passable neighbours, in the record's order. Walking a province's
+// neighbours through the record reads three or four of its cache lines and the array of
+// entries; the garrison weighs every province of its country every day or two, and the fronts
+// walk the same neighbours. The graph and the array change only as the border epoch moves on,
+// so an entry is taken again when its epoch is not the current one.
+#include <cstddef>
+#include <cstdint>
+
+#include "world/Province.h"
+
+namespace garrison {
+
+struct ProvinceSketch {
+  static constexpr int kMaxNeighbours = 12;
+  uint32_t epoch = 0;  // the border epoch it was taken at; 0 for never
+  uint16_t id = 0;
+  uint8_t count = 0;
+  // 0: the province has more passable neighbours than fit, or lies outside the array, and its
+  // record is walked instead.
+  uint8_t complete = 0;
+  uint16_t neighbours[kMaxNeighbours] = {};
+};
+
+namespace detail {
+extern ProvinceSketch* sketches;
+extern const Province* sketchBase;
+extern uint32_t sketchCount;
+const ProvinceSketch& TakeSketch(const Province* province);
+}  // namespace detail
+
+// The province's entry, current for the present border epoch.
+inline const ProvinceSketch& SketchOf(const Province* province) {
+  const auto offset = reinterpret_cast<uintptr_t>(province) - reinterpret_cast<uintptr_t>(ProvinceArray);
+  const size_t index = offset / sizeof(Province);
+  if (ProvinceArray == detail::sketchBase && index < detail::sketchCount && offset % sizeof(Province) == 0) {
+    const ProvinceSketch& s = detail::sketches[index];
+    if (s.epoch == Province::GetBorderEpoch()) return s;
+  }
+  return detail::TakeSketch(province);
+}
+
+}  // namespace garrison
