@@ -330,8 +330,7 @@ void Dump(ConsoleWindow& c, const char* line) {
   Close(c);
 }
 
-// The air planners' work statistics: jstart empties them (and starts recording them, which
-// costs nothing before), jstop appends them to savedebug.txt.
+// The air planners' work statistics: jstart empties them, jstop appends them to savedebug.txt.
 void StartWorkStatistics(ConsoleWindow& c, const char* /*line*/) {
   ResetAIWorkStatistics();
   Close(c);

@@ -35,41 +35,6 @@ TEST_F(AIWorkStatisticsTest, WritingRightAfterAResetWritesNothing) {
   EXPECT_EQ(DebugLog(), "");
 }
 
-// Samples book only while recording, from the console's start (a reset) to a stop: before,
-// after, and across either end nothing is booked, and a new start records again.
-TEST_F(AIWorkStatisticsTest, SamplesBookOnlyWhileRecording) {
-  ResetAIWorkStatistics();
-  StopAIWorkStatistics();
-  EXPECT_FALSE(IsRecordingAIWork());
-  { const ProfileSample sample(264, nullptr, computer); }
-  AirMarshal* marshal = king->GetAirMarshal();
-  ASSERT_NE(marshal, nullptr);
-  marshal->NotifyTick(0);
-  EXPECT_TRUE(GetAIWorkStatistics().byTag.empty());
-  EXPECT_TRUE(GetAIWorkStatistics().byCountry.empty());
-  EXPECT_TRUE(GetAIWorkStatistics().byUnit.empty());
-
-  {
-    const ProfileSample spansTheStart(1502, nullptr, computer);
-    ResetAIWorkStatistics();
-    EXPECT_TRUE(IsRecordingAIWork());
-  }
-  {
-    const ProfileSample spansTheStop(264, nullptr, computer);
-    { const ProfileSample booked(1772, nullptr, computer); }
-    WriteAIWorkStatistics();
-    StopAIWorkStatistics();
-  }
-  const AIWorkTables& tables = GetAIWorkStatistics();
-  EXPECT_EQ(tables.byTag.count(264), 0u);
-  EXPECT_EQ(tables.byTag.count(1502), 0u);
-  ASSERT_EQ(tables.byTag.count(1772), 1u);
-  EXPECT_EQ(tables.byTag.at(1772).count, 1);
-  EXPECT_EQ(tables.byCountry.at(computer->GetName()).count, 1);
-  EXPECT_NE(DebugLog().find("LineSample\t1772\t1\t"), std::string::npos);
-  ResetAIWorkStatistics();
-}
-
 TEST_F(AIWorkStatisticsTest, OneMarshalTickCountsOnceForItsTagItsCountryAndNoUnit) {
   ResetAIWorkStatistics();
   AirMarshal* marshal = king->GetAirMarshal();

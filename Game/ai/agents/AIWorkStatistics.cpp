@@ -91,12 +91,6 @@ void ResetAIWorkStatistics() {
   g_tagHints.Clear();
   g_noUnitEntry = nullptr;
   ++g_generation;
-  g_aiWorkRecording = true;
-}
-
-void StopAIWorkStatistics() {
-  g_aiWorkRecording = false;
-  ++g_generation;
 }
 
 void WriteAIWorkStatistics() {
@@ -107,10 +101,8 @@ void WriteAIWorkStatistics() {
       SaveDebugLog("CountrySample\t%s\t%d\t%.0f\n", name.c_str(), entry.count, entry.cycles);
 }
 
-void ProfileSample::Open(int32_t sampleTag, const Unit* unit, const Country* owner) {
-  tag = sampleTag;
-  country = owner;
-  generation = g_generation;
+ProfileSample::ProfileSample(int32_t sampleTag, const Unit* unit, const Country* owner)
+    : tag(sampleTag), country(owner), generation(g_generation) {
   const char* unitName = unit ? unit->GetName() : nullptr;
   if (!unitName) {
     // Most samples have no unit, and that name never changes.
