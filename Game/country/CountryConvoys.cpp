@@ -164,7 +164,8 @@ void Country::ManageResourceConvoys() {
     });
     if (!linked) CreateResourceConvoy(home);
   }
-  for (Convoy* c : ConvoysOf(*this)) {
+  // What the walks above made is only queued: the list is still the one taken at the start.
+  for (Convoy* c : mine) {
     if (c->IsFromHomeArea()) continue;
     const Province* start = GetProvince(c->GetStartProvince());
     const bool flag = DeniesAccess(*this, c->GetEndProvince()) || DeniesAccess(*this, c->GetStartProvince()) ||
