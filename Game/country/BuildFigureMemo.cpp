@@ -22,7 +22,8 @@ constexpr size_t kKeptDivisions = 32;
 uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
 
 // The build days and cost of one item of the order as the country's tables give them today.
-void CurrentBuildFigures(const Country& c, const Development& order, BuildKind kind, float& days, float& cost) {
+void CurrentBuildFigures(const Country& c, const Development& order, BuildKind kind, float& days,
+                         float& cost) {
   switch (kind) {
     case BuildKind::kDivision: {
       int32_t whole = 0;
