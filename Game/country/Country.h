@@ -17,6 +17,7 @@
 #include "country/BaseVictoryPoints.h"
 #include "country/BorderStatisticsStamp.h"
 #include "country/ProductionPassIndex.h"
+#include "country/BuildFigureMemo.h"
 #include "country/CapitalReachMemo.h"
 #include "country/ModelPictures.h"
 #include "military/Leader.h"
@@ -983,6 +984,7 @@ class Country : public FixedIdObject, public NamedObject {
   IdListIndex national_index;
   BorderStatisticsStamp border_stamp;
   ProductionPassIndex production_pass;
+  DivisionFigureMemo division_figures;
   CapitalReachMemo capital_reach;
   static inline uint32_t allianceEpoch = 0;
 };

@@ -45,67 +45,6 @@ constexpr int32_t kTechFinishedSound = 32;
 constexpr int32_t kTechFinishedMessage = 8;
 constexpr int32_t kSupplyKind = 5;
 
-// The build days and cost of one item of the order as the country's tables give them today.
-void CurrentBuildFigures(const Country& c, const Development& order, BuildKind kind, float& days,
-                         float& cost) {
-  switch (kind) {
-    case BuildKind::kDivision: {
-      int32_t whole = 0;
-      c.GetUnitBuildFigures(order.type, order.model, whole, cost);
-      days = static_cast<float>(whole);
-      return;
-    }
-    case BuildKind::kBrigade:
-      days = static_cast<float>(c.GetBrigadeBuildDays(order.type, order.model, 1));
-      cost = c.GetBrigadeBuildCost(order.type, order.model);
-      return;
-    case BuildKind::kBuilding:
-      days = static_cast<float>(c.GetBuildingBuildDays(order.type, 1));
-      cost = GetBuildingCost(order.type);
-      return;
-    case BuildKind::kConvoy:
-      days = static_cast<float>(c.GetConvoyBuildDays(order.type, 1));
-      cost = GetConvoyCost(order.type);
-      return;
-    case BuildKind::kNone:
-      break;
-  }
-  days = 999999.0f;
-  cost = 99999.0f;
-}
-
-// The figures of the orders' kinds met in one pass: a computer country keeps long queues of
-// the same few kinds, and the figures cannot change within the pass.
-class BuildFigureMemo {
- public:
-  void Get(const Country& c, const Development& order, BuildKind kind, float& days, float& cost) {
-    const Key key{kind, order.type, order.extra, order.model, order.brigadeModel};
-    for (size_t i = 0; i < count; ++i)
-      if (const Entry& e = entries[i]; e.key == key) {
-        days = e.days;
-        cost = e.cost;
-        return;
-      }
-    CurrentBuildFigures(c, order, kind, days, cost);
-    if (count < kEntries) entries[count++] = {key, days, cost};
-  }
-
- private:
-  struct Key {
-    BuildKind kind;
-    int8_t type, extra, model, brigadeModel;
-    bool operator==(const Key&) const = default;
-  };
-  struct Entry {
-    Key key;
-    float days, cost;
-  };
-  // A pass meets one or two orders on most hours: no allocation for it.
-  static constexpr size_t kEntries = 8;
-  Entry entries[kEntries];
-  size_t count = 0;
-};
-
 }  // namespace
 
 // ---- The game moment's steps: run with the hour, before its handlers, so every machine
@@ -152,7 +91,7 @@ int Country::OnTimerTickLoop(CKQEvent* event) {
 void Country::UpdateProductionFigures() {
   const uint32_t supplyProvince = GetSupplyCapital();
   const bool computer = IsComputerLed();
-  BuildFigureMemo figures;
+  BuildFigurePass figures(*this, division_figures);
   for (const auto& [order, kind] : production_pass.Of(developments)) {
     if (kind == BuildKind::kDivision && order->progress > 0.0f) {
       float amount = 0.0f;
@@ -162,7 +101,7 @@ void Country::UpdateProductionFigures() {
       DrawSupplies(amount, supplyProvince, 1);
     }
     float days = 0.0f, cost = 0.0f;
-    figures.Get(*this, *order, kind, days, cost);
+    figures.Get(*order, kind, days, cost);
     if (!computer) {
       order->days = static_cast<int32_t>(std::lround(days));
       order->cost = cost;

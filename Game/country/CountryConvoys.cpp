@@ -164,7 +164,8 @@ void Country::ManageResourceConvoys() {
     });
     if (!linked) CreateResourceConvoy(home);
   }
-  for (Convoy* c : ConvoysOf(*this)) {
+  // What the walks above made is only queued: the list is still the one taken at the start.
+  for (Convoy* c : mine) {
     if (c->IsFromHomeArea()) continue;
     const Province* start = GetProvince(c->GetStartProvince());
     const bool flag = DeniesAccess(*this, c->GetEndProvince()) || DeniesAccess(*this, c->GetStartProvince()) ||
@@ -266,7 +267,8 @@ void Country::MaintainConvoys() {
       freeT += r;
       PostConvoyEvent(CKQEVT_REM_TRANSPORTS, *c, r, true);
     }
-    if (AgeOf(*c) > 14) {
+    // A convoy without escorts has none to give back: no request for nothing.
+    if (AgeOf(*c) > 14 && c->escorts != 0) {
       const int32_t e = c->escorts;
       PostConvoyEvent(CKQEVT_REM_ESCORTS, *c, e, true);
       freeE += e;

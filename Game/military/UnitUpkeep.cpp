@@ -34,7 +34,28 @@ constexpr uint32_t kOverdueStepHours = 99999;
 constexpr int32_t kDailyHour = 1;
 constexpr int32_t kManpowerReturn = 21;
 
-bool Exists(const TypedId& id, const Unit* unit) { return FindObject(id) == unit; }
+// Whether the unit is still the object its id names, asked after each step of the hour that
+// may have destroyed it. The answer stands while the registry's entries of the id's type
+// stay as they were, which they nearly always do: it is looked up again only after a change.
+class StillTheUnit {
+ public:
+  StillTheUnit(const TypedId& id, const Unit* unit)
+      : id_(id), unit_(unit), stamp_(ObjectRegistryTypeStamp(id.type)), registered_(FindObject(id) == unit) {}
+  bool operator()() {
+    const uint64_t stamp = ObjectRegistryTypeStamp(id_.type);
+    if (stamp == 0 || stamp != stamp_) {
+      stamp_ = stamp;
+      registered_ = FindObject(id_) == unit_;
+    }
+    return registered_;
+  }
+
+ private:
+  TypedId id_;
+  const Unit* unit_;
+  uint64_t stamp_;
+  bool registered_;
+};
 
 void AskToBeDeleted(Unit& unit, Country* to) {
   if (!to) return;
@@ -133,6 +154,7 @@ bool Unit::IsFightingIn(uint32_t provinceId) const {
 
 int Unit::OnTimerHour(CKQEvent* event) {
   const TypedId self = *GetTypedId();
+  StillTheUnit exists(self, this);
   const bool authority = IsAuthority();
   const bool bombards = !currentCombat.IsNull();
   // The gain reads the battles' state as the hour's phases leave it: the host posts it and
@@ -207,12 +229,12 @@ int Unit::OnTimerHour(CKQEvent* event) {
       }
     }
   }
-  if (!Exists(self, this)) return 0;
+  if (!exists()) return 0;
   // The mission's orders come after the hour's upkeep: the other machines get them after
   // their own hour, so the organisation, supplies and moves of this hour must not see them
   // here either, or the machines' units part.
   mission.Execute(this);
-  if (!Exists(self, this)) return 0;
+  if (!exists()) return 0;
 
   // Strike aircraft idle away from their base go home.
   if (authority && mission.IsBombingMission() && currentCombat.IsNull() && !IsInCombat() && !IsMoving() &&
@@ -247,7 +269,7 @@ int Unit::OnTimerHour(CKQEvent* event) {
       Stop();
     }
   }
-  if (!Exists(self, this)) return 0;
+  if (!exists()) return 0;
 
   // A unit where its owner may not stand, and whose land is not at war, is sent home.
   if (authority && !IsNaval() && owner && here && here->IsLand() && here->controller) {

@@ -1,0 +1,150 @@
+#include "country/BuildFigureMemo.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "core/Identity.h"
+#include "country/Country.h"
+#include "data/DomesticPolicy.h"
+#include "military/DivisionModel.h"
+#include "rules/CostTables.h"
+#include "rules/Development.h"
+#include "rules/ProvinceImprovement.h"
+
+static_assert(kMemoCabinetPositions == kCabinetPositions);
+
+namespace {
+
+// A country seldom builds more models at once: others are worked out every hour.
+constexpr size_t kKeptDivisions = 32;
+
+uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
+
+// The build days and cost of one item of the order as the country's tables give them today.
+void CurrentBuildFigures(const Country& c, const Development& order, BuildKind kind, float& days,
+                         float& cost) {
+  switch (kind) {
+    case BuildKind::kDivision: {
+      int32_t whole = 0;
+      c.GetUnitBuildFigures(order.type, order.model, whole, cost);
+      days = static_cast<float>(whole);
+      return;
+    }
+    case BuildKind::kBrigade:
+      days = static_cast<float>(c.GetBrigadeBuildDays(order.type, order.model, 1));
+      cost = c.GetBrigadeBuildCost(order.type, order.model);
+      return;
+    case BuildKind::kBuilding:
+      days = static_cast<float>(c.GetBuildingBuildDays(order.type, 1));
+      cost = GetBuildingCost(order.type);
+      return;
+    case BuildKind::kConvoy:
+      days = static_cast<float>(c.GetConvoyBuildDays(order.type, 1));
+      cost = GetConvoyCost(order.type);
+      return;
+    case BuildKind::kNone:
+      break;
+  }
+  days = 999999.0f;
+  cost = 99999.0f;
+}
+
+}  // namespace
+
+void BuildFigurePass::Get(const Development& order, BuildKind kind, float& days, float& cost) {
+  // Within the pass the figures depend on the kind, type and model alone.
+  for (size_t i = 0; i < count_; ++i)
+    if (const Entry& e = entries_[i]; e.kind == kind && e.type == order.type && e.model == order.model) {
+      days = e.days;
+      cost = e.cost;
+      return;
+    }
+  if (kind == BuildKind::kDivision)
+    GetDivision(order, days, cost);
+  else if (kind == BuildKind::kConvoy)
+    GetConvoy(order, days, cost);
+  else
+    CurrentBuildFigures(country_, order, kind, days, cost);
+  if (count_ < kEntries) entries_[count_++] = {kind, order.type, order.model, days, cost};
+}
+
+bool BuildFigurePass::CheckKept() {
+  if (keptState_ >= 0) return keptState_ != 0;
+  // A post's minister, and so the personality the modifiers read, stays the same while its
+  // id and the registry's entries of its type do; a minister's personality never changes.
+  // The posts' ids share one type: a cabinet of mixed types is not kept.
+  const TypedId* ids = country_.ministers;
+  const uint32_t factor = Bits(country_.policy->GetProductionCostFactor());
+  if (kept_.usable_ && factor == kept_.factor_ &&
+      std::memcmp(ids, kept_.cabinetIds_, sizeof kept_.cabinetIds_) == 0 &&
+      (kept_.cabinetType_ == 0 || ObjectRegistryTypeStamp(kept_.cabinetType_) == kept_.cabinetStamp_)) {
+    keptState_ = 1;
+    return true;
+  }
+  uint16_t type = 0;
+  bool mixed = false;
+  for (int32_t i = 0; i < kCabinetPositions; ++i)
+    if (!ids[i].IsNull()) {
+      mixed = mixed || (type != 0 && ids[i].type != type);
+      type = ids[i].type;
+    }
+  const uint64_t stamp = type != 0 ? ObjectRegistryTypeStamp(type) : 0;
+  std::memcpy(kept_.cabinetIds_, ids, sizeof kept_.cabinetIds_);
+  kept_.cabinetType_ = type;
+  kept_.cabinetStamp_ = stamp;
+  kept_.factor_ = factor;
+  kept_.usable_ = !mixed && (type == 0 || stamp != 0);
+  kept_.divisions_.clear();
+  for (DivisionFigureMemo::ConvoyEntry& e : kept_.convoys_) e.kept = false;
+  keptState_ = kept_.usable_ ? 1 : 0;
+  return kept_.usable_;
+}
+
+void BuildFigurePass::GetDivision(const Development& order, float& days, float& cost) {
+  const int32_t type = order.type, model = order.model;
+  const DivisionModel* m = type >= 0 && type < kDivisionTypes ? country_.GetUnitModel(type, model) : nullptr;
+  const DivisionModel* values = m ? country_.division_values[type] : nullptr;
+  if (!values || !CheckKept()) {
+    CurrentBuildFigures(country_, order, BuildKind::kDivision, days, cost);
+    return;
+  }
+  const int32_t buildtime = values->buildtime + m->buildtime;
+  const uint32_t basecost = Bits(values->cost + m->cost);
+  std::vector<DivisionFigureMemo::DivisionEntry>& kept = kept_.divisions_;
+  const auto at = std::find_if(kept.begin(), kept.end(), [&](const DivisionFigureMemo::DivisionEntry& e) {
+    return e.type == type && e.model == model;
+  });
+  if (at != kept.end() && at->values == values && at->record == m && at->buildtime == buildtime &&
+      at->basecost == basecost) {
+    days = at->days;
+    cost = at->cost;
+    return;
+  }
+  CurrentBuildFigures(country_, order, BuildKind::kDivision, days, cost);
+  const DivisionFigureMemo::DivisionEntry fresh{type, model, values, m, buildtime, basecost, days, cost};
+  if (at != kept.end())
+    *at = fresh;
+  else if (kept.size() < kKeptDivisions)
+    kept.push_back(fresh);
+}
+
+void BuildFigurePass::GetConvoy(const Development& order, float& days, float& cost) {
+  const int32_t kind = order.type;
+  if (kind < 0 || kind > 1 || !CheckKept()) {
+    CurrentBuildFigures(country_, order, BuildKind::kConvoy, days, cost);
+    return;
+  }
+  // The days come from the factor, the country's modifier and the table's days; the cost
+  // from the table alone.
+  const CostEntry& table = GetConvoyCostEntry(kind);
+  const uint32_t modifier = Bits(kind == 0 ? country_.convoy_prod_mod : country_.escort_prod_mod);
+  DivisionFigureMemo::ConvoyEntry& e = kept_.convoys_[kind];
+  cost = table.cost;
+  if (e.kept && e.modifier == modifier && e.buildtime == table.buildtime) {
+    days = e.days;
+    return;
+  }
+  days = static_cast<float>(country_.GetConvoyBuildDays(kind, 1));
+  e = {true, modifier, table.buildtime, days};
+}

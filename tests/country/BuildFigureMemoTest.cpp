@@ -1,0 +1,125 @@
+// The hourly production pass keeps a division's and a convoy's build figures from hour to
+// hour: after every change of what they are made of (the cabinet, a minister behind the same
+// id, the policy's factor, the type's and the model's tables, the convoy modifiers, the order's
+// model) the pass gives what the country's tables give.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "ProductionWorld.h"
+#include "data/Minister.h"
+
+namespace {
+
+using namespace countrytest;
+
+class BuildFigureMemoTest : public ProductionWorld {
+ protected:
+  Country& A() { return *CountryTable[kA]; }
+
+  template <class T>
+  T* AddOrder(int8_t type) {
+    auto* order = new T();
+    order->type = type;
+    order->owner = &A();
+    order->size = 1;
+    A().developments.AddTail(order);
+    return order;
+  }
+
+  // The figures the tables give, as the pass writes them for a player's order.
+  void ExpectPlainFigures(const char* after) {
+    SCOPED_TRACE(after);
+    // Twice: the second pass takes what the first kept.
+    for (int pass = 0; pass < 2; ++pass) {
+      A().UpdateProductionFigures();
+      int32_t days = 0;
+      float cost = 0.0f;
+      A().GetUnitBuildFigures(division->type, division->model, days, cost);
+      EXPECT_EQ(division->days, days) << pass;
+      EXPECT_EQ(division->cost, cost) << pass;
+      EXPECT_EQ(second->days, A().GetUnitBuildDays(second->type, 0, second->model, 0, 1)) << pass;
+      EXPECT_EQ(second->cost, A().GetUnitBuildCost(second->type, 0, second->model, 0)) << pass;
+      for (const Development* convoy : {transports, escorts}) {
+        EXPECT_EQ(convoy->days, A().GetConvoyBuildDays(convoy->type, 1)) << pass;
+        EXPECT_EQ(convoy->cost, GetConvoyCost(convoy->type)) << pass;
+      }
+    }
+  }
+
+  Minister* Appoint(int32_t post, uint32_t id, int32_t personality) {
+    auto* m = new Minister();
+    m->SetId(TypedId(kMinisterIdType, id));
+    m->personality = personality;
+    A().ministers[post] = TypedId(kMinisterIdType, id);
+    return m;
+  }
+
+  DivisionDevelopment* division = nullptr;
+  DivisionDevelopment* second = nullptr;
+  ConvoyDevelopment* transports = nullptr;
+  ConvoyDevelopment* escorts = nullptr;
+};
+
+TEST_F(BuildFigureMemoTest, ThePassGivesTheTablesFiguresAfterEveryChangeOfWhatTheyAreMadeOf) {
+  world.Use(TwoMachines::kHost);
+  ASSERT_NE(CountryTable[kA], nullptr);
+  division = AddOrder<DivisionDevelopment>(kInfantry);
+  second = AddOrder<DivisionDevelopment>(kDestroyer);
+  transports = AddOrder<ConvoyDevelopment>(0);
+  escorts = AddOrder<ConvoyDevelopment>(1);
+  ExpectPlainFigures("at first");
+  const int32_t firstDays = division->days;
+
+  constexpr int32_t kHeadOfState = 0, kHeadOfGovernment = 1;
+  // A head of state who cheapens infantry, then another in his post.
+  std::unique_ptr<Minister> head(Appoint(kHeadOfState, 801, 60));
+  ExpectPlainFigures("a head of state appointed");
+  EXPECT_LT(division->days, firstDays);
+  std::unique_ptr<Minister> next(Appoint(kHeadOfState, 802, 59));
+  ExpectPlainFigures("another head of state");
+  // The same id for another minister with another personality.
+  head.reset();
+  next.reset();
+  next.reset(Appoint(kHeadOfState, 802, 60));
+  ExpectPlainFigures("the same id, another minister");
+  std::unique_ptr<Minister> government(Appoint(kHeadOfGovernment, 803, 80));
+  ExpectPlainFigures("a head of government");
+  A().ministers[kHeadOfGovernment] = kNullId;
+  ExpectPlainFigures("a post vacated");
+
+  // The policy's factor.
+  A().policy->sliders[3] = 8;
+  ExpectPlainFigures("the production slider moved");
+  A().policy->sliders[5] = 3;
+  ExpectPlainFigures("the other slider moved");
+
+  // The tables of the type and the model.
+  A().division_values[kInfantry]->buildtime += 40;
+  ExpectPlainFigures("the type's days");
+  A().division_values[kInfantry]->cost += 1.5f;
+  ExpectPlainFigures("the type's cost");
+  DivisionModel* model = A().GetUnitModel(kInfantry, 0);
+  ASSERT_NE(model, nullptr);
+  model->buildtime -= 30;
+  ExpectPlainFigures("the model's days");
+  model->cost *= 2.0f;
+  ExpectPlainFigures("the model's cost");
+  division->model = 1;
+  ExpectPlainFigures("the order's model");
+
+  // The convoy modifiers.
+  A().convoy_prod_mod = 0.7f;
+  ExpectPlainFigures("the transports' modifier");
+  A().escort_prod_mod = 1.3f;
+  ExpectPlainFigures("the escorts' modifier");
+
+  A().ministers[kHeadOfState] = kNullId;
+  ExpectPlainFigures("the cabinet emptied");
+  for (Development* order : {static_cast<Development*>(division), static_cast<Development*>(second),
+                             static_cast<Development*>(transports), static_cast<Development*>(escorts)})
+    A().RemoveOrder(order);
+}
+
+}  // namespace
