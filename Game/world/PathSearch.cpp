@@ -330,6 +330,31 @@ inline float NavalStep(const Mover& w, const AIPreferences* avoided, Province* f
   return c;
 }
 
+// A convoy keeps to the sea but for its goal, and to the seas the goal's holder may enter.
+inline bool ConvoyEnter(const Mover& w, Province* goal, const Province* fromParent, Province* from,
+                        Province* to, const NeighbourEntry& entry) {
+  if (to != goal && to->IsLand()) return false;
+  if (!EnterCommon(w, fromParent, from, to, entry)) return false;
+  return !goal->controller || goal->controller->CanEnterProvince(to, 0);
+}
+
+// A convoy's step: dearer for the raiders at war with its country in the province and for a
+// convoy attacked there lately.
+inline float ConvoyStep(uint32_t country, const Country* routed, const GameDate& today, Province* to) {
+  float c = 1.0f;
+  AnyUnitIn(to, [&c, routed, country](const Unit& u) {
+    const bool atWar =
+        u.owner && (routed ? routed->IsAtWarWith(u.owner->GetIndex()) : u.owner->IsAtWarWith(country));
+    if (u.IsNaval() && atWar && u.mission.GetKind() == kMissionConvoyRaiding)
+      c += static_cast<float>(u.divisions.GetCount());
+    return false;
+  });
+  const int32_t r = ((to->convoy.year - today.year) * 12 + (to->convoy.month - today.month)) * 30 +
+                    (to->convoy.day - today.day) + 14;
+  if (r > 0) c += 5.0f * static_cast<float>(r);
+  return c;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -522,6 +547,27 @@ struct AirRules {
   void OnReached(Province*) {}
 };
 
+// The same for a strategy whose type is exactly ConvoyPathStrategy: the routed country and the
+// day are taken once a search.
+struct ConvoyRules {
+  static constexpr bool kPlainRules = true;
+  static constexpr bool kPassageMemo = false;
+  bool MayPass(const Province*, const NeighbourEntry&) { return true; }
+  Mover w;
+  uint32_t country;
+  const Country* routed;
+  GameDate today;
+  bool CanEnter(Unit*, Province* g, const Province* fp, Province* f, Province* t, const NeighbourEntry& e) {
+    return ConvoyEnter(w, g, fp, f, t, e);
+  }
+  float GetStepCost(Unit*, Province*, Province* t, SearchNode&, const NeighbourEntry&) {
+    return ConvoyStep(country, routed, today, t);
+  }
+  float GetEstimate(Unit*, Province* p, Province* g) { return DefaultEstimate(p, g); }
+  bool IsGoal(Unit*, Province* g, Province* p) { return p->GetId() == g->GetId(); }
+  void OnReached(Province*) {}
+};
+
 template <class Rules>
 Province* Search(Rules rules, bool settledSkip, Unit* unit, Province* start, Province* goal) {
   PathOpenSet& open = ThePathOpenSet;
@@ -616,8 +662,8 @@ bool PathFinder::FindPath(PathStrategy& strategy, Unit* unit, Province* start, P
   const bool settledSkip = strategy.HasNoNegativeSteps();
   Province* found = nullptr;
   const std::type_info& type = typeid(strategy);
-  const bool plain =
-      type == typeid(LandPathStrategy) || type == typeid(NavalPathStrategy) || type == typeid(AirPathStrategy);
+  const bool plain = type == typeid(LandPathStrategy) || type == typeid(NavalPathStrategy) ||
+                     type == typeid(AirPathStrategy) || type == typeid(ConvoyPathStrategy);
   if (type == typeid(LandPathStrategy)) {
     found = Search(LandRules{Mover(unit), TableFactors()}, settledSkip, unit, start, goal);
   } else if (type == typeid(AirPathStrategy)) {
@@ -625,6 +671,11 @@ bool PathFinder::FindPath(PathStrategy& strategy, Unit* unit, Province* start, P
   } else if (type == typeid(NavalPathStrategy)) {
     const Mover w(unit);
     found = Search(NavalRules{w, AvoidedSeas(w.owner), TableFactors()}, settledSkip, unit, start, goal);
+  } else if (type == typeid(ConvoyPathStrategy)) {
+    const uint32_t country = static_cast<const ConvoyPathStrategy&>(strategy).country;
+    found = Search(
+        ConvoyRules{Mover(unit), country, GetCountryByIndex(static_cast<int32_t>(country)), GetGameDate()},
+        settledSkip, unit, start, goal);
   } else {
     found = Search(AnyRules{strategy}, settledSkip, unit, start, goal);
   }
@@ -838,25 +889,11 @@ bool FleetReachStrategy::CanStart(Unit* unit, Province* start, Province* goal) {
 bool ConvoyPathStrategy::CanStart(Unit*, Province* start, Province* goal) { return CanStartCommon(start, goal); }
 
 bool ConvoyPathStrategy::CanEnter(Unit* unit, Province* goal, Province* from, Province* to, const NeighbourEntry& entry) {
-  if (to != goal && to->IsLand()) return false;
-  if (!CanEnterCommon(unit, goal, from, to, entry)) return false;
-  return !goal->controller || goal->controller->CanEnterProvince(to, 0);
+  return ConvoyEnter(Mover(unit), goal, from->search_parent, from, to, entry);
 }
 
 float ConvoyPathStrategy::GetStepCost(Unit*, Province*, Province* to, const NeighbourEntry&) {
-  float c = 1.0f;
-  const Country* routed = GetCountryByIndex(static_cast<int32_t>(country));
-  AnyUnitIn(to, [&c, routed, this](const Unit& u) {
-    const bool atWar = u.owner && (routed ? routed->IsAtWarWith(u.owner->GetIndex()) : u.owner->IsAtWarWith(country));
-    if (u.IsNaval() && atWar && u.mission.GetKind() == kMissionConvoyRaiding)
-      c += static_cast<float>(u.divisions.GetCount());
-    return false;
-  });
-  const GameDate today = GetGameDate();
-  const int32_t r = ((to->convoy.year - today.year) * 12 + (to->convoy.month - today.month)) * 30 +
-                    (to->convoy.day - today.day) + 14;
-  if (r > 0) c += 5.0f * static_cast<float>(r);
-  return c;
+  return ConvoyStep(country, GetCountryByIndex(static_cast<int32_t>(country)), GetGameDate(), to);
 }
 
 bool SeaRouteStrategy::CanEnter(Unit* unit, Province* goal, Province* from, Province* to, const NeighbourEntry& entry) {

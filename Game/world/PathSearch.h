@@ -4,7 +4,7 @@
 // provinces. The search keeps its state in one program-wide array by province id and one
 // open set, so it runs on the main thread only and is not re-entrant. Only the parent and
 // the amphibious mark, which strategies read, are also kept on the records, and only while
-// a strategy other than the plain land and naval ones searches.
+// a strategy other than the plain land, naval, air and convoy ones searches.
 #include <cstdint>
 #include <memory>
 #include <vector>

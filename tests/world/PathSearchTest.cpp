@@ -9,9 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@
 #include "core/ScriptFile.h"
 #include "core/ScriptReader.h"
 #include "country/Country.h"
+#include "events/GameTimer.h"
+#include "events/SessionState.h"
 #include "military/Division.h"
 #include "military/Unit.h"
 #include "rules/ProvinceImprovement.h"
@@ -740,6 +743,111 @@ TEST_F(SamplePaths, TheShortCutsFindTheSamePathsAsTheFullSearch) {
   ExpectNoSearchStateInSample();
 }
 
+// Convoy routes are searched with the convoy rules asked straight: the same routes as the
+// full search that asks the strategy every time, as raiders come and go, convoys are attacked
+// and the straits close to the goal's holder.
+TEST_F(SamplePaths, ConvoyRoutesAreTheFullSearchsAsRaidersAttacksAndHoldersChange) {
+  struct FullConvoy : ConvoyPathStrategy {
+    using ConvoyPathStrategy::ConvoyPathStrategy;
+    bool HasNoNegativeSteps() const override { return false; }
+  };
+  GameTimer timer;
+  timer.date = GameDate(0, 10, 5, 1936);
+  ScopedService<GameTimer> timerService{TheGameTimer, &timer};
+  Country own(5), enemy(6), holder(7);
+  own.relations.Get(6).war = 1;
+  enemy.relations.Get(5).war = 1;
+  std::vector<Province*> sea, ports;
+  std::vector<Country*> controllers;
+  std::vector<GameDate> attacks;
+  for (uint32_t id = 0; id < kProvinceCount; ++id) {
+    Province* p = GetProvince(id);
+    controllers.push_back(p->controller);
+    attacks.push_back(p->convoy);
+    if (id == 0) continue;
+    if (p->terrain == kTerrainOcean) sea.push_back(p);
+    if (p->GetPort()) ports.push_back(p);
+  }
+  ASSERT_GT(sea.size(), 100u);
+  ASSERT_GT(ports.size(), 20u);
+  // Raiders of the enemy, of several sizes, a fleet of the enemy on another mission and a
+  // raider of a country at peace with the convoys' country.
+  constexpr uint32_t kConvoyRaiding = 21;
+  std::vector<std::unique_ptr<NavalUnit>> fleets;
+  auto fleet = [&fleets](Country& owner, int ships, uint32_t mission) {
+    fleets.push_back(std::make_unique<NavalUnit>(kNullId, &owner));
+    for (int k = 0; k < ships; ++k) {
+      auto* ship = new Ship(kNullId, &owner);
+      ship->type = 1;
+      fleets.back()->divisions.AddTail(ship);
+    }
+    fleets.back()->mission.Set(mission, 0, 100.0f, true, true, GameDate(), GameDate());
+  };
+  for (int k = 0; k < 12; ++k) fleet(enemy, 1 + k % 4, kConvoyRaiding);
+  fleet(enemy, 6, 0);
+  fleet(holder, 6, kConvoyRaiding);
+  auto pathIds = [](const PathStrategy& s) {
+    std::vector<uint32_t> ids;
+    for (auto* n = s.GetHead(); n; n = n->next) ids.push_back(n->value->GetId());
+    return ids;
+  };
+  const std::function<void(size_t)> stages[] = {
+      [](size_t) {},
+      // The raiders put to sea.
+      [&](size_t) {
+        for (size_t k = 0; k < fleets.size(); ++k)
+          fleets[k]->PlaceIn(sea[(k * 41 + 7) % sea.size()]->GetId());
+      },
+      // Convoys were attacked lately here and there, some days ago or today.
+      [&](size_t) {
+        for (size_t k = 0; k < sea.size(); k += 9)
+          sea[k]->convoy = GameDate(0, static_cast<int>(k % 15), 5, 1936);
+      },
+      // The goal ports change hands, and the straits' guards go to a country at war with the
+      // new holder.
+      [&](size_t) {
+        holder.relations.Get(6).war = 1;
+        enemy.relations.Get(7).war = 1;
+        for (uint32_t guard : {348u, 900u, 889u, 294u, 409u}) GetProvince(guard)->controller = &enemy;
+        for (size_t k = 0; k < ports.size(); k += 2) ports[k]->controller = &holder;
+      },
+      // The raiders move on, the attacks age.
+      [&](size_t) {
+        for (size_t k = 0; k < fleets.size(); ++k)
+          fleets[k]->PlaceIn(sea[(k * 67 + 3) % sea.size()]->GetId());
+        timer.date = GameDate(0, 20, 6, 1936);
+      },
+  };
+  std::vector<std::vector<uint32_t>> first;
+  uint32_t found = 0, changed = 0;
+  for (size_t stage = 0; stage < std::size(stages); ++stage) {
+    stages[stage](stage);
+    for (size_t i = 0; i < 30; ++i) {
+      Province* from = ports[(i * 53 + 3) % ports.size()];
+      Province* to = ports[(i * 29 + 11) % ports.size()];
+      ConvoyPathStrategy fast(5);
+      FullConvoy full(5);
+      const bool ok = PathFinder::FindPath(fast, nullptr, from, to);
+      EXPECT_EQ(PathFinder::FindPath(full, nullptr, from, to), ok)
+          << stage << ": " << from->GetId() << " " << to->GetId();
+      EXPECT_EQ(pathIds(fast), pathIds(full)) << stage << ": " << from->GetId() << " " << to->GetId();
+      found += ok ? 1 : 0;
+      if (stage == 0)
+        first.push_back(pathIds(fast));
+      else
+        changed += pathIds(fast) != first[i] ? 1 : 0;
+    }
+    ExpectNoSearchStateInSample();
+  }
+  // The changes did move routes, and most pairs have one.
+  EXPECT_GT(changed, 10u);
+  EXPECT_GT(found, 100u);
+  for (auto& f : fleets) f->PlaceIn(0);
+  for (uint32_t id = 0; id < kProvinceCount; ++id) {
+    GetProvince(id)->controller = controllers[id];
+    GetProvince(id)->convoy = attacks[id];
+  }
+}
 
 // Routes over many pairs of the sample world, for the search's rule sets, with some
 // provinces held by an enemy and some by a friend: each route's digest as it was recorded.
