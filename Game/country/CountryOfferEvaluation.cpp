@@ -200,20 +200,23 @@ uint32_t Country::GetPreferredEnemy() const {
   // Asked for every candidate of every diplomatic decision: each country's ideology read once.
   const int32_t ownCategory = GetIdeologyCategory();
   const bool democratic = IsDemocraticIdeology(ownCategory);
+  const int64_t farPenalty = IsMajorPower() ? 1500 : 3000;
+  static_assert(RelationTable::kCount == static_cast<uint32_t>(kCountryCount));
   for (uint32_t k = 0; k < kCountryCount; ++k) {
     const Country* other = CountryTable[k];
     if (!other) continue;
     const int32_t otherCategory = other->GetIdeologyCategory();
-    int64_t score = static_cast<int32_t>(relations.Get(k).GetValue() * -5.0f) + 150 * std::abs(ownCategory - otherCategory);
+    const Relation& r = relations.records[k];
+    int64_t score = static_cast<int32_t>(r.GetValue() * -5.0f) + 150 * std::abs(ownCategory - otherCategory);
     if (democratic) score += IsDemocraticIdeology(otherCategory) ? -3000 : 500;
-    if (relations.IsAtWarWith(k)) {
+    if (r.war != 0) {
       uint32_t weight = 0;
       ForEachLive(other->units, [&](Unit* u) {
         if (u) weight += u->GetTransportWeight();
       });
       score += 1000 + weight;
     }
-    if (!neighbours[k]) score -= IsMajorPower() ? 1500 : 3000;
+    if (!neighbours[k]) score -= farPenalty;
     if (ai_preferences) score += 30 * ai_preferences->GetCombatValue(k);
     if (score > best) {
       best = score;

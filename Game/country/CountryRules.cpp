@@ -6,6 +6,7 @@
 #include "core/UserSettings.h"
 #include "country/Country.h"
 #include "country/RevoltDefinition.h"
+#include "country/WarRecord.h"
 #include "data/DomesticPolicy.h"
 #include "data/Globals.h"
 #include "data/Technology.h"
@@ -28,8 +29,12 @@ constexpr uint32_t kReservedCountry = 163;
 
 const Country* Existing(uint32_t index) { return GetCountryByIndex(static_cast<int32_t>(index)); }
 
-// A democracy whose interventionism is below 5 keeps out of alliances and guarantees.
-bool IsIsolationist(const Country& c) { return c.IsDemocratic() && c.GetDomesticSlider(kSliderInterventionism) < 5; }
+// A democracy whose interventionism is below 5 keeps out of alliances and guarantees. The
+// slider is read first: the government is worked out from two of them.
+bool IsIsolationist(const Country& c) {
+  const int32_t interventionism = c.policy ? c.policy->sliders[kSliderInterventionism] : 0;
+  return interventionism < 5 && c.IsDemocratic();
+}
 
 bool IsStanding(const CountryGroup* group) { return group && group->IsFaction(); }
 
@@ -39,6 +44,13 @@ uint32_t ParentOf(uint32_t index) {
 }
 
 GameDate Today() { return GetGameDate(); }
+
+// Country::IsValidDiplomaticTarget of a target that exists: the foreign minister asks it of
+// every country each round, with the target already in hand.
+bool IsOpenTarget(const Country& c, uint32_t target) {
+  return Country::IsRegularCountryIndex(target) && target != c.GetIndex() &&
+         !c.diplomatic_dates[target].IsAfter(Today());
+}
 
 // The scenario's last day; every espionage action needs the game to run before it.
 bool BeforeEndDate() { return !TheGlobals || TheGlobals->endDate.IsUndated() || TheGlobals->endDate.IsAfter(Today()); }
@@ -50,8 +62,7 @@ bool Country::IsRegularCountryIndex(uint32_t index) {
 }
 
 bool Country::IsValidDiplomaticTarget(uint32_t target) const {
-  if (!IsRegularCountryIndex(target) || !Existing(target) || target == GetIndex()) return false;
-  return !diplomatic_dates[target].IsAfter(Today());
+  return IsRegularCountryIndex(target) && Existing(target) && IsOpenTarget(*this, target);
 }
 
 bool Country::IsSameParentNation(uint32_t country) const {
@@ -63,19 +74,19 @@ bool Country::IsSameParentNation(uint32_t country) const {
 
 bool Country::CanDeclareWarOn(uint32_t target, bool forced) const {
   if (target == 0 || target >= kRebelCountry) return false;
-  const Relation& r = relations.Get(target);
+  const Relation& r = relations.records[target];
   if (r.allied || r.access || target == GetIndex() || r.war || r.warDeclared || r.coBelligerent) return false;
   if (forced) return true;
-  const Country* other = Existing(target);
+  const Country* other = CountryTable[target];
   if (r.warOverride || !other || other->relations.master == GetIndex()) return false;
   // Democracies wait until the target has shown enough belligerence, unless the game's
   // option lets them go to war freely.
   const bool restrained = !TheUserSettings || TheUserSettings->democracyWar == 0;
-  if (restrained && IsDemocratic() && policy) {
+  if (restrained && policy && IsDemocratic()) {
     const auto threshold = static_cast<int32_t>(policy->GetRequiredBelligerence(0));
     if (other->belligerence < static_cast<float>(threshold)) return false;
   }
-  return IsValidDiplomaticTarget(target);
+  return IsOpenTarget(*this, target);
 }
 
 namespace {
@@ -178,7 +189,7 @@ bool Country::CanJoinAllianceByPolicy(const CountryGroup* group) const {
 
 bool Country::CanOfferAlliance(uint32_t target) const {
   const Country* other = Existing(target);
-  if (!other || target == relations.master || IsAtWarWith(target)) return false;
+  if (!other || target == relations.master || IsAtWarRecord(*this, target)) return false;
   if (IsIsolationist(*other) && (!other->IsAtWar() || IsStanding(other->alliance))) return false;
   if (other->alliance && (!alliance || !IsStanding(alliance) || IsStanding(other->alliance))) return false;
   if (alliance) {
@@ -187,7 +198,7 @@ bool Country::CanOfferAlliance(uint32_t target) const {
   } else if (IsIsolationist(*this) && !IsAtWar()) {
     return false;
   }
-  return IsValidDiplomaticTarget(target);
+  return IsOpenTarget(*this, target);
 }
 
 // ---- Small tests.

@@ -84,7 +84,84 @@ void ForEachExisting(const std::vector<uint32_t>* existing, uint32_t first, uint
   }
 }
 
+// Whether the country is at war with the target, IsAtWarRecord's answer: a record not at war
+// leaves a country out at once; the rebels are at war with all.
+bool AtWarWithTarget(const Country& other, uint32_t target) {
+  const Relation& r = other.relations.records[target % RelationTable::kCount];
+  if ((!r.war || r.warOverride) && target != kRebelCountry && other.GetIndex() != kRebelCountry) return false;
+  return IsAtWarRecord(other, target);
+}
+
+// The countries of index 1 to 282 at war with the target, ascending, as the table holds them.
+size_t CollectEnemies(uint32_t target, const std::vector<uint32_t>* existing, uint32_t* out) {
+  size_t count = 0;
+  ForEachExisting(existing, 1, 282, [&](uint32_t k, const Country& other) {
+    if (AtWarWithTarget(other, target)) out[count++] = k;
+  });
+  return count;
+}
+
+// The first or the last country of the table, when it exists.
+const Country* EndCountry(const std::vector<uint32_t>* existing, uint32_t k) {
+  if (existing && (existing->empty() || (k == 0 ? existing->front() : existing->back()) != k)) return nullptr;
+  return CountryTable[k];
+}
+
+void FillOwnSide(const Country& c, OwnWarSide& side, const std::vector<uint32_t>* existing) {
+  static_assert(OwnWarSide::kCountries == static_cast<uint32_t>(kCountryCount));
+  side.country = c.GetIndex();
+  side.allianceStrength = AllianceStrength(c);
+  std::fill(std::begin(side.atWarWithOwn), std::end(side.atWarWithOwn), 0);
+  ForEachExisting(existing, 0, static_cast<uint32_t>(kCountryCount) - 1,
+                  [&](uint32_t k, const Country& other) {
+                    if (IsAtWarRecord(other, side.country))
+                      side.atWarWithOwn[k / 64] |= uint64_t{1} << k % 64;
+                  });
+  side.known = true;
+}
+
+// SideStrengthOf(c, true, &t) and SideStrengthOf(t, false, &c), adding the same strengths in
+// the same order. The own side adds only the target's enemies, already gathered; the target's
+// side reads of each country only its record of the target (which the enemies' walk has just
+// read) and whether it fights the country, and asks the target's alliance of those that count.
+WarSides WeighSides(const Country& c, const Country& t, OwnWarSide& side,
+                    const std::vector<uint32_t>* existing, const uint32_t* enemies, size_t enemyCount) {
+  if (!side.known || side.country != c.GetIndex()) FillOwnSide(c, side, existing);
+  WarSides out;
+  out.own = side.allianceStrength;
+  const uint32_t target = t.GetIndex();
+  const auto addFoe = [&](uint32_t k, const Country& other) {
+    if (&other == &c || c.IsAlliedWith(k)) return;
+    out.own += other.GetStrength();
+  };
+  const uint32_t last = static_cast<uint32_t>(kCountryCount) - 1;
+  if (const Country* first = EndCountry(existing, 0); first && IsAtWarRecord(*first, target))
+    addFoe(0, *first);
+  for (size_t e = 0; e < enemyCount; ++e) addFoe(enemies[e], *CountryTable[enemies[e]]);
+  if (const Country* rebels = EndCountry(existing, last); rebels && IsAtWarRecord(*rebels, target))
+    addFoe(last, *rebels);
+
+  out.target = AllianceStrength(t);
+  const int64_t now = GetGameDate().ToHours();
+  const uint32_t slot = target % RelationTable::kCount;
+  ForEachExisting(existing, 0, last, [&](uint32_t k, const Country& other) {
+    if (&other == &t) return;
+    const bool guarantor = WithinFiveYearsOf(other.relations.records[slot].date, now);
+    if (!guarantor && !((side.atWarWithOwn[k / 64] >> k % 64) & 1)) return;
+    if (t.IsAlliedWith(k)) return;
+    out.target += guarantor ? AllianceStrength(other) : other.GetStrength();
+  });
+  return out;
+}
+
 }  // namespace
+
+WarSides WarSidesOf(const Country& c, const Country& target, OwnWarSide& side,
+                    const std::vector<uint32_t>* existing) {
+  uint32_t enemies[282];
+  const size_t enemyCount = CollectEnemies(target.GetIndex(), existing, enemies);
+  return WeighSides(c, target, side, existing, enemies, enemyCount);
+}
 
 void Country::UpdateMilitaryStrength() {
   land_strength = naval_strength = air_strength = 0.1f;
@@ -212,7 +289,7 @@ std::vector<uint32_t> GuaranteedCountryIndices(const Country& c, const std::vect
 }
 
 float WarDesireWhenDeclarable(const Country& c, uint32_t target, const std::vector<uint32_t>* existing,
-                              const std::vector<uint32_t>* guaranteed) {
+                              const std::vector<uint32_t>* guaranteed, OwnWarSide* side) {
   const Country* t = GetCountryByIndex(static_cast<int32_t>(target));
   if (!t || t->GetMasterIndex() != 0 || !HasLandDivisions(c) || FindTreatyBetween(c.GetIndex(), target, 2))
     return -1.0f;
@@ -233,14 +310,6 @@ float WarDesireWhenDeclarable(const Country& c, uint32_t target, const std::vect
   size_t addendCount = 0;
   const int32_t aiAggressiveness = TheUserSettings ? TheUserSettings->aiAggressiveness : 0;
   const GameDate today = GetGameDate();
-  // A record that is not at war leaves a country out at once; the rebels are at war with all.
-  const uint32_t slot = target % RelationTable::kCount;
-  const bool rebels = target == kRebelCountry;
-  const auto atWarWithTarget = [&](const Country& other) {
-    const Relation& r = other.relations.records[slot];
-    if ((!r.war || r.warOverride) && !rebels && other.GetIndex() != kRebelCountry) return false;
-    return IsAtWarRecord(other, target);
-  };
   // Out of season, or without any wish for war, only the defence of a guaranteed country the
   // target attacked can make a wish: with none of them at war with the target, the wish ends
   // here as it would after the walk below, every draw already taken.
@@ -252,18 +321,14 @@ float WarDesireWhenDeclarable(const Country& c, uint32_t target, const std::vect
     bool mayDefend = false;
     for (uint32_t k : *guaranteed)
       if (const Country* other = k >= 1 && k <= 282 ? CountryTable[k] : nullptr;
-          other && atWarWithTarget(*other)) {
+          other && AtWarWithTarget(*other, target)) {
         mayDefend = true;
         break;
       }
     if (!mayDefend) return -1.0f;
   }
-  // The countries at war with the target in ascending order of index, as the table holds them.
   uint32_t enemies[282];
-  size_t enemyCount = 0;
-  ForEachExisting(existing, 1, 282, [&](uint32_t k, const Country& other) {
-    if (atWarWithTarget(other)) enemies[enemyCount++] = k;
-  });
+  const size_t enemyCount = CollectEnemies(target, existing, enemies);
   for (size_t e = 0; e < enemyCount; ++e) {
     const uint32_t k = enemies[e];
     const Country* other = CountryTable[k];
@@ -292,8 +357,10 @@ float WarDesireWhenDeclarable(const Country& c, uint32_t target, const std::vect
     if (outOfSeason) return -1.0f;
     if (warPref < 1 || joined) return -1.0f;
   }
-  const float mine = SideStrengthOf(c, true, t, existing);
-  const float q = SideStrengthOf(*t, false, &c, existing) / (mine > 0.0f ? mine : 0.1f);
+  OwnWarSide ownSide;
+  const WarSides sides = WeighSides(c, *t, side ? *side : ownSide, existing, enemies, enemyCount);
+  const float mine = sides.own;
+  const float q = sides.target / (mine > 0.0f ? mine : 0.1f);
   if (c.IsDemocratic()) {
     if (t->IsDemocratic()) s -= 150.0f;
     float k = std::min(1.0f / q, static_cast<float>(c.GetDomesticSlider(5) - 4));

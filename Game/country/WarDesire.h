@@ -23,9 +23,31 @@ bool HasLandDivisions(const Country& c);
 // Those of the existing countries (ascending) that the country guarantees.
 std::vector<uint32_t> GuaranteedCountryIndices(const Country& c, const std::vector<uint32_t>& existing);
 
+// What every war wish of one country reads of all the others about the country itself: its
+// alliance's strength and who is at war with it. It is the same for every target while no
+// war, alliance or strength changes, as within a foreign minister's round, so the first wish
+// that weighs the two sides fills it and the others read it; clear known to read afresh.
+struct OwnWarSide {
+  static constexpr uint32_t kCountries = 284;
+  bool known = false;
+  uint32_t country = 0;
+  float allianceStrength = 0.0f;
+  uint64_t atWarWithOwn[(kCountries + 63) / 64] = {};
+};
+
+// The two strengths a war wish weighs, as SideStrengthOf gives them: the country's side against
+// the target without guarantors, and the target's side with its guarantors against the country.
+struct WarSides {
+  float own = 0.0f;
+  float target = 0.0f;
+};
+WarSides WarSidesOf(const Country& c, const Country& target, OwnWarSide& side,
+                    const std::vector<uint32_t>* existing = nullptr);
+
 // With the existing countries of ExistingCountryIndices, or none to read the table; with the
 // country's guaranteed ones of GuaranteedCountryIndices, a wish out of season (or without any
-// wish for war) is settled without reading what every other country thinks of the target.
+// wish for war) is settled without reading what every other country thinks of the target. A
+// side kept by the caller is filled (or refilled for another country) when first needed.
 float WarDesireWhenDeclarable(const Country& c, uint32_t target,
                               const std::vector<uint32_t>* existing = nullptr,
-                              const std::vector<uint32_t>* guaranteed = nullptr);
+                              const std::vector<uint32_t>* guaranteed = nullptr, OwnWarSide* side = nullptr);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "core/Identity.h"
 #include "country/AIEventRouter.h"
 #include "country/AIPreferences.h"
+#include "country/WarDesire.h"
 #include "data/DomesticPolicy.h"
 #include "data/Globals.h"
 #include "data/Technology.h"
@@ -414,6 +416,49 @@ TEST_F(ForeignMinisterTest, TheWarSidesOfARoundAreThoseOfTheList) {
   expectSame("the second war ends");
   // Outside a round nothing is read ahead: every country may be on a side.
   EXPECT_TRUE(minister->OnAWarSide(kHuman));
+}
+
+// The own side a round's war wishes keep is read again in every round: the sides weighed in a
+// round after wars, strengths or alliances changed are the plain ones. Outside a round no side
+// is kept.
+TEST_F(ForeignMinisterTest, EveryRoundWeighsTheWarSidesAfresh) {
+  EXPECT_EQ(minister->RoundOwnSide(), nullptr);
+  Country* other = CountryTable[kOther];
+  Country* human = CountryTable[kHuman];
+  CountryGroup alliance{NewTypedId(), CountryGroup::kAlliance};
+  own->land_strength = 3.0f;
+  enemy->land_strength = 5.0f;
+  other->land_strength = 7.0f;
+  human->land_strength = 11.0f;
+  const std::function<void()> changes[] = {
+      [] {},
+      [&] { own->land_strength = 4.5f; },
+      [&] {
+        // The human joins the war against the own country.
+        war->GetDefenders()->GetMembers().AddTail(kHuman);
+        human->relations.Get(kOwn).war = own->relations.Get(kHuman).war = 1;
+      },
+      [&] {
+        alliance.GetMembers().AddTail(kOwn);
+        alliance.GetMembers().AddTail(kOther);
+        own->SetAlliance(&alliance);
+        other->SetAlliance(&alliance);
+      },
+      [&] { human->relations.Get(kOwn).war = 0; },
+  };
+  for (const auto& change : changes) {
+    change();
+    const ForeignMinister::DecisionRound round(*minister);
+    ASSERT_NE(minister->RoundOwnSide(), nullptr);
+    for (uint32_t target : {kEnemy, kHuman, kOther}) {
+      const Country& t = *CountryTable[target];
+      const WarSides sides = WarSidesOf(*own, t, *minister->RoundOwnSide(), minister->RoundCountries());
+      EXPECT_EQ(sides.own, SideStrengthOf(*own, true, &t)) << target;
+      EXPECT_EQ(sides.target, SideStrengthOf(t, false, own)) << target;
+    }
+  }
+  own->SetAlliance(nullptr);
+  other->SetAlliance(nullptr);
 }
 
 // A round reads the own country's standing and each candidate's alliance and ideology once, and

@@ -315,6 +315,111 @@ TEST_F(CountryEvaluation, AWarWishOverTheCountriesReadOnceIsThePlainWish) {
   EXPECT_GT(weighed, 0) << "some wishes get past the season and the wars";
 }
 
+// A war wish weighs the two sides from what it read of every country about the asker, kept
+// for every target of a round: both strengths must be SideStrengthOf's to the bit, whichever
+// wars, guarantees, alliances and strengths stand, with a side kept over all of a step's askers
+// and targets (a change of asker reads it afresh) and with the table read whole or from a list.
+TEST_F(CountryEvaluation, TheSidesAWarWishWeighsAreThePlainSideStrengths) {
+  GiveArmy(*c);
+  GiveArmy(*y);
+  Country& d = MakeCountry(8);
+  Country& e = MakeCountry(9);
+  Country& first = MakeCountry(0);
+  Land(6, &d);
+  Land(7, &e);
+  d.capital = 6;
+  e.capital = 7;
+  GiveArmy(d);
+  CountryGroup alliance{kNullId, CountryGroup::kAlliance};
+  // Ahead of the first year weighed and over five years behind the second.
+  const GameDate guaranteed(0, 0, 4, 1940);
+  float strength = 1.0f;
+  for (Country* k : {c, x, y, &d, &e, &first}) {
+    k->land_strength = strength;
+    k->naval_strength = 0.37f * strength;
+    k->air_strength = 0.011f;
+    strength *= 1.7f;
+  }
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  } const steps[] = {
+      {"at peace", [] {}},
+      {"8 attacks 7", [&] { StartWar(8, 7); }},
+      {"7 attacks 9, whom 5 guarantees",
+       [&] {
+         StartWar(7, 9);
+         c->relations.Get(9).date = guaranteed;
+       }},
+      {"5, 6 and 8 in an alliance",
+       [&] {
+         for (uint32_t m : {5u, 6u, 8u}) alliance.GetMembers().AddTail(m);
+         for (Country* k : {c, x, &d}) k->SetAlliance(&alliance);
+         for (Country* k : {c, x, &d})
+           for (uint32_t m : {5u, 6u, 8u})
+             if (m != k->GetIndex()) k->relations.Get(m).allied = 1;
+       }},
+      {"0 fights 5 and 7", [&] { StartWar(0, 5), StartWar(0, 7); }},
+      {"8's war suspended", [&] { d.relations.Get(7).warOverride = 1; }},
+      {"6 and 0 guarantee 7",
+       [&] {
+         x->relations.Get(7).date = guaranteed;
+         first.relations.Get(7).date = guaranteed;
+       }},
+      {"the rebels rise", [&] { MakeCountry(kRebelCountry).land_strength = 3.5f; }},
+      {"strengths move",
+       [&] {
+         y->land_strength += 2.25f;
+         d.naval_strength = 0.0f;
+       }},
+      {"9 alone at war with 5", [&] { e.relations.Get(5).war = 1; }},
+      {"8 leaves the alliance",
+       [&] {
+         alliance.GetMembers().Remove(8);
+         d.SetAlliance(nullptr);
+         for (Country* k : {c, x}) k->relations.Get(8).allied = d.relations.Get(k->GetIndex()).allied = 0;
+       }},
+  };
+  int counted = 0;
+  for (const Step& step : steps) {
+    step.change();
+    for (int year : {1936, 1948}) {
+      timer.SetDate(GameDate(0, 0, 4, year));
+      const std::vector<uint32_t> existing = ExistingCountryIndices();
+      for (const std::vector<uint32_t>* list :
+           {&existing, static_cast<const std::vector<uint32_t>*>(nullptr)}) {
+        OwnWarSide kept;
+        for (Country* asker : {c, x, y, &d, &e, &first})
+          for (uint32_t target : {0u, 5u, 6u, 7u, 8u, 9u, kRebelCountry}) {
+            const Country* t = GetCountryByIndex(static_cast<int32_t>(target));
+            if (!t || t == asker) continue;
+            SCOPED_TRACE(std::string(step.what) + " " + std::to_string(year) +
+                         (list ? " listed " : " table ") + std::to_string(asker->GetIndex()) + " on " +
+                         std::to_string(target));
+            const float own = SideStrengthOf(*asker, true, t);
+            const float theirs = SideStrengthOf(*t, false, asker);
+            const WarSides sides = WarSidesOf(*asker, *t, kept, list);
+            EXPECT_EQ(std::memcmp(&own, &sides.own, sizeof own), 0) << own << " " << sides.own;
+            EXPECT_EQ(std::memcmp(&theirs, &sides.target, sizeof theirs), 0) << theirs << " " << sides.target;
+            counted += own != asker->GetStrength() || theirs != t->GetStrength();
+            // The wish with the kept side, and its draws, are the plain ones.
+            platform::GameSrand(7);
+            const float plain = asker->GetWarDesire(target);
+            const int plainNext = platform::GameRand();
+            platform::GameSrand(7);
+            const float read = asker->CanDeclareWarOn(target, false)
+                                   ? WarDesireWhenDeclarable(*asker, target, list, nullptr, &kept)
+                                   : -1.0f;
+            EXPECT_EQ(platform::GameRand(), plainNext);
+            EXPECT_EQ(std::memcmp(&plain, &read, sizeof plain), 0) << plain << " " << read;
+          }
+      }
+    }
+  }
+  EXPECT_GT(counted, 0) << "some sides add allies, enemies or guarantors";
+  for (Country* k : {c, x, &d}) k->SetAlliance(nullptr);
+}
+
 TEST_F(CountryEvaluation, RebelsNeverAlly) {
   ConsoleSwitches.acceptAll = 1;
   auto& rebels = MakeCountry(kRebelCountry);

@@ -163,6 +163,7 @@ ForeignMinister::DecisionRound::DecisionRound(ForeignMinister& minister) : owner
   owner.roundDivisionsKnown = false;
   owner.ownKnown = false;
   owner.aboutKnown = false;
+  owner.roundOwnSide.known = false;
 }
 
 ForeignMinister::DecisionRound::~DecisionRound() {
@@ -424,10 +425,10 @@ float ForeignMinister::ScoreAlliance(uint32_t i) {
         if (country->relations.IsAtWarWith(m->value)) {
           w = 100.0f;
         } else {
-          const float v =
-              country->CanDeclareWarOn(m->value, false) && RoundHasLandDivisions()
-                  ? WarDesireWhenDeclarable(*country, m->value, RoundCountries(), RoundGuarantees())
-                  : -1.0f;
+          const float v = country->CanDeclareWarOn(m->value, false) && RoundHasLandDivisions()
+                              ? WarDesireWhenDeclarable(*country, m->value, RoundCountries(),
+                                                        RoundGuarantees(), RoundOwnSide())
+                              : -1.0f;
           sum += v;
           ++count;
           if (v > 50.0f && v > warDesire + 40.0f) {
@@ -616,9 +617,9 @@ void ForeignMinister::CollectAccessCandidates(std::vector<uint32_t>& out) const 
 
 void ForeignMinister::ConsiderWarWish(uint32_t i) {
   if (!country->CanDeclareWarOn(i, false)) return;
-  const float v = RoundHasLandDivisions()
-                      ? WarDesireWhenDeclarable(*country, i, RoundCountries(), RoundGuarantees())
-                      : -1.0f;
+  const float v = RoundHasLandDivisions() ? WarDesireWhenDeclarable(*country, i, RoundCountries(),
+                                                                    RoundGuarantees(), RoundOwnSide())
+                                          : -1.0f;
   if (v > 50.0f && v > warDesire + 40.0f) {
     warTarget = i;
     warDesire = v;

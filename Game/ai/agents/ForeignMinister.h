@@ -14,6 +14,7 @@
 #include "core/GameDate.h"
 #include "core/TypedId.h"
 #include "country/Deal.h"
+#include "country/WarDesire.h"
 
 class CountryGroup;
 class King;
@@ -131,6 +132,10 @@ class ForeignMinister : public CAIMinister {
   bool RoundHasLandDivisions();
   bool roundArmedKnown = false;
   bool roundArmed = false;
+  // What the round's war wishes read of every country about the own one, filled by the first
+  // wish that weighs the sides: nothing the round does before it sends an offer moves it.
+  OwnWarSide* RoundOwnSide() { return inRound ? &roundOwnSide : nullptr; }
+  OwnWarSide roundOwnSide;
   // The own country's land divisions, once a round, for the alliances weighed in a war.
   int32_t RoundLandDivisionCount();
   bool roundDivisionsKnown = false;
