@@ -73,7 +73,8 @@ TEST_F(CountryAIFileTest, AComputerRunCountryOfAStartedGamePassesItsUpgradePermi
     A().LoadAIFile("GER_1935.ai");
     EXPECT_STREQ(A().ai_file, "GER_1935.ai");
     ASSERT_EQ(delivered.size(), c.events) << c.computer << c.started;
-    EXPECT_EQ(TheScheduler->GetOutgoingCount(), c.events) << "each is sent too";
+    // Each is marked to be sent (below); with no session open no copy is queued.
+    EXPECT_EQ(TheScheduler->GetOutgoingCount(), 0u);
     for (size_t i = 0; i < delivered.size(); ++i) {
       const Delivered& d = delivered[i];
       const bool division = i < 31;
