@@ -267,8 +267,8 @@ void Country::MaintainConvoys() {
       freeT += r;
       PostConvoyEvent(CKQEVT_REM_TRANSPORTS, *c, r, true);
     }
-    // A convoy without escorts has none to give back: no request for nothing.
-    if (AgeOf(*c) > 14 && c->escorts != 0) {
+    // Sent even for no escorts: every peer sees the same stream of requests.
+    if (AgeOf(*c) > 14) {
       const int32_t e = c->escorts;
       PostConvoyEvent(CKQEVT_REM_ESCORTS, *c, e, true);
       freeE += e;

@@ -234,22 +234,6 @@ TEST_F(OverseasSupply, AWeakConvoyWithoutRecentLossesGivesItsEscortsBack) {
   EXPECT_EQ(Count(CKQEVT_ADD_ESCORTS), 0u);
 }
 
-// The same convoy without escorts has none to give back, and asks for nothing.
-TEST_F(OverseasSupply, AWeakConvoyWithoutEscortsSendsNoRequest) {
-  Convoy& weak = AddConvoy(5, 3, false);
-  weak.route.AddTail(5);
-  weak.route.AddTail(4);
-  weak.route.AddTail(3);
-  weak.sourceProduction.metal = 1.0f;
-  weak.escorts = 0;
-  player->metal = 1000.0f;
-  player->MaintainConvoys();
-  EXPECT_EQ(Count(CKQEVT_REM_ESCORTS), 0u);
-  EXPECT_EQ(Count(CKQEVT_ADD_ESCORTS), 0u);
-  EXPECT_EQ(weak.escorts, 0);
-  EXPECT_EQ(player->escorts, 0.0f);
-}
-
 TEST_F(CountryAutomation, TradeNeedsOnTwoDaysOfThree) {
   settings.autoTradeReply = 1;
   player->oil = 10000.0f;  // a surplus of oil: the need falls each pass

@@ -266,10 +266,13 @@ TEST_F(ConsoleCommandsTest, GameWordsAreUnknownInAMultiplayerGame) {
 }
 
 TEST_F(ConsoleCommandsTest, JstartEmptiesTheWorkStatisticsAndJstopWritesThemOnlyOutsideMultiplayer) {
-  const auto debugLog = [&] {
+  // What the commands below append: the folder may hold a log from before.
+  const auto wholeLog = [&] {
     std::ifstream in(root / "savedebug.txt", std::ios::binary);
     return std::string{std::istreambuf_iterator<char>(in), {}};
   };
+  const size_t before = wholeLog().size();
+  const auto debugLog = [&] { return wholeLog().substr(before); };
   { const ProfileSample sample(264, nullptr, &germany()); }
   EXPECT_EQ(Run("jstart"), (Lines{"\n"}));
   EXPECT_EQ(Run("jstop"), (Lines{"\n"}));
