@@ -15,6 +15,14 @@ constexpr int64_t kFirstHour = int64_t{INT16_MIN} * GameDate::kHoursPerYear;
 constexpr int64_t kLastHour = int64_t{INT16_MAX} * GameDate::kHoursPerYear + GameDate::kHoursPerYear - 1;
 
 int Bounded(int64_t hours) { return static_cast<int>(std::clamp(hours, kFirstHour, kLastHour)); }
+
+// Every field in its range and the year not negative: a sum that stays within the date's day
+// (or month) then moves that field alone, as the hour count would. Most sums do: the computer's
+// agents date their next tick a few hours or days ahead, thousands of times a game day.
+bool InCalendar(const GameDate& d) {
+  return d.year >= 0 && d.month >= 0 && d.month < 12 && d.day >= 0 && d.day < 30 && d.hour >= 0 &&
+         d.hour < GameDate::kHoursPerDay;
+}
 }  // namespace
 
 void GameDate::FromHours(int hours) {
@@ -36,8 +44,22 @@ const char* GameDate::GetMonthKey() const {
 
 const char* GameDate::GetMonthName() const { return GetText(GetMonthKey()); }
 
-void GameDate::AddHours(int n) { FromHours(Bounded(int64_t{ToHours()} + n)); }
-void GameDate::AddDays(int n) { FromHours(Bounded(int64_t{ToHours()} + int64_t{n} * kHoursPerDay)); }
+void GameDate::AddHours(int n) {
+  if (n >= 0 && InCalendar(*this) && n < kHoursPerDay - hour) {
+    hour = static_cast<int8_t>(hour + n);
+    return;
+  }
+  FromHours(Bounded(int64_t{ToHours()} + n));
+}
+
+void GameDate::AddDays(int n) {
+  if (n >= 0 && InCalendar(*this) && n < kHoursPerMonth / kHoursPerDay - day) {
+    day = static_cast<int8_t>(day + n);
+    return;
+  }
+  FromHours(Bounded(int64_t{ToHours()} + int64_t{n} * kHoursPerDay));
+}
+
 void GameDate::AddMonths(int n) { FromHours(Bounded(int64_t{ToHours()} + int64_t{n} * kHoursPerMonth)); }
 
 GameDate& GameDate::operator+=(const GameDate& d) {

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
 #include "core/TextDatabase.h"
 
 namespace {
@@ -64,6 +69,39 @@ TEST(GameDate, ASumPastTheCalendarStopsAtItsEnds) {
   GameDate inside(0, 0, 0, 32766);
   inside.AddDays(360);
   ExpectDate(inside, 0, 0, 0, 32767);
+}
+
+// A sum within the date's day or month moves one field alone: every date and distance gives the
+// bytes the hour count gives, out-of-range fields, negative years and the spare byte included.
+TEST(GameDate, HoursAndDaysAddAsTheHourCountForEveryDateAndDistance) {
+  std::vector<GameDate> dates = {
+      GameDate(0, 0, 0, 1936),  GameDate(23, 29, 11, 1939),  GameDate(22, 28, 11, 1939),
+      GameDate(5, 14, 6, 1941), GameDate(0, 0, 0, 0),        GameDate(0, 0, 0, 1),
+      GameDate(3, 2, 1, -1),    GameDate(30, 2, 1, 1940),    GameDate(-2, 5, 1, 1940),
+      GameDate(4, 35, 1, 1940), GameDate(4, -1, 1, 1940),    GameDate(4, 3, 12, 1940),
+      GameDate(4, 3, -1, 1940), GameDate(23, 29, 11, 32767), GameDate(0, 0, 0, -32768)};
+  GameDate odd(7, 3, 2, 1940);
+  odd.reserved = 9;
+  dates.push_back(odd);
+  const int distances[] = {-8641, -25, -24, -1, 0,   1,   5,   22,   23,    24,
+                           25,    29,  30,  31, 100, 719, 720, 8640, 100000};
+  const auto counted = [](GameDate d, int64_t hours) {
+    constexpr int64_t first = int64_t{INT16_MIN} * GameDate::kHoursPerYear;
+    constexpr int64_t last = int64_t{INT16_MAX} * GameDate::kHoursPerYear + GameDate::kHoursPerYear - 1;
+    d.FromHours(static_cast<int>(std::clamp(int64_t{d.ToHours()} + hours, first, last)));
+    return d;
+  };
+  const auto same = [](const GameDate& a, const GameDate& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  for (const GameDate& from : dates)
+    for (int n : distances) {
+      GameDate hours = from;
+      hours.AddHours(n);
+      EXPECT_TRUE(same(hours, counted(from, n))) << from.ToHours() << " + " << n << " hours";
+      GameDate days = from;
+      days.AddDays(n);
+      EXPECT_TRUE(same(days, counted(from, int64_t{n} * GameDate::kHoursPerDay)))
+          << from.ToHours() << " + " << n << " days";
+    }
 }
 
 TEST(GameDate, NormalisingKeepsTheSignInTheLowestField) {

@@ -23,33 +23,6 @@ int32_t g_liveAgents = 0;
 constexpr uint16_t kAgentIdType = 0xFF00;
 uint32_t g_lastAgentId = 0;
 TypedId NewAgentId() { return TypedId(kAgentIdType, ++g_lastAgentId); }
-
-// A calendar date (every field in its range, the year not negative) with the hours or days
-// added: most ticks fall later the same day or month, where only that field moves, as the
-// count of hours would move it. Anything else goes through the count.
-bool IsCalendarDate(const GameDate& d) {
-  return d.year >= 0 && d.month >= 0 && d.month < 12 && d.day >= 0 && d.day < 30 && d.hour >= 0 &&
-         d.hour < GameDate::kHoursPerDay;
-}
-
-GameDate HoursAfter(GameDate date, int hours) {
-  if (hours >= 0 && IsCalendarDate(date) && hours < GameDate::kHoursPerDay - date.hour) {
-    date.hour = static_cast<int8_t>(date.hour + hours);
-    return date;
-  }
-  date.AddHours(hours);
-  return date;
-}
-
-GameDate DaysAfter(GameDate date, int days) {
-  constexpr int kDaysPerMonth = GameDate::kHoursPerMonth / GameDate::kHoursPerDay;
-  if (days >= 0 && IsCalendarDate(date) && days < kDaysPerMonth - date.day) {
-    date.day = static_cast<int8_t>(date.day + days);
-    return date;
-  }
-  date.AddDays(days);
-  return date;
-}
 }  // namespace
 
 CAIAgent::CAIAgent(Country* owningCountry) : country(owningCountry) {
@@ -221,20 +194,22 @@ void CAIAgent::UnwatchAllUnits() {
 }
 
 void CAIAgent::ScheduleTick(int days, int param) {
-  const GameDate due = DaysAfter(GetGameDate(), days);
+  GameDate due = GetGameDate();
+  due.AddDays(days);
   PostEventLocalAt(new IntValueEvent(CKQEVT_AI_TICK, *GetTypedId(), static_cast<uint32_t>(param)), due);
 }
 
 void CAIAgent::ScheduleTickAfter(GameDate& last, int days, int param) {
   GameDate due = GetGameDate();
   if (last.IsAfter(due)) due = last;
-  due = DaysAfter(due, days < 1 ? 1 : days);
+  due.AddDays(days < 1 ? 1 : days);
   last = due;
   PostEventLocalAt(new IntValueEvent(CKQEVT_AI_TICK, *GetTypedId(), static_cast<uint32_t>(param)), due);
 }
 
 void CAIAgent::ScheduleTickHours(int hours, int param) {
-  const GameDate due = HoursAfter(GetGameDate(), hours);
+  GameDate due = GetGameDate();
+  due.AddHours(hours);
   PostEventLocalAt(new IntValueEvent(CKQEVT_AI_TICK, *GetTypedId(), static_cast<uint32_t>(param)), due);
 }
 
