@@ -359,11 +359,15 @@ float Garrison::EvaluateProvince(Province* p, King* king) {
   const float revolt = static_cast<float>(p->revolt_risk) * prefs.revolt_risk_mult;
   value += revolt + static_cast<float>(p->points) * prefs.key_point_prio_mult;
   if (revolt > 0.0f) flags |= kRevoltRisk;
-  if (p->beaches > 0 && (p->area_object == country->GetCapitalArea() || prefs.defend_overseas_beaches)) {
+  // Beaches and the absence of battles from the sketch's facts: the line of the record that holds
+  // them is read only for a province with beaches or one not known to be quiet.
+  const bool beaches = garrison::HasBeaches(sketch, p);
+  const bool quiet = garrison::WithoutBattles(sketch, p);
+  if (beaches && (p->area_object == country->GetCapitalArea() || prefs.defend_overseas_beaches)) {
     flags |= kBeach;
     value += static_cast<float>(prefs.beach);
   }
-  if (p->combats)
+  if (!quiet && p->combats)
     for (ListNode<Combat*>* n = p->combats->GetHead(); n; n = n->next)
       if (const Combat* battle = n->deleted ? nullptr : n->value; battle && battle->kind == kLandBattle) {
         value += 200.0f;

@@ -136,6 +136,15 @@ class GarrisonPass {
   bool InWarAreas(const Area* area) const {
     return std::find(warAreas.begin(), warAreas.end(), area) != warAreas.end();
   }
+  // Whether a war area is landlocked, asked of it once a pass: the answer walks its coasts.
+  bool WarAreaLandlocked(const CountryArea* area) {
+    if (warLandlocked.size() != warAreas.size()) warLandlocked.assign(warAreas.size(), -1);
+    const size_t index =
+        static_cast<size_t>(std::find(warAreas.begin(), warAreas.end(), area) - warAreas.begin());
+    if (index == warAreas.size()) return area->IsLandlocked();
+    if (warLandlocked[index] < 0) warLandlocked[index] = area->IsLandlocked() ? 1 : 0;
+    return warLandlocked[index] != 0;
+  }
   bool IsOwnArmy(const Unit* unit) const { return unit && unit->IsLand() && unit->GetAIAgent() == &g; }
   int OwnIdleDivisionsIn(const Province* p) const;
   int PlacedIn(const Survey& s, const Province* p) const;
@@ -159,8 +168,10 @@ class GarrisonPass {
   bool bordersListed = false;
   bool homeOnly = true;
   std::vector<const CountryArea*> warAreas;
+  std::vector<int8_t> warLandlocked;  // by war area: -1 not asked yet
   std::vector<LandUnit*> pool;
   std::vector<CountryArea*> areaOrder;
+  std::vector<Province*> held;  // FillNeedList's, kept for its capacity
 };
 
 int GarrisonPass::OwnIdleDivisionsIn(const Province* p) const {
@@ -281,11 +292,16 @@ void GarrisonPass::FillNeedList(Survey& s) {
   std::vector<int> present;  // own idle divisions of each entry
   present.reserve(s.area->provinces.GetCount());
   s.needList.reserve(s.area->provinces.GetCount());
+  // The provinces held are found first: weighing one reads its neighbours' controllers, most
+  // of them in the area, and their records' lines are then at hand.
+  held.clear();
   ForEachLive(s.area->provinces, [&](Province* p) {
-    if (p->controller != country) return;
+    if (p->controller == country) held.push_back(p);
+  });
+  for (Province* p : held) {
     const float need = g.EvaluateProvince(p, king);
     p->garrisonDivisions = 0;
-    if (Truncated(need) < 1) return;
+    if (Truncated(need) < 1) continue;
     const int mine = OwnIdleDivisionsIn(p);
     p->garrisonDivisions = mine;
     size_t at = 0;
@@ -295,7 +311,7 @@ void GarrisonPass::FillNeedList(Survey& s) {
     s.needList.insert(s.needList.begin() + static_cast<std::ptrdiff_t>(at), p);
     present.insert(present.begin() + static_cast<std::ptrdiff_t>(at), mine);
     s.totalNeed += need;
-  });
+  }
   while (static_cast<int>(s.needList.size()) > s.divisions) {
     s.totalNeed -= s.needList.back()->garrisonNeed;
     s.needList.pop_back();
@@ -353,11 +369,13 @@ void GarrisonPass::ComputeNeed(Survey& s) {
     need = RoundHalfToEven(static_cast<float>(raw) * factor);
     if (need < 1 && factor > 0.01f) need = 1;
     if (skip) need = 0;
-    if (area->IsLandlocked() && area->BordersWarEnemy()) need = 0;
+    // inWar is the area's BordersWarEnemy, taken as the pass began: the walk of its coasts is
+    // needed only then.
+    if (inWar && WarAreaLandlocked(area)) need = 0;
   }
   if (!warAreas.empty() && need > 0 && !inWar) {
     for (const CountryArea* w : warAreas) {
-      if (w->provinces.IsEmpty() || (w->IsLandlocked() && w != capitalArea)) continue;
+      if (w->provinces.IsEmpty() || (w != capitalArea && WarAreaLandlocked(w))) continue;
       if (AreasConnected(w, area)) need = std::max(1, need / 3);
     }
   }
@@ -366,7 +384,8 @@ void GarrisonPass::ComputeNeed(Survey& s) {
 
   // Threat corrections.
   bool frontArea = false;
-  if (!warAreas.empty() && (!skip || area == capitalArea) && inWar && !(area->IsLandlocked() && area != capitalArea)) {
+  if (!warAreas.empty() && (!skip || area == capitalArea) && inWar &&
+      !(area != capitalArea && WarAreaLandlocked(area))) {
     frontArea = true;
     if (king) s.divisions += king->CountFrontDivisions(area);
     int enemy = 0;

@@ -11,9 +11,15 @@ std::vector<ProvinceSketch>& Table() {
   return table;
 }
 
+std::vector<ProvinceFacts>& FactTable() {
+  static std::vector<ProvinceFacts> table;
+  return table;
+}
+
 }  // namespace
 
 ProvinceSketch* sketches = nullptr;
+ProvinceFacts* facts = nullptr;
 const Province* sketchBase = nullptr;
 uint32_t sketchCount = 0;
 
@@ -24,6 +30,8 @@ const ProvinceSketch& TakeSketch(const Province* province) {
   if (ProvinceArray != sketchBase || ProvinceArraySize != sketchCount) {
     table.assign(ProvinceArray ? ProvinceArraySize : 0, ProvinceSketch{});
     sketches = table.data();
+    FactTable().assign(table.size(), 0u);
+    facts = FactTable().data();
     sketchBase = ProvinceArray;
     sketchCount = ProvinceArray ? ProvinceArraySize : 0;
   }
@@ -40,6 +48,7 @@ const ProvinceSketch& TakeSketch(const Province* province) {
   s.epoch = Province::GetBorderEpoch();
   s.id = static_cast<uint16_t>(province->GetId());
   s.complete = province->GetId() == index ? 1 : 0;
+  facts[index] = province->beaches > 0 ? 1u : 0u;
   if (province->neighbours)
     for (int32_t i = 0; i < province->neighbour_count && s.complete; ++i) {
       const NeighbourEntry& entry = province->neighbours[i];

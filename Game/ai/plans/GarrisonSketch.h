@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "world/BattleEpoch.h"
 #include "world/Province.h"
 
 namespace garrison {
@@ -23,8 +24,16 @@ struct ProvinceSketch {
   uint16_t neighbours[kMaxNeighbours] = {};
 };
 
+// What the garrison weighs of a province beside its sketch, kept in a table of its own so that
+// the sketch stays half a cache line: bit 0, whether it has beaches (they change only as the
+// border epoch moves on, and are taken with the sketch); the bits above, the battle epoch at
+// which it was last seen without battles, 0 for not known: while that epoch lasts it has none.
+using ProvinceFacts = uint32_t;
+inline constexpr uint32_t kLastFactsBattleEpoch = 0x7fffffffu;
+
 namespace detail {
 extern ProvinceSketch* sketches;
+extern ProvinceFacts* facts;
 extern const Province* sketchBase;
 extern uint32_t sketchCount;
 const ProvinceSketch& TakeSketch(const Province* province);
@@ -39,6 +48,22 @@ inline const ProvinceSketch& SketchOf(const Province* province) {
     if (s.epoch == Province::GetBorderEpoch()) return s;
   }
   return detail::TakeSketch(province);
+}
+
+// For the province of a sketch just asked for: whether it has beaches, and whether it has no
+// battle. The record is read only for an incomplete sketch, or for battles when the province
+// is not known to be without any.
+inline bool HasBeaches(const ProvinceSketch& sketch, const Province* province) {
+  return sketch.complete ? (detail::facts[sketch.id] & 1u) != 0 : province->beaches > 0;
+}
+inline bool WithoutBattles(const ProvinceSketch& sketch, const Province* province) {
+  const uint32_t battles = GetBattleEpoch();
+  if (!sketch.complete || battles > kLastFactsBattleEpoch) return !province->combats;
+  ProvinceFacts& facts = detail::facts[sketch.id];
+  if ((facts >> 1) == battles) return true;
+  if (province->combats) return false;
+  facts = (battles << 1) | (facts & 1u);
+  return true;
 }
 
 }  // namespace garrison
