@@ -22,6 +22,7 @@
 #include "world/Area.h"
 #include "world/Map.h"
 #include "world/Province.h"
+#include "world/RevoltEpoch.h"
 
 namespace {
 
@@ -55,7 +56,12 @@ bool LinkedToCapitalArea(const Province& p, const Country* country) {
 
 float Clamp(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
 
+uint32_t g_revoltRiskEpoch = 1;
+
 }  // namespace
+
+uint32_t GetRevoltRiskEpoch() { return g_revoltRiskEpoch; }
+void NoteRevoltRiskChanged() { ++g_revoltRiskEpoch; }
 
 void Province::SetOwner(Country* country, bool listed) {
   const uint32_t id = GetId();
@@ -228,7 +234,9 @@ int32_t Province::UpdateRevoltRisk() {
     for (int32_t i = 0; neighbours && i < neighbour_count; ++i)
       if (Province* n = Neighbour(*this, i); n && n->IsLand()) suppress(n->units, 0.002f);
   }
-  revolt_risk = static_cast<int32_t>(std::lround(Clamp(risk, 0.0f, 100.0f)));
+  const int32_t rounded = static_cast<int32_t>(std::lround(Clamp(risk, 0.0f, 100.0f)));
+  if (rounded != revolt_risk) NoteRevoltRiskChanged();
+  revolt_risk = rounded;
   effective_revolt_risk = static_cast<int32_t>(std::lround(Clamp(risk - garrison_suppression, 0.0f, 100.0f)));
   return effective_revolt_risk;
 }

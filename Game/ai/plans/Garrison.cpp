@@ -356,7 +356,7 @@ float Garrison::EvaluateProvince(Province* p, King* king) {
       }
       break;
     }
-  const float revolt = static_cast<float>(p->revolt_risk) * prefs.revolt_risk_mult;
+  const float revolt = static_cast<float>(garrison::RevoltRiskOf(sketch, p)) * prefs.revolt_risk_mult;
   value += revolt + static_cast<float>(p->points) * prefs.key_point_prio_mult;
   if (revolt > 0.0f) flags |= kRevoltRisk;
   // Beaches and the absence of battles from the sketch's facts: the line of the record that holds

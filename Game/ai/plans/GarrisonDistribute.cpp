@@ -171,7 +171,6 @@ class GarrisonPass {
   std::vector<int8_t> warLandlocked;  // by war area: -1 not asked yet
   std::vector<LandUnit*> pool;
   std::vector<CountryArea*> areaOrder;
-  std::vector<Province*> held;  // FillNeedList's, kept for its capacity
 };
 
 int GarrisonPass::OwnIdleDivisionsIn(const Province* p) const {
@@ -292,16 +291,11 @@ void GarrisonPass::FillNeedList(Survey& s) {
   std::vector<int> present;  // own idle divisions of each entry
   present.reserve(s.area->provinces.GetCount());
   s.needList.reserve(s.area->provinces.GetCount());
-  // The provinces held are found first: weighing one reads its neighbours' controllers, most
-  // of them in the area, and their records' lines are then at hand.
-  held.clear();
   ForEachLive(s.area->provinces, [&](Province* p) {
-    if (p->controller == country) held.push_back(p);
-  });
-  for (Province* p : held) {
+    if (p->controller != country) return;
     const float need = g.EvaluateProvince(p, king);
     p->garrisonDivisions = 0;
-    if (Truncated(need) < 1) continue;
+    if (Truncated(need) < 1) return;
     const int mine = OwnIdleDivisionsIn(p);
     p->garrisonDivisions = mine;
     size_t at = 0;
@@ -311,7 +305,7 @@ void GarrisonPass::FillNeedList(Survey& s) {
     s.needList.insert(s.needList.begin() + static_cast<std::ptrdiff_t>(at), p);
     present.insert(present.begin() + static_cast<std::ptrdiff_t>(at), mine);
     s.totalNeed += need;
-  }
+  });
   while (static_cast<int>(s.needList.size()) > s.divisions) {
     s.totalNeed -= s.needList.back()->garrisonNeed;
     s.needList.pop_back();

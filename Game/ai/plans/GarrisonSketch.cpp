@@ -30,7 +30,7 @@ const ProvinceSketch& TakeSketch(const Province* province) {
   if (ProvinceArray != sketchBase || ProvinceArraySize != sketchCount) {
     table.assign(ProvinceArray ? ProvinceArraySize : 0, ProvinceSketch{});
     sketches = table.data();
-    FactTable().assign(table.size(), 0u);
+    FactTable().assign(table.size(), ProvinceFacts{});
     facts = FactTable().data();
     sketchBase = ProvinceArray;
     sketchCount = ProvinceArray ? ProvinceArraySize : 0;
@@ -48,7 +48,7 @@ const ProvinceSketch& TakeSketch(const Province* province) {
   s.epoch = Province::GetBorderEpoch();
   s.id = static_cast<uint16_t>(province->GetId());
   s.complete = province->GetId() == index ? 1 : 0;
-  facts[index] = province->beaches > 0 ? 1u : 0u;
+  facts[index] = ProvinceFacts{province->beaches > 0 ? 1u : 0u, 0};
   if (province->neighbours)
     for (int32_t i = 0; i < province->neighbour_count && s.complete; ++i) {
       const NeighbourEntry& entry = province->neighbours[i];

@@ -10,6 +10,7 @@
 
 #include "world/BattleEpoch.h"
 #include "world/Province.h"
+#include "world/RevoltEpoch.h"
 
 namespace garrison {
 
@@ -25,11 +26,17 @@ struct ProvinceSketch {
 };
 
 // What the garrison weighs of a province beside its sketch, kept in a table of its own so that
-// the sketch stays half a cache line: bit 0, whether it has beaches (they change only as the
-// border epoch moves on, and are taken with the sketch); the bits above, the battle epoch at
-// which it was last seen without battles, 0 for not known: while that epoch lasts it has none.
-using ProvinceFacts = uint32_t;
+// the sketch stays half a cache line; reset as the sketch is taken.
+struct ProvinceFacts {
+  // Bit 0, whether it has beaches (they change only as the border epoch moves on); the bits
+  // above, the battle epoch at which it was last seen without battles, 0 for not known: while
+  // that epoch lasts it has none.
+  uint32_t battles = 0;
+  // The revolt risk epoch it was read at, above the risk in the low byte; 0 for not known.
+  uint32_t revolt = 0;
+};
 inline constexpr uint32_t kLastFactsBattleEpoch = 0x7fffffffu;
+inline constexpr uint32_t kLastFactsRevoltEpoch = 0xffffffu;
 
 namespace detail {
 extern ProvinceSketch* sketches;
@@ -54,16 +61,26 @@ inline const ProvinceSketch& SketchOf(const Province* province) {
 // battle. The record is read only for an incomplete sketch, or for battles when the province
 // is not known to be without any.
 inline bool HasBeaches(const ProvinceSketch& sketch, const Province* province) {
-  return sketch.complete ? (detail::facts[sketch.id] & 1u) != 0 : province->beaches > 0;
+  return sketch.complete ? (detail::facts[sketch.id].battles & 1u) != 0 : province->beaches > 0;
 }
 inline bool WithoutBattles(const ProvinceSketch& sketch, const Province* province) {
-  const uint32_t battles = GetBattleEpoch();
-  if (!sketch.complete || battles > kLastFactsBattleEpoch) return !province->combats;
-  ProvinceFacts& facts = detail::facts[sketch.id];
-  if ((facts >> 1) == battles) return true;
+  const uint32_t epoch = GetBattleEpoch();
+  if (!sketch.complete || epoch > kLastFactsBattleEpoch) return !province->combats;
+  uint32_t& battles = detail::facts[sketch.id].battles;
+  if ((battles >> 1) == epoch) return true;
   if (province->combats) return false;
-  facts = (battles << 1) | (facts & 1u);
+  battles = (epoch << 1) | (battles & 1u);
   return true;
+}
+// The province's revolt risk, read from its record once an epoch of the risks.
+inline int32_t RevoltRiskOf(const ProvinceSketch& sketch, const Province* province) {
+  const uint32_t epoch = GetRevoltRiskEpoch();
+  if (!sketch.complete || epoch > kLastFactsRevoltEpoch) return province->revolt_risk;
+  uint32_t& revolt = detail::facts[sketch.id].revolt;
+  if ((revolt >> 8) == epoch) return static_cast<int32_t>(revolt & 0xffu);
+  const int32_t risk = province->revolt_risk;
+  if (risk >= 0 && risk <= 0xff) revolt = (epoch << 8) | static_cast<uint32_t>(risk);
+  return risk;
 }
 
 }  // namespace garrison
