@@ -1,6 +1,6 @@
 #include "world/Province.h"
-
-#include <new>
+#include "world/ProvinceMarkers.h"
+#include "world/Weather.h"
 
 #include "country/Country.h"
 #include "engine/Font.h"
@@ -9,12 +9,11 @@
 #include "military/UnitStack.h"
 #include "rules/Construction.h"
 #include "world/Area.h"
-#include "world/Geography.h"
 #include "world/MapOnScreen.h"
+#include "world/Geography.h"
 #include "world/MapPreload.h"
-#include "world/ProvinceMarkers.h"
-#include "world/RevoltEpoch.h"
-#include "world/Weather.h"
+
+#include <new>
 
 Province* ProvinceArray = nullptr;
 uint32_t ProvinceArraySize = 0;
@@ -83,7 +82,6 @@ void Province::Reset() {
   province_revoltrisk = 0;
   effective_revolt_risk = 0;
   revolt_risk = 0;
-  NoteRevoltRiskChanged();
   garrison_suppression = 0.0f;
   table_field_7 = 0;
   fuel_delivered_today = 0.0f;

@@ -26,7 +26,8 @@ struct ProvinceSketch {
 };
 
 // What the garrison weighs of a province beside its sketch, kept in a table of its own so that
-// the sketch stays half a cache line; reset as the sketch is taken.
+// the sketch stays half a cache line; reset as the sketch is taken, that is as the border epoch
+// moves on (which a reset of the record does).
 struct ProvinceFacts {
   // Bit 0, whether it has beaches (they change only as the border epoch moves on); the bits
   // above, the battle epoch at which it was last seen without battles, 0 for not known: while
