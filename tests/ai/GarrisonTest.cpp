@@ -26,6 +26,7 @@
 #include "military/Mission.h"
 #include "military/Unit.h"
 #include "platform/PathResolver.h"
+#include "rules/Combat.h"
 #include "rules/CountryGroup.h"
 #include "rules/ProvinceImprovement.h"
 #include "rules/War.h"
@@ -39,6 +40,7 @@
 #include "world/Area.h"
 #include "world/AreaGroup.h"
 #include "world/Province.h"
+#include "world/RevoltEpoch.h"
 
 namespace {
 
@@ -183,6 +185,68 @@ TEST_F(GarrisonTest, ProvinceNeeds) {
   Prefs().ignore.clear();
   Infrastructure(1, 0.0f);
   EXPECT_EQ(garrison->EvaluateProvince(GetProvince(1)), 0.0f);
+}
+
+// Battles begun or ended, beaches the map gives and revolt risks told, between two weighings of
+// a province (or of others), are seen at the next.
+TEST_F(GarrisonTest, BattlesAndBeachesChangedBetweenWeighingsAreSeen) {
+  Province* p = GetProvince(3);
+  const float beach = static_cast<float>(Prefs().beach);
+  struct Step {
+    const char* change;
+    std::function<void()> apply;
+    float need;
+    uint32_t flags;
+  };
+  const Step steps[] = {
+      {"nothing", [] {}, 0.0f, 0},
+      {"a naval battle", [&] { p->StartCombat(kNullId, kNavalCombat, NewTypedId()); }, 0.0f, 0},
+      {"a land battle beside it", [&] { p->StartCombat(kNullId, kLandCombat, NewTypedId()); }, 200.0f,
+       Garrison::kBattle},
+      {"both over", [&] { p->DeleteCombats(); }, 0.0f, 0},
+      {"weighed again", [] {}, 0.0f, 0},
+      {"a battle elsewhere", [&] { GetProvince(2)->StartCombat(kNullId, kLandCombat, NewTypedId()); }, 0.0f,
+       0},
+      {"a land battle here too", [&] { p->StartCombat(kNullId, kLandCombat, NewTypedId()); }, 200.0f,
+       Garrison::kBattle},
+      {"the other one over", [&] { GetProvince(2)->DeleteCombats(); }, 200.0f, Garrison::kBattle},
+      {"this one over", [&] { p->DeleteCombats(); }, 0.0f, 0},
+      {"beaches with a new map layout",
+       [&] {
+         p->beaches = 1;
+         Province::NoteSeaLayoutChanged();
+       },
+       beach, Garrison::kBeach},
+      {"a land battle on them", [&] { p->StartCombat(kNullId, kLandCombat, NewTypedId()); }, beach + 200.0f,
+       Garrison::kBeach | Garrison::kBattle},
+      {"a revolt risk, told",
+       [&] {
+         p->revolt_risk = 40;
+         NoteRevoltRiskChanged();
+       },
+       beach + 200.0f + 40.0f * 1.5f, Garrison::kBeach | Garrison::kBattle | Garrison::kRevoltRisk},
+      {"none again, told",
+       [&] {
+         p->revolt_risk = 0;
+         NoteRevoltRiskChanged();
+       },
+       beach + 200.0f, Garrison::kBeach | Garrison::kBattle},
+      {"the beaches gone with the next layout",
+       [&] {
+         p->DeleteCombats();
+         p->beaches = 0;
+         Province::NoteSeaLayoutChanged();
+       },
+       0.0f, 0},
+  };
+  Prefs().revolt_risk_mult = 1.5f;
+  garrison->RebuildNeighbourThreats();
+  for (const Step& step : steps) {
+    step.apply();
+    EXPECT_EQ(garrison->EvaluateProvince(GetProvince(1)), 100.0f) << step.change;
+    EXPECT_EQ(garrison->EvaluateProvince(p), step.need) << step.change;
+    EXPECT_EQ(p->garrisonFlags, step.flags) << step.change;
+  }
 }
 
 TEST_F(GarrisonTest, AProvinceWithoutPassableNeighboursKeepsItsLastNeed) {
