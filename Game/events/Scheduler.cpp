@@ -31,14 +31,17 @@ void Scheduler::Post(CKQEvent* event, bool isImmediate) {
     immediate.AddTail(event);
 }
 
+bool Scheduler::IsTopDue() const {
+  return DatedHeap::GetCount() != 0 && EventStampLess::KeyOfDate(GetGameDate()) >= TopKey();
+}
+
 CKQEvent* Scheduler::GetNextDue() {
   if (auto* head = immediate.GetHead()) {
     CKQEvent* event = head->value;
     immediate.RemoveNode(head);
     return event;
   }
-  CKQEvent* top = Top();
-  if (top && GetGameDate().IsNotBefore(top->GetPayload()->stamp)) return Pop();
+  if (IsTopDue()) return Pop();
   if (auto* head = received.GetHead()) {
     CKQEvent* event = head->value;
     received.RemoveNode(head);
@@ -61,7 +64,7 @@ void Scheduler::RunAll() {
 
 CKQEvent* Scheduler::PeekNext() const {
   if (auto* head = immediate.GetHead()) return head->value;
-  if (CKQEvent* top = Top(); top && GetGameDate().IsNotBefore(top->GetPayload()->stamp)) return top;
+  if (IsTopDue()) return Top();
   if (auto* head = received.GetHead()) return head->value;
   return Top();
 }

@@ -20,8 +20,8 @@ struct EventStampLess {
   bool operator()(const CKQEvent* a, const CKQEvent* b) const { return KeyOf(a) < KeyOf(b); }
   // The stamp as one number that orders as the calendar does: year, month, day, hour,
   // each signed field biased to unsigned so that a plain comparison of the whole works.
-  static uint64_t KeyOf(const CKQEvent* e) {
-    const GameDate& d = e->GetPayload()->stamp;
+  static uint64_t KeyOf(const CKQEvent* e) { return KeyOfDate(e->GetPayload()->stamp); }
+  static uint64_t KeyOfDate(const GameDate& d) {
     return (static_cast<uint64_t>(static_cast<uint16_t>(d.year) ^ 0x8000u) << 24) |
            (static_cast<uint64_t>(static_cast<uint8_t>(d.month) ^ 0x80u) << 16) |
            (static_cast<uint64_t>(static_cast<uint8_t>(d.day) ^ 0x80u) << 8) |
@@ -80,6 +80,10 @@ class Scheduler : public DatedHeap {
   uint32_t GetInputCount() const { return input.GetCount(); }
 
  private:
+  // The heap top is due once the game date is not before its stamp: compared by the keys the
+  // heap keeps, without reading the event.
+  bool IsTopDue() const;
+
   List<CKQEvent*> immediate;
   List<CKQEvent*> received;
   List<NetworkEvent*> outgoing;
