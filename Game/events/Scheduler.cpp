@@ -53,7 +53,12 @@ CKQEvent* Scheduler::GetNextDue() {
 bool Scheduler::RunOne() {
   CKQEvent* event = GetNextDue();
   if (!event) return false;
-  ExecEvent(event);
+  // A handler may run the queue itself: the outer event is running again once it returns.
+  CKQEvent* const outer = running;
+  running = event;
+  event->Process();
+  if (running == event) delete event;
+  running = outer;
   return true;
 }
 

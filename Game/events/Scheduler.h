@@ -46,8 +46,16 @@ class Scheduler : public DatedHeap {
   // The immediate head, else the heap top once the game date has reached it, else the head
   // of the events from other machines; the caller owns the result. Null when nothing is due.
   CKQEvent* GetNextDue();
-  // Runs one due event; false when none was due.
+  // Runs one due event and deletes it, unless its handler took it; false when none was due.
   bool RunOne();
+  // The event RunOne is running. A handler that would post an event like it may take it and
+  // post it again instead of a new one; RunOne then leaves it alone.
+  CKQEvent* GetRunning() const { return running; }
+  CKQEvent* TakeRunning() {
+    CKQEvent* event = running;
+    running = nullptr;
+    return event;
+  }
   void RunAll();
 
   CKQEvent* PeekNext() const;
@@ -88,6 +96,7 @@ class Scheduler : public DatedHeap {
   List<CKQEvent*> received;
   List<NetworkEvent*> outgoing;
   List<CKQEvent*> input;
+  CKQEvent* running = nullptr;
 };
 
 // The scheduler of this machine: a static object made before start-up. Tests that run two
