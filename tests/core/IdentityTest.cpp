@@ -442,7 +442,7 @@ TEST_F(Identity, AgentIdsAreFoundAsTheRegistryFindsThem) {
     } else if (what == 11 && random() % 8 == 0) {
       // Another machine's registries for a while, then back.
       ExchangeIdRegistries(other);
-      if (!other.exist) InitIdRegistries(kNullId, 1);
+      if (!IdRegistriesExist()) InitIdRegistries(kNullId, 1);
       check(step);
       IdentifiedObject visitor({kAgent, 7});
       check(step);
