@@ -46,10 +46,20 @@ class TreeHeap {
   virtual ~TreeHeap() = default;
 
   virtual T* Top() const { return count ? slots[1].value : nullptr; }
+  // The key of the top element, as kept beside it; only while the heap is not empty.
+  Key TopKey() const { return slots[1].key; }
   virtual uint32_t GetCount() const { return count; }
   virtual bool IsEmpty() const { return count == 0; }
-  // Takes out the smallest element; none when empty.
-  virtual T* Pop() { return ReplaceTop(RemoveLast()); }
+  // Takes out the smallest element; none when empty. The last element moves down from the
+  // root with the key its slot holds: the element itself is not read.
+  virtual T* Pop() {
+    if (count == 0) return nullptr;
+    const Slot last = slots[count--];
+    if (count == 0) return last.value;
+    T* top = slots[1].value;
+    SiftDown(last.value, last.key);
+    return top;
+  }
   virtual void RemoveAll() { count = 0; }
   // Pre-order: a node, its left subtree, then its right subtree.
   virtual void ForEach(ForEachFunction function) { Walk(1, function); }
@@ -63,7 +73,7 @@ class TreeHeap {
   void Insert(T* element) {
     if (!element) return;
     ++count;
-    if (slots.size() <= count) slots.resize(count + 1);
+    if (slots.size() <= count) Grow();
     // Up the whole path from the new last position, a child exchanged with its parent where
     // strictly below it: every level is compared, so keys that do not compare (NaN) keep one path.
     // Keys that order every pair stop at the first parent not above it, as no exchange could
@@ -109,21 +119,31 @@ class TreeHeap {
     if constexpr (Keys::kTotal) {
       // The same choices where every pair is ordered (a right child not below the left is
       // never below an element the left is not above), the child picked without a branch.
+      // The first child of position k lies k slots behind it: its address is found from the
+      // addresses, and made a pointer only once it lies inside the heap.
+      const uintptr_t first = reinterpret_cast<uintptr_t>(slots.data());
+      const uintptr_t last = first + uintptr_t{count} * sizeof(Slot);
+      Slot* hole = slots.data() + 1;
       for (;;) {
-        uint32_t c = 2 * at;
-        if (c >= count) {
-          if (c == count && Keys::Below(slots[c].key, xKey)) {
-            slots[at] = slots[c];
-            at = c;
+        const uintptr_t at = 2 * reinterpret_cast<uintptr_t>(hole) - first;
+        if (at >= last) {
+          if (at == last && Keys::Below(reinterpret_cast<Slot*>(at)->key, xKey)) {
+            *hole = *reinterpret_cast<Slot*>(at);
+            hole = reinterpret_cast<Slot*>(at);
           }
           break;
         }
-        c += Keys::Below(slots[c + 1].key, slots[c].key) ? 1u : 0u;
-        if (!Keys::Below(slots[c].key, xKey)) break;
-        slots[at] = slots[c];
-        at = c;
+        // Either child is as likely: picked by arithmetic, not by a jump the processor would
+        // guess wrong half the time.
+        const Key left = reinterpret_cast<Slot*>(at)->key;
+        const Key right = reinterpret_cast<Slot*>(at + sizeof(Slot))->key;
+        const bool takeRight = Keys::Below(right, left);
+        if (!Keys::Below(takeRight ? right : left, xKey)) break;
+        Slot* c = reinterpret_cast<Slot*>(at + (sizeof(Slot) & (uintptr_t{0} - uintptr_t{takeRight})));
+        *hole = *c;
+        hole = c;
       }
-      slots[at] = {x, xKey};
+      *hole = {x, xKey};
       return;
     }
     for (;;) {
@@ -142,6 +162,9 @@ class TreeHeap {
     }
     slots[at] = {x, xKey};
   }
+
+  // Out of the way of the insertion, which then needs fewer registers.
+  [[gnu::noinline]] void Grow() { slots.resize(count + 1); }
 
   template <class F>
   void VisitBelow(uint32_t at, F& function) const {

@@ -1,5 +1,7 @@
 #include "core/Identity.h"
 
+#include <vector>
+
 #include "core/Log.h"
 
 IdRegistry<IdentifiedObject>* ReceiverRegistry = nullptr;
@@ -21,6 +23,57 @@ void ReportDuplicate(const TypedId& id) {
 
 // Ids that Unregister treats as not registered, so they are never put into a registry.
 bool IsNeverRegistered(const TypedId& id) { return id.IsNull() || id.type == kRemovedIdType; }
+
+// The computer's agents take ids of this type, numbered from 1 by a counter of their own, and
+// are woken by id thousands of times a day: the receivers of these ids are also kept by number.
+// The table is in step with the receiver registry while the registry's stamp for the type is
+// the one noted here (stamps are never reused, not even by another registry). The changes made
+// below keep it in step; any other (a registry cleared, exchanged or filled directly) moves
+// the stamp, and the table is rebuilt from the registry at the next lookup.
+constexpr uint16_t kCountedIdType = 0xFF00;
+// Larger numbers (never reached in a game) are looked up in the registry itself.
+constexpr uint32_t kMaxCountedNumber = 1u << 20;
+
+bool IsCounted(const TypedId& id) { return id.type == kCountedIdType && id.id < kMaxCountedNumber; }
+
+std::vector<IdentifiedObject*> g_countedReceivers;
+uint64_t g_countedStamp = 0;
+
+uint64_t CountedTypeStamp() { return ReceiverRegistry->GetTypeStamp(kCountedIdType); }
+
+void SetCounted(uint32_t number, IdentifiedObject* object) {
+  if (g_countedReceivers.size() <= number) {
+    if (!object) return;
+    g_countedReceivers.resize(std::max<size_t>(number + 1, 2 * g_countedReceivers.size()), nullptr);
+  }
+  g_countedReceivers[number] = object;
+}
+
+void RebuildCounted() {
+  g_countedReceivers.clear();
+  ReceiverRegistry->ForEachId([](const TypedId& id) {
+    if (IsCounted(id)) SetCounted(id.id, ReceiverRegistry->Find(id));
+  });
+  g_countedStamp = CountedTypeStamp();
+}
+
+// Enters the receiver registry or leaves it, keeping the table in step when it was: after a
+// change to the id's entries the number names what the registry finds for it.
+void EnterReceiver(IdentifiedObject* object) {
+  const bool inStep = g_countedStamp == CountedTypeStamp();
+  ReceiverRegistry->Insert(object);
+  if (!inStep) return;
+  if (const TypedId& id = *object->GetTypedId(); IsCounted(id)) SetCounted(id.id, object);
+  g_countedStamp = CountedTypeStamp();
+}
+
+void LeaveReceivers(IdentifiedObject* object) {
+  const bool inStep = g_countedStamp == CountedTypeStamp();
+  ReceiverRegistry->RemoveObject(object);
+  if (!inStep) return;
+  if (const TypedId& id = *object->GetTypedId(); IsCounted(id)) SetCounted(id.id, ReceiverRegistry->Find(id));
+  g_countedStamp = CountedTypeStamp();
+}
 
 }  // namespace
 
@@ -76,6 +129,11 @@ uint64_t ObjectRegistryTypeStamp(uint16_t type) {
 }
 
 IdentifiedObject* FindReceiver(const TypedId& id) {
+  if (IsCounted(id)) {
+    if (!g_registriesExist) return nullptr;
+    if (g_countedStamp != CountedTypeStamp()) RebuildCounted();
+    return id.id < g_countedReceivers.size() ? g_countedReceivers[id.id] : nullptr;
+  }
   if (IsRegistrableIdType(id.type)) return g_registriesExist ? ReceiverRegistry->Find(id) : nullptr;
   ReceiverResolver resolver = id.type < kResolverTypeCount ? g_receiverResolvers[id.type] : nullptr;
   return resolver ? resolver(id) : nullptr;
@@ -110,7 +168,7 @@ bool IdentifiedObject::SetId(const TypedId& newId) {
     // could never be found again and would outlive the object.
     if (g_registriesExist && IsRegistrableIdType(typedId.type) && !typedId.IsNull() &&
         typedId.type != kRemovedIdType)
-      ReceiverRegistry->RemoveObject(this);
+      LeaveReceivers(this);
     typedId = newId;
     return true;
   }
@@ -119,7 +177,7 @@ bool IdentifiedObject::SetId(const TypedId& newId) {
   typedId = newId;
   // Objects made before a game's registries exist keep their id unregistered. Nor is an
   // id of the removed type registered: Unregister never takes such an entry out again.
-  if (g_registriesExist && !IsNeverRegistered(newId)) ReceiverRegistry->Insert(this);
+  if (g_registriesExist && !IsNeverRegistered(newId)) EnterReceiver(this);
   return true;
 }
 
@@ -135,7 +193,7 @@ bool IdentifiedObject::UnregisterSelf() {
     return true;
   }
   if (!g_registriesExist || typedId.IsNull() || typedId.type == kRemovedIdType) return false;
-  ReceiverRegistry->RemoveObject(this);
+  LeaveReceivers(this);
   typedId.type = kRemovedIdType;
   return true;
 }

@@ -31,14 +31,17 @@ void Scheduler::Post(CKQEvent* event, bool isImmediate) {
     immediate.AddTail(event);
 }
 
+bool Scheduler::IsTopDue() const {
+  return DatedHeap::GetCount() != 0 && EventStampLess::KeyOfDate(GetGameDate()) >= TopKey();
+}
+
 CKQEvent* Scheduler::GetNextDue() {
   if (auto* head = immediate.GetHead()) {
     CKQEvent* event = head->value;
     immediate.RemoveNode(head);
     return event;
   }
-  CKQEvent* top = Top();
-  if (top && GetGameDate().IsNotBefore(top->GetPayload()->stamp)) return Pop();
+  if (IsTopDue()) return Pop();
   if (auto* head = received.GetHead()) {
     CKQEvent* event = head->value;
     received.RemoveNode(head);
@@ -50,7 +53,12 @@ CKQEvent* Scheduler::GetNextDue() {
 bool Scheduler::RunOne() {
   CKQEvent* event = GetNextDue();
   if (!event) return false;
-  ExecEvent(event);
+  // A handler may run the queue itself: the outer event is running again once it returns.
+  CKQEvent* const outer = running;
+  running = event;
+  event->Process();
+  if (running == event) delete event;
+  running = outer;
   return true;
 }
 
@@ -61,7 +69,7 @@ void Scheduler::RunAll() {
 
 CKQEvent* Scheduler::PeekNext() const {
   if (auto* head = immediate.GetHead()) return head->value;
-  if (CKQEvent* top = Top(); top && GetGameDate().IsNotBefore(top->GetPayload()->stamp)) return top;
+  if (IsTopDue()) return Top();
   if (auto* head = received.GetHead()) return head->value;
   return Top();
 }

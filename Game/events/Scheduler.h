@@ -20,8 +20,8 @@ struct EventStampLess {
   bool operator()(const CKQEvent* a, const CKQEvent* b) const { return KeyOf(a) < KeyOf(b); }
   // The stamp as one number that orders as the calendar does: year, month, day, hour,
   // each signed field biased to unsigned so that a plain comparison of the whole works.
-  static uint64_t KeyOf(const CKQEvent* e) {
-    const GameDate& d = e->GetPayload()->stamp;
+  static uint64_t KeyOf(const CKQEvent* e) { return KeyOfDate(e->GetPayload()->stamp); }
+  static uint64_t KeyOfDate(const GameDate& d) {
     return (static_cast<uint64_t>(static_cast<uint16_t>(d.year) ^ 0x8000u) << 24) |
            (static_cast<uint64_t>(static_cast<uint8_t>(d.month) ^ 0x80u) << 16) |
            (static_cast<uint64_t>(static_cast<uint8_t>(d.day) ^ 0x80u) << 8) |
@@ -46,8 +46,16 @@ class Scheduler : public DatedHeap {
   // The immediate head, else the heap top once the game date has reached it, else the head
   // of the events from other machines; the caller owns the result. Null when nothing is due.
   CKQEvent* GetNextDue();
-  // Runs one due event; false when none was due.
+  // Runs one due event and deletes it, unless its handler took it; false when none was due.
   bool RunOne();
+  // The event RunOne is running. A handler that would post an event like it may take it and
+  // post it again instead of a new one; RunOne then leaves it alone.
+  CKQEvent* GetRunning() const { return running; }
+  CKQEvent* TakeRunning() {
+    CKQEvent* event = running;
+    running = nullptr;
+    return event;
+  }
   void RunAll();
 
   CKQEvent* PeekNext() const;
@@ -80,10 +88,15 @@ class Scheduler : public DatedHeap {
   uint32_t GetInputCount() const { return input.GetCount(); }
 
  private:
+  // The heap top is due once the game date is not before its stamp: compared by the keys the
+  // heap keeps, without reading the event.
+  bool IsTopDue() const;
+
   List<CKQEvent*> immediate;
   List<CKQEvent*> received;
   List<NetworkEvent*> outgoing;
   List<CKQEvent*> input;
+  CKQEvent* running = nullptr;
 };
 
 // The scheduler of this machine: a static object made before start-up. Tests that run two

@@ -103,4 +103,46 @@ TEST(FloatHeap, ManyKeysComeOutSorted) {
   EXPECT_TRUE(std::is_sorted(all.begin(), all.end()));
 }
 
+// Integer keys take the heap's shorter path (keys kept in the slots, the child picked by
+// arithmetic); it must give the same pops, equal keys included, as the path that asks a Less
+// of the elements themselves, through inserts and pops interleaved at every depth.
+struct Stamped {
+  int tag;
+  uint32_t key;
+};
+struct StampedLess {
+  bool operator()(const Stamped* a, const Stamped* b) const { return a->key < b->key; }
+};
+struct StampedKeyLess : StampedLess {
+  static uint64_t KeyOf(const Stamped* e) { return e->key; }
+};
+
+TEST(FloatHeap, IntegerKeysPopAsTheElementsOwnOrderDoes) {
+  static_assert(TreeHeap<Stamped, StampedKeyLess>::Keys::kTotal);
+  static_assert(!TreeHeap<Stamped, StampedLess>::Keys::kTotal);
+  platform::GameSrand(3);
+  for (uint32_t spread : {1u, 3u, 40u, 100000u}) {
+    std::deque<Stamped> records;
+    TreeHeap<Stamped, StampedKeyLess> keyed;
+    TreeHeap<Stamped, StampedLess> plain;
+    std::vector<int> keyedOrder, plainOrder;
+    for (int step = 0; step < 20000; ++step) {
+      if (platform::GameRand() % 5 < 3 || plain.IsEmpty()) {
+        records.push_back({step, static_cast<uint32_t>(platform::GameRand()) % spread});
+        keyed.Insert(&records.back());
+        plain.Insert(&records.back());
+      } else {
+        keyedOrder.push_back(keyed.Pop()->tag);
+        plainOrder.push_back(plain.Pop()->tag);
+      }
+    }
+    while (!plain.IsEmpty()) {
+      keyedOrder.push_back(keyed.Pop()->tag);
+      plainOrder.push_back(plain.Pop()->tag);
+    }
+    EXPECT_EQ(keyed.Pop(), nullptr);
+    EXPECT_EQ(keyedOrder, plainOrder) << "spread " << spread;
+  }
+}
+
 }  // namespace

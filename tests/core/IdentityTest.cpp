@@ -389,4 +389,76 @@ TEST_F(Identity, LookupsByKindOfId) {
   EXPECT_EQ(FindFixedObject({2, 1}), nullptr);
 }
 
+// The agents' ids are found by number: whatever happens to the receiver registry (objects
+// taking, changing and giving up ids, duplicates, entries made or taken out past the
+// objects, a clear, another game's registries swapped in), FindReceiver gives for every id
+// what the registry's own search gives.
+TEST_F(Identity, AgentIdsAreFoundAsTheRegistryFindsThem) {
+  constexpr uint16_t kAgent = 0xFF00;
+  InitIdRegistries(kNullId, 0);
+  std::mt19937 random(5);
+  std::vector<TypedId> ids;
+  for (uint32_t n = 0; n < 40; ++n) ids.push_back({kAgent, n});
+  // Past the numbered range, and ids of other types, some sharing the type's stamp.
+  for (TypedId id : {TypedId{kAgent, 1u << 20}, TypedId{kAgent, 0xFFFFFFFF}, TypedId{7, 3}, TypedId{4736, 2}})
+    ids.push_back(id);
+  std::vector<std::unique_ptr<IdentifiedObject>> objects;
+  std::vector<std::unique_ptr<IdentifiedObject>> entered;  // put into the registry past SetId
+  IdRegistryState other;
+  auto check = [&](int step) {
+    for (const TypedId& id : ids)
+      ASSERT_EQ(FindReceiver(id), ReceiverRegistry->Find(id))
+          << "step " << step << " id " << id.type << "." << id.id;
+  };
+  for (int step = 0; step < 4000; ++step) {
+    const TypedId& id = ids[random() % ids.size()];
+    const uint32_t what = random() % 12;
+    if (what < 4) {
+      objects.push_back(std::make_unique<IdentifiedObject>(id));  // duplicates prompt and are entered
+    } else if (what < 6) {
+      if (!objects.empty()) objects.erase(objects.begin() + random() % objects.size());
+    } else if (what == 6) {
+      if (!objects.empty()) objects[random() % objects.size()]->SetId(id);
+    } else if (what == 7) {
+      if (!objects.empty()) objects[random() % objects.size()]->Unregister();
+    } else if (what == 8) {
+      objects.push_back(std::make_unique<IdentifiedObject>());
+      objects.back()->SetIdParts(id.type, id.id);
+    } else if (what == 9) {
+      // Entered and taken out past SetId. The object's id goes back to null before it ends,
+      // so its end leaves the registry alone.
+      if (entered.size() < 4) {
+        entered.push_back(std::make_unique<IdentifiedObject>());
+        *entered.back()->GetTypedId() = id;
+        ReceiverRegistry->Insert(entered.back().get());
+      } else {
+        ReceiverRegistry->RemoveObject(entered.front().get());
+        *entered.front()->GetTypedId() = kNullId;
+        entered.erase(entered.begin());
+      }
+    } else if (what == 10 && random() % 8 == 0) {
+      // All entries gone; the objects keep their ids (and give them up to an empty registry).
+      ReceiverRegistry->Clear();
+    } else if (what == 11 && random() % 8 == 0) {
+      // Another machine's registries for a while, then back.
+      ExchangeIdRegistries(other);
+      if (!IdRegistriesExist()) InitIdRegistries(kNullId, 1);
+      check(step);
+      IdentifiedObject visitor({kAgent, 7});
+      check(step);
+      visitor.Unregister();
+      ExchangeIdRegistries(other);
+    }
+    check(step);
+  }
+  objects.clear();
+  check(-1);
+  for (auto& o : entered) *o->GetTypedId() = kNullId;
+  if (other.exist) {
+    ExchangeIdRegistries(other);
+    DestroyIdRegistries();
+    ExchangeIdRegistries(other);
+  }
+}
+
 }  // namespace

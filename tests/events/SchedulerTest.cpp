@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "EventWorld.h"
+#include "events/EventRouting.h"
 #include "events/NetworkEvent.h"
 #include "events/Posting.h"
+#include "events/SessionState.h"
 #include "support/ScopedService.h"
 
 namespace {
@@ -164,6 +166,59 @@ TEST_F(SchedulerTest, InterleavedPostsAndPopsWithManyEqualStampsFollowTheHeapRul
   }
   EXPECT_TRUE(reference.Empty());
   EXPECT_EQ(got, want);
+}
+
+// A handler may take the event it is run for and post it again: the scheduler then leaves it
+// to its new owner, and it runs again at its new date. A handler that runs the queue itself
+// runs further events (taken or not) and leaves the outer one running.
+std::vector<std::pair<uint32_t, CKQEvent*>> g_runs;
+int g_takesLeft = 0;
+void TakeAndPostAgain(const CKQEvent* event) {
+  g_runs.push_back({TagOf(const_cast<CKQEvent*>(event)), const_cast<CKQEvent*>(event)});
+  Scheduler& s = *TheScheduler;
+  ASSERT_EQ(s.GetRunning(), event);
+  if (TagOf(const_cast<CKQEvent*>(event)) == 2) {
+    s.Post(Tagged(4, GameDate()), true);
+    EXPECT_TRUE(s.RunOne());  // 4, inside
+    EXPECT_EQ(s.GetRunning(), event);
+  }
+  if (TagOf(const_cast<CKQEvent*>(event)) == 1 && g_takesLeft-- > 0) {
+    CKQEvent* again = s.TakeRunning();
+    EXPECT_EQ(again, event);
+    EXPECT_EQ(s.GetRunning(), nullptr);
+    GameDate later = GetGameDate();
+    later.AddHours(1);
+    PostEventLocalAt(again, later);
+  }
+}
+
+TEST_F(SchedulerTest, AnEventTakenWhileItRunsIsLeftToItsTaker) {
+  g_runs.clear();
+  g_takesLeft = 2;
+  SetProcessObserver(&TakeAndPostAgain);
+  const GameDate start(0, 3, 2, 1936);
+  timer.date = start;
+  scheduler.Post(Tagged(1, start), false);
+  scheduler.Post(Tagged(2, start), false);
+  // 1, taken and posted for the next hour, then 2, which runs 4 inside.
+  scheduler.RunAll();
+  EXPECT_EQ(scheduler.GetTotalCount(), 1u);
+  EXPECT_EQ(scheduler.GetRunning(), nullptr);
+  CKQEvent* const first = g_runs.empty() ? nullptr : g_runs[0].second;
+  for (int hour = 1; hour <= 3; ++hour) {
+    timer.date.AddHours(1);
+    scheduler.RunAll();
+  }
+  SetProcessObserver(nullptr);
+  std::vector<uint32_t> tags;
+  for (const auto& run : g_runs) tags.push_back(run.first);
+  // Taken twice, then deleted when it ran for the third time.
+  EXPECT_EQ(tags, (std::vector<uint32_t>{1, 2, 4, 1, 1}));
+  // The same event each time it came back.
+  ASSERT_EQ(g_runs.size(), 5u);
+  EXPECT_EQ(g_runs[3].second, first);
+  EXPECT_EQ(g_runs[4].second, first);
+  EXPECT_TRUE(scheduler.IsIdle());
 }
 
 TEST_F(SchedulerTest, ForEachVisitsImmediateHeadToTailThenTheHeapInPreOrder) {

@@ -1,6 +1,8 @@
 #include "ai/agents/CAIAgent.h"
 
 #include <algorithm>
+#include <type_traits>
+#include <typeinfo>
 
 #include "core/Log.h"
 #include "country/AIEventRouter.h"
@@ -9,6 +11,7 @@
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"
 #include "events/Posting.h"
+#include "events/Scheduler.h"
 #include "events/SessionState.h"
 #include "military/Unit.h"
 #include "rules/ProvinceImprovement.h"
@@ -23,6 +26,21 @@ int32_t g_liveAgents = 0;
 constexpr uint16_t kAgentIdType = 0xFF00;
 uint32_t g_lastAgentId = 0;
 TypedId NewAgentId() { return TypedId(kAgentIdType, ++g_lastAgentId); }
+
+// The tick to post: when the scheduler is running this agent's own tick, which it would delete
+// next, that very event with the new value (the posting stamps it), else a new one. Its record
+// is then what a new event's would be: the type and receiver are the same.
+IntValueEvent* NewTick(const TypedId& id, int param) {
+  static_assert(std::is_final_v<IntValueEvent>);
+  CKQEvent* running = TheScheduler->GetRunning();
+  if (running && running->GetType() == CKQEVT_AI_TICK && running->GetReceiver() == id &&
+      running->fromPlayer == 0 && running->rawPayload == 0 && typeid(*running) == typeid(IntValueEvent)) {
+    auto* tick = static_cast<IntValueEvent*>(TheScheduler->TakeRunning());
+    tick->Record().value = static_cast<uint32_t>(param);
+    return tick;
+  }
+  return new IntValueEvent(CKQEVT_AI_TICK, id, static_cast<uint32_t>(param));
+}
 }  // namespace
 
 CAIAgent::CAIAgent(Country* owningCountry) : country(owningCountry) {
@@ -196,7 +214,7 @@ void CAIAgent::UnwatchAllUnits() {
 void CAIAgent::ScheduleTick(int days, int param) {
   GameDate due = GetGameDate();
   due.AddDays(days);
-  PostEventLocalAt(new IntValueEvent(CKQEVT_AI_TICK, *GetTypedId(), static_cast<uint32_t>(param)), due);
+  PostEventLocalAt(NewTick(*GetTypedId(), param), due);
 }
 
 void CAIAgent::ScheduleTickAfter(GameDate& last, int days, int param) {
@@ -204,13 +222,13 @@ void CAIAgent::ScheduleTickAfter(GameDate& last, int days, int param) {
   if (last.IsAfter(due)) due = last;
   due.AddDays(days < 1 ? 1 : days);
   last = due;
-  PostEventLocalAt(new IntValueEvent(CKQEVT_AI_TICK, *GetTypedId(), static_cast<uint32_t>(param)), due);
+  PostEventLocalAt(NewTick(*GetTypedId(), param), due);
 }
 
 void CAIAgent::ScheduleTickHours(int hours, int param) {
   GameDate due = GetGameDate();
   due.AddHours(hours);
-  PostEventLocalAt(new IntValueEvent(CKQEVT_AI_TICK, *GetTypedId(), static_cast<uint32_t>(param)), due);
+  PostEventLocalAt(NewTick(*GetTypedId(), param), due);
 }
 
 void CAIAgent::TraceTick(const char* kindWord) const {
