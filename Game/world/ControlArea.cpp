@@ -315,6 +315,11 @@ bool Area::IsCapitalArea() const {
 }
 
 bool Area::IsLandlocked() const {
+  // Coasts and sea terrain change only with the map, which moves the border epoch; the
+  // garrison planner asks every hour.
+  const uint64_t version = provinces.GetVersion();
+  const uint32_t epoch = Province::GetBorderEpoch();
+  if (landlockedEpoch != 0 && landlockedVersion == version && landlockedEpoch == epoch) return landlocked;
   bool sea = false;
   ForEachValue(provinces, [&](Province* p) {
     if (!p->coastal) return;
@@ -322,6 +327,9 @@ bool Area::IsLandlocked() const {
       if (n->terrain == kTerrainOcean && n->area != kLakeArea) sea = true;
     });
   });
+  landlockedVersion = version;
+  landlockedEpoch = epoch;
+  landlocked = !sea;
   return !sea;
 }
 
