@@ -282,12 +282,14 @@ void ProvinceCombatStats::AgeAll() {
   size_t kept = 0;
   for (const uint32_t province : held) {
     ProvinceCombatRecord& record = records[province];
-    SnapshotRow* row = CurrentRow(this, province, record);
     const uint32_t before = record.snapshots.GetCount();
+    const uint64_t versionBefore = record.snapshots.GetVersion();
     record.AgeTo(cutoff);
-    if (row) {
-      // Ageing takes from the head only.
-      const uint32_t gone = before - record.snapshots.GetCount();
+    // Ageing takes from the head only; a list it left alone leaves its row current, which is
+    // then not read.
+    const uint32_t gone = before - record.snapshots.GetCount();
+    SnapshotRow* row = gone ? &SnapshotRows()[province] : nullptr;
+    if (row && row->stats == this && row->generation == g_statsGeneration && row->version == versionBefore) {
       row->first += gone;
       if (row->first * 2 > row->values.size()) {
         row->values.erase(row->values.begin(), row->values.begin() + static_cast<std::ptrdiff_t>(row->first));
