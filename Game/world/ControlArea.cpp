@@ -301,12 +301,13 @@ bool Area::BordersAreaControlledBy(const Country* country) const {
 bool Area::BordersWarEnemy() const {
   const Country* own = GetController();
   if (!own) return false;
-  bool found = false;
-  ForEachValue(links, [&](AreaLink* l) {
-    const Country* other = l->area->GetController();
-    if (other && own->relations.Get(other->GetIndex()).war) found = true;
-  });
-  return found;
+  // Only reads: the walk ends at the first enemy.
+  for (const ListNode<AreaLink*>* n = links.GetHead(); n; n = n->next) {
+    if (n->deleted) continue;
+    const Country* other = n->value->area->GetController();
+    if (other && own->relations.Get(other->GetIndex()).war) return true;
+  }
+  return false;
 }
 
 bool Area::IsCapitalArea() const {
