@@ -10,6 +10,10 @@
 #include "military/Unit.h"
 #include "platform/GameRandom.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // One group of averages weighed by its count; with no members on either side the averages
@@ -159,6 +163,47 @@ CombatValuePair SampleSnapshots(const Values& values, const CombatValue& landVal
   };
   auto it = values.begin();
   const auto end = values.end();
+#if defined(__SSE2__)
+  {
+    // Eight draws at a time, four to a vector: a draw is picked when the state's bits 16..30
+    // lie below the bound, so the test needs no shift. The products are taken two lanes at a
+    // time (the 32-bit halves of 64-bit products), as plain SSE2 has no 32-bit lane multiply.
+    static constexpr Jump kJ5 = JumpOf(5), kJ6 = JumpOf(6), kJ7 = JumpOf(7), kJ8 = JumpOf(8);
+    const auto lanes = [](uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+      return _mm_set_epi32(static_cast<int>(d), static_cast<int>(c), static_cast<int>(b),
+                           static_cast<int>(a));
+    };
+    const __m128i mulLo = lanes(kJ1.mul, kJ2.mul, kJ3.mul, kJ4.mul);
+    const __m128i mulHi = lanes(kJ5.mul, kJ6.mul, kJ7.mul, kJ8.mul);
+    const __m128i mulLoOdd = _mm_srli_epi64(mulLo, 32), mulHiOdd = _mm_srli_epi64(mulHi, 32);
+    const __m128i addLo = lanes(kJ1.add, kJ2.add, kJ3.add, kJ4.add);
+    const __m128i addHi = lanes(kJ5.add, kJ6.add, kJ7.add, kJ8.add);
+    const __m128i drawBits = _mm_set1_epi32(0x7FFF0000);
+    const __m128i limit = _mm_set1_epi32(static_cast<int>(bound << 16));
+    const auto below = [&](__m128i s, __m128i mul, __m128i mulOdd, __m128i add) {
+      const __m128i even = _mm_mul_epu32(s, mul);
+      const __m128i odd = _mm_mul_epu32(s, mulOdd);
+      const __m128i product = _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
+                                                 _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
+      const __m128i next = _mm_add_epi32(product, add);
+      return _mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(_mm_and_si128(next, drawBits), limit)));
+    };
+    for (size_t left = static_cast<size_t>(end - it); left >= 8; left -= 8, it += 8) {
+      const __m128i s = _mm_set1_epi32(static_cast<int>(state));
+      if (below(s, mulLo, mulLoOdd, addLo) | below(s, mulHi, mulHiOdd, addHi)) {
+        pick(state * kJ1.mul + kJ1.add, it[0]);
+        pick(state * kJ2.mul + kJ2.add, it[1]);
+        pick(state * kJ3.mul + kJ3.add, it[2]);
+        pick(state * kJ4.mul + kJ4.add, it[3]);
+        pick(state * kJ5.mul + kJ5.add, it[4]);
+        pick(state * kJ6.mul + kJ6.add, it[5]);
+        pick(state * kJ7.mul + kJ7.add, it[6]);
+        pick(state * kJ8.mul + kJ8.add, it[7]);
+      }
+      state = state * kJ8.mul + kJ8.add;
+    }
+  }
+#endif
   for (size_t left = static_cast<size_t>(end - it); left >= 4; left -= 4, it += 4) {
     const uint32_t s1 = state * kJ1.mul + kJ1.add;
     const uint32_t s2 = state * kJ2.mul + kJ2.add;
@@ -205,10 +250,10 @@ struct SnapshotRow {
 
 uint32_t g_statsGeneration = 0;
 
-std::vector<SnapshotRow>& SnapshotRows() {
-  static std::vector<SnapshotRow> rows(ProvinceCombatStats::kProvinceCount);
-  return rows;
-}
+// Asked on every sample: a table of the file's own rather than a guarded local.
+std::vector<SnapshotRow> g_snapshotRows(ProvinceCombatStats::kProvinceCount);
+
+std::vector<SnapshotRow>& SnapshotRows() { return g_snapshotRows; }
 
 // The province's row when it matches the record's list as it stands, else null.
 SnapshotRow* CurrentRow(const ProvinceCombatStats* stats, uint32_t province, const ProvinceCombatRecord& record) {
@@ -237,12 +282,14 @@ void ProvinceCombatStats::AgeAll() {
   size_t kept = 0;
   for (const uint32_t province : held) {
     ProvinceCombatRecord& record = records[province];
-    SnapshotRow* row = CurrentRow(this, province, record);
     const uint32_t before = record.snapshots.GetCount();
+    const uint64_t versionBefore = record.snapshots.GetVersion();
     record.AgeTo(cutoff);
-    if (row) {
-      // Ageing takes from the head only.
-      const uint32_t gone = before - record.snapshots.GetCount();
+    // Ageing takes from the head only; a list it left alone leaves its row current, which is
+    // then not read.
+    const uint32_t gone = before - record.snapshots.GetCount();
+    SnapshotRow* row = gone ? &SnapshotRows()[province] : nullptr;
+    if (row && row->stats == this && row->generation == g_statsGeneration && row->version == versionBefore) {
       row->first += gone;
       if (row->first * 2 > row->values.size()) {
         row->values.erase(row->values.begin(), row->values.begin() + static_cast<std::ptrdiff_t>(row->first));

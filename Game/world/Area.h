@@ -72,6 +72,12 @@ class Area {
   int32_t garrisonLack = 0;
   int32_t garrisonNeed = 0;
   int32_t garrisonDivisions = 0;
+
+ private:
+  // IsLandlocked's last answer and the province list and map it was found for.
+  mutable uint64_t landlockedVersion = 0;
+  mutable uint32_t landlockedEpoch = 0;
+  mutable bool landlocked = false;
 };
 
 // The hub score of a province: ports outrank every province without one.

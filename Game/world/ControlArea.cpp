@@ -301,12 +301,13 @@ bool Area::BordersAreaControlledBy(const Country* country) const {
 bool Area::BordersWarEnemy() const {
   const Country* own = GetController();
   if (!own) return false;
-  bool found = false;
-  ForEachValue(links, [&](AreaLink* l) {
-    const Country* other = l->area->GetController();
-    if (other && own->relations.Get(other->GetIndex()).war) found = true;
-  });
-  return found;
+  // Only reads: the walk ends at the first enemy.
+  for (const ListNode<AreaLink*>* n = links.GetHead(); n; n = n->next) {
+    if (n->deleted) continue;
+    const Country* other = n->value->area->GetController();
+    if (other && own->relations.Get(other->GetIndex()).war) return true;
+  }
+  return false;
 }
 
 bool Area::IsCapitalArea() const {
@@ -315,6 +316,11 @@ bool Area::IsCapitalArea() const {
 }
 
 bool Area::IsLandlocked() const {
+  // Coasts and sea terrain change only with the map, which moves the border epoch; the
+  // garrison planner asks every hour.
+  const uint64_t version = provinces.GetVersion();
+  const uint32_t epoch = Province::GetBorderEpoch();
+  if (landlockedEpoch != 0 && landlockedVersion == version && landlockedEpoch == epoch) return landlocked;
   bool sea = false;
   ForEachValue(provinces, [&](Province* p) {
     if (!p->coastal) return;
@@ -322,6 +328,9 @@ bool Area::IsLandlocked() const {
       if (n->terrain == kTerrainOcean && n->area != kLakeArea) sea = true;
     });
   });
+  landlockedVersion = version;
+  landlockedEpoch = epoch;
+  landlocked = !sea;
   return !sea;
 }
 

@@ -321,7 +321,7 @@ TEST_F(ProvinceCombatStatsTest, SamplesPickWhatAWalkOfTheListPicksAsSnapshotsCom
 // The draws against the plain rule, one generator step per snapshot: r / 32767 < 0.01. Rows of
 // every length around the batches of draws, seeds that pick none, some, and side by side.
 TEST_F(ProvinceCombatStatsTest, SamplesPickAsOneDrawPerSnapshotWouldAndLeaveTheGeneratorThere) {
-  for (const uint32_t count : {0u, 1u, 3u, 4u, 5u, 7u, 8u, 9u, 401u}) {
+  for (const uint32_t count : {0u, 1u, 3u, 4u, 5u, 7u, 8u, 9u, 11u, 12u, 13u, 15u, 16u, 17u, 401u}) {
     ProvinceCombatStats stats;
     for (uint32_t i = 0; i < count; ++i) {
       CombatValue v = Land(i % 2 ? enemy : ally, 1, 6);
