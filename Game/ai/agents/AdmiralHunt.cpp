@@ -129,10 +129,22 @@ const std::vector<uint32_t>& Admiral::EnemyPorts() {
   if (huntPass % 2 == 1 && enemyPortsPass == huntPass && enemyPortsLayout == strikeListEpoch)
     return enemyPorts;
   enemiesScratch.clear();
-  for (uint32_t k = 0; k < static_cast<uint32_t>(kCountryCount); ++k) {
-    const Country* enemy = CountryTable[k];
-    if (enemy && IsAtWarRecord(*country, enemy->GetIndex()))
-      enemiesScratch.push_back({enemy, enemy->controlled_provinces.GetVersion()});
+  const uint32_t self = country->GetIndex();
+  if (self == kRebelCountry) {
+    for (uint32_t k = 0; k < static_cast<uint32_t>(kCountryCount); ++k) {
+      const Country* enemy = CountryTable[k];
+      if (enemy && IsAtWarRecord(*country, enemy->GetIndex()))
+        enemiesScratch.push_back({enemy, enemy->controlled_provinces.GetVersion()});
+    }
+  } else {
+    // IsAtWarRecord read off the own records, the war byte first: few of them hold one, and
+    // the rebels are always at war. A country sits at its own index in the table.
+    const Relation* records = country->relations.records;
+    for (uint32_t k = 0; k < static_cast<uint32_t>(kCountryCount); ++k) {
+      if (k == kRebelCountry ? k == self : !records[k].war || records[k].warOverride || k == self) continue;
+      if (const Country* enemy = CountryTable[k]; enemy && IsAtWarRecord(*country, enemy->GetIndex()))
+        enemiesScratch.push_back({enemy, enemy->controlled_provinces.GetVersion()});
+    }
   }
   if (listedPortsLayout != strikeListEpoch || enemiesScratch != listedPortsEnemies) {
     listedPorts.clear();
@@ -160,14 +172,26 @@ const std::vector<uint32_t>& Admiral::EnemyPorts() {
 
 const std::vector<const Country*>& Admiral::HuntedCountries() {
   if (huntPass % 2 == 1 && huntedPass == huntPass) return hunted;
+  UpdatePlayerCountries();
   hunted.clear();
   const uint32_t self = country->GetIndex();
-  for (int32_t i = 0; i < kCountryCount; ++i) {
-    const Country* other = CountryTable[i];
-    if (other && !other->IsComputerControlled() && other->relations.Get(self).war) hunted.push_back(other);
-  }
+  for (const PlayerCountry& entry : playerCountries)
+    if (entry.country->relations.Get(self).war) hunted.push_back(entry.country);
   huntedPass = huntPass;
   return hunted;
+}
+
+void Admiral::UpdatePlayerCountries() {
+  const auto stayed = [](const PlayerCountry& entry) { return CountryTable[entry.index] == entry.country; };
+  if (CountryList && playerCountriesOf == CountryList && playerCountriesVersion == CountryList->GetVersion() &&
+      std::all_of(playerCountries.begin(), playerCountries.end(), stayed))
+    return;
+  playerCountries.clear();
+  for (uint32_t i = 0; i < static_cast<uint32_t>(kCountryCount); ++i)
+    if (const Country* other = CountryTable[i]; other && !other->IsComputerControlled())
+      playerCountries.push_back({i, other});
+  playerCountriesOf = CountryList;
+  playerCountriesVersion = CountryList ? CountryList->GetVersion() : 0;
 }
 
 void Admiral::UpdateCoastalBattles() {
