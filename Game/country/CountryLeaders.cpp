@@ -38,6 +38,9 @@ int32_t UnitCategory(const Unit& u) { return u.IsNaval() ? 1 : u.IsAir() ? 2 : 0
 
 bool IsControlledBy(const Unit& u, const Country* c) { return u.GetController() == c; }
 
+// Leader::IsActive with the year read once for a walk over every leader.
+bool IsActiveIn(const Leader& l, int32_t year) { return l.unit || (l.startYear <= year && !l.dormant); }
+
 }  // namespace
 
 float Country::GetLeaderFit(const Leader& leader, const Unit& unit) const {
@@ -159,10 +162,13 @@ void Country::PromoteLeaders() {
     int32_t count[3][3] = {};
     int32_t total[3] = {};
   };
+  const int32_t year = GetGameDate().year;
   const auto countAll = [&] {
     Tally t;
+    // Rank and category first: most leaders hold the lowest rank, and whether one is active
+    // is read further into its record.
     auto tally = [&](const Leader* l) {
-      if (l && l->category >= 0 && l->category < 3 && l->IsActive() && l->rank >= 0 && l->rank <= 2)
+      if (l && l->rank >= 0 && l->rank <= 2 && l->category >= 0 && l->category < 3 && IsActiveIn(*l, year))
         ++t.count[l->category][l->rank];
     };
     ForEachLive(leaders, [&](Leader* l) { tally(l); });
@@ -204,7 +210,7 @@ void Country::PromoteLeaderTo(int32_t rank, int32_t category) {
     if (u && u->IsLand()) consider(u->leader, 2000, 10);
   });
   ForEachLive(leaders, [&](Leader* l) {
-    if (l && l->IsActive()) consider(l, 1000, 0);
+    if (l && l->category == category && l->rank == rank + 1 && IsActiveIn(*l, year)) consider(l, 1000, 0);
   });
   if (winner && winner->skill > 0) PostPromoteLeader(*GetTypedId(), winner, 1);
 }

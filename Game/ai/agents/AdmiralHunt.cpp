@@ -183,7 +183,8 @@ const std::vector<const Country*>& Admiral::HuntedCountries() {
 
 void Admiral::UpdatePlayerCountries() {
   const auto stayed = [](const PlayerCountry& entry) { return CountryTable[entry.index] == entry.country; };
-  if (CountryList && playerCountriesOf == CountryList && playerCountriesVersion == CountryList->GetVersion() &&
+  if (CountryList && playerCountriesOf == CountryList &&
+      playerCountriesVersion == CountryList->GetVersion() &&
       std::all_of(playerCountries.begin(), playerCountries.end(), stayed))
     return;
   playerCountries.clear();
