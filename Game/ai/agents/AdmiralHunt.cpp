@@ -137,12 +137,15 @@ const std::vector<uint32_t>& Admiral::EnemyPorts() {
         enemiesScratch.push_back({enemy, enemy->controlled_provinces.GetVersion()});
     }
   } else {
-    // IsAtWarRecord read off the own records, the war byte first: few of them hold one, and
-    // the rebels are always at war. A country sits at its own index in the table.
+    // IsAtWarRecord read off the own records of the countries there are, the war byte
+    // first: few of them hold one, and the rebels are always at war. A country sits at its
+    // own index in the table.
     const Relation* records = country->relations.records;
     for (uint32_t k = 0; k < static_cast<uint32_t>(kCountryCount); ++k) {
-      if (k == kRebelCountry ? k == self : !records[k].war || records[k].warOverride || k == self) continue;
-      if (const Country* enemy = CountryTable[k]; enemy && IsAtWarRecord(*country, enemy->GetIndex()))
+      const Country* enemy = CountryTable[k];
+      if (!enemy || (k != kRebelCountry && (!records[k].war || records[k].warOverride || k == self)))
+        continue;
+      if (IsAtWarRecord(*country, enemy->GetIndex()))
         enemiesScratch.push_back({enemy, enemy->controlled_provinces.GetVersion()});
     }
   }
