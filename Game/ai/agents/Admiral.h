@@ -234,17 +234,6 @@ class Admiral : public Agent {
   const std::vector<const Country*>& HuntedCountries();
   std::vector<const Country*> hunted;
   uint32_t huntedPass = 0;
-  // The countries of the table not led by the computer, in index order. That is fixed by a
-  // country's class, so the list changes only when a country is made or goes (the country
-  // list's version moves) or one of these moves to another index.
-  void UpdatePlayerCountries();
-  struct PlayerCountry {
-    uint32_t index;
-    const Country* country;
-  };
-  std::vector<PlayerCountry> playerCountries;
-  const void* playerCountriesOf = nullptr;
-  uint64_t playerCountriesVersion = 0;
   uint32_t huntPass = 0;
   uint32_t enemyPortsPass = 0;
   uint32_t enemyPortsLayout = 0;

@@ -2,6 +2,8 @@
 // group nearby, hunts a human player's fleet, bombards a coast where a battle is fought,
 // strikes a port full of shipping, or patrols its core waters and targets.
 #include <algorithm>
+#include <array>
+#include <iterator>
 
 #include "ai/agents/Admiral.h"
 #include "ai/agents/AdmiralShared.h"
@@ -29,6 +31,31 @@ void Order(NavalUnit* fleet, uint32_t kind, uint32_t targetId) {
 
 // In a bombardment or convoy attack that has begun.
 bool IsBombarding(const Unit& unit) { return unit.IsInCombat() && unit.currentCombat != kNullId; }
+
+// The countries of the table not led by the computer, in index order, for every Admiral.
+// That is fixed by a country's class, so the list holds while the table holds the same
+// countries and none was made or went since (the country list's version moves then: a
+// country made where one went may lie at its address). Taken anew without a country list.
+struct PlayerCountryList {
+  std::array<const Country*, kCountryCount> table{};
+  const void* list = nullptr;
+  uint64_t version = 0;
+  std::vector<const Country*> players;
+};
+
+const std::vector<const Country*>& PlayerCountries() {
+  static PlayerCountryList kept;
+  if (CountryList && kept.list == CountryList && kept.version == CountryList->GetVersion() &&
+      std::equal(kept.table.begin(), kept.table.end(), std::begin(CountryTable)))
+    return kept.players;
+  kept.players.clear();
+  for (const Country* c : CountryTable)
+    if (c && !c->IsComputerControlled()) kept.players.push_back(c);
+  std::copy(std::begin(CountryTable), std::end(CountryTable), kept.table.begin());
+  kept.list = CountryList;
+  kept.version = CountryList ? CountryList->GetVersion() : 0;
+  return kept.players;
+}
 
 }  // namespace
 
@@ -175,27 +202,12 @@ const std::vector<uint32_t>& Admiral::EnemyPorts() {
 
 const std::vector<const Country*>& Admiral::HuntedCountries() {
   if (huntPass % 2 == 1 && huntedPass == huntPass) return hunted;
-  UpdatePlayerCountries();
   hunted.clear();
   const uint32_t self = country->GetIndex();
-  for (const PlayerCountry& entry : playerCountries)
-    if (entry.country->relations.Get(self).war) hunted.push_back(entry.country);
+  for (const Country* other : PlayerCountries())
+    if (other->relations.Get(self).war) hunted.push_back(other);
   huntedPass = huntPass;
   return hunted;
-}
-
-void Admiral::UpdatePlayerCountries() {
-  const auto stayed = [](const PlayerCountry& entry) { return CountryTable[entry.index] == entry.country; };
-  if (CountryList && playerCountriesOf == CountryList &&
-      playerCountriesVersion == CountryList->GetVersion() &&
-      std::all_of(playerCountries.begin(), playerCountries.end(), stayed))
-    return;
-  playerCountries.clear();
-  for (uint32_t i = 0; i < static_cast<uint32_t>(kCountryCount); ++i)
-    if (const Country* other = CountryTable[i]; other && !other->IsComputerControlled())
-      playerCountries.push_back({i, other});
-  playerCountriesOf = CountryList;
-  playerCountriesVersion = CountryList ? CountryList->GetVersion() : 0;
 }
 
 void Admiral::UpdateCoastalBattles() {
