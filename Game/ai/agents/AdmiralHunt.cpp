@@ -3,6 +3,7 @@
 // strikes a port full of shipping, or patrols its core waters and targets.
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <iterator>
 
 #include "ai/agents/Admiral.h"
@@ -45,8 +46,9 @@ struct PlayerCountryList {
 
 const std::vector<const Country*>& PlayerCountries() {
   static PlayerCountryList kept;
+  static_assert(sizeof kept.table == sizeof CountryTable);
   if (CountryList && kept.list == CountryList && kept.version == CountryList->GetVersion() &&
-      std::equal(kept.table.begin(), kept.table.end(), std::begin(CountryTable)))
+      std::memcmp(kept.table.data(), CountryTable, sizeof CountryTable) == 0)
     return kept.players;
   kept.players.clear();
   for (const Country* c : CountryTable)
