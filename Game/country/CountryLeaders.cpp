@@ -38,6 +38,9 @@ int32_t UnitCategory(const Unit& u) { return u.IsNaval() ? 1 : u.IsAir() ? 2 : 0
 
 bool IsControlledBy(const Unit& u, const Country* c) { return u.GetController() == c; }
 
+// Leader::IsActive with the year read once for a walk over every leader.
+bool IsActiveIn(const Leader& l, int32_t year) { return l.unit || (l.startYear <= year && !l.dormant); }
+
 }  // namespace
 
 float Country::GetLeaderFit(const Leader& leader, const Unit& unit) const {
@@ -159,26 +162,43 @@ void Country::PromoteLeaders() {
     int32_t count[3][3] = {};
     int32_t total[3] = {};
   };
-  const auto countAll = [&] {
-    Tally t;
-    auto tally = [&](const Leader* l) {
-      if (l && l->category >= 0 && l->category < 3 && l->IsActive() && l->rank >= 0 && l->rank <= 2)
-        ++t.count[l->category][l->rank];
-    };
-    ForEachLive(leaders, [&](Leader* l) { tally(l); });
+  const int32_t year = GetGameDate().year;
+  // Rank and category first: most leaders hold the lowest rank, and whether one is active is
+  // read further into its record.
+  const auto tally = [&](Tally& t, const Leader* l) {
+    if (l && l->rank >= 0 && l->rank <= 2 && l->category >= 0 && l->category < 3 && IsActiveIn(*l, year))
+      ++t.count[l->category][l->rank];
+  };
+  const auto countUnits = [&](Tally& t) {
     ForEachLive(units, [&](Unit* u) {
       if (!u) return;
-      tally(u->leader);
+      tally(t, u->leader);
       t.total[UnitCategory(*u)] += static_cast<int32_t>(u->divisions.GetCount());
     });
+  };
+  const auto countAll = [&] {
+    Tally t;
+    countUnits(t);
+    ForEachLive(leaders, [&](Leader* l) { tally(t, l); });
     return t;
   };
-  Tally t = countAll();
+  const auto wanted = [&](const Tally& t, int32_t c, int32_t k) {
+    const float ratio = ai_preferences ? ai_preferences->leader_ratio.ratio[c][k] : 0.0f;
+    return static_cast<int32_t>(static_cast<float>(t.total[c]) * ratio);
+  };
+  // The divisions first: where they want no leader of any rank, no count can fall short and
+  // the leaders are not read.
+  Tally t;
+  countUnits(t);
+  bool wants = false;
+  for (int32_t c = 0; c < 3; ++c)
+    for (int32_t k = 0; k < 3; ++k) wants = wants || wanted(t, c, k) > 0;
+  if (!wants) return;
+  ForEachLive(leaders, [&](Leader* l) { tally(t, l); });
   for (int32_t c = 0; c < 3; ++c) {
     bool asked = false;
     for (int32_t k = 0; k < 3; ++k) {
-      const float ratio = ai_preferences ? ai_preferences->leader_ratio.ratio[c][k] : 0.0f;
-      if (t.count[c][k] < static_cast<int32_t>(static_cast<float>(t.total[c]) * ratio)) {
+      if (t.count[c][k] < wanted(t, c, k)) {
         PromoteLeaderTo(k, c);
         asked = true;
       }
@@ -204,7 +224,7 @@ void Country::PromoteLeaderTo(int32_t rank, int32_t category) {
     if (u && u->IsLand()) consider(u->leader, 2000, 10);
   });
   ForEachLive(leaders, [&](Leader* l) {
-    if (l && l->IsActive()) consider(l, 1000, 0);
+    if (l && l->category == category && l->rank == rank + 1 && IsActiveIn(*l, year)) consider(l, 1000, 0);
   });
   if (winner && winner->skill > 0) PostPromoteLeader(*GetTypedId(), winner, 1);
 }

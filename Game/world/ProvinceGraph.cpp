@@ -165,9 +165,11 @@ bool Province::IsCanalClosedTo(const Country* country) const {
 }
 
 bool Province::CanPassSeaRegion(const Country* country, uint32_t entered) const {
+  // Most seas lie outside the guarded regions: the entered province is not read for them.
+  if (region < kBlackSea || region > kEasternMediterranean) return true;
   const Province* other = GetProvince(entered);
   const int32_t to = other ? other->region : 0;
-  if (to == region || region < kBlackSea || region > kEasternMediterranean) return true;
+  if (to == region) return true;
   if (region == kBlackSea) {
     if (!IsOpen(397, country)) return false;
     if (IsMediterranean(to)) return true;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "ai/agents/Admiral.h"
 #include "ai/agents/AdmiralShared.h"
 #include "ai/plans/NavalAswPlan.h"
+#include "core/OwningList.h"
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"
 #include "military/Mission.h"
@@ -20,6 +22,7 @@
 #include "rules/Combat.h"
 #include "rules/RequestHelpers.h"
 #include "support/RecordingSink.h"
+#include "support/ScopedService.h"
 #include "world/Geography.h"
 #include "world/PathSearch.h"
 #include "world/PortMarker.h"
@@ -383,6 +386,8 @@ TEST_F(AdmiralTest, APortStrikeFollowsTheWarsAndTheEnemiesListsAfterTheFirstLook
       {"at war with the holder", [&] { war(player, true); }, true},
       {"at peace again", [&] { war(player, false); }, false},
       {"at war again", [&] { war(player, true); }, true},
+      {"a pact suspends the war", [&] { computer->relations.Get(6).warOverride = 1; }, false},
+      {"the pact ends", [&] { computer->relations.Get(6).warOverride = 0; }, true},
       {"the port passes to a neutral", [&] { hand(other); }, false},
       {"war with the new holder", [&] { war(other, true); }, true},
       {"peace with it", [&] { war(other, false); }, false},
@@ -396,6 +401,95 @@ TEST_F(AdmiralTest, APortStrikeFollowsTheWarsAndTheEnemiesListsAfterTheFirstLook
     own->mission.IssueNoMission(own);
     EXPECT_EQ(admiral->TryPortStrike(own), step.struck);
     EXPECT_EQ(own->mission.GetKind() == MISSION_NAVAL_PORT_STRIKE, step.struck);
+  }
+}
+
+// A fleet of a country a player leads, at war with the Admiral's, is hunted down: which
+// countries the players lead is looked at again when the country table or the country list
+// changes.
+TEST_F(AdmiralTest, AHuntFollowsThePlayersCountriesThroughTheTableAndTheCountryList) {
+  OwningList<Country> countries;
+  // The fixture deletes its countries itself; the newcomer goes here.
+  Country* newcomer = new Country(9);
+  struct Restore {
+    OwningList<Country>& list;
+    Country* player;
+    Country* newcomer;
+    ~Restore() {
+      list.RemoveAll();
+      CountryTable[8] = nullptr;
+      CountryTable[6] = player;
+      qortest::DeleteUnitsOf(newcomer);
+      delete newcomer;
+    }
+  } restore{countries, player, newcomer};
+  ScopedService<OwningList<Country>> countriesService{CountryList, &countries};
+  for (Country* c : std::vector<Country*>{computer, player, other}) countries.AddTail(c);
+  AtWar();
+  newcomer->relations.Get(4).war = 1;
+  Admiral* admiral = TheAdmiral();
+  NavalUnit* own = Fleet(computer, 10, {kBattleship, kBattleship, kBattleship});
+  ASSERT_TRUE(admiral->ReceiveFleet(own));
+  Fleet(player, 13, {kDestroyer});
+  Fleet(newcomer, 11, {kDestroyer});
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    uint32_t target;  // 0: none hunted
+  } const steps[] = {
+      {"at war with the player", [] {}, 13},
+      {"the player's country leaves the table", [&] { CountryTable[6] = nullptr; }, 0},
+      {"and comes back at another index", [&] { CountryTable[8] = player; }, 13},
+      {"another player's country is made",
+       [&] {
+         CountryTable[9] = newcomer;
+         countries.AddTail(newcomer);
+       },
+       11},
+      {"peace with both",
+       [&] {
+         AtWar(false);
+         newcomer->relations.Get(4).war = 0;
+       },
+       0},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    const size_t claims = admiral->GetClaimedProvinces().size();
+    EXPECT_EQ(admiral->HuntEnemyFleet(own), step.target != 0);
+    if (step.target == 0) continue;
+    ASSERT_EQ(admiral->GetClaimedProvinces().size(), claims + 1);
+    EXPECT_EQ(admiral->GetClaimedProvinces().back(), step.target);
+  }
+}
+
+// Core water is a listed province or one next to it; the answers follow the core list and
+// the neighbour lists after the first look.
+TEST_F(AdmiralTest, CoreWaterFollowsTheCoreListAndTheNeighbourLists) {
+  Admiral* admiral = TheAdmiral();
+  std::vector<int32_t>& core = computer->ai_preferences->admiral.core;
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    std::array<bool, 4> water;  // seas 10 to 13
+  } const steps[] = {
+      {"no core list", [] {}, {false, false, false, false}},
+      {"sea 13 listed", [&] { core = {13}; }, {false, false, true, true}},
+      {"sea 10 listed instead", [&] { core = {10}; }, {true, true, false, false}},
+      {"sea 13 linked to 10",
+       [&] {
+         Connect(10, 13);
+         ApplyGraph();
+       },
+       {true, true, false, true}},
+      {"the coast listed instead", [&] { core = {1}; }, {true, false, false, false}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    for (uint32_t sea = 10; sea <= 13; ++sea)
+      EXPECT_EQ(admiral->IsCoreWater(sea), step.water[sea - 10]) << sea;
   }
 }
 

@@ -470,8 +470,20 @@ NavalUnit* Admiral::FindBaseFleetWithShip(const NavalUnit& fleet, bool escortWan
 bool Admiral::IsCoreWater(uint32_t provinceId) const {
   const AdmiralPrefs* prefs = Prefs();
   if (!prefs || prefs->core.empty()) return false;
-  const auto listed = [prefs](int32_t id) {
-    return std::find(prefs->core.begin(), prefs->core.end(), id) != prefs->core.end();
+  if (coreWaterBorderEpoch != Province::GetBorderEpoch() || coreWaterList != prefs->core) {
+    coreWater.assign(kProvinceCount, 0);
+    coreWaterList = prefs->core;
+    coreWaterBorderEpoch = Province::GetBorderEpoch();
+  }
+  if (provinceId >= coreWater.size()) return AsksCoreWater(*prefs, provinceId);
+  uint8_t& known = coreWater[provinceId];
+  if (!known) known = AsksCoreWater(*prefs, provinceId) ? 1 : 2;
+  return known == 1;
+}
+
+bool Admiral::AsksCoreWater(const AdmiralPrefs& prefs, uint32_t provinceId) {
+  const auto listed = [&prefs](int32_t id) {
+    return std::find(prefs.core.begin(), prefs.core.end(), id) != prefs.core.end();
   };
   if (listed(static_cast<int32_t>(provinceId))) return true;
   const Province* p = GetProvince(provinceId);

@@ -238,6 +238,13 @@ class Admiral : public Agent {
   uint32_t enemyPortsPass = 0;
   uint32_t enemyPortsLayout = 0;
 
+  // IsCoreWater's answers by province id (0 not asked yet, 1 core water, 2 not): kept while
+  // the core list and every neighbour list (they move the border epoch) stay as they were.
+  static bool AsksCoreWater(const AdmiralPrefs& prefs, uint32_t provinceId);
+  mutable std::vector<uint8_t> coreWater;
+  mutable std::vector<int32_t> coreWaterList;
+  mutable uint32_t coreWaterBorderEpoch = 0;
+
   std::vector<uint32_t> claimedProvinces;
   List<NavalUnit*> allFleets;
   List<NavalUnit*> baseFleets;

@@ -2,6 +2,9 @@
 // group nearby, hunts a human player's fleet, bombards a coast where a battle is fought,
 // strikes a port full of shipping, or patrols its core waters and targets.
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <iterator>
 
 #include "ai/agents/Admiral.h"
 #include "ai/agents/AdmiralShared.h"
@@ -29,6 +32,32 @@ void Order(NavalUnit* fleet, uint32_t kind, uint32_t targetId) {
 
 // In a bombardment or convoy attack that has begun.
 bool IsBombarding(const Unit& unit) { return unit.IsInCombat() && unit.currentCombat != kNullId; }
+
+// The countries of the table not led by the computer, in index order, for every Admiral.
+// That is fixed by a country's class, so the list holds while the table holds the same
+// countries and none was made or went since (the country list's version moves then: a
+// country made where one went may lie at its address). Taken anew without a country list.
+struct PlayerCountryList {
+  std::array<const Country*, kCountryCount> table{};
+  const void* list = nullptr;
+  uint64_t version = 0;
+  std::vector<const Country*> players;
+};
+
+const std::vector<const Country*>& PlayerCountries() {
+  static PlayerCountryList kept;
+  static_assert(sizeof kept.table == sizeof CountryTable);
+  if (CountryList && kept.list == CountryList && kept.version == CountryList->GetVersion() &&
+      std::memcmp(kept.table.data(), CountryTable, sizeof CountryTable) == 0)
+    return kept.players;
+  kept.players.clear();
+  for (const Country* c : CountryTable)
+    if (c && !c->IsComputerControlled()) kept.players.push_back(c);
+  std::copy(std::begin(CountryTable), std::end(CountryTable), kept.table.begin());
+  kept.list = CountryList;
+  kept.version = CountryList ? CountryList->GetVersion() : 0;
+  return kept.players;
+}
 
 }  // namespace
 
@@ -129,10 +158,25 @@ const std::vector<uint32_t>& Admiral::EnemyPorts() {
   if (huntPass % 2 == 1 && enemyPortsPass == huntPass && enemyPortsLayout == strikeListEpoch)
     return enemyPorts;
   enemiesScratch.clear();
-  for (uint32_t k = 0; k < static_cast<uint32_t>(kCountryCount); ++k) {
-    const Country* enemy = CountryTable[k];
-    if (enemy && IsAtWarRecord(*country, enemy->GetIndex()))
-      enemiesScratch.push_back({enemy, enemy->controlled_provinces.GetVersion()});
+  const uint32_t self = country->GetIndex();
+  if (self == kRebelCountry) {
+    for (uint32_t k = 0; k < static_cast<uint32_t>(kCountryCount); ++k) {
+      const Country* enemy = CountryTable[k];
+      if (enemy && IsAtWarRecord(*country, enemy->GetIndex()))
+        enemiesScratch.push_back({enemy, enemy->controlled_provinces.GetVersion()});
+    }
+  } else {
+    // IsAtWarRecord read off the own records of the countries there are, the war byte
+    // first: few of them hold one, and the rebels are always at war. A country sits at its
+    // own index in the table.
+    const Relation* records = country->relations.records;
+    for (uint32_t k = 0; k < static_cast<uint32_t>(kCountryCount); ++k) {
+      const Country* enemy = CountryTable[k];
+      if (!enemy || (k != kRebelCountry && (!records[k].war || records[k].warOverride || k == self)))
+        continue;
+      if (IsAtWarRecord(*country, enemy->GetIndex()))
+        enemiesScratch.push_back({enemy, enemy->controlled_provinces.GetVersion()});
+    }
   }
   if (listedPortsLayout != strikeListEpoch || enemiesScratch != listedPortsEnemies) {
     listedPorts.clear();
@@ -162,10 +206,8 @@ const std::vector<const Country*>& Admiral::HuntedCountries() {
   if (huntPass % 2 == 1 && huntedPass == huntPass) return hunted;
   hunted.clear();
   const uint32_t self = country->GetIndex();
-  for (int32_t i = 0; i < kCountryCount; ++i) {
-    const Country* other = CountryTable[i];
-    if (other && !other->IsComputerControlled() && other->relations.Get(self).war) hunted.push_back(other);
-  }
+  for (const Country* other : PlayerCountries())
+    if (other->relations.Get(self).war) hunted.push_back(other);
   huntedPass = huntPass;
   return hunted;
 }
