@@ -183,9 +183,8 @@ int32_t TradeDesk::OfferTrade() {
     if (prefs && prefs->trade.IsEmbargoed(k)) continue;
     if (other->GetMasterIndex() != 0 && other->GetMasterIndex() != c.GetIndex()) continue;
     if (c.GetMasterIndex() != 0 && (c.GetMasterIndex() != k || c.neighbours[k])) continue;
-    // The cost of the offer is worked out last, only for a partner that passes the rest and
-    // would be the best so far: the checks only read the game's state, so their order changes
-    // nothing.
+    // The cost of the offer is worked out last, only for a partner that passes the rest: the
+    // checks only read the game's state, so their order changes nothing.
     const auto affordable = [&] { return c.money >= static_cast<float>(costs.CostAgainst(other)); };
     // A human partner asked within the last fortnight ends this search: no one is asked
     // this time. The rebels' and the other special classes are led by no human.
@@ -194,7 +193,7 @@ int32_t TradeDesk::OfferTrade() {
       return 0;
     }
     const float f = c.per_country_factor[k];
-    if (f < 0.45f) continue;
+    if (f < 0.45f || !affordable()) continue;
     float buy = 0.0f, sell = 0.0f;
     for (int32_t i = 0; i < kResourceCount; ++i) {
       // A resource neither needed nor in surplus asks nothing of the partner.
@@ -217,7 +216,7 @@ int32_t TradeDesk::OfferTrade() {
     if (r < 0.0f) r = 0.0f;
     if (c.relations.Get(k).allied) r = 2.0f;
     const float score = ((100.0f - std::min(c.capital_distance[k], 100.0f)) * 0.01f + f + r) / 3.0f * s;
-    if (score > bestScore && affordable()) {
+    if (score > bestScore) {
       bestScore = score;
       best = other;
     }
