@@ -127,13 +127,15 @@ void RecomputeRelationFlags() {
     const uint32_t i = existing[e];
     Country* c = CountryTable[i];
     bool any = atWar[i];
-    // A few bytes at a time, a branch for each few: most countries at peace read every one.
+    // Eight bytes at a time, a branch for each eight: most countries at peace read every one.
     const Relation* records = c->relations.records;
-    for (size_t k = 0; !any && k < existingCount; k += 8) {
+    size_t k = 0;
+    for (; !any && k + 8 <= existingCount; k += 8) {
       uint8_t bytes = 0;
-      for (size_t j = k; j < std::min(k + 8, existingCount); ++j) bytes |= records[existing[j]].war;
+      for (size_t j = 0; j < 8; ++j) bytes |= records[existing[k + j]].war;
       any = bytes != 0;
     }
+    for (; !any && k < existingCount; ++k) any = records[existing[k]].war != 0;
     c->relations.atWar = any ? 1 : 0;
   }
 }
