@@ -271,7 +271,7 @@ void Country::GatherExpeditionaryUnits(List<Unit*>& out) const {
   out.Clear();
   for (uint32_t k = 0; k < kCountryCount; ++k) {
     const Country* other = CountryTable[k];
-    if (!other || other == this || IsAtWarWith(k)) continue;
+    if (!other || other == this || IsAtWarRecord(*this, k)) continue;
     ForEachLive(other->units, [&](Unit* u) {
       if (u && u->GetController() == this) out.AddTail(u);
     });
