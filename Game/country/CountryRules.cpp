@@ -27,7 +27,11 @@ namespace {
 
 constexpr uint32_t kReservedCountry = 163;
 
-const Country* Existing(uint32_t index) { return GetCountryByIndex(static_cast<int32_t>(index)); }
+// GetCountryByIndex's answer, read from the table here: the computer asks it of every country
+// for each of its diplomatic choices.
+const Country* Existing(uint32_t index) {
+  return index < static_cast<uint32_t>(kCountryCount) ? CountryTable[index] : nullptr;
+}
 
 // A democracy whose interventionism is below 5 keeps out of alliances and guarantees. The
 // slider is read first: the government is worked out from two of them.

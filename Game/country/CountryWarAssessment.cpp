@@ -93,11 +93,26 @@ bool AtWarWithTarget(const Country& other, uint32_t target) {
 }
 
 // The countries of index 1 to 282 at war with the target, ascending, as the table holds them.
+// Each country's record of the target sits at the same place in its table, and a record not at
+// war settles all but the rebels at once: the loop reads that byte alone for most countries.
 size_t CollectEnemies(uint32_t target, const std::vector<uint32_t>* existing, uint32_t* out) {
   size_t count = 0;
-  ForEachExisting(existing, 1, 282, [&](uint32_t k, const Country& other) {
-    if (AtWarWithTarget(other, target)) out[count++] = k;
-  });
+  const uint32_t slot = target % RelationTable::kCount;
+  const bool rebelTarget = target == kRebelCountry;
+  const auto visit = [&count, out, slot, rebelTarget, target](uint32_t k, const Country& other) {
+    const Relation& r = other.relations.records[slot];
+    if ((r.war && !r.warOverride) || rebelTarget || other.GetIndex() == kRebelCountry) {
+      if (IsAtWarRecord(other, target)) out[count++] = k;
+    }
+  };
+  if (existing) {
+    for (uint32_t k : *existing)
+      if (k >= 1 && k <= 282)
+        if (const Country* other = CountryTable[k]) visit(k, *other);
+  } else {
+    for (uint32_t k = 1; k <= 282; ++k)
+      if (const Country* other = CountryTable[k]) visit(k, *other);
+  }
   return count;
 }
 
@@ -256,7 +271,7 @@ void Country::GatherExpeditionaryUnits(List<Unit*>& out) const {
   out.Clear();
   for (uint32_t k = 0; k < kCountryCount; ++k) {
     const Country* other = CountryTable[k];
-    if (!other || other == this || IsAtWarWith(k)) continue;
+    if (!other || other == this || IsAtWarRecord(*this, k)) continue;
     ForEachLive(other->units, [&](Unit* u) {
       if (u && u->GetController() == this) out.AddTail(u);
     });

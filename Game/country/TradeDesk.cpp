@@ -7,6 +7,7 @@
 #include "country/Country.h"
 #include "country/CountryEvaluationHelpers.h"
 #include "country/Deal.h"
+#include "country/WarRecord.h"
 #include "data/Globals.h"
 #include "rules/CountryGroup.h"
 #include "rules/DiplomaticCostMemo.h"
@@ -178,7 +179,7 @@ int32_t TradeDesk::OfferTrade() {
   for (uint32_t k = 0; k < kCountryCount; ++k) {
     const Country* other = CountryTable[k];
     if (!other || other == &c) continue;
-    if (c.IsAtWarWith(k) || c.relations.Get(k).war) continue;
+    if (IsAtWarRecord(c, k) || c.relations.Get(k).war) continue;
     if (prefs && prefs->trade.IsEmbargoed(k)) continue;
     if (other->GetMasterIndex() != 0 && other->GetMasterIndex() != c.GetIndex()) continue;
     if (c.GetMasterIndex() != 0 && (c.GetMasterIndex() != k || c.neighbours[k])) continue;

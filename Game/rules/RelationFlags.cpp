@@ -1,5 +1,6 @@
 #include "rules/RelationFlags.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "country/Country.h"
@@ -58,7 +59,7 @@ void RecomputeRelationFlags() {
   const CountryGroup* allianceOf[kCountryCount];  // by place in existing
   size_t existingCount = 0;
   for (int32_t i = 0; i < kCountryCount; ++i) {
-    Country* c = GetCountryByIndex(i);
+    Country* c = CountryTable[i];
     if (!c) continue;
     allianceOf[existingCount] = c->alliance;
     existing[existingCount++] = static_cast<uint32_t>(i);
@@ -69,13 +70,26 @@ void RecomputeRelationFlags() {
   // Set by the wars below; the war bytes set before are looked for at the end.
   bool atWar[kCountryCount] = {};
 
-  // Every pair of existing countries in one alliance that stands, from the alliances gathered
-  // above instead of a walk over the table for each member.
+  // Every pair of existing countries in one alliance that stands: the alliances are gathered
+  // first and then the members of each, instead of a walk over every pair of existing
+  // countries. The order the flags are set in changes nothing.
+  const CountryGroup* standing[kCountryCount];
+  size_t standingCount = 0;
   for (size_t x = 0; x < existingCount; ++x) {
     const CountryGroup* own = allianceOf[x];
-    if (!own || own->dissolved) continue;
-    for (size_t y = 0; y < existingCount; ++y)
-      if (allianceOf[y] == own) SetBothWays(existing[x], existing[y], &Relation::allied);
+    if (own && !own->dissolved &&
+        std::find(standing, standing + standingCount, own) == standing + standingCount)
+      standing[standingCount++] = own;
+  }
+  uint32_t members[kCountryCount];
+  for (size_t g = 0; g < standingCount; ++g) {
+    size_t count = 0;
+    for (size_t x = 0; x < existingCount; ++x)
+      if (allianceOf[x] == standing[g]) members[count++] = existing[x];
+    for (size_t x = 0; x < count; ++x) {
+      RelationTable& table = CountryTable[members[x]]->relations;
+      for (size_t y = 0; y < count; ++y) SetRebuilt(table, members[y], &Relation::allied);
+    }
   }
 
   if (TheGlobals) {
@@ -113,7 +127,15 @@ void RecomputeRelationFlags() {
     const uint32_t i = existing[e];
     Country* c = CountryTable[i];
     bool any = atWar[i];
-    for (size_t k = 0; !any && k < existingCount; ++k) any = c->relations.records[existing[k]].war != 0;
+    // Eight bytes at a time, a branch for each eight: most countries at peace read every one.
+    const Relation* records = c->relations.records;
+    size_t k = 0;
+    for (; !any && k + 8 <= existingCount; k += 8) {
+      uint8_t bytes = 0;
+      for (size_t j = 0; j < 8; ++j) bytes |= records[existing[k + j]].war;
+      any = bytes != 0;
+    }
+    for (; !any && k < existingCount; ++k) any = records[existing[k]].war != 0;
     c->relations.atWar = any ? 1 : 0;
   }
 }

@@ -242,6 +242,25 @@ TEST_F(RelationFlagsTest, TheRebuildMatchesTheFlagsWorkedOutAfreshAcrossChanges)
          for (ListNode<CountryGroup*>* n = globals.alliances.GetHead(); n; n = n->next)
            if (n->value != axis) n->value->dissolved = 1;
        }},
+      // More countries than the war bytes are read at a time, and not a multiple of it.
+      {"eleven more countries",
+       [&] {
+         for (uint32_t i = 10; i <= 20; ++i) Make(i);
+       }},
+      {"a war byte towards the last country alone", [&] { C(2).relations.Get(kSpare).war = 1; }},
+      {"one towards a country further down instead",
+       [&] {
+         C(2).relations.Get(kSpare).war = 0;
+         C(4).relations.Get(15).war = 1;
+       }},
+      {"an alliance spread over the table",
+       [&] {
+         NewAlliance({19, 4, 11});
+       }},
+      {"a second alliance beside it",
+       [&] {
+         NewAlliance({12, 20});
+       }},
   };
   for (const auto& [name, change] : steps) {
     change();
