@@ -168,13 +168,23 @@ bool Convoy::IsDestinationStocked() const {
   return OilStock(hub) + sourceProduction.oil - WeeklyOilNeed(hub) > kNoStock;
 }
 
+const std::vector<uint32_t>& Convoy::SeaRoute() const {
+  const uint32_t epoch = Province::GetSeaLayoutEpoch();
+  if (seaRouteVersion_ == route.GetVersion() && seaRouteEpoch_ == epoch) return seaRoute_;
+  seaRoute_.clear();
+  for (const ListNode<uint32_t>* n = route.GetHead(); n; n = n->next)
+    if (const Province* p = GetProvince(n->value); p && p->IsSea()) seaRoute_.push_back(n->value);
+  seaRouteVersion_ = route.GetVersion();
+  seaRouteEpoch_ = epoch;
+  return seaRoute_;
+}
+
 bool Convoy::IsRouteBlocked() const {
   const Country* owner = GetOwner();
   const Province* start = GetStartProvinceRecord();
   const uint32_t portSea = start && start->port_sea_zone > 0 ? static_cast<uint32_t>(start->port_sea_zone) : 0;
-  for (const ListNode<uint32_t>* n = route.GetHead(); n; n = n->next) {
-    const Province* p = GetProvince(n->value);
-    if (!p || !p->IsSea()) continue;
+  for (const uint32_t id : SeaRoute()) {
+    const Province* p = GetProvince(id);
     if (owner && !owner->CanEnterProvince(p, 0)) return true;
     if (!p->CanSailBetween(owner, portSea)) return true;
   }

@@ -4,6 +4,7 @@
 // resources of an area overseas home, or supplies and oil from home to an area overseas.
 #include <cstdint>
 #include <typeinfo>
+#include <vector>
 
 #include "core/GameDate.h"
 #include "core/Identity.h"
@@ -93,6 +94,14 @@ class Convoy final : public RegisteredObject {
  private:
   void OnLosses(CKQEvent* event);
   void OnPath(CKQEvent* event);
+  // The route's sea provinces in order.
+  const std::vector<uint32_t>& SeaRoute() const;
+
+  // The sea provinces as SeaRoute took them, for the route's version and the sea layout's
+  // epoch: a convoy waiting for transports asks daily whether its route is blocked.
+  mutable std::vector<uint32_t> seaRoute_;
+  mutable uint64_t seaRouteVersion_ = 0;
+  mutable uint32_t seaRouteEpoch_ = 0;
 };
 
 // A list entry as a convoy, or none. Nothing derives from Convoy, so the entry's own type is

@@ -2,6 +2,7 @@
 // from, losses, its route from the server and its place in the owner's list.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -225,3 +226,52 @@ TEST_F(ConvoyWorld, TheComputerSizesAConvoyByWhatItCarriesAndItsDanger) {
 }
 
 }  // namespace
+
+TEST_F(ConvoyWorld, ABlockedRouteIsToldAfreshWhenTheRouteOrTheSeaChanges) {
+  // 8 is B's land beside the sea until it turns into a river; 10's port lies on 4.
+  Province& eight = *GetProvince(8);
+  eight.owner = eight.controller = &B();
+  GetProvince(10)->port_sea_zone = 4;
+  Convoy& c = Make({10, 4, 8, 5, 2}, 0);
+  const auto resetRoute = [&c](std::initializer_list<uint32_t> ids) {
+    c.route.RemoveAll();
+    for (uint32_t id : ids) c.route.AddTail(id);
+  };
+  const auto setTerrain = [](uint32_t id, int32_t terrain) {
+    GetProvince(id)->terrain = terrain;
+    Province::NoteSeaLayoutChanged();
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool blocked;
+  };
+  const Step steps[] = {
+      {"open sea and B's land", [] {}, false},
+      {"B's land turned river", [&] { setTerrain(8, kTerrainRiver); }, true},
+      {"a route around it",
+       [&] {
+         resetRoute({10, 4, 5, 2});
+       },
+       false},
+      {"the river on the route again", [&] { c.route.InsertAfter(8, c.route.GetHead()->next); }, true},
+      {"the river land again", [&] { setTerrain(8, 0); }, false},
+      {"the start's port sea turned land", [&] { setTerrain(4, 0); }, true},
+      {"the port sea open again", [&] { setTerrain(4, kTerrainOcean); }, false},
+      {"a shorter route through the river",
+       [&] {
+         resetRoute({10, 4, 8, 2});
+         setTerrain(8, kTerrainRiver);
+       },
+       true},
+      {"the river taken off it", [&] { c.route.RemoveNode(c.route.GetHead()->next->next); }, false},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    for (int ask = 0; ask < 2; ++ask)
+      EXPECT_EQ(c.IsRouteBlocked(), step.blocked) << step.what << ", ask " << ask;
+  }
+  setTerrain(8, 0);
+  eight.owner = eight.controller = nullptr;
+  GetProvince(10)->port_sea_zone = 0;
+}

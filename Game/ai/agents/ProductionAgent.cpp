@@ -488,13 +488,16 @@ int32_t ProductionAgent::ChooseDivisionType() {
   const auto buildable = [&](int32_t s) {
     return c.division_type_active[s] && !(s >= 21 && !naval) && !(IsAirDivisionType(s) && !air);
   };
+  // Asked once for each type: the substitution chains below pass the same types again and again.
+  bool canBuild[kDivisionTypeCount];
+  for (int32_t s = 0; s < kDivisionTypeCount; ++s) canBuild[s] = buildable(s);
   if (relative)
     for (float& w : unitWant) w = 0.0f;
   for (int32_t t = 0; t < kDivisionTypeCount; ++t) {
     int32_t s = t;
     bool dropped = false;
     // Every chain ends in MILITIA, which maps to itself; 31 steps are more than any chain.
-    for (int step = 0; step < kDivisionTypeCount && !buildable(s); ++step) {
+    for (int step = 0; step < kDivisionTypeCount && !canBuild[s]; ++step) {
       const int32_t next = GetSubstituteType(s);
       if (next == s) {
         dropped = true;
@@ -502,7 +505,7 @@ int32_t ProductionAgent::ChooseDivisionType() {
       }
       s = next;
     }
-    if (dropped || !buildable(s)) continue;
+    if (dropped || !canBuild[s]) continue;
     if (relative)
       unitWant[s] += weight(t) * 0.01f * static_cast<float>(unitTotal);
     else

@@ -7,6 +7,7 @@
 
 #include "ai/agents/CAIAgent.h"
 #include "core/GameDate.h"
+#include "country/ProductionPassIndex.h"
 #include "military/DivisionTypes.h"
 
 class King;
@@ -61,4 +62,6 @@ class ProductionAgent : public CAIAgent {
  private:
   King* const king;
   GameDate lastTick;
+  // The country's live orders with what each builds, kept while its list stands.
+  ProductionPassIndex liveOrders;
 };

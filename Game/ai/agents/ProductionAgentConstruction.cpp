@@ -48,8 +48,19 @@ float BaseLevel(const Province& p, int32_t kind) {
 
 // Sorted downwards; a candidate goes before the first with a strictly lower score, so equal
 // scores keep the order they came in (a stable sort gives exactly that).
+// Short lists are sorted in place, without the stable sort's buffer.
 void SortDown(std::vector<Candidate>& list) {
-  std::stable_sort(list.begin(), list.end(), [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
+  if (list.size() > 48) {
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
+    return;
+  }
+  for (size_t i = 1; i < list.size(); ++i) {
+    const Candidate x = list[i];
+    size_t j = i;
+    for (; j > 0 && list[j - 1].score < x.score; --j) list[j] = list[j - 1];
+    list[j] = x;
+  }
 }
 
 }  // namespace
@@ -69,15 +80,25 @@ void ProductionAgent::PlanConstruction() {
   float used = 0.0f;
   int32_t inProgress[kKinds] = {};
   int32_t transportsInProduction = 0, escortsInProduction = 0;
-  for (const ListNode<Development*>* n = c.developments.GetHead(); n; n = n->next) {
-    const Development* d = n->deleted ? nullptr : n->value;
-    if (!d) continue;
-    if (const auto* building = dynamic_cast<const ProvinceDevelopment*>(d)) {
+  // Unfinished construction of a kind in one province. The orders stand still until the wishes
+  // are placed, so they are gathered once, not once for each province asked about.
+  struct Building {
+    int32_t kind;
+    uint32_t province;
+    int32_t size;
+  };
+  std::vector<Building> buildings;
+  for (const auto& [d, kind] : liveOrders.Of(c.developments)) {
+    if (kind == BuildKind::kBuilding) {
+      const auto* building = static_cast<const ProvinceDevelopment*>(d);
       if (d->IsSeriesFinished()) continue;
       used += d->cost;
       if (building->kind < static_cast<uint32_t>(kKinds))
         inProgress[building->kind] += static_cast<int32_t>(d->size) - d->done;
-    } else if (const auto* convoy = dynamic_cast<const ConvoyDevelopment*>(d)) {
+      buildings.push_back(
+          {static_cast<int32_t>(building->kind), static_cast<uint32_t>(building->province), d->size});
+    } else if (kind == BuildKind::kConvoy) {
+      const auto* convoy = static_cast<const ConvoyDevelopment*>(d);
       const auto amount = static_cast<int32_t>(GetConvoyCostEntry(static_cast<int32_t>(convoy->kind)).size *
                                                static_cast<float>(d->size));
       (convoy->kind == 0 ? transportsInProduction : escortsInProduction) += amount;
@@ -92,18 +113,6 @@ void ProductionAgent::PlanConstruction() {
     const bool when = mode == kBuildAlways || (mode == kBuildAtWar && atWar) || (mode == kBuildNotAtWar && !atWar);
     return when && c.allowed_buildings[kind] != 0;
   };
-  // Unfinished construction of a kind in one province. The orders stand still until the wishes
-  // are placed, so they are gathered once, not once for each province asked about.
-  struct Building {
-    int32_t kind;
-    uint32_t province;
-    int32_t size;
-  };
-  std::vector<Building> buildings;
-  for (const ListNode<Development*>* n = c.developments.GetHead(); n; n = n->next)
-    if (const auto* b = dynamic_cast<const ProvinceDevelopment*>(n->deleted ? nullptr : n->value);
-        b && !b->IsSeriesFinished())
-      buildings.push_back({static_cast<int32_t>(b->kind), static_cast<uint32_t>(b->province), b->size});
   const auto built = [&](int32_t kind, uint32_t province) {
     int32_t sum = 0;
     for (const Building& b : buildings)
@@ -289,8 +298,9 @@ void ProductionAgent::PlanConstruction() {
     wishes.erase(wishes.begin() + static_cast<std::ptrdiff_t>(at));
     const Province* p = GetProvince(static_cast<uint32_t>(wish.province));
     float total = (p ? BaseLevel(*p, wish.kind) : 0.0f) + wish.levels;
-    for (const ListNode<Development*>* n = c.developments.GetHead(); n; n = n->next)
-      if (const auto* b = dynamic_cast<const ProvinceDevelopment*>(n->deleted ? nullptr : n->value);
+    // Placed orders may have joined the list: the index follows it.
+    for (const auto& [d, kind] : liveOrders.Of(c.developments))
+      if (const auto* b = kind == BuildKind::kBuilding ? static_cast<const ProvinceDevelopment*>(d) : nullptr;
           b && static_cast<int32_t>(b->kind) == wish.kind &&
           static_cast<int32_t>(b->province) == wish.province)
         total += static_cast<float>(b->size);
