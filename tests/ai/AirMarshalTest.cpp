@@ -590,11 +590,10 @@ TEST_F(AirMarshalTest, TheTablesAreThisHoursWheneverAMissionMayBeValued) {
   ASSERT_NE(front, nullptr);
   marshal->NotifyTick(0);  // the first tick builds nothing
   auto retarget = [&](uint32_t id) {
-    for (ListNode<FrontProvince*>* n = front->GetEnemyProvinces().GetHead(); n; n = n->next)
-      if (!n->deleted && n->value) {
-        delete n->value;
-        front->GetEnemyProvinces().RemoveNode(n);
-      }
+    while (ListNode<FrontProvince*>* n = front->GetEnemyProvinces().GetHead()) {
+      delete n->value;
+      front->GetEnemyProvinces().RemoveNode(n);
+    }
     front->GetEnemyProvinces().AddTail(new FrontProvince(id));
   };
   std::unique_ptr<AirMissionPlan> waiting;  // a mission plan of the country, not a candidate
