@@ -193,6 +193,17 @@ struct AirBaseSource {
 
 AirBaseSource g_airBaseSources[kCountryCount];
 
+// Apart from the hourly check, which then saves no registers.
+[[gnu::noinline]] void TakeAirBases(Country& country, AirBaseSource* source, uint32_t epoch) {
+  List<uint32_t>& cache = country.air_base_cache;
+  cache.Clear();
+  ForEachLive(country.controlled_provinces, [&](uint32_t id) {
+    const Province* p = GetProvince(id);
+    if (p && p->GetAirBase()) cache.AddTail(id);
+  });
+  if (source) *source = {&country, cache.GetVersion(), epoch, country.controlled_provinces.GetVersion()};
+}
+
 }  // namespace
 
 const List<uint32_t>& Country::GetAirBaseProvinces() {
@@ -206,12 +217,7 @@ const List<uint32_t>& Country::GetAirBaseProvinces() {
   if (source && source->country == this && source->cacheVersion == air_base_cache.GetVersion() &&
       source->borderEpoch == epoch && source->provincesVersion == controlled_provinces.GetVersion())
     return air_base_cache;
-  air_base_cache.Clear();
-  ForEachLive(controlled_provinces, [&](uint32_t id) {
-    const Province* p = GetProvince(id);
-    if (p && p->GetAirBase()) air_base_cache.AddTail(id);
-  });
-  if (source) *source = {this, air_base_cache.GetVersion(), epoch, controlled_provinces.GetVersion()};
+  TakeAirBases(*this, source, epoch);
   return air_base_cache;
 }
 

@@ -581,6 +581,61 @@ TEST_F(AirMarshalTest, TheTablesReadAsAPlainRebuildWhateverChangesBetweenHours) 
   hour("some of them over");
 }
 
+// An hour may leave the tables as they are only while nothing can value a mission of the
+// country before the next: every hour after which something can, they read as this hour's
+// fronts and records give them, whatever hours were left out before.
+TEST_F(AirMarshalTest, TheTablesAreThisHoursWheneverAMissionMayBeValued) {
+  AirMarshal* marshal = Marshal();
+  Front* front = Front::Open(king, {1, 2});
+  ASSERT_NE(front, nullptr);
+  marshal->NotifyTick(0);  // the first tick builds nothing
+  auto retarget = [&](uint32_t id) {
+    while (ListNode<FrontProvince*>* n = front->GetEnemyProvinces().GetHead()) {
+      delete n->value;
+      front->GetEnemyProvinces().RemoveNode(n);
+    }
+    front->GetEnemyProvinces().AddTail(new FrontProvince(id));
+  };
+  std::unique_ptr<AirMissionPlan> waiting;  // a mission plan of the country, not a candidate
+  AirUnit* air = nullptr;
+  struct Case {
+    const char* what;
+    bool plan, stray, unit, record;  // stray: a mission plan of no country
+    bool valued;                     // something may value a mission of the country
+  };
+  const Case cases[] = {
+      {"nothing", false, false, false, false, false},
+      {"a mission plan of the country", true, false, false, false, true},
+      {"nothing again", false, false, false, false, false},
+      {"a mission plan of no country", false, true, false, false, false},
+      {"a bonus record for the day", false, false, false, true, true},
+      {"the record ran out", false, false, false, false, true},
+      {"nothing left", false, false, false, false, false},
+      {"an air unit", false, false, true, false, true},
+      {"a plan and a unit", true, false, true, false, true},
+  };
+  uint32_t target = 10, built = 0, recorded = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    waiting.reset(c.plan ? new AirInterdictionPlan(king) : nullptr);
+    const std::unique_ptr<AirMissionPlan> stray(c.stray ? new AirInterdictionPlan(nullptr) : nullptr);
+    if (c.unit && !air) {
+      air = NewAir(1, {kInterceptor});
+      king->ReceiveAir(air);
+    }
+    if (c.record) marshal->AddAirSupremacyBonus(recorded = 100, timer.date, timer.date, 2.0f, 1.0f);
+    retarget(++target);
+    marshal->NotifyTick(0);
+    if (c.valued) {
+      EXPECT_EQ(marshal->IsPriorityProvince(target), 1u);
+      EXPECT_EQ(marshal->IsPriorityProvince(built), 0u) << "the last built hour's target is left";
+      EXPECT_FLOAT_EQ(marshal->GetAirSupremacyBonus(recorded).factor, c.record ? 2.0f : 1.0f);
+      built = target;
+    }
+    if (c.record) timer.date.AddDays(1);
+  }
+}
+
 // Targets valued from one base take the unit, the base's load and the flight there once; the
 // value and the generator must end as valuing each target on its own leaves them.
 TEST_F(AirMarshalTest, ValuingTargetsWithTheBasesTermsTakenOnceChangesNoValueNorDraw) {

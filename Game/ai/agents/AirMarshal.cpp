@@ -113,16 +113,19 @@ void AirMarshal::NotifyTick(int) {
     return;
   }
   AssessAirBases();
-  TakeOverKingsAirUnits();
+  // Most countries have no air unit at all: nothing to take over, value or re-plan.
+  const bool anyAir = !roster.Of(*country).empty();
+  if (anyAir) TakeOverKingsAirUnits();
   // Most marshals hold no unit of their own between hours: nothing to deploy, nothing to lock.
   const bool holding = !airUnits.IsEmpty();
   if (holding) airUnits.Lock();
-  UpdateProvinceTables();
+  if (holding || anyAir || MayValueMissions()) UpdateProvinceTables();
   if (holding) {
     Deploy();
     airUnits.Unlock();
   }
-  Replan();
+  // Deploying gives no orders: the country's list is as it was.
+  if (anyAir) Replan();
   AILog("AirMarshal::NotifyTick for %s used %d ticks.", country->GetName(), 0);
   ScheduleTickHours(1, 0);
 }
@@ -323,6 +326,13 @@ void AirMarshal::ClearSetEntries() {
   }
   if (anyPriority) priorityBits.fill(0);
   anyPriority = false;
+}
+
+bool AirMarshal::MayValueMissions() const {
+  // Expired bonus records go on the hour they expire, before a new record may push out the
+  // oldest.
+  if (bonusRecords != 0) return true;
+  return AirMissionPlan::GetLiveCount(country) != CountMissionCandidates();
 }
 
 void AirMarshal::UpdateProvinceTables() {

@@ -146,6 +146,13 @@ class AirMarshal : public CAIMinister {
   // The bonus entries set since the last update go back to their rest values, and the
   // priority flags to none: the tables are rebuilt every hour and few entries are ever set.
   void ClearSetEntries();
+  // Whether, with no air unit of the country and none held, a mission may still be valued
+  // and the tables read before the next hour: the marshal keeps bonus records, or a mission
+  // plan made for the country lives outside the unstarted candidates (running, waiting on a
+  // unit, whoever holds it). Without, the tables are left as they are and built anew from
+  // nothing the next hour they may be read.
+  bool MayValueMissions() const;
+  int32_t CountMissionCandidates() const;
   void AddBonus(List<ProvinceBonus*>& list, uint32_t provinceId, const GameDate& from, const GameDate& until,
                 float factor, float addend);
   void ApplyBonuses(List<ProvinceBonus*>& list, Bonus* table);

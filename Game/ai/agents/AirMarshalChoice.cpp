@@ -179,6 +179,13 @@ AirPlan* AirMarshal::GetCandidate(size_t kind) {
   return candidates[kind].get();
 }
 
+int32_t AirMarshal::CountMissionCandidates() const {
+  int32_t count = 0;
+  for (size_t kind = 0; kind <= kNuclearKind && kind < candidates.size(); ++kind)
+    if (candidates[kind]) ++count;
+  return count;
+}
+
 AirPlan* AirMarshal::TakeCandidate(AirPlan* chosen) {
   for (std::unique_ptr<AirPlan>& candidate : candidates)
     if (candidate.get() == chosen) return candidate.release();

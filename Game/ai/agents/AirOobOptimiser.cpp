@@ -349,6 +349,10 @@ void AirOobOptimiser::Compute(Country* country) {
 
 const std::vector<AirUnit*>& AirUnitRoster::Of(const Country& country) {
   if (version == country.units.GetVersion()) return units;
+  return Retake(country);
+}
+
+const std::vector<AirUnit*>& AirUnitRoster::Retake(const Country& country) {
   units.clear();
   ForEachAirUnit(country, [this](AirUnit& unit) { units.push_back(&unit); });
   version = country.units.GetVersion();
@@ -360,6 +364,12 @@ void AirOobOptimiser::Refresh(Country* country) {
   const AirMarshalPrefs* prefs = PrefsOf(country);
   const GameDate current = prefs ? prefs->taskForceTypesDate : GameDate();
   const bool changed = !(current == typesDate);
+  // Most countries have neither wings nor new types: the hour ends here.
+  if (!changed && wingCount == 0 && roster.Of(*country).empty()) return;
+  Recount(country, changed);
+}
+
+void AirOobOptimiser::Recount(Country* country, bool changed) {
   int32_t count = 0;
   for (AirUnit* unit : roster.Of(*country))
     ForEachWing(*unit, [&](AirWing& wing) {

@@ -122,6 +122,9 @@ class AirUnitRoster {
   const std::vector<AirUnit*>& Of(const Country& country);
 
  private:
+  // Apart, so that the hourly answer from the kept list saves no registers.
+  [[gnu::noinline]] const std::vector<AirUnit*>& Retake(const Country& country);
+
   // A list's version names one state of that very list: it tells the country too.
   uint64_t version = 0;
   std::vector<AirUnit*> units;
@@ -170,6 +173,9 @@ class AirOobOptimiser {
  private:
   // Appends a copy of each of the country's types and makes their ratios sum to 1.
   void CopyTypes(const Country* country);
+  // The refresh past its hourly check: the wings counted, and the types copied anew when
+  // they changed.
+  [[gnu::noinline]] void Recount(Country* country, bool typesChanged);
   void UpdateShare(WorkingType& working);
   void BuildCandidate(WorkingType& working);
 

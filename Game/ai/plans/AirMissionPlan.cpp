@@ -1,5 +1,7 @@
 #include "ai/plans/AirMissionPlan.h"
 
+#include <array>
+
 #include "ai/plans/AirPlanRules.h"
 #include "core/Log.h"
 #include "country/AirMarshalPrefs.h"
@@ -17,6 +19,16 @@ uint32_t AirNukeStrikePlan::countGeneration = 0;
 
 namespace {
 
+// By country index. A count errs only high (a plan outliving its game), which costs a table
+// build and changes no value.
+std::array<int32_t, kCountryCount> g_livePlans{};
+
+int32_t IndexOf(const Country* country) {
+  return country && country->GetIndex() < static_cast<uint32_t>(kCountryCount)
+             ? static_cast<int32_t>(country->GetIndex())
+             : -1;
+}
+
 // The first wing that carries a bomb; null when none does.
 Division* FindNukeCarrier(const Unit& unit) {
   for (const ListNode<Division*>* n = unit.divisions.GetHead(); n; n = n->next)
@@ -25,6 +37,20 @@ Division* FindNukeCarrier(const Unit& unit) {
 }
 
 }  // namespace
+
+AirMissionPlan::AirMissionPlan(CAIAgent* owner) : AirPlan(owner), countedIndex(IndexOf(country)) {
+  if (countedIndex >= 0) ++g_livePlans[static_cast<size_t>(countedIndex)];
+}
+
+// The index kept: the country may be gone before its last plan.
+AirMissionPlan::~AirMissionPlan() {
+  if (countedIndex >= 0) --g_livePlans[static_cast<size_t>(countedIndex)];
+}
+
+int32_t AirMissionPlan::GetLiveCount(const Country* country) {
+  const int32_t index = IndexOf(country);
+  return index >= 0 ? g_livePlans[static_cast<size_t>(index)] : 0;
+}
 
 void AirMissionPlan::Activate() {
   state = 0;

@@ -12,7 +12,12 @@ struct CombatValue;
 
 class AirMissionPlan : public AirPlan {
  public:
-  using AirPlan::AirPlan;
+  explicit AirMissionPlan(CAIAgent* owner);
+  ~AirMissionPlan() override;
+
+  // The mission plans alive that were made for the country: only they read its air
+  // marshal's province tables.
+  static int32_t GetLiveCount(const Country* country);
 
   void NotifyTick(int param) override;
   void Activate() override;
@@ -52,6 +57,9 @@ class AirMissionPlan : public AirPlan {
   virtual bool IsNuclear() const { return false; }
 
   Province* target = nullptr;
+
+ private:
+  int32_t countedIndex = -1;  // the country index counted live
 };
 
 // One kind per mission: its plan type, the country's target valuation and the mission given.
