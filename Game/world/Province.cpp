@@ -51,6 +51,7 @@ Province::~Province() {
 
 void Province::DeleteConstructions() {
   constructions.DeleteAll();
+  hasSites = constructions.GetHead() ? 1 : 0;
 }
 
 void Province::ClearForNewGame() {
@@ -238,6 +239,7 @@ void CreateProvinceArray(uint32_t size) {
   ForgetProvincesOnScreen();
   for (uint32_t i = 0; i < size; ++i) ProvinceArray[i].SetIdParts(4, i);
   Province::NoteBorderChanged();
+  Province::NoteNeighboursChanged();
 }
 
 void DestroyProvinceArray() {
@@ -249,6 +251,7 @@ void DestroyProvinceArray() {
   ProvinceArray = nullptr;
   ProvinceArraySize = 0;
   Province::NoteBorderChanged();
+  Province::NoteNeighboursChanged();
   ForgetProvincesOnScreen();
   ReleaseMarkerPlaceholder();
 }
