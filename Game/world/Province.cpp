@@ -51,7 +51,6 @@ Province::~Province() {
 
 void Province::DeleteConstructions() {
   constructions.DeleteAll();
-  hasSites = constructions.GetHead() ? 1 : 0;
 }
 
 void Province::ClearForNewGame() {

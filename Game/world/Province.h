@@ -370,8 +370,8 @@ class alignas(64) Province final : public UIElement, public IdentifiedObject {
 
   // The record's first cache line holds its bases and the search parent; the second holds the
   // fields the path search's rules read at every step and those the clock's hourly walks over
-  // every province read (owner, controller, the infrastructure and air base slots, whether there
-  // are building sites, the table row): keep them here, and the record aligned to its lines. The
+  // every province read (owner, controller, the infrastructure and air base slots, the table
+  // row): keep them here, and the record aligned to its lines. The
   // parent and the mark are set only while a strategy that reads them searches (the search keeps
   // its own state).
   Province* search_parent = nullptr;
@@ -390,8 +390,8 @@ class alignas(64) Province final : public UIElement, public IdentifiedObject {
   // Slot); each holds its own object or the shared empty one, slot 0 always the empty one.
   ProvinceImprovement* infrastructureSlot;
   ProvinceImprovement* airBaseSlot;
-  // Whether the building sites' list holds a node: the frame tick reads this byte instead of
-  // the list in the third line. Whoever adds a site to the list sets it.
+  // Reserved for whether the building sites' list holds a node, which the frame tick could read
+  // instead of the list in the third line once every way of adding a site sets it; unused.
   uint8_t hasSites = 0;
 
  public:
@@ -399,8 +399,7 @@ class alignas(64) Province final : public UIElement, public IdentifiedObject {
   int32_t table_id = 0;
 
  private:
-  // The third line; the frame tick reads the control date only while some province's lies after
-  // today.
+  // The third line: what the frame tick reads of every province.
   GameDate control;  // the last change of controller
 
  public:
