@@ -238,6 +238,7 @@ void CreateProvinceArray(uint32_t size) {
   ForgetProvincesOnScreen();
   for (uint32_t i = 0; i < size; ++i) ProvinceArray[i].SetIdParts(4, i);
   Province::NoteBorderChanged();
+  Province::NoteNeighboursChanged();
 }
 
 void DestroyProvinceArray() {
@@ -249,6 +250,7 @@ void DestroyProvinceArray() {
   ProvinceArray = nullptr;
   ProvinceArraySize = 0;
   Province::NoteBorderChanged();
+  Province::NoteNeighboursChanged();
   ForgetProvincesOnScreen();
   ReleaseMarkerPlaceholder();
 }

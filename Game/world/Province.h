@@ -217,8 +217,17 @@ class alignas(64) Province final : public UIElement, public IdentifiedObject {
   // the countries count their borders again.
   static void NoteBorderChanged() { ++borderEpoch; }
   static uint32_t GetBorderEpoch() { return borderEpoch; }
+  // The neighbour entries' ids and the usable counts: whoever changes one calls this, so that
+  // the copies kept of them are taken again. Never 0.
+  static void NoteNeighboursChanged() {
+    if (++neighbourEpoch == 0) neighbourEpoch = 1;
+  }
+  static uint32_t GetNeighbourEpoch() { return neighbourEpoch; }
 
   bool HasCombat() const { return combats && !combats->IsEmpty(); }
+  // Counts every battle StartCombat makes: while it stands still, no province lists a battle
+  // that was not there before.
+  static uint32_t GetBattlesStarted() { return battlesStarted; }
   // Battles (ProvinceBattles.cpp): the creation (29) and deletion (30) events; the battle
   // registered here under the id, none for another; all battles deleted.
   int HandleBattleEvent(CKQEvent* event);
@@ -360,10 +369,11 @@ class alignas(64) Province final : public UIElement, public IdentifiedObject {
   bool IsDaylightNow() const;
 
   // The record's first cache line holds its bases and the search parent; the second holds the
-  // fields the path search's rules read at every step and those the clock's hourly walk over
-  // every province reads (owner, controller, the infrastructure and air base slots, the day's
-  // deliveries): keep them here, and the record aligned to its lines. The parent and the mark
-  // are set only while a strategy that reads them searches (the search keeps its own state).
+  // fields the path search's rules read at every step and those the clock's hourly walks over
+  // every province read (owner, controller, the infrastructure and air base slots, the table
+  // row): keep them here, and the record aligned to its lines. The
+  // parent and the mark are set only while a strategy that reads them searches (the search keeps
+  // its own state).
   Province* search_parent = nullptr;
   uint8_t sea_mark = 0;
   uint8_t hidden = 0;
@@ -380,10 +390,13 @@ class alignas(64) Province final : public UIElement, public IdentifiedObject {
   // Slot); each holds its own object or the shared empty one, slot 0 always the empty one.
   ProvinceImprovement* infrastructureSlot;
   ProvinceImprovement* airBaseSlot;
+  // Reserved for whether the building sites' list holds a node, which the frame tick could read
+  // instead of the list in the third line once every way of adding a site sets it; unused.
+  uint8_t hasSites = 0;
 
  public:
-  float fuel_delivered_today = 0.0f;
-  float supply_delivered_today = 0.0f;
+  // The province table's row: what IsNationalOf, which the computer asks of many provinces, reads.
+  int32_t table_id = 0;
 
  private:
   // The third line: what the frame tick reads of every province.
@@ -413,6 +426,8 @@ class alignas(64) Province final : public UIElement, public IdentifiedObject {
   ProvinceImprovement* otherSlots[kImprovementKindCount - 2];  // kinds 0..4 and 7..10
   static inline uint32_t seaLayoutEpoch = 1;
   static inline uint32_t borderEpoch = 1;
+  static inline uint32_t neighbourEpoch = 1;
+  static inline uint32_t battlesStarted = 0;
   static inline uint32_t convoyCountriesEpoch = 1;
   static inline uint32_t convoyDateEpoch = 1;
   // At or after every control date of the provinces the map walks, in hours (see
@@ -453,10 +468,13 @@ class alignas(64) Province final : public UIElement, public IdentifiedObject {
   Font* large_font = nullptr;  // shared
   // PENDING(map markers): the owned circle sprite.
   List<Combat*>* combats = nullptr;  // owned with its battles; exists while a battle does
-  int32_t table_id = 0;
   int32_t manpower = 0;
   int32_t max_manpower = 0;
-  int32_t base_manpower = 0;
+  int32_t base_oil = 0;
+  int32_t base_energy = 0;
+  int32_t base_metal = 0;
+  int32_t base_rare_materials = 0;
+  // One line: the resources and the revolt risk the daily upkeep reads and writes.
   float oil = 0.0f;
   float rare_materials = 0.0f;
   float energy = 0.0f;
@@ -469,13 +487,13 @@ class alignas(64) Province final : public UIElement, public IdentifiedObject {
   int32_t effective_revolt_risk = 0;
   int32_t revolt_risk = 0;
   float garrison_suppression = 0.0f;
+  int32_t base_manpower = 0;
   List<uint32_t> revoltCandidates;  // country indices whose revolt claims the province
-  int32_t base_oil = 0;
-  int32_t base_energy = 0;
-  int32_t base_metal = 0;
-  int32_t base_rare_materials = 0;
   int32_t table_field_7 = 0;
   int32_t table_field_8 = 0;
+  // Beside the pools the supply and convoy code read them with (reset at the first hour of a day).
+  float fuel_delivered_today = 0.0f;
+  float supply_delivered_today = 0.0f;
   float supplypool = 0.0f;
   float rarematerialspool = 0.0f;
   float metalpool = 0.0f;
@@ -515,7 +533,7 @@ class alignas(64) Province final : public UIElement, public IdentifiedObject {
   ProvinceMarkers* markers = nullptr;  // owned
   // Keeps the record an odd number of cache lines long: at a power-of-two stride the walks'
   // lines of all records would fall into a few cache sets and evict one another.
-  uint8_t lineSpacing[56] = {};
+  uint8_t lineSpacing[48] = {};
 };
 
 // Province lists (paths, province sets) compare the provinces' ids, not their addresses;

@@ -59,6 +59,7 @@ Combat* Province::StartCombat(const TypedId& second, uint32_t kind, const TypedI
     ++g_battleEpoch;
   }
   combats->AddTail(combat);
+  ++battlesStarted;
   return combat;
 }
 

@@ -68,6 +68,7 @@ void Province::SetNeighbour(int32_t index, const NeighbourEntry& entry) {
   if (!neighbours || index < 0 || index >= stored_neighbour_count) return;
   neighbours[index] = entry;
   NoteBorderChanged();
+  NoteNeighboursChanged();
   // The memo was taken for the entry's old province, if any.
   neighbours[index].sea_passage = 0;
   const Province* n = ProvinceOf(entry.id);
@@ -91,12 +92,14 @@ void Province::AddNeighbour(const NeighbourEntry& entry) {
   SetNeighbour(neighbour_count, entry);
   ++neighbour_count;
   ++neighbour_additions;
+  NoteNeighboursChanged();
 }
 
 void Province::SetNeighbours(const NeighbourEntry* entries, int32_t stored, int32_t usable) {
   delete[] neighbours;
   neighbours = nullptr;
   NoteBorderChanged();
+  NoteNeighboursChanged();
   if (stored < 0) stored = 0;
   stored_neighbour_count = stored;
   neighbour_count = std::clamp(usable, 0, stored);
@@ -304,6 +307,7 @@ void ReadAdjacencyDefinitions() {
       auto rekind = [kind, through](Province* p, int32_t id) {
         for (int32_t i = 0; i < p->neighbour_count; ++i)
           if (p->neighbours[i].id == id) p->neighbours[i] = {id, kind, through};
+        Province::NoteNeighboursChanged();
       };
       rekind(pa, b);
       rekind(pb, a);

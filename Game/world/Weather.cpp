@@ -68,19 +68,74 @@ int32_t StormFor(const Province& p) { return p.IsWinterWeather() ? kWeatherBlizz
 int32_t FallFor(const Province& p) { return p.IsWinterWeather() ? kWeatherSnowing : kWeatherRaining; }
 bool IsStorm(int32_t weather) { return weather == kWeatherStorm || weather == kWeatherBlizzard; }
 
-bool HasNeighbour(const Province& p, int32_t id) {
-  for (int32_t i = 0; i < p.neighbour_count; ++i)
-    if (p.neighbours[i].id == id) return true;
-  return false;
+// The usable neighbour ids of the pattern provinces, in their entries' order, with 0 for an id
+// that is no pattern province: the update reads these few lines instead of every record's graph
+// fields and entry array. Taken again whenever the neighbours or the array change.
+class NeighbourIds {
+ public:
+  void Refresh() {
+    if (epoch_ == Province::GetNeighbourEpoch() && array_ == ProvinceArray && size_ == ProvinceArraySize)
+      return;
+    epoch_ = Province::GetNeighbourEpoch();
+    array_ = ProvinceArray;
+    size_ = ProvinceArraySize;
+    start_.assign(kProvinceCount + 1, 0);
+    ids_.clear();
+    for (int32_t id = 0; id < static_cast<int32_t>(kProvinceCount); ++id) {
+      start_[static_cast<size_t>(id)] = static_cast<uint32_t>(ids_.size());
+      const Province* p = PatternProvince(id);
+      for (int32_t i = 0; p && p->neighbours && i < p->neighbour_count; ++i)
+        ids_.push_back(
+            static_cast<uint16_t>(IsPatternProvince(p->neighbours[i].id) ? p->neighbours[i].id : 0));
+    }
+    start_[kProvinceCount] = static_cast<uint32_t>(ids_.size());
+  }
+  // Of a pattern province.
+  const uint16_t* Begin(int32_t id) const { return ids_.data() + start_[static_cast<size_t>(id)]; }
+  const uint16_t* End(int32_t id) const { return ids_.data() + start_[static_cast<size_t>(id) + 1]; }
+  // A pattern province lists the other one, a pattern province too.
+  bool Has(int32_t id, int32_t other) const {
+    for (const uint16_t* n = Begin(id); n != End(id); ++n)
+      if (*n == other) return true;
+    return false;
+  }
+
+ private:
+  uint32_t epoch_ = 0;
+  const Province* array_ = nullptr;
+  uint32_t size_ = 0;
+  std::vector<uint32_t> start_;
+  std::vector<uint16_t> ids_;
+};
+
+// The records not hidden; hiding one moves the sea layout on, so the count is kept until then.
+int32_t ProvincesInPlay() {
+  static uint32_t epoch = 0;
+  static const Province* array = nullptr;
+  static uint32_t size = 0;
+  static int32_t count = 0;
+  if (epoch == Province::GetSeaLayoutEpoch() && array == ProvinceArray && size == ProvinceArraySize)
+    return count;
+  epoch = Province::GetSeaLayoutEpoch();
+  array = ProvinceArray;
+  size = ProvinceArraySize;
+  count = 0;
+  for (uint32_t i = 0; i < kProvinceCount; ++i)
+    if (const Province* p = GetProvince(i); p && !p->hidden) ++count;
+  return count;
 }
 
-int32_t RingDistance(const Province& p, int32_t centre) {
-  if (static_cast<int32_t>(p.GetId()) == centre) return 0;
-  if (HasNeighbour(p, centre)) return 1;
-  for (int32_t i = 0; i < p.neighbour_count; ++i) {
-    const Province* q = PatternProvince(p.neighbours[i].id);
-    if (q && HasNeighbour(*q, centre)) return 2;
-  }
+NeighbourIds& TheNeighbourIds() {
+  static NeighbourIds ids;
+  return ids;
+}
+
+// Of a pattern province and a pattern province's centre.
+int32_t RingDistance(const NeighbourIds& graph, int32_t id, int32_t centre) {
+  if (id == centre) return 0;
+  if (graph.Has(id, centre)) return 1;
+  for (const uint16_t* q = graph.Begin(id); q != graph.End(id); ++q)
+    if (*q != 0 && PatternProvince(*q) && graph.Has(*q, centre)) return 2;
   return 3;
 }
 
@@ -88,9 +143,9 @@ int32_t RingDistance(const Province& p, int32_t centre) {
 // them of its provinces and of all their neighbours.
 class RingDistances {
  public:
-  int32_t Of(const Province& p, int32_t centre) {
-    const auto id = static_cast<int32_t>(p.GetId());
-    if (id < 0 || id >= static_cast<int32_t>(kProvinceCount)) return RingDistance(p, centre);
+  explicit RingDistances(const NeighbourIds& graph) : graph_(graph) {}
+  // Of a pattern province.
+  int32_t Of(int32_t id, int32_t centre) {
     if (centre != centre_) {
       centre_ = centre;
       ++generation_;
@@ -98,12 +153,13 @@ class RingDistances {
     const auto i = static_cast<size_t>(id);
     if (stamp_[i] != generation_) {
       stamp_[i] = generation_;
-      ring_[i] = static_cast<int8_t>(RingDistance(p, centre));
+      ring_[i] = static_cast<int8_t>(RingDistance(graph_, id, centre));
     }
     return ring_[i];
   }
 
  private:
+  const NeighbourIds& graph_;
   int32_t centre_ = -1;
   uint32_t generation_ = 0;
   std::vector<uint32_t> stamp_ = std::vector<uint32_t>(kProvinceCount, 0u);
@@ -147,7 +203,8 @@ void ApplySeason(int32_t month, Province& p, bool tick, bool covered, Draws& dra
 bool Turns(int32_t d, int32_t heading) { return d == heading || d == (heading + 1) % 8 || d == (heading + 7) % 8; }
 
 // One pattern's step of the update.
-void UpdatePattern(WeatherPattern& pattern, int32_t month, Draws& draws, RingDistances& rings) {
+void UpdatePattern(WeatherPattern& pattern, int32_t month, Draws& draws, const NeighbourIds& graph,
+                   RingDistances& rings) {
   int32_t r = draws.Next();
   const Province* centre = PatternProvince(pattern.centre);
   const int32_t divisor = centre && IsWetSeason(month, *centre) ? 20 : 10;
@@ -169,7 +226,8 @@ void UpdatePattern(WeatherPattern& pattern, int32_t month, Draws& draws, RingDis
   for (ListNode<int32_t>* node = pattern.provinces.GetHead(); node && node != firstAppended;) {
     ListNode<int32_t>* next = node->next;
     r = draws.Next();
-    Province* p = PatternProvince(node->value);
+    const int32_t id = node->value;
+    Province* p = PatternProvince(id);
     if (!p) {
       node = next;
       continue;
@@ -183,10 +241,10 @@ void UpdatePattern(WeatherPattern& pattern, int32_t month, Draws& draws, RingDis
       node = next;
       continue;
     }
-    switch (rings.Of(*p, pattern.centre)) {
+    switch (rings.Of(id, pattern.centre)) {
       case 1: {
         if (!moved) {
-          const int32_t d = GetProvinceDirection(pattern.centre, static_cast<int32_t>(p->GetId()));
+          const int32_t d = GetProvinceDirection(pattern.centre, id);
           // Wide sums: a loaded speed may be any number.
           const int64_t age = pattern.age;
           const int64_t speed = pattern.speed;
@@ -198,7 +256,7 @@ void UpdatePattern(WeatherPattern& pattern, int32_t month, Draws& draws, RingDis
           if (move) {
             SetCentreFlag(pattern.centre, 0);
             p->weather_mark = 1;
-            pattern.centre = static_cast<int32_t>(p->GetId());
+            pattern.centre = id;
             pattern.age = 0;
             moved = true;
           }
@@ -227,15 +285,15 @@ void UpdatePattern(WeatherPattern& pattern, int32_t month, Draws& draws, RingDis
         break;
     }
     // Spread from p with the same draw.
-    for (int32_t i = 0; i < p->neighbour_count; ++i) {
-      Province* q = PatternProvince(p->neighbours[i].id);
+    for (const uint16_t* n = graph.Begin(id); n != graph.End(id); ++n) {
+      Province* q = PatternProvince(*n);
       if (!q || q->IsWetWeather() || IsDrySeason(month, *q)) continue;
       const int32_t k = IsWetSeason(month, *q) ? 3 : 5;
-      int32_t m = rings.Of(*q, pattern.centre) * k;
+      int32_t m = rings.Of(*n, pattern.centre) * k;
       if (m < 1) m = 1;
       if (r % m != 0) continue;
       q->weather = FallFor(*q);
-      pattern.provinces.AddTail(static_cast<int32_t>(q->GetId()));
+      pattern.provinces.AddTail(*n);
       if (!firstAppended) firstAppended = pattern.provinces.GetTail();
     }
     node = next;
@@ -451,12 +509,8 @@ void UpdateWeather(int32_t seed) {
   Draws draws{seed};
   const int32_t month = CurrentMonth();
 
-  int32_t inPlay = 0;
-  bool covered[kProvinceCount];
-  for (uint32_t i = 0; i < kProvinceCount; ++i) {
-    covered[i] = false;
-    if (const Province* p = GetProvince(i); p && !p->hidden) ++inPlay;
-  }
+  const int32_t inPlay = ProvincesInPlay();
+  bool covered[kProvinceCount] = {};
   for (auto* n = WeatherPatterns.GetHead(); n; n = n->next)
     for (auto* q = n->value->provinces.GetHead(); q; q = q->next)
       if (q->value >= 0 && q->value < static_cast<int32_t>(kProvinceCount)) covered[q->value] = true;
@@ -470,9 +524,11 @@ void UpdateWeather(int32_t seed) {
   }
 
   int32_t natural = 0;
-  RingDistances rings;
+  NeighbourIds& graph = TheNeighbourIds();
+  graph.Refresh();
+  RingDistances rings(graph);
   for (auto* n = WeatherPatterns.GetHead(); n; n = n->next) {
-    UpdatePattern(*n->value, month, draws, rings);
+    UpdatePattern(*n->value, month, draws, graph, rings);
     if (n->value->special == 0) ++natural;
   }
 

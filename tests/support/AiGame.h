@@ -256,6 +256,10 @@ class AiGame {
   // Every battle begun: each province's running battles by id, once an hour (the shortest
   // battle lasts a phase, one hour).
   void ObserveBattles() {
+    // No battle made since the last walk: every battle listed now was seen then.
+    if (battlesObserved_ && Province::GetBattlesStarted() == battlesStartedSeen_) return;
+    battlesObserved_ = true;
+    battlesStartedSeen_ = Province::GetBattlesStarted();
     for (uint32_t id = 0; id < kProvinceCount; ++id) {
       const Province* p = GetProvince(id);
       if (!p || !p->HasCombat()) continue;
@@ -294,6 +298,8 @@ class AiGame {
   Map map_;
   GameSession* session_ = nullptr;
   bool started_ = false, stalled_ = false, sampled_ = false;
+  bool battlesObserved_ = false;
+  uint32_t battlesStartedSeen_ = 0;
   int64_t hours_ = 0;
   std::vector<std::string> prompts_;
   std::map<uint32_t, int> battles_;

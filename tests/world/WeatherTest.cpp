@@ -52,6 +52,7 @@ class WeatherTest : public worldtest::WorldFiles {
   // No province can take a pattern: only the seasons act.
   static void HideAll() {
     for (uint32_t i = 0; i < kProvinceCount; ++i) GetProvince(i)->hidden = 1;
+    Province::NoteSeaLayoutChanged();
   }
   static void Box(int32_t id, int32_t x, int32_t y) {
     int32_t* b = GetProvince(static_cast<uint32_t>(id))->bounding_box;
@@ -169,6 +170,38 @@ TEST_F(WeatherTest, DirectionsNeverHeadEastOrWest) {
   EXPECT_EQ(GetProvinceDirection(1, 2), 3);
   Box(2, 900, 1000);
   EXPECT_EQ(GetProvinceDirection(1, 2), 7);
+}
+
+TEST_F(WeatherTest, AProvinceLinkedBetweenUpdatesCanJoinAtTheSecondRing) {
+  HideAll();
+  Link(1, 2);
+  UpdateWeather(0);  // the update has seen the graph without 3
+  Link(2, 3);
+  int32_t joined = 0;
+  for (int32_t seed = 1; seed <= 300; ++seed) {
+    ClearWeatherPatterns();
+    for (uint32_t id : {1u, 2u, 3u}) GetProvince(id)->weather = kWeatherClear;
+    StartWeatherPattern(TypedId(17, 900), 1, kWeatherRaining);
+    AddToWeatherPattern(TypedId(17, 900), 2, kWeatherRaining);
+    UpdateWeather(seed);
+    const WeatherPattern& pattern = *WeatherPatterns.GetHead()->value;
+    if (pattern.provinces.Contains(3)) {
+      ++joined;
+      EXPECT_EQ(GetProvince(3)->weather, kWeatherRaining) << seed;
+    }
+  }
+  EXPECT_GT(joined, 0);
+}
+
+TEST_F(WeatherTest, HidingProvincesBetweenUpdatesLowersTheNaturalTarget) {
+  UpdateWeather(1);
+  // Every province in play wants 24 natural patterns: one is made per update.
+  ASSERT_EQ(WeatherPatterns.GetCount(), 1u);
+  UpdateWeather(2);
+  ASSERT_EQ(WeatherPatterns.GetCount(), 2u);
+  HideAll();
+  UpdateWeather(3);
+  EXPECT_EQ(WeatherPatterns.GetCount(), 2u);
 }
 
 TEST_F(WeatherTest, NaturalPatternTargetFollowsTheProvincesInPlay) {
