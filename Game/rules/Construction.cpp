@@ -195,6 +195,8 @@ Construction* ConstructionList::Add(int32_t action, int32_t x, int32_t y, uint32
   auto* site = new Construction(action, flags, end, province, country, level, success);
   site->SetPosition(x, y);
   AddTail(site);
+  // The frame tick steps a province's sites only once its byte says it has some.
+  if (Province* where = GetProvince(province)) where->NoteSiteAdded();
   site->PostExpiry();
   return site;
 }

@@ -79,7 +79,8 @@ class Construction : public NamedObject, public RegisteredObject {
 // A province's building sites (owned by the province).
 class ConstructionList : public List<Construction*> {
  public:
-  // A new site at the map point, appended, its expiry posted.
+  // A new site at the map point, appended, its expiry posted; province is the one whose list
+  // this is.
   Construction* Add(int32_t action, int32_t x, int32_t y, uint32_t flags, const GameDate& end, uint32_t province,
                     uint32_t country, int32_t level, uint8_t success);
   void DrawAll();

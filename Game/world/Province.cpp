@@ -51,6 +51,7 @@ Province::~Province() {
 
 void Province::DeleteConstructions() {
   constructions.DeleteAll();
+  hasSites = 0;
 }
 
 void Province::ClearForNewGame() {

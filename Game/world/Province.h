@@ -173,6 +173,8 @@ class alignas(64) Province final : public UIElement, public IdentifiedObject {
   // The frame tick's work of the province: a control date after today pulled back to today,
   // the building sites' bars stepped.
   void OnTickLoop(CKQEvent* event);
+  // A site was added to the building sites' list: the frame tick steps the list from now on.
+  void NoteSiteAdded() { hasSites = 1; }
   // After a walk of every province the map walks, none has a control date after today.
   static void NoteControlDatesPulledBack(const GameDate& today) {
     controlDateBound = std::min(controlDateBound, today.ToHours());
@@ -370,8 +372,8 @@ class alignas(64) Province final : public UIElement, public IdentifiedObject {
 
   // The record's first cache line holds its bases and the search parent; the second holds the
   // fields the path search's rules read at every step and those the clock's hourly walks over
-  // every province read (owner, controller, the infrastructure and air base slots, the table
-  // row): keep them here, and the record aligned to its lines. The
+  // every province read (owner, controller, the infrastructure and air base slots, whether there
+  // are building sites, the table row): keep them here, and the record aligned to its lines. The
   // parent and the mark are set only while a strategy that reads them searches (the search keeps
   // its own state).
   Province* search_parent = nullptr;
@@ -390,8 +392,8 @@ class alignas(64) Province final : public UIElement, public IdentifiedObject {
   // Slot); each holds its own object or the shared empty one, slot 0 always the empty one.
   ProvinceImprovement* infrastructureSlot;
   ProvinceImprovement* airBaseSlot;
-  // Reserved for whether the building sites' list holds a node, which the frame tick could read
-  // instead of the list in the third line once every way of adding a site sets it; unused.
+  // Whether the building sites' list may hold a node: the frame tick reads this byte instead of
+  // the list in the third line. Whoever adds a site to the list sets it (NoteSiteAdded).
   uint8_t hasSites = 0;
 
  public:
@@ -399,7 +401,8 @@ class alignas(64) Province final : public UIElement, public IdentifiedObject {
   int32_t table_id = 0;
 
  private:
-  // The third line: what the frame tick reads of every province.
+  // The third line; the frame tick reads the control date only while some province's lies after
+  // today.
   GameDate control;  // the last change of controller
 
  public:

@@ -61,9 +61,15 @@ bool Province::TakesEventType(uint16_t type) {
 }
 
 void Province::OnTickLoop(CKQEvent* event) {
-  if (const GameDate now = GetGameDate(); control.ToHours() > now.ToHours()) control = now;
-  // No site anywhere: the list is not read at all.
-  if (Construction::GetLiveCount() != 0) constructions.ForwardEvent(event);
+  const GameDate now = GetGameDate();
+  // The bound covers the records the map walks: at or below today none of them has a control
+  // date to pull back, and the line holding it is not read.
+  const auto at = reinterpret_cast<uintptr_t>(this);
+  const auto first = reinterpret_cast<uintptr_t>(ProvinceArray);
+  const bool bounded = ProvinceArray && at >= first && at < first + sizeof(Province) * kProvinceCount;
+  if ((!bounded || controlDateBound > now.ToHours()) && control.ToHours() > now.ToHours()) control = now;
+  // No site here or anywhere: the list is not read at all.
+  if (hasSites && Construction::GetLiveCount() != 0) constructions.ForwardEvent(event);
 }
 
 int Province::HandleEvent(CKQEvent* event) {
@@ -96,6 +102,7 @@ int Province::HandleEvent(CKQEvent* event) {
       std::memcpy(&id, reinterpret_cast<const uint8_t*>(event->GetPayload()) + 14, sizeof id);
       // Only a construction of this province's own list is deleted, never another object.
       constructions.RemoveAndDelete(dynamic_cast<const Construction*>(FindObject(id)));
+      hasSites = constructions.GetHead() ? 1 : 0;
       return 3;
     }
     case CKQEVT_CHANGE_MANPOWER_PROVINCE: {
