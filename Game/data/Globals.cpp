@@ -31,6 +31,7 @@
 #include "military/DivisionTypes.h"
 #include "military/GameLists.h"
 #include "rules/Combat.h"
+#include "world/BattleEpoch.h"
 #include "world/Province.h"
 #include "world/Weather.h"
 
@@ -398,7 +399,20 @@ void Globals::SetFlagFromEvent(CKQEvent* event) {
 }
 
 void Globals::ExpireCombatEvents() {
-  for (uint32_t id = 0; id < kProvinceCount; ++id) {
+  // The provinces with battles, in id order, kept while the battle epoch stays: every province
+  // whose first battle begins or last one ends moves it. The hourly walk then reads only their
+  // records instead of one line of every record.
+  static std::vector<uint32_t> withBattles;
+  static uint32_t keptEpoch = 0;
+  static const Province* keptArray = nullptr;
+  if (keptEpoch != GetBattleEpoch() || keptArray != ProvinceArray) {
+    withBattles.clear();
+    for (uint32_t id = 0; id < kProvinceCount; ++id)
+      if (const Province* p = GetProvince(id); p && p->combats) withBattles.push_back(id);
+    keptEpoch = GetBattleEpoch();
+    keptArray = ProvinceArray;
+  }
+  for (uint32_t id : withBattles) {
     const Province* p = GetProvince(id);
     if (!p || !p->combats) continue;
     for (auto* n = p->combats->GetHead(); n; n = n->next)
