@@ -1,5 +1,4 @@
 #include "data/Globals.h"
-#include "world/UnitSprite.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +32,7 @@
 #include "rules/Combat.h"
 #include "world/BattleEpoch.h"
 #include "world/Province.h"
+#include "world/UnitSprite.h"
 #include "world/Weather.h"
 
 Globals* TheGlobals = nullptr;
