@@ -12,13 +12,17 @@
 #include "core/TextDatabase.h"
 #include "country/Country.h"
 #include "country/CountryMessages.h"
+#include "data/Globals.h"
 #include "events/EventClasses.h"
 #include "events/EventPayloads.h"
+#include "events/GameTimer.h"
 #include "military/Division.h"
 #include "platform/GameRandom.h"
 #include "rules/Combat.h"
+#include "rules/CombatEvent.h"
 #include "world/Province.h"
 #include "support/ScopedLocalPlayerSide.h"
+#include "support/ScopedService.h"
 
 namespace {
 
@@ -117,6 +121,40 @@ TEST_F(ProvinceBombingTest, BattleKindsAndTheSharedList) {
   p->Reset();
   EXPECT_EQ(p->combats, nullptr);
   EXPECT_EQ(FindObject(TypedId(12, 102)), nullptr);
+}
+
+// The hourly expiry keeps the provinces with battles between walks: a battle begun or ended since
+// the last walk is seen by the next one.
+TEST_F(ProvinceBombingTest, BattleEventsExpireInEveryProvinceWithBattlesAtEachWalk) {
+  GameTimer timer;
+  ScopedService<GameTimer> timerService{TheGameTimer, &timer};
+  timer.date = GameDate(0, 1, 0, 1936);
+  Globals globals;
+  GameDate over = timer.date;
+  over.AddHours(-1);
+  GameDate later = timer.date;
+  later.AddHours(5);
+  globals.ExpireCombatEvents();  // no province has battles yet
+  Province* other = GetProvince(2);
+  Combat* first = p->StartCombat(kNullId, kLandCombat, TypedId(12, 200));
+  first->SetCombatEvent(new CombatEvent(1, over));
+  Combat* lasting = p->StartCombat(kNullId, kLandCombat, TypedId(12, 201));
+  lasting->SetCombatEvent(new CombatEvent(1, later));
+  globals.ExpireCombatEvents();
+  EXPECT_FALSE(first->HasCombatEventKind(1)) << "a province whose first battle began after the last walk";
+  EXPECT_TRUE(lasting->HasCombatEventKind(1)) << "an event still in force stays";
+  Combat* second = other->StartCombat(kNullId, kLandCombat, TypedId(12, 202));
+  second->SetCombatEvent(new CombatEvent(1, over));
+  lasting->SetCombatEvent(new CombatEvent(1, over));
+  globals.ExpireCombatEvents();
+  EXPECT_FALSE(second->HasCombatEventKind(1));
+  EXPECT_FALSE(lasting->HasCombatEventKind(1)) << "the province kept from the walk before";
+  p->RemoveCombat(TypedId(12, 200));
+  p->RemoveCombat(TypedId(12, 201));
+  second->SetCombatEvent(new CombatEvent(1, over));
+  globals.ExpireCombatEvents();
+  EXPECT_FALSE(second->HasCombatEventKind(1)) << "after another province's last battle ended";
+  other->RemoveCombat(TypedId(12, 202));
 }
 
 // The events from the network: the battle kind and the attacker's index are checked first.
