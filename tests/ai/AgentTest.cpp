@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -23,6 +22,7 @@
 #include "events/Scheduler.h"
 #include "military/Unit.h"
 #include "rules/ProvinceImprovement.h"
+#include "support/DateCases.h"
 #include "support/ScopedIdRegistries.h"
 #include "support/ScopedService.h"
 #include "world/Province.h"
@@ -174,17 +174,8 @@ TEST_F(AgentTest, TicksComeAtTheSameHourDaysLater) {
 // A tick is due where the calendar's count of hours puts it, whatever the date and distance:
 // within the day, across days, months and years, backwards, and from dates out of range.
 TEST_F(AgentTest, TickDatesAreTheCalendarsSumsForEveryDateAndDistance) {
-  std::vector<GameDate> dates = {
-      GameDate(0, 0, 0, 1936),  GameDate(23, 29, 11, 1939),  GameDate(22, 28, 11, 1939),
-      GameDate(5, 14, 6, 1941), GameDate(0, 0, 0, 0),        GameDate(0, 0, 0, 1),
-      GameDate(3, 2, 1, -1),    GameDate(30, 2, 1, 1940),    GameDate(-2, 5, 1, 1940),
-      GameDate(4, 35, 1, 1940), GameDate(4, -1, 1, 1940),    GameDate(4, 3, 12, 1940),
-      GameDate(4, 3, -1, 1940), GameDate(23, 29, 11, 32767), GameDate(0, 0, 0, -32768)};
-  GameDate odd(7, 3, 2, 1940);
-  odd.reserved = 9;  // carried along, as the sum carries it
-  dates.push_back(odd);
-  const int distances[] = {-8641, -25, -24, -1, 0,   1,   5,   22,   23,    24,
-                           25,    29,  30,  31, 100, 719, 720, 8640, 100000};
+  const std::vector<GameDate> dates = qortest::CalendarSumDates();
+  const auto& distances = qortest::kCalendarSumDistances;
   // Every queued event's stamp as bytes: a calendar sum leaves the spare byte as it was.
   auto onlyStamp = [&]() {
     std::vector<GameDate> stamps;
@@ -192,7 +183,7 @@ TEST_F(AgentTest, TickDatesAreTheCalendarsSumsForEveryDateAndDistance) {
     scheduler.Clear();
     return stamps;
   };
-  auto same = [](const GameDate& a, const GameDate& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  const auto same = qortest::SameDateBytes;
   for (const GameDate& now : dates) {
     for (int n : distances) {
       timer.date = now;

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "core/TextDatabase.h"
+#include "support/DateCases.h"
 
 namespace {
 
@@ -74,24 +74,15 @@ TEST(GameDate, ASumPastTheCalendarStopsAtItsEnds) {
 // A sum within the date's day or month moves one field alone: every date and distance gives the
 // bytes the hour count gives, out-of-range fields, negative years and the spare byte included.
 TEST(GameDate, HoursAndDaysAddAsTheHourCountForEveryDateAndDistance) {
-  std::vector<GameDate> dates = {
-      GameDate(0, 0, 0, 1936),  GameDate(23, 29, 11, 1939),  GameDate(22, 28, 11, 1939),
-      GameDate(5, 14, 6, 1941), GameDate(0, 0, 0, 0),        GameDate(0, 0, 0, 1),
-      GameDate(3, 2, 1, -1),    GameDate(30, 2, 1, 1940),    GameDate(-2, 5, 1, 1940),
-      GameDate(4, 35, 1, 1940), GameDate(4, -1, 1, 1940),    GameDate(4, 3, 12, 1940),
-      GameDate(4, 3, -1, 1940), GameDate(23, 29, 11, 32767), GameDate(0, 0, 0, -32768)};
-  GameDate odd(7, 3, 2, 1940);
-  odd.reserved = 9;
-  dates.push_back(odd);
-  const int distances[] = {-8641, -25, -24, -1, 0,   1,   5,   22,   23,    24,
-                           25,    29,  30,  31, 100, 719, 720, 8640, 100000};
+  const std::vector<GameDate> dates = qortest::CalendarSumDates();
+  const auto& distances = qortest::kCalendarSumDistances;
   const auto counted = [](GameDate d, int64_t hours) {
     constexpr int64_t first = int64_t{INT16_MIN} * GameDate::kHoursPerYear;
     constexpr int64_t last = int64_t{INT16_MAX} * GameDate::kHoursPerYear + GameDate::kHoursPerYear - 1;
     d.FromHours(static_cast<int>(std::clamp(int64_t{d.ToHours()} + hours, first, last)));
     return d;
   };
-  const auto same = [](const GameDate& a, const GameDate& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  const auto same = qortest::SameDateBytes;
   for (const GameDate& from : dates)
     for (int n : distances) {
       GameDate hours = from;

@@ -320,11 +320,9 @@ class King : public CAIAgent {
   Garrison* garrison = nullptr;                // a child
   TypedId transportMinisterId;
   // The minister is asked for many times an hour: what the last lookup found under which id,
-  // and its type test's answer. The type test is skipped while the registry finds the same
-  // object under the same id (agent ids are not given twice while the King lives), and the
-  // lookup too while the registry's stamp for the id's type is the one it was made under.
+  // and its type test's answer. The registry is still asked; only the test is skipped while it
+  // finds the same object under the same id (agent ids are not given twice while the King lives).
   mutable const IdentifiedObject* transportMinisterFound = nullptr;
   mutable TypedId transportMinisterFoundId;
   mutable AITransportMinister* transportMinisterCast = nullptr;
-  mutable uint64_t transportMinisterStamp = 0;
 };

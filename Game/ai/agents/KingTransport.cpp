@@ -79,14 +79,7 @@ bool HasLandLinkInto(const Province* p, const Area* area) {
 
 AITransportMinister* King::GetTransportMinister() const {
   if (transportMinisterId == kNullId) return nullptr;
-  const uint16_t type = transportMinisterId.type;
-  const uint64_t stamp = IsRegistrableIdType(type) && IdRegistriesExist() && ReceiverRegistry
-                             ? ReceiverRegistry->GetTypeStamp(type)
-                             : 0;
-  if (stamp != 0 && stamp == transportMinisterStamp && transportMinisterId == transportMinisterFoundId)
-    return transportMinisterCast;
   IdentifiedObject* found = FindReceiver(transportMinisterId);
-  transportMinisterStamp = stamp;
   if (found != transportMinisterFound || transportMinisterId != transportMinisterFoundId) {
     transportMinisterFound = found;
     transportMinisterFoundId = transportMinisterId;
