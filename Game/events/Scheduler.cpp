@@ -21,9 +21,7 @@ Scheduler::~Scheduler() {
 
 void Scheduler::Post(CKQEvent* event, bool isImmediate) {
   if (!event) return;
-  const GameDate& stamp = event->GetPayload()->stamp;
-  // The hour does not count: an event stamped with an hour alone is immediate.
-  if (!isImmediate && (stamp.year * 12 + stamp.month) * 30 + stamp.day >= 1)
+  if (!isImmediate && IsDatedStamp(event->GetPayload()->stamp))
     Insert(event);
   else if (event->fromPlayer != 0)
     received.AddTail(event);

@@ -42,6 +42,17 @@ class Scheduler : public DatedHeap {
 
   // Takes ownership. A stamp without day, month and year is queued as immediate.
   void Post(CKQEvent* event, bool immediate);
+  // What PostEventLocalAt does (delivered here only, stamped with the date, then posted as
+  // dated), inline: the computer's agents post their ticks so thousands of times a game day.
+  void PostLocalAt(CKQEvent* event, const GameDate& date) {
+    event->sendFlag = 0;
+    event->localFlag = 1;
+    event->GetPayload()->stamp = date;
+    if (IsDatedStamp(date))
+      Insert(event);
+    else
+      Post(event, false);
+  }
 
   // The immediate head, else the heap top once the game date has reached it, else the head
   // of the events from other machines; the caller owns the result. Null when nothing is due.
@@ -91,6 +102,10 @@ class Scheduler : public DatedHeap {
   // The heap top is due once the game date is not before its stamp: compared by the keys the
   // heap keeps, without reading the event.
   bool IsTopDue() const;
+  // The hour does not count: an event stamped with an hour alone is immediate.
+  static bool IsDatedStamp(const GameDate& stamp) {
+    return (stamp.year * 12 + stamp.month) * 30 + stamp.day >= 1;
+  }
 
   List<CKQEvent*> immediate;
   List<CKQEvent*> received;

@@ -27,12 +27,14 @@ struct PostingCase {
 
 const GameDate kStamp(0, 3, 4, 1936);
 
-// Hands the event to the named helper; the run helpers return Process's result.
-int Hand(const std::string& helper, CKQEvent* e) {
+// Hands the event to the named helper (the dated ones with the date); the run helpers return
+// Process's result.
+int Hand(const std::string& helper, CKQEvent* e, const GameDate& date = kStamp) {
   if (helper == "PostEventLocal") PostEventLocal(e);
-  else if (helper == "PostEventLocalAt") PostEventLocalAt(e, kStamp);
-  else if (helper == "PostEventNetLocalAt") PostEventNetLocalAt(e, kStamp);
-  else if (helper == "PostEventByAuthorityAt") PostEventByAuthorityAt(e, kStamp);
+  else if (helper == "PostEventLocalAt") PostEventLocalAt(e, date);
+  else if (helper == "PostLocalAt") TheScheduler->PostLocalAt(e, date);
+  else if (helper == "PostEventNetLocalAt") PostEventNetLocalAt(e, date);
+  else if (helper == "PostEventByAuthorityAt") PostEventByAuthorityAt(e, date);
   else if (helper == "PostEventNetLocal") PostEventNetLocal(e);
   else if (helper == "PostEventByAuthority") PostEventByAuthority(e);
   else if (helper == "PostEvent") PostEvent(e);
@@ -80,6 +82,7 @@ TEST_P(PostingTable, FlagsAndQueue) {
 const PostingCase kCases[] = {
     {"PostEventLocal", Machine::Client, true, 0, 1, Queue::Immediate},
     {"PostEventLocalAt", Machine::Client, true, 0, 1, Queue::Dated},
+    {"PostLocalAt", Machine::Client, true, 0, 1, Queue::Dated},
     {"PostEventNetLocalAt", Machine::Client, false, 1, 1, Queue::Dated},
     {"PostEventNetLocal", Machine::Client, false, 1, 1, Queue::Immediate},
     {"PostEvent", Machine::Client, false, 0, 1, Queue::Immediate},
@@ -110,9 +113,13 @@ INSTANTIATE_TEST_SUITE_P(Helpers, PostingTable, ::testing::ValuesIn(kCases), Cas
 class PostingTest : public EventWorld {};
 
 TEST_F(PostingTest, AnHourOnlyStampIsQueuedAsImmediate) {
-  PostEventLocalAt(Simple(50, TypedId(3, 1)), GameDate(5, 0, 0, 0));
-  EXPECT_FALSE(scheduler.IsImmediateEmpty());
-  EXPECT_EQ(scheduler.GetCount(), 0u);
+  for (const char* helper : {"PostEventLocalAt", "PostLocalAt"}) {
+    SCOPED_TRACE(helper);
+    Hand(helper, Simple(50, TypedId(3, 1)), GameDate(5, 0, 0, 0));
+    EXPECT_FALSE(scheduler.IsImmediateEmpty());
+    EXPECT_EQ(scheduler.GetCount(), 0u);
+    scheduler.Clear();
+  }
 }
 
 TEST_F(PostingTest, ProcessAtCurrentDateStampsAndKeepsTheEvent) {

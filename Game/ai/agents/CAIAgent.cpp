@@ -214,7 +214,7 @@ void CAIAgent::UnwatchAllUnits() {
 void CAIAgent::ScheduleTick(int days, int param) {
   GameDate due = GetGameDate();
   due.AddDays(days);
-  PostEventLocalAt(NewTick(*GetTypedId(), param), due);
+  TheScheduler->PostLocalAt(NewTick(*GetTypedId(), param), due);
 }
 
 void CAIAgent::ScheduleTickAfter(GameDate& last, int days, int param) {
@@ -222,13 +222,13 @@ void CAIAgent::ScheduleTickAfter(GameDate& last, int days, int param) {
   if (last.IsAfter(due)) due = last;
   due.AddDays(days < 1 ? 1 : days);
   last = due;
-  PostEventLocalAt(NewTick(*GetTypedId(), param), due);
+  TheScheduler->PostLocalAt(NewTick(*GetTypedId(), param), due);
 }
 
 void CAIAgent::ScheduleTickHours(int hours, int param) {
   GameDate due = GetGameDate();
   due.AddHours(hours);
-  PostEventLocalAt(NewTick(*GetTypedId(), param), due);
+  TheScheduler->PostLocalAt(NewTick(*GetTypedId(), param), due);
 }
 
 void CAIAgent::TraceTick(const char* kindWord) const {
