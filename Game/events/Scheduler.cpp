@@ -39,7 +39,8 @@ CKQEvent* Scheduler::GetNextDue() {
     immediate.RemoveNode(head);
     return event;
   }
-  if (IsTopDue()) return Pop();
+  // The heap's own pop: nothing overrides it, and it runs for every dated event.
+  if (IsTopDue()) return DatedHeap::Pop();
   if (auto* head = received.GetHead()) {
     CKQEvent* event = head->value;
     received.RemoveNode(head);

@@ -6,7 +6,10 @@
 // Events from another machine wait in a list of their own behind both: the sender ran its
 // dated events of the hour before it made them (a timer date among them, whose hour's dated
 // events this machine then runs before the next of the sender's).
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 
 #include "core/FloatHeap.h"
@@ -22,11 +25,25 @@ struct EventStampLess {
   // each signed field biased to unsigned so that a plain comparison of the whole works.
   static uint64_t KeyOf(const CKQEvent* e) { return KeyOfDate(e->GetPayload()->stamp); }
   static uint64_t KeyOfDate(const GameDate& d) {
-    return (static_cast<uint64_t>(static_cast<uint16_t>(d.year) ^ 0x8000u) << 24) |
-           (static_cast<uint64_t>(static_cast<uint8_t>(d.month) ^ 0x80u) << 16) |
-           (static_cast<uint64_t>(static_cast<uint8_t>(d.day) ^ 0x80u) << 8) |
-           static_cast<uint64_t>(static_cast<uint8_t>(d.hour) ^ 0x80u);
+    const uint64_t year = static_cast<uint16_t>(d.year) ^ 0x8000u;
+    if constexpr (kHourDayMonthInOneWord) {
+      // Hour, day and month, read as one little-endian word, already weigh as the calendar
+      // does: three bytes biased at once (the fourth, reserved, is masked off). The key is made
+      // for every dated event posted and for the clock at every event run.
+      uint32_t low;
+      std::memcpy(&low, &d, sizeof low);
+      return (year << 24) | ((low ^ 0x808080u) & 0xFFFFFFu);
+    } else {
+      return (year << 24) | (static_cast<uint64_t>(static_cast<uint8_t>(d.month) ^ 0x80u) << 16) |
+             (static_cast<uint64_t>(static_cast<uint8_t>(d.day) ^ 0x80u) << 8) |
+             static_cast<uint64_t>(static_cast<uint8_t>(d.hour) ^ 0x80u);
+    }
   }
+
+ private:
+  static constexpr bool kHourDayMonthInOneWord =
+      std::endian::native == std::endian::little && offsetof(GameDate, hour) == 0 &&
+      offsetof(GameDate, day) == 1 && offsetof(GameDate, month) == 2;
 };
 
 using DatedHeap = TreeHeap<CKQEvent, EventStampLess>;

@@ -29,6 +29,7 @@ const GameDate kStamp(0, 3, 4, 1936);
 
 // Hands the event to the named helper (the dated ones with the date); the run helpers return
 // Process's result.
+// clang-format off
 int Hand(const std::string& helper, CKQEvent* e, const GameDate& date = kStamp) {
   if (helper == "PostEventLocal") PostEventLocal(e);
   else if (helper == "PostEventLocalAt") PostEventLocalAt(e, date);
@@ -45,6 +46,7 @@ int Hand(const std::string& helper, CKQEvent* e, const GameDate& date = kStamp) 
   else ADD_FAILURE() << helper;
   return -1;
 }
+// clang-format on
 
 class PostingTable : public EventWorld, public ::testing::WithParamInterface<PostingCase> {};
 

@@ -305,17 +305,24 @@ TEST_F(SchedulerTest, RunInputRunsQueuedInputInOrderAndEmptiesTheList) {
 namespace {
 
 // The packed key the heap sifts by orders every pair of stamps as the calendar does,
-// negative fields and the extremes of each field included.
+// negative fields and the extremes of each field included; the reserved byte plays no part.
 TEST(EventStampLessTest, PackedKeyOrdersAsTheCalendar) {
-  const std::vector<GameDate> dates = {
-      GameDate(0, 0, 0, 0),         GameDate(23, 29, 11, 1936),   GameDate(0, 0, 0, 1937),
-      GameDate(-1, 0, 0, 1936),     GameDate(0, -3, 0, 1936),     GameDate(0, 0, -1, 1936),
-      GameDate(0, 0, 0, -1),        GameDate(127, 127, 127, 32767), GameDate(-128, -128, -128, -32768),
-      GameDate(5, 10, 3, 1936),     GameDate(6, 10, 3, 1936),     GameDate(5, 11, 3, 1936)};
+  std::vector<GameDate> dates = {
+      GameDate(0, 0, 0, 0),     GameDate(23, 29, 11, 1936),     GameDate(0, 0, 0, 1937),
+      GameDate(-1, 0, 0, 1936), GameDate(0, -3, 0, 1936),       GameDate(0, 0, -1, 1936),
+      GameDate(0, 0, 0, -1),    GameDate(127, 127, 127, 32767), GameDate(-128, -128, -128, -32768),
+      GameDate(5, 10, 3, 1936), GameDate(6, 10, 3, 1936),       GameDate(5, 11, 3, 1936)};
+  for (size_t i = 0, n = dates.size(); i < n; ++i) {
+    GameDate withReserved = dates[i];
+    withReserved.reserved = static_cast<uint8_t>(0x80 + 0x13 * i);
+    dates.push_back(withReserved);
+  }
   for (const GameDate& a : dates)
     for (const GameDate& b : dates) {
       SimpleEvent* ea = qortest::Dated(1, a, kNullId);
       SimpleEvent* eb = qortest::Dated(1, b, kNullId);
+      EXPECT_EQ(EventStampLess::KeyOfDate(a) == EventStampLess::KeyOfDate(b),
+                a.IsNotBefore(b) && b.IsNotBefore(a));
       EXPECT_EQ(EventStampLess()(ea, eb), !a.IsNotBefore(b))
           << a.year << "-" << int(a.month) << "-" << int(a.day) << " " << int(a.hour) << " vs " << b.year << "-"
           << int(b.month) << "-" << int(b.day) << " " << int(b.hour);
