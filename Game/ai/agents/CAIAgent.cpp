@@ -27,10 +27,16 @@ constexpr uint16_t kAgentIdType = 0xFF00;
 uint32_t g_lastAgentId = 0;
 TypedId NewAgentId() { return TypedId(kAgentIdType, ++g_lastAgentId); }
 
+// A new tick event, out of the way of the reuse that nearly every posting takes.
+[[gnu::noinline]] IntValueEvent* MakeTick(const TypedId& id, int param) {
+  return new IntValueEvent(CKQEVT_AI_TICK, id, static_cast<uint32_t>(param));
+}
+
 // The tick to post: when the scheduler is running this agent's own tick, which it would delete
 // next, that very event with the new value (the posting stamps it), else a new one. Its record
-// is then what a new event's would be: the type and receiver are the same.
-IntValueEvent* NewTick(const TypedId& id, int param) {
+// is then what a new event's would be: the type and receiver are the same. Inside each caller,
+// so that a reused tick goes to the heap without a call.
+[[gnu::always_inline]] inline IntValueEvent* NewTick(const TypedId& id, int param) {
   static_assert(std::is_final_v<IntValueEvent>);
   CKQEvent* running = TheScheduler->GetRunning();
   if (running && running->GetType() == CKQEVT_AI_TICK && running->GetReceiver() == id &&
@@ -39,7 +45,7 @@ IntValueEvent* NewTick(const TypedId& id, int param) {
     tick->Record().value = static_cast<uint32_t>(param);
     return tick;
   }
-  return new IntValueEvent(CKQEVT_AI_TICK, id, static_cast<uint32_t>(param));
+  return MakeTick(id, param);
 }
 }  // namespace
 
@@ -111,10 +117,24 @@ void CAIAgent::MarkNamedByProvince(uint32_t provinceId) {
 bool CAIAgent::AssignNewId() { return SetId(NewAgentId()); }
 
 int CAIAgent::HandleEvent(CKQEvent* event) {
-  // The event processor deletes the receiver of a kill itself; one that reaches the agent is
-  // only consumed, so the agent is never deleted twice.
-  if (event && event->GetType() == CKQEVT_KILL) return 3;
-  return AIObject::HandleEvent(event);
+  if (!event) return 0;
+  switch (event->GetType()) {
+    case CKQEVT_KILL:
+      // The event processor deletes the receiver of a kill itself; one that reaches the agent is
+      // only consumed, so the agent is never deleted twice.
+      return 3;
+    case CKQEVT_AI_TICK:
+      // AIObject's answer, here without its calls: the activity flag is read (no agent answers
+      // IsActive otherwise) and the class tested as it does.
+      static_assert(std::is_final_v<IntValueEvent>);
+      if (active)
+        NotifyTick(typeid(*event) == typeid(IntValueEvent)
+                       ? static_cast<int>(static_cast<const IntValueEvent*>(event)->Record().value)
+                       : 0);
+      return 3;
+    default:
+      return AIObject::HandleEvent(event);
+  }
 }
 
 int CAIAgent::GetCountryIndex() const { return country ? static_cast<int>(country->GetIndex()) : 0; }

@@ -27,7 +27,8 @@ class CAIAgent : public AIObject {
 
   bool AssignNewId() override;
   int HandleEvent(CKQEvent* event) override;
-  bool IsActive() const override { return active != 0; }
+  // Final: the tick reads the flag itself.
+  bool IsActive() const final { return active != 0; }
 
   // Attaching takes a fresh identity: ticks and kills posted under the old one miss.
   virtual void SetParent(CAIAgent* newParent);
