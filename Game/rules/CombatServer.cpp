@@ -95,6 +95,21 @@ bool HasBattleIn(const Unit* unit, uint32_t province) {
   return false;
 }
 
+bool SameAlliance(const Country* a, const Country* b) {
+  const uint32_t id = a->GetAllianceIdValue();
+  return id != 0 && id == b->GetAllianceIdValue();
+}
+
+// Whether the unit's stand may move the province to other hands. A land province held by the
+// unit's owner stays his when it is his own or its owner is no ally of his: the new controller
+// found for him is then the holder, and TakeControl passes over a sea province, one without
+// owner or holder, and the holder itself.
+bool MayChangeControl(const Province& p, const Country* country) {
+  if (!country || p.IsSea() || !p.owner || !p.controller) return false;
+  if (country != p.controller) return true;
+  return country != p.owner && SameAlliance(p.owner, country);
+}
+
 bool SameHour(const GameDate& a, const GameDate& b) {
   return a.hour == b.hour && a.day == b.day && a.month == b.month && a.year == b.year;
 }
@@ -169,9 +184,13 @@ void CheckProvinceOccupation(Unit* unit, uint32_t provinceId) {
   if (!StillRegistered(id, unit)) return;
   bool acted = false;
   if (!unit->isExiled && unit->location == provinceId && unit->IsLand() && !unit->retreat &&
-      !HasBattleIn(unit, provinceId) && unit->divisions.GetCount() > 0) {
-    p->TakeControl(p->DetermineNewController(unit->owner));
-    acted = true;
+      !HasBattleIn(unit, provinceId) && unit->divisions.GetCount() > 0 && MayChangeControl(*p, unit->owner)) {
+    Country* taker = p->DetermineNewController(unit->owner);
+    // Only a change of hands runs events that may take the unit away.
+    if (taker && taker != p->controller) {
+      p->TakeControl(taker);
+      acted = true;
+    }
   }
   if (!unit->isExiled && unit->location == provinceId && IsStrikingProvince(unit, provinceId) && !unit->IsMoving()) {
     JoinMissionBattle(*p, unit);
