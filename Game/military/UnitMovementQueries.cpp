@@ -22,18 +22,22 @@ float Unit::GetSpeed(Province*) const {
 
 bool Unit::CanEnterProvince(const Province* p) const {
   if (!p || !owner) return false;
+  // A garrison on the map holds its ground; carried, or at sea, the rules below decide. A
+  // locked division holds the unit anywhere. One walk asks both.
+  const bool holdsGround = location != 0 && p->IsLand();
   for (auto* n = divisions.GetHead(); n; n = n->next) {
     if (n->deleted || !n->value) continue;
-    // A garrison on the map holds its ground; carried, or at sea, the rules below decide.
-    if (n->value->type == kGarrison && location != 0 && p->IsLand()) return false;
+    if (n->value->locked || (holdsGround && n->value->type == kGarrison)) return false;
   }
-  for (auto* n = divisions.GetHead(); n; n = n->next)
-    if (!n->deleted && n->value && n->value->locked) return false;
   const uint32_t ownerIndex = owner->GetIndex();
   const Country* holder = p->controller;
+  // An air unit may fly over the land of an enemy, friendly or not: the walk over the
+  // province's units that friendly territory asks is spared.
+  const bool naval = IsNaval();
+  const bool air = !naval && IsAir();
+  if (air && holder && owner->IsAtWarWith(holder->GetIndex())) return true;
   // A fleet's answer does not depend on friendly territory: asked first, it spares the walk
   // over the province's units (the path search asks this at every step).
-  const bool naval = IsNaval();
   if (naval || IsFriendlyTerritory(p)) {
     if (!naval) return true;
     if (p->IsCanalClosedTo(owner)) return false;
@@ -43,10 +47,7 @@ bool Unit::CanEnterProvince(const Province* p) const {
     const auto& entry = holder->relations.Get(ownerIndex);
     return entry.allied != 0 || entry.coBelligerent != 0;
   }
-  if (holder) {
-    if (isExiled && holder->relations.Get(ownerIndex).allied) return true;
-    if (IsAir() && owner->IsAtWarWith(holder->GetIndex())) return true;
-  }
+  if (holder && isExiled && holder->relations.Get(ownerIndex).allied) return true;
   if (!holder) return true;
   if (p->owner == owner) return true;
   if (!holder->IsAtWarWith(ownerIndex)) {
