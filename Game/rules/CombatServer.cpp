@@ -43,8 +43,9 @@ bool IsMissionKind(uint32_t kind) {
 }
 
 bool IsHostile(const Unit* unit, const Unit* other) {
+  // A country is never at war with itself: stack-mates of one owner are passed over unasked.
   return unit && other && unit != other && unit->owner && other->owner && !other->deleteRequested &&
-         unit->owner->IsAtWarWith(other->owner->GetIndex());
+         unit->owner != other->owner && unit->owner->IsAtWarWith(other->owner->GetIndex());
 }
 
 // An air strike (missions 9 to 16 or 20) aimed at the province, which is not its base.
@@ -176,14 +177,17 @@ void CheckProvinceOccupation(Unit* unit, uint32_t provinceId) {
   if (!p) return;
   const TypedId id = *unit->GetTypedId();
   if (!AllMissiles(unit) && unit->mission.type != kMissionConvoyRaiding) {
-    JoinBattle(*p, unit);
+    // Without battles in the province there is none to join.
+    if (p->combats) JoinBattle(*p, unit);
     StartBattle(*p, unit);
   }
   // The battles may have destroyed the unit. It is looked up again after each step that may
   // have, and only then: a striking air unit passes here every hour.
   if (!StillRegistered(id, unit)) return;
+  // A unit is of one kind: an army is no striking air unit and no fleet.
+  const bool land = unit->IsLand();
   bool acted = false;
-  if (!unit->isExiled && unit->location == provinceId && unit->IsLand() && !unit->retreat &&
+  if (!unit->isExiled && unit->location == provinceId && land && !unit->retreat &&
       !HasBattleIn(unit, provinceId) && unit->divisions.GetCount() > 0 && MayChangeControl(*p, unit->owner)) {
     Country* taker = p->DetermineNewController(unit->owner);
     // Only a change of hands runs events that may take the unit away.
@@ -192,7 +196,8 @@ void CheckProvinceOccupation(Unit* unit, uint32_t provinceId) {
       acted = true;
     }
   }
-  if (!unit->isExiled && unit->location == provinceId && IsStrikingProvince(unit, provinceId) && !unit->IsMoving()) {
+  if (!land && !unit->isExiled && unit->location == provinceId && IsStrikingProvince(unit, provinceId) &&
+      !unit->IsMoving()) {
     JoinMissionBattle(*p, unit);
     if (!StillRegistered(id, unit)) return;
     acted = false;
@@ -211,7 +216,7 @@ void CheckProvinceOccupation(Unit* unit, uint32_t provinceId) {
     quiet.AddHours(23);
     return now.IsAfter(quiet);
   };
-  if (unit->IsNaval() && !unit->IsMoving() && quietForADay() && IsNavalStrikeOn(unit, provinceId) &&
+  if (!land && unit->IsNaval() && !unit->IsMoving() && quietForADay() && IsNavalStrikeOn(unit, provinceId) &&
       !GetCurrentBattle(unit)) {
     if (Province* target = GetProvince(unit->mission.target)) StartMissionBattle(*target, unit);
     if (StillRegistered(id, unit) && GetCurrentBattle(unit)) unit->lastActivity = now;
