@@ -31,13 +31,9 @@ bool Unit::CanEnterProvince(const Province* p) const {
   }
   const uint32_t ownerIndex = owner->GetIndex();
   const Country* holder = p->controller;
-  // An air unit may fly over the land of an enemy, friendly or not: the walk over the
-  // province's units that friendly territory asks is spared.
-  const bool naval = IsNaval();
-  const bool air = !naval && IsAir();
-  if (air && holder && owner->IsAtWarWith(holder->GetIndex())) return true;
   // A fleet's answer does not depend on friendly territory: asked first, it spares the walk
   // over the province's units (the path search asks this at every step).
+  const bool naval = IsNaval();
   if (naval || IsFriendlyTerritory(p)) {
     if (!naval) return true;
     if (p->IsCanalClosedTo(owner)) return false;
@@ -47,7 +43,10 @@ bool Unit::CanEnterProvince(const Province* p) const {
     const auto& entry = holder->relations.Get(ownerIndex);
     return entry.allied != 0 || entry.coBelligerent != 0;
   }
-  if (holder && isExiled && holder->relations.Get(ownerIndex).allied) return true;
+  if (holder) {
+    if (isExiled && holder->relations.Get(ownerIndex).allied) return true;
+    if (IsAir() && owner->IsAtWarWith(holder->GetIndex())) return true;
+  }
   if (!holder) return true;
   if (p->owner == owner) return true;
   if (!holder->IsAtWarWith(ownerIndex)) {
