@@ -175,11 +175,14 @@ void Mission::Execute(Unit* unit) {
   if (!unit || !IsAuthority() || unit->IsInCombat() || unit->retreat) return;
   if (unit->IsMoving() && unit->mission.type != MISSION_SUPPORT_ATTACK) return;
   // The authority is known here: a land unit, not retreating, goes straight to its mission.
+  // A unit is of one kind only: the first that answers decides.
   if (unit->IsLand()) {
     if (unit->owner) RunLandMission(unit);
-    return;
+  } else if (unit->IsAir()) {
+    ExecuteAirMission(unit);
+  } else if (unit->IsNaval()) {
+    ExecuteNavalMission(unit);
   }
-  ExecuteNow(unit);
 }
 
 void Mission::ExecuteNow(Unit* unit) {
