@@ -210,13 +210,14 @@ void CheckProvinceOccupation(Unit* unit, uint32_t provinceId) {
       if (!StillRegistered(id, unit)) return;
     }
   }
-  // A day's quiet is counted for fleets only: most units passing here are armies.
+  // A day's quiet is counted for fleets striking a port only: most units passing here are
+  // armies, and most fleets on other duties.
   const auto quietForADay = [&] {
     GameDate quiet = unit->lastActivity;
     quiet.AddHours(23);
     return now.IsAfter(quiet);
   };
-  if (!land && unit->IsNaval() && !unit->IsMoving() && quietForADay() && IsNavalStrikeOn(unit, provinceId) &&
+  if (!land && unit->IsNaval() && !unit->IsMoving() && IsNavalStrikeOn(unit, provinceId) && quietForADay() &&
       !GetCurrentBattle(unit)) {
     if (Province* target = GetProvince(unit->mission.target)) StartMissionBattle(*target, unit);
     if (StillRegistered(id, unit) && GetCurrentBattle(unit)) unit->lastActivity = now;
