@@ -107,6 +107,32 @@ void AntiPartisan(Unit* unit) {
   if (unit->location != m.target) Mission::MoveTo(unit, m.target);
 }
 
+// The land missions once authority, owner and retreat have been asked.
+void RunLandMission(Unit* unit) {
+  Mission& m = unit->mission;
+  const Province* target = GetProvince(m.target);
+  switch (m.type) {
+    case MISSION_ATTACK:
+      if (GetGameDate().IsNotBefore(m.startdate) && IsIdle(*unit)) Mission::MoveTo(unit, m.target);
+      if (unit->location == m.target) EndMission(unit);
+      break;
+    case MISSION_SUPPORT_ATTACK:
+      Support(unit, target, true);
+      break;
+    case MISSION_SUPPORT_DEFENSE:
+      Support(unit, target, false);
+      break;
+    case MISSION_RESERVES:
+      Reserves(unit, target);
+      break;
+    case MISSION_ANTI_PARTISAN:
+      AntiPartisan(unit);
+      break;
+    default:
+      break;
+  }
+}
+
 }  // namespace
 
 bool SideHasFriend(const CombatSide& side, const Country& owner) {
@@ -148,16 +174,26 @@ bool Mission::IsActiveNow(Unit* unit) const {
 void Mission::Execute(Unit* unit) {
   if (!unit || !IsAuthority() || unit->IsInCombat() || unit->retreat) return;
   if (unit->IsMoving() && unit->mission.type != MISSION_SUPPORT_ATTACK) return;
-  ExecuteNow(unit);
+  // The authority is known here: a land unit, not retreating, goes straight to its mission.
+  // A unit is of one kind only: the first that answers decides.
+  if (unit->IsLand()) {
+    if (unit->owner) RunLandMission(unit);
+  } else if (unit->IsAir()) {
+    ExecuteAirMission(unit);
+  } else if (unit->IsNaval()) {
+    ExecuteNavalMission(unit);
+  }
 }
 
 void Mission::ExecuteNow(Unit* unit) {
   if (!unit) return;
+  // A unit is of one kind only: the first that answers decides.
   if (unit->IsLand())
     ExecuteLandMission(unit);
   else if (unit->IsAir())
     ExecuteAirMission(unit);
-  if (unit->IsNaval()) ExecuteNavalMission(unit);
+  else if (unit->IsNaval())
+    ExecuteNavalMission(unit);
 }
 
 void Mission::ExecuteLandMission(Unit* unit) {
@@ -166,26 +202,5 @@ void Mission::ExecuteLandMission(Unit* unit) {
     EndMission(unit);
     return;
   }
-  Mission& m = unit->mission;
-  const Province* target = GetProvince(m.target);
-  switch (m.type) {
-    case MISSION_ATTACK:
-      if (GetGameDate().IsNotBefore(m.startdate) && IsIdle(*unit)) MoveTo(unit, m.target);
-      if (unit->location == m.target) EndMission(unit);
-      break;
-    case MISSION_SUPPORT_ATTACK:
-      Support(unit, target, true);
-      break;
-    case MISSION_SUPPORT_DEFENSE:
-      Support(unit, target, false);
-      break;
-    case MISSION_RESERVES:
-      Reserves(unit, target);
-      break;
-    case MISSION_ANTI_PARTISAN:
-      AntiPartisan(unit);
-      break;
-    default:
-      break;
-  }
+  RunLandMission(unit);
 }

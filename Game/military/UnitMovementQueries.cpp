@@ -22,13 +22,13 @@ float Unit::GetSpeed(Province*) const {
 
 bool Unit::CanEnterProvince(const Province* p) const {
   if (!p || !owner) return false;
+  // A garrison on the map holds its ground; carried, or at sea, the rules below decide. A
+  // locked division holds the unit anywhere. One walk asks both.
+  const bool holdsGround = location != 0 && p->IsLand();
   for (auto* n = divisions.GetHead(); n; n = n->next) {
     if (n->deleted || !n->value) continue;
-    // A garrison on the map holds its ground; carried, or at sea, the rules below decide.
-    if (n->value->type == kGarrison && location != 0 && p->IsLand()) return false;
+    if (n->value->locked || (holdsGround && n->value->type == kGarrison)) return false;
   }
-  for (auto* n = divisions.GetHead(); n; n = n->next)
-    if (!n->deleted && n->value && n->value->locked) return false;
   const uint32_t ownerIndex = owner->GetIndex();
   const Country* holder = p->controller;
   // A fleet's answer does not depend on friendly territory: asked first, it spares the walk

@@ -43,8 +43,9 @@ bool IsMissionKind(uint32_t kind) {
 }
 
 bool IsHostile(const Unit* unit, const Unit* other) {
+  // A country is never at war with itself: stack-mates of one owner are passed over unasked.
   return unit && other && unit != other && unit->owner && other->owner && !other->deleteRequested &&
-         unit->owner->IsAtWarWith(other->owner->GetIndex());
+         unit->owner != other->owner && unit->owner->IsAtWarWith(other->owner->GetIndex());
 }
 
 // An air strike (missions 9 to 16 or 20) aimed at the province, which is not its base.
@@ -93,6 +94,21 @@ bool HasBattleIn(const Unit* unit, uint32_t province) {
   for (auto* n = unit->battles.GetHead(); n; n = n->next)
     if (Combat* battle = FindCombat(n->value); battle && battle->province == province) return true;
   return false;
+}
+
+bool SameAlliance(const Country* a, const Country* b) {
+  const uint32_t id = a->GetAllianceIdValue();
+  return id != 0 && id == b->GetAllianceIdValue();
+}
+
+// Whether the unit's stand may move the province to other hands. A land province held by the
+// unit's owner stays his when it is his own or its owner is no ally of his: the new controller
+// found for him is then the holder, and TakeControl passes over a sea province, one without
+// owner or holder, and the holder itself.
+bool MayChangeControl(const Province& p, const Country* country) {
+  if (!country || p.IsSea() || !p.owner || !p.controller) return false;
+  if (country != p.controller) return true;
+  return country != p.owner && SameAlliance(p.owner, country);
 }
 
 bool SameHour(const GameDate& a, const GameDate& b) {
@@ -161,19 +177,27 @@ void CheckProvinceOccupation(Unit* unit, uint32_t provinceId) {
   if (!p) return;
   const TypedId id = *unit->GetTypedId();
   if (!AllMissiles(unit) && unit->mission.type != kMissionConvoyRaiding) {
-    JoinBattle(*p, unit);
+    // Without battles in the province there is none to join.
+    if (p->combats) JoinBattle(*p, unit);
     StartBattle(*p, unit);
   }
   // The battles may have destroyed the unit. It is looked up again after each step that may
   // have, and only then: a striking air unit passes here every hour.
   if (!StillRegistered(id, unit)) return;
+  // A unit is of one kind: an army is no striking air unit and no fleet.
+  const bool land = unit->IsLand();
   bool acted = false;
-  if (!unit->isExiled && unit->location == provinceId && unit->IsLand() && !unit->retreat &&
-      !HasBattleIn(unit, provinceId) && unit->divisions.GetCount() > 0) {
-    p->TakeControl(p->DetermineNewController(unit->owner));
-    acted = true;
+  if (!unit->isExiled && unit->location == provinceId && land && !unit->retreat &&
+      !HasBattleIn(unit, provinceId) && unit->divisions.GetCount() > 0 && MayChangeControl(*p, unit->owner)) {
+    Country* taker = p->DetermineNewController(unit->owner);
+    // Only a change of hands runs events that may take the unit away.
+    if (taker && taker != p->controller) {
+      p->TakeControl(taker);
+      acted = true;
+    }
   }
-  if (!unit->isExiled && unit->location == provinceId && IsStrikingProvince(unit, provinceId) && !unit->IsMoving()) {
+  if (!land && !unit->isExiled && unit->location == provinceId && IsStrikingProvince(unit, provinceId) &&
+      !unit->IsMoving()) {
     JoinMissionBattle(*p, unit);
     if (!StillRegistered(id, unit)) return;
     acted = false;
@@ -186,13 +210,14 @@ void CheckProvinceOccupation(Unit* unit, uint32_t provinceId) {
       if (!StillRegistered(id, unit)) return;
     }
   }
-  // A day's quiet is counted for fleets only: most units passing here are armies.
+  // A day's quiet is counted for fleets striking a port only: most units passing here are
+  // armies, and most fleets on other duties.
   const auto quietForADay = [&] {
     GameDate quiet = unit->lastActivity;
     quiet.AddHours(23);
     return now.IsAfter(quiet);
   };
-  if (unit->IsNaval() && !unit->IsMoving() && quietForADay() && IsNavalStrikeOn(unit, provinceId) &&
+  if (!land && unit->IsNaval() && !unit->IsMoving() && IsNavalStrikeOn(unit, provinceId) && quietForADay() &&
       !GetCurrentBattle(unit)) {
     if (Province* target = GetProvince(unit->mission.target)) StartMissionBattle(*target, unit);
     if (StillRegistered(id, unit) && GetCurrentBattle(unit)) unit->lastActivity = now;
