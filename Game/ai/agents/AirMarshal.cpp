@@ -126,7 +126,8 @@ void AirMarshal::NotifyTick(int) {
   }
   // Deploying gives no orders: the country's list is as it was.
   if (anyAir) Replan();
-  AILog("AirMarshal::NotifyTick for %s used %d ticks.", country->GetName(), 0);
+  // Every marshal's every hour: the line is made only for a listener.
+  if (IsAILogHeard()) AILog("AirMarshal::NotifyTick for %s used %d ticks.", country->GetName(), 0);
   ScheduleTickHours(1, 0);
 }
 
