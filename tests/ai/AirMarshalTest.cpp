@@ -13,6 +13,7 @@
 #include "ai/agents/King.h"
 #include "ai/plans/AirMissionPlan.h"
 #include "ai/plans/AirPlan.h"
+#include "ai/plans/AirPlanRules.h"
 #include "ai/plans/Front.h"
 #include "ai/plans/FrontProvince.h"
 #include "data/Globals.h"
@@ -633,6 +634,81 @@ TEST_F(AirMarshalTest, TheTablesAreThisHoursWheneverAMissionMayBeValued) {
       built = target;
     }
     if (c.record) timer.date.AddDays(1);
+  }
+}
+
+// Air supremacy samples its target ten times; a target with no snapshot takes no draw and is
+// sampled once for all ten. The value and the generator must be those of sampling the target
+// each time, with snapshots or without, friends and enemies standing there or nobody.
+TEST_F(AirMarshalTest, TheSupremacyValueIsThatOfSamplingTheTargetEveryTime) {
+  computer->relations.Get(6).war = player->relations.Get(4).war = 1;
+  computer->relations.UpdateAtWarFlag();
+  player->relations.UpdateAtWarFlag();
+  AirUnit* air = NewAir(1, {kInterceptor, kInterceptor});
+  ProvinceCombatStats& stats = *globals.GetProvinceCombatStats();
+  const auto seen = [&](uint32_t province, uint32_t country, float power) {
+    CombatValue value;
+    value.province = province;
+    value.country = country;
+    value.airKillPower = power;
+    value.airVulnerability = 0.5f;
+    value.landDivisionCount = 1;
+    value.date = timer.date;
+    return value;
+  };
+  for (int i = 0; i < 300; ++i) stats.AddAirSnapshot(seen(3, i % 2 ? 6u : 4u, static_cast<float>(i)));
+  stats.AddLandValue(seen(2, 6, 7.0f));
+  stats.AddLandValue(seen(4, 4, 3.0f));
+  auto* base = static_cast<AirBase*>(GetProvince(1)->GetAirBase());
+  AirSupremacyPlan plan(king);
+  struct Case {
+    uint32_t target;
+    uint32_t draws;
+  };
+  for (const Case& c : {Case{3, 300}, Case{2, 0}, Case{4, 0}, Case{5, 0}}) {
+    SCOPED_TRACE(c.target);
+    Province* target = GetProvince(c.target);
+    plan.SetTarget(AirTaskForce(air), base, target);
+    ASSERT_EQ(stats.GetSampleDraws(static_cast<int>(c.target)), c.draws);
+    const AirMissionPlan::BaseTerms terms = plan.GetBaseTerms();
+    platform::GameSrand(1936 + c.target);
+    float sum = 0.0f;
+    for (int i = 0; i < 10; ++i) {
+      CombatValuePair pair = stats.Sample(static_cast<int>(c.target), computer);
+      pair.AddByRelation(air->GetCombatStats());
+      sum += plan.ValueTarget(pair.friendly, pair.enemy, target);
+    }
+    const float each = AirPlanRules::GetMissionValue(sum, 10, terms.planLoad, terms.proximity);
+    const uint32_t afterEach = platform::GameRandom().State();
+    platform::GameSrand(1936 + c.target);
+    const float value = plan.EvaluateWith(terms);
+    EXPECT_EQ(std::memcmp(&each, &value, sizeof value), 0) << each << " " << value;
+    EXPECT_EQ(platform::GameRandom().State(), afterEach);
+  }
+}
+
+// The unit a caller holds is the task force's only when the id still finds that very unit.
+TEST_F(AirMarshalTest, ATaskForceGivesTheHeldUnitOnlyWhenItsIdFindsIt) {
+  AirUnit* air = NewAir(1, {kInterceptor});
+  AirUnit* other = NewAir(3, {kInterceptor});
+  auto* gone = new AirUnit(NewTypedId(), computer);
+  const AirTaskForce ofGone(gone);
+  delete gone;
+  struct Case {
+    AirTaskForce taskForce;
+    AirUnit* held;
+    AirUnit* unit;
+  };
+  const Case cases[] = {{AirTaskForce(air), air, air},
+                        {AirTaskForce(air), other, air},
+                        {AirTaskForce(other), air, other},
+                        {AirTaskForce(nullptr), air, nullptr},
+                        {ofGone, air, nullptr}};
+  for (const Case& c : cases) {
+    const uint32_t of = c.taskForce.GetUnitId().id, held = c.held->GetTypedId()->id;
+    SCOPED_TRACE(testing::Message() << of << " held " << held);
+    EXPECT_EQ(c.taskForce.GetUnit(), c.unit);
+    EXPECT_EQ(c.taskForce.GetUnit(*c.held), c.unit);
   }
 }
 

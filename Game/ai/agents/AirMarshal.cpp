@@ -126,7 +126,8 @@ void AirMarshal::NotifyTick(int) {
   }
   // Deploying gives no orders: the country's list is as it was.
   if (anyAir) Replan();
-  AILog("AirMarshal::NotifyTick for %s used %d ticks.", country->GetName(), 0);
+  // Every marshal's every hour: the line is made only for a listener.
+  if (IsAILogHeard()) AILog("AirMarshal::NotifyTick for %s used %d ticks.", country->GetName(), 0);
   ScheduleTickHours(1, 0);
 }
 
@@ -188,7 +189,7 @@ bool AirMarshal::IsReplanDue(const GameDate& date, uint32_t unitId, int32_t inte
   return hours % static_cast<uint32_t>(interval) == 0;
 }
 
-bool AirMarshal::IsReplanDue(const GameDate& date, const AirUnit& unit) {
+bool AirMarshal::IsReplanDue(const GameDate& date, AirUnit& unit) {
   const uint32_t unitId = unit.GetTypedId()->id;
   AirPlan* plan = PlanOf(unit.GetCurrentPlan());
   if (!plan) return IsReplanDue(date, unitId, kDefaultInterval);
@@ -197,7 +198,7 @@ bool AirMarshal::IsReplanDue(const GameDate& date, const AirUnit& unit) {
   // most hours both give the same answer and the plan's worth is not needed.
   const bool usualDue = IsReplanDue(date, unitId, usual);
   if (usualDue == IsReplanDue(date, unitId, kWeakInterval)) {
-    plan->SkipEvaluate();
+    plan->SkipEvaluate(unit);
     return usualDue;
   }
   return IsReplanDue(date, unitId, plan->Evaluate() < 10.0f ? kWeakInterval : usual);

@@ -130,7 +130,7 @@ class AirMarshal : public CAIMinister {
   static bool IsReplanDue(const GameDate& date, uint32_t unitId, int32_t interval);
   // The same by the unit's plan, as IsReplanDue(date, id, GetReplanInterval(unit)); the plan
   // is valued only on the hours its worth decides, else passed over (SkipEvaluate).
-  static bool IsReplanDue(const GameDate& date, const AirUnit& unit);
+  static bool IsReplanDue(const GameDate& date, AirUnit& unit);
   bool IsFirstTick() const { return firstTick != 0; }
 
  private:

@@ -168,6 +168,14 @@ AirUnit* AirTaskForce::GetUnit() const {
   return unit ? unit->AsAirUnit() : nullptr;
 }
 
+AirUnit* AirTaskForce::GetUnit(AirUnit& held) const {
+  if (unitId.IsNull()) return nullptr;
+  RegisteredObject* found = FindObject(unitId);
+  if (found == static_cast<RegisteredObject*>(&held)) return &held;
+  auto* unit = dynamic_cast<Unit*>(found);
+  return unit ? unit->AsAirUnit() : nullptr;
+}
+
 const AirTaskForceType* AirTaskForce::GetType() {
   if (typeFound) return type;
   AirUnit* unit = GetUnit();

@@ -86,6 +86,9 @@ class AirTaskForce : public TaskForceBase {
 
   // Null when the unit no longer exists.
   AirUnit* GetUnit() const;
+  // The same for a caller holding a live air unit: when the id finds that very unit, it is the
+  // answer without asking the object's type.
+  AirUnit* GetUnit(AirUnit& held) const;
   const TypedId& GetUnitId() const { return unitId; }
   // The planned task force of its first wing when that matches the unit, else the type the
   // air marshal of the unit's commanding agent finds; null when neither gives one.

@@ -1,6 +1,7 @@
 #include "ai/plans/AirMissionPlan.h"
 
 #include <array>
+#include <optional>
 
 #include "ai/plans/AirPlanRules.h"
 #include "core/Log.h"
@@ -83,12 +84,22 @@ float AirMissionPlan::EvaluateWith(const BaseTerms& terms) {
   const ProvinceCombatStats* stats = TheGlobals ? TheGlobals->GetProvinceCombatStats() : nullptr;
   // The unit's values are made once an hour: the same for every sample.
   const CombatValue* unitValue = unit ? &unit->GetCombatStats() : nullptr;
+  const int province = static_cast<int>(target->GetId());
+  // A province without snapshots takes no draw to sample: every sample of it is the same pair,
+  // made once and handed to each valuation as a copy of its own.
+  const bool sameEverySample = samples > 1 && (!stats || stats->GetSampleDraws(province) == 0);
+  std::optional<CombatValuePair> made;
   float sum = 0.0f;
   for (int32_t i = 0; i < samples; ++i) {
-    CombatValuePair pair = stats ? stats->Sample(static_cast<int>(target->GetId()), country)
-                                 : CombatValuePair(country);
+    if (supremacy && made) {
+      CombatValuePair pair = *made;
+      sum += ValueTarget(pair.friendly, pair.enemy, target);
+      continue;
+    }
+    CombatValuePair pair = stats ? stats->Sample(province, country) : CombatValuePair(country);
     if (supremacy) {
       if (unitValue) pair.AddByRelation(*unitValue);
+      if (sameEverySample) made = pair;
       sum += ValueTarget(pair.friendly, pair.enemy, target);
     } else {
       CombatValue own = unitValue ? *unitValue : CombatValue();
@@ -98,7 +109,7 @@ float AirMissionPlan::EvaluateWith(const BaseTerms& terms) {
   return AirPlanRules::GetMissionValue(sum, samples, terms.planLoad, terms.proximity);
 }
 
-void AirMissionPlan::SkipEvaluate() {
+void AirMissionPlan::SkipEvaluate(AirUnit& holder) {
   if (!target) return;
   const int32_t valueDraws = GetValueTargetDraws();
   if (valueDraws < 0 || !country) {
@@ -107,7 +118,7 @@ void AirMissionPlan::SkipEvaluate() {
   }
   const int32_t samples = SampleCount();
   // The unit's values are made once an hour, by whoever asks first.
-  if (AirUnit* unit = taskForce.GetUnit()) unit->GetCombatStats();
+  if (AirUnit* unit = taskForce.GetUnit(holder)) unit->GetCombatStats();
   const ProvinceCombatStats* stats = TheGlobals ? TheGlobals->GetProvinceCombatStats() : nullptr;
   const uint64_t sampleDraws = stats ? stats->GetSampleDraws(static_cast<int>(target->GetId())) : 0;
   platform::GameRandom().Discard(static_cast<uint64_t>(samples) *

@@ -36,7 +36,7 @@ class AirMissionPlan : public AirPlan {
   float EvaluateWith(const BaseTerms& terms);
   // The draws of the samples are skipped in one step; a kind whose draws are not known is
   // valued.
-  void SkipEvaluate() override;
+  void SkipEvaluate(AirUnit& holder) override;
   void LogValue() override;
   void SetTarget(const AirTaskForce& record, AirBase* base, Province* province);
   // The country's worth of the mission against the province; higher is better.

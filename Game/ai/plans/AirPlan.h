@@ -24,8 +24,11 @@ class AirPlan : public CAIPlan {
   virtual float Evaluate() = 0;
   // Leaves the game as Evaluate does without working out the value: the same numbers taken
   // from the game's generator, the same hourly values made. For a caller whose choice the
-  // value cannot change this hour.
-  virtual void SkipEvaluate() { Evaluate(); }
+  // value cannot change this hour. `holder` is the live unit whose plan this is.
+  virtual void SkipEvaluate(AirUnit& holder) {
+    (void)holder;
+    Evaluate();
+  }
   // The plan's value in the AI log, which writes nothing.
   virtual void LogValue() {}
   virtual void SetTaskForce(const AirTaskForce& taskForce, AirBase* base);
