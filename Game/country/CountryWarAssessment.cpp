@@ -135,6 +135,29 @@ void FillOwnSide(const Country& c, OwnWarSide& side, const std::vector<uint32_t>
   side.known = true;
 }
 
+// Whether a peace treaty binds the country and the target, as FindTreatyBetween finds it: with
+// a kept side, from the bits of the country's treaties gathered on its first question.
+bool InPeaceTreaty(const Country& c, uint32_t target, OwnWarSide* side) {
+  if (!side) return FindTreatyBetween(c.GetIndex(), target, Treaty::kPeace) != nullptr;
+  const uint32_t own = c.GetIndex();
+  if (!side->peacesKnown || side->peacesCountry != own) {
+    std::fill(std::begin(side->inPeaceWithOwn), std::end(side->inPeaceWithOwn), 0);
+    const auto mark = [side](uint32_t k) {
+      if (k < OwnWarSide::kCountries) side->inPeaceWithOwn[k / 64] |= uint64_t{1} << k % 64;
+    };
+    if (const List<Treaty*>* list = GetTreatyList())
+      for (const ListNode<Treaty*>* n = list->GetHead(); n; n = n->next) {
+        const Treaty* t = n->deleted ? nullptr : n->value;
+        if (!t || t->type != Treaty::kPeace) continue;
+        if (t->first == own) mark(t->second);
+        if (t->second == own) mark(t->first);
+      }
+    side->peacesCountry = own;
+    side->peacesKnown = true;
+  }
+  return target < OwnWarSide::kCountries && ((side->inPeaceWithOwn[target / 64] >> target % 64) & 1);
+}
+
 // SideStrengthOf(c, true, &t) and SideStrengthOf(t, false, &c), adding the same strengths in
 // the same order. The own side adds only the target's enemies, already gathered; the target's
 // side reads of each country only its record of the target (which the enemies' walk has just
@@ -306,8 +329,7 @@ std::vector<uint32_t> GuaranteedCountryIndices(const Country& c, const std::vect
 float WarDesireWhenDeclarable(const Country& c, uint32_t target, const std::vector<uint32_t>* existing,
                               const std::vector<uint32_t>* guaranteed, OwnWarSide* side) {
   const Country* t = GetCountryByIndex(static_cast<int32_t>(target));
-  if (!t || t->GetMasterIndex() != 0 || !HasLandDivisions(c) || FindTreatyBetween(c.GetIndex(), target, 2))
-    return -1.0f;
+  if (!t || t->GetMasterIndex() != 0 || !HasLandDivisions(c) || InPeaceTreaty(c, target, side)) return -1.0f;
   const AIPreferences* prefs = c.ai_preferences;
   float s = -static_cast<float>(platform::GameRand() % 60 + 50) - 0.5f * c.relations.Get(target).GetValue();
   if (s > 0.0f && t->IsAtWar()) s += 10.0f;
