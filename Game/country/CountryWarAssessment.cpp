@@ -92,17 +92,30 @@ bool AtWarWithTarget(const Country& other, uint32_t target) {
   return IsAtWarRecord(other, target);
 }
 
-// The countries of index 1 to 282 at war with the target, ascending, as the table holds them.
-// Each country's record of the target sits at the same place in its table, and a record not at
-// war settles all but the rebels at once: the loop reads that byte alone for most countries.
-size_t CollectEnemies(uint32_t target, const std::vector<uint32_t>* existing, uint32_t* out) {
-  size_t count = 0;
+// What the walk over the records of the target of the countries of index 1 to 282 finds: those
+// at war with it, ascending, as the table holds them; as bits, the countries it met and those
+// whose record dates a guarantee of the target within five years. Each country's record of the
+// target sits at the same place in its table, and a record not at war settles all but the rebels
+// at once: the loop reads that record alone for most countries.
+struct TargetRecords {
+  static constexpr size_t kWords = (OwnWarSide::kCountries + 63) / 64;
+  uint32_t enemies[282];
+  size_t enemyCount = 0;
+  uint64_t met[kWords] = {};
+  uint64_t guarantors[kWords] = {};
+};
+
+void CollectEnemies(uint32_t target, const std::vector<uint32_t>* existing, TargetRecords& out) {
   const uint32_t slot = target % RelationTable::kCount;
   const bool rebelTarget = target == kRebelCountry;
-  const auto visit = [&count, out, slot, rebelTarget, target](uint32_t k, const Country& other) {
+  const int64_t now = GetGameDate().ToHours();
+  const auto visit = [&out, slot, rebelTarget, target, now](uint32_t k, const Country& other) {
     const Relation& r = other.relations.records[slot];
+    const uint64_t bit = uint64_t{1} << k % 64;
+    out.met[k / 64] |= bit;
+    if (WithinFiveYearsOf(r.date, now)) out.guarantors[k / 64] |= bit;
     if ((r.war && !r.warOverride) || rebelTarget || other.GetIndex() == kRebelCountry) {
-      if (IsAtWarRecord(other, target)) out[count++] = k;
+      if (IsAtWarRecord(other, target)) out.enemies[out.enemyCount++] = k;
     }
   };
   if (existing) {
@@ -113,7 +126,6 @@ size_t CollectEnemies(uint32_t target, const std::vector<uint32_t>* existing, ui
     for (uint32_t k = 1; k <= 282; ++k)
       if (const Country* other = CountryTable[k]) visit(k, *other);
   }
-  return count;
 }
 
 // The first or the last country of the table, when it exists.
@@ -135,12 +147,36 @@ void FillOwnSide(const Country& c, OwnWarSide& side, const std::vector<uint32_t>
   side.known = true;
 }
 
+// Whether a peace treaty binds the country and the target, as FindTreatyBetween finds it: with
+// a kept side, from the bits of the country's treaties gathered on its first question.
+bool InPeaceTreaty(const Country& c, uint32_t target, OwnWarSide* side) {
+  if (!side) return FindTreatyBetween(c.GetIndex(), target, Treaty::kPeace) != nullptr;
+  const uint32_t own = c.GetIndex();
+  if (!side->peacesKnown || side->peacesCountry != own) {
+    std::fill(std::begin(side->inPeaceWithOwn), std::end(side->inPeaceWithOwn), 0);
+    const auto mark = [side](uint32_t k) {
+      if (k < OwnWarSide::kCountries) side->inPeaceWithOwn[k / 64] |= uint64_t{1} << k % 64;
+    };
+    if (const List<Treaty*>* list = GetTreatyList())
+      for (const ListNode<Treaty*>* n = list->GetHead(); n; n = n->next) {
+        const Treaty* t = n->deleted ? nullptr : n->value;
+        if (!t || t->type != Treaty::kPeace) continue;
+        if (t->first == own) mark(t->second);
+        if (t->second == own) mark(t->first);
+      }
+    side->peacesCountry = own;
+    side->peacesKnown = true;
+  }
+  return target < OwnWarSide::kCountries && ((side->inPeaceWithOwn[target / 64] >> target % 64) & 1);
+}
+
 // SideStrengthOf(c, true, &t) and SideStrengthOf(t, false, &c), adding the same strengths in
 // the same order. The own side adds only the target's enemies, already gathered; the target's
-// side reads of each country only its record of the target (which the enemies' walk has just
-// read) and whether it fights the country, and asks the target's alliance of those that count.
+// side adds, by ascending index, the guarantors the enemies' walk marked and the countries it met
+// that fight the country (the two ends of the table, which the walk leaves out, are asked here),
+// and asks the target's alliance of those that count.
 WarSides WeighSides(const Country& c, const Country& t, OwnWarSide& side,
-                    const std::vector<uint32_t>* existing, const uint32_t* enemies, size_t enemyCount) {
+                    const std::vector<uint32_t>* existing, const TargetRecords& records) {
   if (!side.known || side.country != c.GetIndex()) FillOwnSide(c, side, existing);
   WarSides out;
   out.own = side.allianceStrength;
@@ -150,22 +186,33 @@ WarSides WeighSides(const Country& c, const Country& t, OwnWarSide& side,
     out.own += other.GetStrength();
   };
   const uint32_t last = static_cast<uint32_t>(kCountryCount) - 1;
-  if (const Country* first = EndCountry(existing, 0); first && IsAtWarRecord(*first, target))
-    addFoe(0, *first);
-  for (size_t e = 0; e < enemyCount; ++e) addFoe(enemies[e], *CountryTable[enemies[e]]);
-  if (const Country* rebels = EndCountry(existing, last); rebels && IsAtWarRecord(*rebels, target))
-    addFoe(last, *rebels);
+  const Country* first = EndCountry(existing, 0);
+  const Country* rebels = EndCountry(existing, last);
+  if (first && IsAtWarRecord(*first, target)) addFoe(0, *first);
+  for (size_t e = 0; e < records.enemyCount; ++e)
+    addFoe(records.enemies[e], *CountryTable[records.enemies[e]]);
+  if (rebels && IsAtWarRecord(*rebels, target)) addFoe(last, *rebels);
 
   out.target = AllianceStrength(t);
   const int64_t now = GetGameDate().ToHours();
   const uint32_t slot = target % RelationTable::kCount;
-  ForEachExisting(existing, 0, last, [&](uint32_t k, const Country& other) {
+  const auto addSide = [&](uint32_t k, const Country& other, bool guarantor) {
     if (&other == &t) return;
-    const bool guarantor = WithinFiveYearsOf(other.relations.records[slot].date, now);
     if (!guarantor && !((side.atWarWithOwn[k / 64] >> k % 64) & 1)) return;
     if (t.IsAlliedWith(k)) return;
     out.target += guarantor ? AllianceStrength(other) : other.GetStrength();
-  });
+  };
+  const auto endGuarantor = [&](const Country& other) {
+    return WithinFiveYearsOf(other.relations.records[slot].date, now);
+  };
+  if (first) addSide(0, *first, endGuarantor(*first));
+  for (size_t w = 0; w < TargetRecords::kWords; ++w)
+    for (uint64_t bits = records.guarantors[w] | (side.atWarWithOwn[w] & records.met[w]); bits;
+         bits &= bits - 1) {
+      const uint32_t k = static_cast<uint32_t>(w * 64 + static_cast<size_t>(__builtin_ctzll(bits)));
+      addSide(k, *CountryTable[k], (records.guarantors[w] >> k % 64) & 1);
+    }
+  if (rebels) addSide(last, *rebels, endGuarantor(*rebels));
   return out;
 }
 
@@ -173,9 +220,9 @@ WarSides WeighSides(const Country& c, const Country& t, OwnWarSide& side,
 
 WarSides WarSidesOf(const Country& c, const Country& target, OwnWarSide& side,
                     const std::vector<uint32_t>* existing) {
-  uint32_t enemies[282];
-  const size_t enemyCount = CollectEnemies(target.GetIndex(), existing, enemies);
-  return WeighSides(c, target, side, existing, enemies, enemyCount);
+  TargetRecords records;
+  CollectEnemies(target.GetIndex(), existing, records);
+  return WeighSides(c, target, side, existing, records);
 }
 
 void Country::UpdateMilitaryStrength() {
@@ -306,8 +353,7 @@ std::vector<uint32_t> GuaranteedCountryIndices(const Country& c, const std::vect
 float WarDesireWhenDeclarable(const Country& c, uint32_t target, const std::vector<uint32_t>* existing,
                               const std::vector<uint32_t>* guaranteed, OwnWarSide* side) {
   const Country* t = GetCountryByIndex(static_cast<int32_t>(target));
-  if (!t || t->GetMasterIndex() != 0 || !HasLandDivisions(c) || FindTreatyBetween(c.GetIndex(), target, 2))
-    return -1.0f;
+  if (!t || t->GetMasterIndex() != 0 || !HasLandDivisions(c) || InPeaceTreaty(c, target, side)) return -1.0f;
   const AIPreferences* prefs = c.ai_preferences;
   float s = -static_cast<float>(platform::GameRand() % 60 + 50) - 0.5f * c.relations.Get(target).GetValue();
   if (s > 0.0f && t->IsAtWar()) s += 10.0f;
@@ -342,10 +388,10 @@ float WarDesireWhenDeclarable(const Country& c, uint32_t target, const std::vect
       }
     if (!mayDefend) return -1.0f;
   }
-  uint32_t enemies[282];
-  const size_t enemyCount = CollectEnemies(target, existing, enemies);
-  for (size_t e = 0; e < enemyCount; ++e) {
-    const uint32_t k = enemies[e];
+  TargetRecords records;
+  CollectEnemies(target, existing, records);
+  for (size_t e = 0; e < records.enemyCount; ++e) {
+    const uint32_t k = records.enemies[e];
     const Country* other = CountryTable[k];
     if (c.IsAtWarWith(k)) joined = true;
     const War* war = other->relations.FindWarWith(target);
@@ -373,7 +419,7 @@ float WarDesireWhenDeclarable(const Country& c, uint32_t target, const std::vect
     if (warPref < 1 || joined) return -1.0f;
   }
   OwnWarSide ownSide;
-  const WarSides sides = WeighSides(c, *t, side ? *side : ownSide, existing, enemies, enemyCount);
+  const WarSides sides = WeighSides(c, *t, side ? *side : ownSide, existing, records);
   const float mine = sides.own;
   const float q = sides.target / (mine > 0.0f ? mine : 0.1f);
   if (c.IsDemocratic()) {

@@ -26,13 +26,23 @@ std::vector<uint32_t> GuaranteedCountryIndices(const Country& c, const std::vect
 // What every war wish of one country reads of all the others about the country itself: its
 // alliance's strength and who is at war with it. It is the same for every target while no
 // war, alliance or strength changes, as within a foreign minister's round, so the first wish
-// that weighs the two sides fills it and the others read it; clear known to read afresh.
+// that weighs the two sides fills it and the others read it; Forget() reads all afresh.
 struct OwnWarSide {
   static constexpr uint32_t kCountries = 284;
   bool known = false;
   uint32_t country = 0;
   float allianceStrength = 0.0f;
   uint64_t atWarWithOwn[(kCountries + 63) / 64] = {};
+  // The countries a peace treaty binds to the country, read from the treaty list by the first
+  // wish that asks (most wishes ask, few weigh the sides). Kept only while no treaty is made or
+  // ends, as within a round.
+  bool peacesKnown = false;
+  uint32_t peacesCountry = 0;
+  uint64_t inPeaceWithOwn[(kCountries + 63) / 64] = {};
+  void Forget() {
+    known = false;
+    peacesKnown = false;
+  }
 };
 
 // The two strengths a war wish weighs, as SideStrengthOf gives them: the country's side against

@@ -420,6 +420,77 @@ TEST_F(CountryEvaluation, TheSidesAWarWishWeighsAreThePlainSideStrengths) {
   for (Country* k : {c, x, &d}) k->SetAlliance(nullptr);
 }
 
+// A side kept for a round answers whether a peace treaty binds its country to the target as the
+// treaty list does: in either order, of that type only, never a removed one, read afresh for
+// another asker and after Forget.
+TEST_F(CountryEvaluation, AKeptSideKnowsThePeaceTreatiesTheListHolds) {
+  GiveArmy(*c);
+  GiveArmy(*x);
+  Country& d = MakeCountry(8);
+  Country& e = MakeCountry(9);
+  Land(6, &d);
+  Land(7, &e);
+  d.capital = 6;
+  e.capital = 7;
+  GiveArmy(d);
+  struct Made {
+    uint32_t type, first, second;
+    bool removed;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Made> treaties;
+  };
+  const Case cases[] = {
+      {"none", {}},
+      {"5 and 7 at peace", {{Treaty::kPeace, 5, 7, false}}},
+      {"7 and 5 at peace", {{Treaty::kPeace, 7, 5, false}}},
+      {"a trade and a pact", {{Treaty::kTrade, 5, 7, false}, {Treaty::kNonAggression, 6, 8, false}}},
+      {"a peace removed", {{Treaty::kPeace, 5, 7, true}, {Treaty::kPeace, 9, 8, false}}},
+      {"many",
+       {{Treaty::kPeace, 6, 5, false},
+        {Treaty::kTrade, 8, 9, false},
+        {Treaty::kPeace, 7, 6, false},
+        {Treaty::kPeace, 8, 5, false},
+        {Treaty::kPeace, 9, 6, false}}},
+  };
+  int ruledOut = 0;
+  OwnWarSide kept;
+  for (const Case& k : cases) {
+    DeleteAllTreaties();
+    for (const Made& m : k.treaties) {
+      auto* t = new Treaty(kNullId);
+      t->Init(m.type);
+      t->first = m.first;
+      t->second = m.second;
+      AddTreaty(t);
+      if (m.removed) RemoveTreaty(t);
+    }
+    kept.Forget();
+    for (Country* asker : {c, x, &d, c})
+      for (uint32_t target : {5u, 6u, 7u, 8u, 9u}) {
+        if (target == asker->GetIndex()) continue;
+        SCOPED_TRACE(std::string(k.what) + " " + std::to_string(asker->GetIndex()) + " on " +
+                     std::to_string(target));
+        platform::GameSrand(7);
+        const float plain = asker->GetWarDesire(target);
+        const int plainNext = platform::GameRand();
+        platform::GameSrand(7);
+        const bool declarable = asker->CanDeclareWarOn(target, false);
+        const float read =
+            declarable ? WarDesireWhenDeclarable(*asker, target, nullptr, nullptr, &kept) : -1.0f;
+        EXPECT_EQ(platform::GameRand(), plainNext);
+        EXPECT_EQ(std::memcmp(&plain, &read, sizeof plain), 0) << plain << " " << read;
+        if (FindTreatyBetween(asker->GetIndex(), target, Treaty::kPeace)) {
+          EXPECT_EQ(read, -1.0f);
+          ruledOut += declarable;
+        }
+      }
+  }
+  EXPECT_GT(ruledOut, 3) << "peace treaties rule out wars that could be declared";
+  DeleteAllTreaties();
+}
+
 TEST_F(CountryEvaluation, RebelsNeverAlly) {
   ConsoleSwitches.acceptAll = 1;
   auto& rebels = MakeCountry(kRebelCountry);

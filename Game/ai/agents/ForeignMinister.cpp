@@ -163,7 +163,7 @@ ForeignMinister::DecisionRound::DecisionRound(ForeignMinister& minister) : owner
   owner.roundDivisionsKnown = false;
   owner.ownKnown = false;
   owner.aboutKnown = false;
-  owner.roundOwnSide.known = false;
+  owner.roundOwnSide.Forget();
 }
 
 ForeignMinister::DecisionRound::~DecisionRound() {
