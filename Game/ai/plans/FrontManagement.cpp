@@ -137,7 +137,7 @@ void Front::Manage() {
   Panic(ownDivisions);
 
   std::vector<LandUnit*> live;
-  const auto refresh = [&] {
+  const auto refresh = [&] [[gnu::noinline]] () {
     live.clear();
     for (const TypedId& id : free)
       if (auto* army = dynamic_cast<LandUnit*>(UnitById(id)); army && Alive(army) && armies.Contains(army))
@@ -295,6 +295,10 @@ void Front::Panic(int32_t ownDivisions) {
     panicDelay = 0;
     return;
   }
+  CallForHelp(ownDivisions);
+}
+
+void Front::CallForHelp(int32_t ownDivisions) {
   const int32_t n = PanicRequest(ownDivisions, GetProvinceCount());
   if (panicDelay < 1 && !facesHuman) {
     ++panicDelay;

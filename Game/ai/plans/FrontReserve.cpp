@@ -169,19 +169,8 @@ void Front::ManageReserves() {
     if (!source) break;
     const int32_t have = reserveDivisions();
     if (Divisions(source) > target - have && Divisions(source) > 1 && source->GetController() == country &&
-        MostDisorganisedDivision(*source)) {
-      const TypedId fresh = CreateArmy(source->location, source->GetController());
-      auto* split = dynamic_cast<LandUnit*>(UnitById(fresh));
-      if (split) {
-        while (Divisions(source) > 1 && Divisions(split) + have + 1 <= target) {
-          Division* d = MostDisorganisedDivision(*source);
-          if (!d || PostAddDivision(*country->GetTypedId(), fresh, d) == 0 || Divisions(split) == 0) break;
-        }
-        AILog("Split off unit: %s (id %d) (%d divs)", split->GetName() ? split->GetName() : "",
-              static_cast<int>(fresh.id), Divisions(split));
-        source = split;
-      }
-    }
+        MostDisorganisedDivision(*source))
+      source = SplitForReserve(source, target - have);
     if (source->mission.type != MISSION_NONE) source->mission.IssueNoMission(source);
     if (UnitById(*source->GetTypedId()) != source) break;
     reservedArmyIds.AddTail(*source->GetTypedId());
@@ -237,6 +226,19 @@ void Front::ManageReserves() {
     HaltUnit(army);
     if (UnitById(id) == army) OrderUnitMove(army, GetProvince(to), 0);
   }
+}
+
+LandUnit* Front::SplitForReserve(LandUnit* source, int32_t wanted) {
+  const TypedId fresh = CreateArmy(source->location, source->GetController());
+  auto* split = dynamic_cast<LandUnit*>(UnitById(fresh));
+  if (!split) return source;
+  while (Divisions(source) > 1 && Divisions(split) + 1 <= wanted) {
+    Division* d = MostDisorganisedDivision(*source);
+    if (!d || PostAddDivision(*country->GetTypedId(), fresh, d) == 0 || Divisions(split) == 0) break;
+  }
+  AILog("Split off unit: %s (id %d) (%d divs)", split->GetName() ? split->GetName() : "",
+        static_cast<int>(fresh.id), Divisions(split));
+  return split;
 }
 
 bool Front::CanMerge(const Unit& a, const Unit& b) {
