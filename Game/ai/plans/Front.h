@@ -13,6 +13,7 @@
 
 class Area;
 class Country;
+class Division;
 class FrontPrefs;
 class FrontProvince;
 class FrontSector;
@@ -243,6 +244,11 @@ class Front : public CAIPlan {
     std::vector<Unit*> underWay;
   };
   AttackRoom attackRoom;
+  // Room the management and battle passes keep between ticks, one list per use.
+  std::vector<TypedId> freeScratch, reserveScratch, mergeIdsScratch;
+  std::vector<Division*> divisionScratch;
+  std::vector<LandUnit*> liveScratch, heldScratch;
+  std::vector<FrontProvince*> measuredScratch, enemyBattleScratch, defendedScratch;
   // The enemy records of the last pass, owned: each pass makes its records afresh from these.
   std::vector<FrontProvince*> spareEnemyRecords;
   FrontProvince* NewEnemyRecord(uint32_t provinceId);

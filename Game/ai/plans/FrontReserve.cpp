@@ -136,11 +136,13 @@ void Front::ManageReserves() {
   garrison::ForEachLive(armies, [&](LandUnit* army) { frontDivisions += Divisions(army); });
   const int32_t target =
       static_cast<int32_t>(std::lrint(static_cast<float>(frontDivisions) * Prefs().reserve_prop));
-  std::vector<TypedId> reserve;
+  std::vector<TypedId>& reserve = reserveScratch;
+  reserve.clear();
   for (const ListNode<TypedId>* n = reservedArmyIds.GetHead(); n; n = n->next)
     if (!n->deleted) reserve.push_back(n->value);
   reservedArmyIds.RemoveAll();
-  std::vector<LandUnit*> held;
+  std::vector<LandUnit*>& held = heldScratch;
+  held.clear();
   for (const TypedId& id : reserve)
     if (auto* army = dynamic_cast<LandUnit*>(UnitById(id)); army && armies.Contains(army)) {
       held.push_back(army);
@@ -282,7 +284,8 @@ bool Front::MergeArmies(FrontProvince& record) {
     ++armyCount;
     return true;
   };
-  std::vector<TypedId> ids;
+  std::vector<TypedId>& ids = mergeIdsScratch;
+  ids.clear();
   garrison::ForEachLive(record.defenders, [&](Unit* u) { ids.push_back(*u->GetTypedId()); });
   for (const TypedId& unitId : ids) {
     Unit* u = UnitById(unitId);
@@ -290,7 +293,7 @@ bool Front::MergeArmies(FrontProvince& record) {
     // Badly disorganised divisions go to recover on their own.
     for (bool moved = true; moved && Divisions(u) > 1;) {
       moved = false;
-      for (Division* d : Snapshot(u->divisions)) {
+      for (Division* d : SnapshotInto(u->divisions, divisionScratch)) {
         if (Divisions(u) <= 1) break;
         if (OrganisationDeficit(*d) - AverageOrganisationDeficit(*u) <= 30.0f) continue;
         if (!splitOff(*u, d)) break;
