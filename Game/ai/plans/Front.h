@@ -187,7 +187,7 @@ class Front : public CAIPlan {
   void Panic(int32_t ownDivisions);
   // Past the panic's threshold: after a delay, asks the King for divisions, to be sent to the
   // province with the most infrastructure.
-  [[gnu::cold, gnu::noinline]] void CallForHelp(int32_t ownDivisions);
+  [[gnu::noinline]] void CallForHelp(int32_t ownDivisions);
   void OrderFreeArmy(LandUnit* army);
   void GuardCapital(const std::vector<LandUnit*>& free, int32_t poolDivisions);
   void Distribute(const std::vector<LandUnit*>& free, std::vector<TypedId>& freeIds, int32_t poolDivisions,
