@@ -480,8 +480,8 @@ void Front::CollectAttackers(FrontSector& record, bool halt, std::vector<uint32_
 void Front::ManageBattles() {
   if (!country || country->IsUnderPlayerMilitaryControl()) return;
   const TickAnswers answers(*this);
-  for (FrontProvince* record : Snapshot(enemyProvinces)) ManageEnemyBattle(*record);
-  for (FrontProvince* record : Snapshot(provinces)) DefendProvince(*record);
+  for (FrontProvince* record : SnapshotInto(enemyProvinces, enemyBattleScratch)) ManageEnemyBattle(*record);
+  for (FrontProvince* record : SnapshotInto(provinces, defendedScratch)) DefendProvince(*record);
   // What the defence lent to neighbours' lists does not outlive the pass.
   garrison::ForEachLive(provinces, [](FrontProvince* record) { record->attackers.RemoveAll(); });
 }

@@ -4,6 +4,7 @@
 // ticks every one or two game hours under the King; every order it gives is an event.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ai/agents/CAIPlan.h"
@@ -12,6 +13,7 @@
 
 class Area;
 class Country;
+class Division;
 class FrontPrefs;
 class FrontProvince;
 class FrontSector;
@@ -183,12 +185,18 @@ class Front : public CAIPlan {
   // Management steps.
   void MeasureProvince(FrontProvince& record, float& sumThreat, float& sumEffectiveThreat, float& sumValue);
   void Panic(int32_t ownDivisions);
+  // Past the panic's threshold: after a delay, asks the King for divisions, to be sent to the
+  // province with the most infrastructure.
+  [[gnu::noinline]] void CallForHelp(int32_t ownDivisions);
   void OrderFreeArmy(LandUnit* army);
   void GuardCapital(const std::vector<LandUnit*>& free, int32_t poolDivisions);
   void Distribute(const std::vector<LandUnit*>& free, std::vector<TypedId>& freeIds, int32_t poolDivisions,
                   float sumThreat, float sumEffectiveThreat, float sumValue);
   void DecideHoldLine(const std::vector<LandUnit*>& free);
   int32_t& RearHQCount(uint32_t provinceId);
+  // A new army in the source's province takes the source's most disorganised divisions while it
+  // holds fewer than wanted and the source keeps one; the new army, else the source.
+  [[gnu::cold, gnu::noinline]] LandUnit* SplitForReserve(LandUnit* source, int32_t wanted);
   bool FacesEnemy(uint32_t provinceId) const;
   // A table by province id shared by every front: each use takes a round of its own, and an
   // entry belongs to the round whose number it holds (for the frontline answers, twice the
@@ -226,6 +234,21 @@ class Front : public CAIPlan {
   std::vector<Unit*> unitScratch;
   std::vector<uint32_t> rearScratch, rearCopy;
   std::vector<int32_t> rearLineScores;
+  // Room the attack phase keeps between ticks: the lists it fills every tick. Nothing the phase
+  // calls ticks a front, so it is never re-entered while one is in use.
+  struct AttackRoom {
+    std::vector<uint32_t> flanking, locations;
+    std::vector<FrontProvince*> candidates, launch;
+    std::vector<std::pair<FrontProvince*, Country*>> weighed;
+    std::vector<std::pair<uint32_t, TypedId>> onMission;
+    std::vector<Unit*> underWay;
+  };
+  AttackRoom attackRoom;
+  // Room the management and battle passes keep between ticks, one list per use.
+  std::vector<TypedId> freeScratch, reserveScratch, mergeIdsScratch;
+  std::vector<Division*> divisionScratch;
+  std::vector<LandUnit*> liveScratch, heldScratch;
+  std::vector<FrontProvince*> measuredScratch, enemyBattleScratch, defendedScratch;
   // The enemy records of the last pass, owned: each pass makes its records afresh from these.
   std::vector<FrontProvince*> spareEnemyRecords;
   FrontProvince* NewEnemyRecord(uint32_t provinceId);

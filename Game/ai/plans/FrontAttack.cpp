@@ -58,9 +58,10 @@ void Front::SetTargets(const std::vector<uint32_t>& ids, bool clear) {
   const auto add = [&](uint32_t id) {
     if (!battleProvinces.Contains(id)) battleProvinces.AddTail(id);
   };
+  // Read only: the armies' list stays as it is.
   if (ids.empty())
-    for (LandUnit* army : Snapshot(armies)) {
-      if (!Alive(army) || !army->IsInCombat()) continue;
+    garrison::ForEachLive(armies, [&](LandUnit* army) {
+      if (!Alive(army) || !army->IsInCombat()) return;
       for (const ListNode<TypedId>* b = army->battles.GetHead(); b; b = b->next) {
         const auto* battle = b->deleted ? nullptr : dynamic_cast<Combat*>(FindObject(b->value));
         if (!battle || !battle->attacker || !battle->defender) continue;
@@ -69,7 +70,7 @@ void Front::SetTargets(const std::vector<uint32_t>& ids, bool clear) {
           if (u->location > 0) add(u->location);
         });
       }
-    }
+    });
   for (uint32_t id : ids) add(id);
 }
 
@@ -96,6 +97,7 @@ int Front::PlanAttacks(int) {
   const FrontPrefs& prefs = Prefs();
   const uint32_t self = country->GetIndex();
   const GameDate today = GetGameDate();
+  AttackRoom& room = attackRoom;
 
   // Preparation.
   const Area* area = GetArea();
@@ -117,11 +119,11 @@ int Front::PlanAttacks(int) {
       break;
     }
 
-  // Enemy records: exposed, shared with another front.
-  for (FrontProvince* r : Snapshot(enemyProvinces)) {
+  // Enemy records: exposed, shared with another front. The walks below leave the list as it is.
+  garrison::ForEachLive(enemyProvinces, [&](FrontProvince* r) {
     const Province* p = GetProvince(r->GetProvinceId());
     const Country* c = p ? p->controller : nullptr;
-    if (!c) continue;
+    if (!c) return;
     int32_t held = 0;
     garrison::ForEachPassableNeighbour(p, [&](Province& n) {
       const Country* by = n.controller;
@@ -135,39 +137,41 @@ int Front::PlanAttacks(int) {
           r->sharedTarget = 1;
     });
     if (held < 2) r->exposed = 1;
-  }
+  });
 
   // The exposed enemy provinces in areas of more than three: a target beside one is flanked.
   // Nothing below changes which they are.
-  std::vector<uint32_t> flanking;
+  std::vector<uint32_t>& flanking = room.flanking;
+  flanking.clear();
   garrison::ForEachLive(enemyProvinces, [&](FrontProvince* e) {
     if (e->exposed && AreaSize(GetProvince(e->GetProvinceId())) > 3) flanking.push_back(e->GetProvinceId());
   });
 
   // Candidates, best first.
-  std::vector<FrontProvince*> candidates;
-  candidates.reserve(enemyProvinces.GetCount());
+  std::vector<FrontProvince*>& candidates = room.candidates;
+  candidates.clear();
   // The records weighed as targets and their controllers: each gets the enemy's armies on
   // their way to it counted among its defenders.
-  std::vector<std::pair<FrontProvince*, Country*>> weighed;
-  for (FrontProvince* r : Snapshot(enemyProvinces)) {
+  std::vector<std::pair<FrontProvince*, Country*>>& weighed = room.weighed;
+  weighed.clear();
+  garrison::ForEachLive(enemyProvinces, [&](FrontProvince* r) {
     const uint32_t pid = r->GetProvinceId();
     const Province* p = GetProvince(pid);
     Country* c = p ? p->controller : nullptr;
-    if (!c) continue;
+    if (!c) return;
     if (IsPassiveAgainst(c->GetIndex()) && !r->sharedTarget &&
         (!p->area_object || AreaSize(p) > 1 || !r->defenders.IsEmpty()))
-      continue;
+      return;
     weighed.emplace_back(r, c);
     if (!flanking.empty() && AnyPassableNeighbourId(p, [&](uint32_t id) { return Has(flanking, id); }))
       r->flankThreat = 1;
     const int32_t v = TargetValue(*p, *country, r->sharedTarget != 0, r->flankThreat != 0);
-    if (p->HasNoInfrastructure()) continue;
+    if (p->HasNoInfrastructure()) return;
     r->sortKey = v;
     auto at =
         std::find_if(candidates.begin(), candidates.end(), [&](FrontProvince* o) { return o->sortKey < v; });
     candidates.insert(at, r);
-  }
+  });
   // Each enemy's unit list is walked once for all its records, read only; a record gets its
   // reinforcements in the list's order, as a walk of its own would give them.
   for (size_t i = 0; i < weighed.size(); ++i) {
@@ -199,7 +203,8 @@ int Front::PlanAttacks(int) {
   // The country's units on a mission against a candidate, by id in the list's order. The orders
   // below aim only at the target being weighed and a new army has no mission, so no unit outside
   // these comes to be under way to a later target; each is tested in full when its turn comes.
-  std::vector<std::pair<uint32_t, TypedId>> onMission;
+  std::vector<std::pair<uint32_t, TypedId>>& onMission = room.onMission;
+  onMission.clear();
   garrison::ForEachLive(country->units, [&](Unit* u) {
     if (u->mission.type == MISSION_NONE) return;
     const uint32_t target = u->mission.target;
@@ -210,8 +215,9 @@ int Front::PlanAttacks(int) {
 
   // Each target's launch provinces and the origins of its attackers; the room is kept
   // from one target to the next.
-  std::vector<FrontProvince*> launch;
-  std::vector<uint32_t> locations;
+  std::vector<FrontProvince*>& launch = room.launch;
+  std::vector<uint32_t>& locations = room.locations;
+  std::vector<Unit*>& underWay = room.underWay;
   // The other candidates beside a launch province, asked anew for each army weighed.
   std::vector<FrontProvince*> beside;
   for (FrontProvince* r : candidates) {
@@ -249,7 +255,8 @@ int Front::PlanAttacks(int) {
       r->attackers.AddTail(u);
       if (!Has(locations, u->location)) locations.push_back(u->location);
     }
-    const std::vector<Unit*> underWay = Snapshot(r->attackers);
+    underWay.clear();
+    garrison::ForEachLive(r->attackers, [&](Unit* u) { underWay.push_back(u); });
     int32_t newOrigins = 0;
     const auto odds = [&] {
       const int32_t spread = static_cast<int32_t>(locations.size()) - 1 + newOrigins;
@@ -276,7 +283,8 @@ int Front::PlanAttacks(int) {
       return beside;
     };
     // How much of the army stays to hold its province: 0 all goes, 1 it stays whole.
-    const auto holdBack = [&](FrontProvince& f, LandUnit* army, const std::vector<Unit*>& takenHere) {
+    const auto holdBack = [&] [[gnu::noinline, gnu::cold]] (FrontProvince & f, LandUnit * army,
+                                                            const std::vector<Unit*>& takenHere) {
       const int32_t reckless = prefs.recklessness;
       if (reckless == 3) return 0;
       const uint32_t fid = f.GetProvinceId();
@@ -350,31 +358,34 @@ int Front::PlanAttacks(int) {
       }
       std::vector<Unit*> taken;
       bool inRange = false;
-      for (;;) {
-        List<Unit*> passOver;
-        for (Unit* u : used) passOver.AddTail(u);
-        for (Unit* u : splitOff) passOver.AddTail(u);
-        LandUnit* army = ChooseAttacker(*f, *r, passOver);
-        if (!army) break;
+      // An army found joins the attack; false when the assembly here stops.
+      const auto take = [&] [[gnu::noinline, gnu::cold]] (LandUnit * army) {
         if (!Has(locations, fid)) ++newOrigins;
         if (taken.empty()) inRange = army->IsInHQRange();
         limit = std::max(limit, leaderLimit(army));
         const TypedId id = *army->GetTypedId();
         const int stays = holdBack(*f, army, taken);
-        if (UnitById(id) != army) break;
+        if (UnitById(id) != army) return false;
         r->attackers.AddTail(army);
         taken.push_back(army);
         if (stays) stayHome.push_back(army);
         divisions += Divisions(army);
         if (odds() >= prefs.max_attack_odds) {
           r->strongEnough = 1;
-          break;
+          return false;
         }
+        return true;
+      };
+      for (;;) {
+        List<Unit*> passOver;
+        for (Unit* u : used) passOver.AddTail(u);
+        for (Unit* u : splitOff) passOver.AddTail(u);
+        LandUnit* army = ChooseAttacker(*f, *r, passOver);
+        if (!army || !take(army)) break;
       }
-      // A force larger than its leader can command: a better leader, else fewer armies.
       const float factor = inRange ? misc38 : 1.0f;
-      if (static_cast<float>(divisions) > factor * static_cast<float>(limit) &&
-          static_cast<float>(limit) < misc26) {
+      // A force larger than its leader can command: a better leader, else fewer armies.
+      const auto lead = [&] [[gnu::noinline, gnu::cold]] () {
         // The first army the country commands leads, unless a later one of them has an HQ.
         Unit* led = nullptr;
         Unit* hq = nullptr;
@@ -386,47 +397,50 @@ int Front::PlanAttacks(int) {
             hq = u;
         });
         if (hq) led = hq;
-        if (led) {
-          const auto noted = [&](const Leader* l) { return Has(passNotes, l) || Has(targetNotes, l); };
-          const Leader* best = nullptr;
-          for (Leader* l : Snapshot(country->leaders)) {
-            if (l->unit || !l->IsActive() || !l->CanCommand(led) || noted(l)) continue;
-            if (!best || l->GetMaxDivisions() > best->GetMaxDivisions()) {
-              best = l;
+        if (!led) return;
+        const auto noted = [&](const Leader* l) { return Has(passNotes, l) || Has(targetNotes, l); };
+        const Leader* best = nullptr;
+        for (Leader* l : Snapshot(country->leaders)) {
+          if (l->unit || !l->IsActive() || !l->CanCommand(led) || noted(l)) continue;
+          if (!best || l->GetMaxDivisions() > best->GetMaxDivisions()) {
+            best = l;
+            if (led->HasHQ() && l->rank < 2) break;
+          }
+        }
+        const Leader* current = led->GetLeader();
+        if (best &&
+            (best->rank < current->rank || (best->rank == current->rank && best->skill > current->skill))) {
+          PostReplaceLeader(*country->GetTypedId(), *led->GetTypedId(), *best->GetTypedId());
+        }
+        limit = led->GetLeader()->GetMaxDivisions();
+        const Leader* limiting = led->GetLeader();
+        if (static_cast<float>(divisions) > factor * static_cast<float>(limit) &&
+            static_cast<float>(limit) < misc26) {
+          const Leader* other = nullptr;
+          for (Unit* u : Snapshot(country->units)) {
+            if (!Alive(u) || u->GetController() != country || u->IsInCombat() || u->IsCommandHQ() ||
+                !u->leader)
+              continue;
+            const Leader* l = u->leader;
+            if (!l->CanCommand(led) || noted(l)) continue;
+            if (!other || l->GetMaxDivisions() > other->GetMaxDivisions()) {
+              other = l;
               if (led->HasHQ() && l->rank < 2) break;
             }
           }
-          const Leader* current = led->GetLeader();
-          if (best &&
-              (best->rank < current->rank || (best->rank == current->rank && best->skill > current->skill))) {
-            PostReplaceLeader(*country->GetTypedId(), *led->GetTypedId(), *best->GetTypedId());
+          if (other && other != led->GetLeader() && other->GetMaxDivisions() > limit) {
+            PostReplaceLeader(*country->GetTypedId(), *led->GetTypedId(), *other->GetTypedId());
+            limit = other->GetMaxDivisions();
+            limiting = other;
           }
-          limit = led->GetLeader()->GetMaxDivisions();
-          const Leader* limiting = led->GetLeader();
-          if (static_cast<float>(divisions) > factor * static_cast<float>(limit) &&
-              static_cast<float>(limit) < misc26) {
-            const Leader* other = nullptr;
-            for (Unit* u : Snapshot(country->units)) {
-              if (!Alive(u) || u->GetController() != country || u->IsInCombat() || u->IsCommandHQ() ||
-                  !u->leader)
-                continue;
-              const Leader* l = u->leader;
-              if (!l->CanCommand(led) || noted(l)) continue;
-              if (!other || l->GetMaxDivisions() > other->GetMaxDivisions()) {
-                other = l;
-                if (led->HasHQ() && l->rank < 2) break;
-              }
-            }
-            if (other && other != led->GetLeader() && other->GetMaxDivisions() > limit) {
-              PostReplaceLeader(*country->GetTypedId(), *led->GetTypedId(), *other->GetTypedId());
-              limit = other->GetMaxDivisions();
-              limiting = other;
-            }
-          }
-          targetNotes.push_back(limiting);
         }
-      }
-      if (static_cast<float>(divisions) > factor * static_cast<float>(limit)) {
+        targetNotes.push_back(limiting);
+      };
+      if (static_cast<float>(divisions) > factor * static_cast<float>(limit) &&
+          static_cast<float>(limit) < misc26)
+        lead();
+      // Still too large: the armies taken last stay behind.
+      const auto shed = [&] [[gnu::noinline, gnu::cold]] () {
         int32_t excess =
             static_cast<int32_t>(static_cast<float>(divisions) - factor * static_cast<float>(limit));
         for (auto it = taken.rbegin(); it != taken.rend(); ++it) {
@@ -436,7 +450,8 @@ int Front::PlanAttacks(int) {
           excess -= size;
         }
         r->strongEnough = odds() >= 3.0f ? 1 : 0;
-      }
+      };
+      if (static_cast<float>(divisions) > factor * static_cast<float>(limit)) shed();
     }
 
     // Launch.
@@ -444,59 +459,61 @@ int Front::PlanAttacks(int) {
       r->attackers.RemoveAll();
       continue;
     }
-    committed.push_back(r);
-    attacked = true;
-    passNotes.insert(passNotes.end(), targetNotes.begin(), targetNotes.end());
-    GameDate latest = today, supportDate;
-    bool haveSupport = false;
-    Unit* supportArmy = nullptr;
-    std::vector<TypedId> counted;
-    for (Unit* u : Snapshot(r->attackers)) {
-      const TypedId id = *u->GetTypedId();
-      if (UnitById(id) != u || !Alive(u)) continue;
-      used.push_back(u);
-      reservedArmyIds.Remove(id);
-      const bool support = Has(stayHome, u);
-      uint32_t mission = support ? MISSION_SUPPORT_ATTACK : MISSION_ATTACK;
-      // An army already on its way keeps the order it has.
-      if (Has(underWay, u)) mission = u->mission.type;
-      if (u->mission.type == mission && u->mission.target == pid) {
-        if (mission == MISSION_SUPPORT_ATTACK) {
-          GameDate arrival;
-          u->GetArrivalDate(arrival);
-          if (!haveSupport || supportDate.IsAfter(arrival)) {
-            supportDate = arrival;
-            supportArmy = u;
-            haveSupport = true;
+    const auto launchAttack = [&] [[gnu::noinline, gnu::cold]] () {
+      committed.push_back(r);
+      attacked = true;
+      passNotes.insert(passNotes.end(), targetNotes.begin(), targetNotes.end());
+      GameDate latest = today, supportDate;
+      bool haveSupport = false;
+      Unit* supportArmy = nullptr;
+      std::vector<TypedId> counted;
+      for (Unit* u : Snapshot(r->attackers)) {
+        const TypedId id = *u->GetTypedId();
+        if (UnitById(id) != u || !Alive(u)) continue;
+        used.push_back(u);
+        reservedArmyIds.Remove(id);
+        const bool support = Has(stayHome, u);
+        uint32_t mission = support ? MISSION_SUPPORT_ATTACK : MISSION_ATTACK;
+        // An army already on its way keeps the order it has.
+        if (Has(underWay, u)) mission = u->mission.type;
+        if (u->mission.type == mission && u->mission.target == pid) {
+          if (mission == MISSION_SUPPORT_ATTACK) {
+            GameDate arrival;
+            u->GetArrivalDate(arrival);
+            if (!haveSupport || supportDate.IsAfter(arrival)) {
+              supportDate = arrival;
+              supportArmy = u;
+              haveSupport = true;
+            }
           }
+          continue;
         }
-        continue;
+        u->mission.IssueOrder(u, mission, pid, 1.0f, 1, 1, today, GameDate(), 1);
+        if (UnitById(id) != u || mission != MISSION_ATTACK) continue;
+        counted.push_back(id);
+        GameDate arrival;
+        u->GetArrivalDate(arrival);
+        if (arrival.IsAfter(latest)) latest = arrival;
       }
-      u->mission.IssueOrder(u, mission, pid, 1.0f, 1, 1, today, GameDate(), 1);
-      if (UnitById(id) != u || mission != MISSION_ATTACK) continue;
-      counted.push_back(id);
-      GameDate arrival;
-      u->GetArrivalDate(arrival);
-      if (arrival.IsAfter(latest)) latest = arrival;
-    }
-    if (haveSupport && supportDate.IsAfter(latest) && !counted.empty()) {
-      latest = supportDate;
-      counted.push_back(*supportArmy->GetTypedId());
-    }
-    if (counted.size() > 1)
-      for (const TypedId& id : counted) {
-        if (!UnitById(id)) continue;
-        auto* dates = new UnitmovedateEvent(CKQEVT_UNITMOVEDATE, id);
-        dates->Record().departure = today;
-        dates->Record().arrival = latest;
-        PostEventNetLocal(dates);
+      if (haveSupport && supportDate.IsAfter(latest) && !counted.empty()) {
+        latest = supportDate;
+        counted.push_back(*supportArmy->GetTypedId());
       }
+      if (counted.size() > 1)
+        for (const TypedId& id : counted) {
+          if (!UnitById(id)) continue;
+          auto* dates = new UnitmovedateEvent(CKQEVT_UNITMOVEDATE, id);
+          dates->Record().departure = today;
+          dates->Record().arrival = latest;
+          PostEventNetLocal(dates);
+        }
+    };
+    launchAttack();
   }
 
   // Support for the attacks under way.
-  for (FrontProvince* r : candidates) {
+  const auto support = [&] [[gnu::noinline, gnu::cold]] (FrontProvince * r) {
     const uint32_t pid = r->GetProvinceId();
-    if (r->attackers.IsEmpty() || r->GetDefenceStrength(0) <= 0.0f) continue;
     for (FrontProvince* f : Snapshot(provinces)) {
       const uint32_t fid = f->GetProvinceId();
       if (!IsPassableNeighbour(GetProvince(fid), pid)) continue;
@@ -521,7 +538,9 @@ int Front::PlanAttacks(int) {
         used.push_back(army);
       }
     }
-  }
+  };
+  for (FrontProvince* r : candidates)
+    if (!(r->attackers.IsEmpty() || r->GetDefenceStrength(0) <= 0.0f)) support(r);
 
   idleTicks = attacked ? 0 : idleTicks + 1;
   SetTargets({}, true);

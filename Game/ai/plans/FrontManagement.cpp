@@ -94,7 +94,8 @@ void Front::Manage() {
     rearHQCounts.clear();
   }
   // Ids, not pointers: the merges below may end an army.
-  std::vector<TypedId> free;
+  std::vector<TypedId>& free = freeScratch;
+  free.clear();
   garrison::ForEachLive(armies, [&](LandUnit* army) {
     if (Alive(army) && army->owner == country && !reservedArmyIds.Contains(*army->GetTypedId()))
       free.push_back(*army->GetTypedId());
@@ -107,7 +108,7 @@ void Front::Manage() {
   // The enemy provinces recorded so far, by province id.
   enemyIds.clear();
   float sumThreat = 0.0f, sumEffectiveThreat = 0.0f, sumValue = 0.0f;
-  for (FrontProvince* record : Snapshot(provinces)) {
+  for (FrontProvince* record : SnapshotInto(provinces, measuredScratch)) {
     if (!FindProvince(record->GetProvinceId())) continue;
     MeasureProvince(*record, sumThreat, sumEffectiveThreat, sumValue);
     MergeArmies(*record);
@@ -136,8 +137,8 @@ void Front::Manage() {
   garrison::ForEachLive(armies, [&](LandUnit* army) { ownDivisions += Divisions(army); });
   Panic(ownDivisions);
 
-  std::vector<LandUnit*> live;
-  const auto refresh = [&] {
+  std::vector<LandUnit*>& live = liveScratch;
+  const auto refresh = [&] [[gnu::noinline]] () {
     live.clear();
     for (const TypedId& id : free)
       if (auto* army = dynamic_cast<LandUnit*>(UnitById(id)); army && Alive(army) && armies.Contains(army))
@@ -295,6 +296,10 @@ void Front::Panic(int32_t ownDivisions) {
     panicDelay = 0;
     return;
   }
+  CallForHelp(ownDivisions);
+}
+
+void Front::CallForHelp(int32_t ownDivisions) {
   const int32_t n = PanicRequest(ownDivisions, GetProvinceCount());
   if (panicDelay < 1 && !facesHuman) {
     ++panicDelay;

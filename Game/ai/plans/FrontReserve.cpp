@@ -136,11 +136,13 @@ void Front::ManageReserves() {
   garrison::ForEachLive(armies, [&](LandUnit* army) { frontDivisions += Divisions(army); });
   const int32_t target =
       static_cast<int32_t>(std::lrint(static_cast<float>(frontDivisions) * Prefs().reserve_prop));
-  std::vector<TypedId> reserve;
+  std::vector<TypedId>& reserve = reserveScratch;
+  reserve.clear();
   for (const ListNode<TypedId>* n = reservedArmyIds.GetHead(); n; n = n->next)
     if (!n->deleted) reserve.push_back(n->value);
   reservedArmyIds.RemoveAll();
-  std::vector<LandUnit*> held;
+  std::vector<LandUnit*>& held = heldScratch;
+  held.clear();
   for (const TypedId& id : reserve)
     if (auto* army = dynamic_cast<LandUnit*>(UnitById(id)); army && armies.Contains(army)) {
       held.push_back(army);
@@ -169,19 +171,8 @@ void Front::ManageReserves() {
     if (!source) break;
     const int32_t have = reserveDivisions();
     if (Divisions(source) > target - have && Divisions(source) > 1 && source->GetController() == country &&
-        MostDisorganisedDivision(*source)) {
-      const TypedId fresh = CreateArmy(source->location, source->GetController());
-      auto* split = dynamic_cast<LandUnit*>(UnitById(fresh));
-      if (split) {
-        while (Divisions(source) > 1 && Divisions(split) + have + 1 <= target) {
-          Division* d = MostDisorganisedDivision(*source);
-          if (!d || PostAddDivision(*country->GetTypedId(), fresh, d) == 0 || Divisions(split) == 0) break;
-        }
-        AILog("Split off unit: %s (id %d) (%d divs)", split->GetName() ? split->GetName() : "",
-              static_cast<int>(fresh.id), Divisions(split));
-        source = split;
-      }
-    }
+        MostDisorganisedDivision(*source))
+      source = SplitForReserve(source, target - have);
     if (source->mission.type != MISSION_NONE) source->mission.IssueNoMission(source);
     if (UnitById(*source->GetTypedId()) != source) break;
     reservedArmyIds.AddTail(*source->GetTypedId());
@@ -239,6 +230,19 @@ void Front::ManageReserves() {
   }
 }
 
+LandUnit* Front::SplitForReserve(LandUnit* source, int32_t wanted) {
+  const TypedId fresh = CreateArmy(source->location, source->GetController());
+  auto* split = dynamic_cast<LandUnit*>(UnitById(fresh));
+  if (!split) return source;
+  while (Divisions(source) > 1 && Divisions(split) + 1 <= wanted) {
+    Division* d = MostDisorganisedDivision(*source);
+    if (!d || PostAddDivision(*country->GetTypedId(), fresh, d) == 0 || Divisions(split) == 0) break;
+  }
+  AILog("Split off unit: %s (id %d) (%d divs)", split->GetName() ? split->GetName() : "",
+        static_cast<int>(fresh.id), Divisions(split));
+  return split;
+}
+
 bool Front::CanMerge(const Unit& a, const Unit& b) {
   int32_t all = 0, armour = 0;
   bool barred = false;
@@ -280,7 +284,8 @@ bool Front::MergeArmies(FrontProvince& record) {
     ++armyCount;
     return true;
   };
-  std::vector<TypedId> ids;
+  std::vector<TypedId>& ids = mergeIdsScratch;
+  ids.clear();
   garrison::ForEachLive(record.defenders, [&](Unit* u) { ids.push_back(*u->GetTypedId()); });
   for (const TypedId& unitId : ids) {
     Unit* u = UnitById(unitId);
@@ -288,7 +293,7 @@ bool Front::MergeArmies(FrontProvince& record) {
     // Badly disorganised divisions go to recover on their own.
     for (bool moved = true; moved && Divisions(u) > 1;) {
       moved = false;
-      for (Division* d : Snapshot(u->divisions)) {
+      for (Division* d : SnapshotInto(u->divisions, divisionScratch)) {
         if (Divisions(u) <= 1) break;
         if (OrganisationDeficit(*d) - AverageOrganisationDeficit(*u) <= 30.0f) continue;
         if (!splitOff(*u, d)) break;

@@ -22,6 +22,14 @@ std::vector<T*> Snapshot(const List<T*>& list) {
   return out;
 }
 
+// As Snapshot, into room the caller keeps between passes.
+template <class T>
+std::vector<T*>& SnapshotInto(const List<T*>& list, std::vector<T*>& out) {
+  out.clear();
+  garrison::ForEachLive(list, [&](T* value) { out.push_back(value); });
+  return out;
+}
+
 inline Unit* UnitById(const TypedId& id) { return dynamic_cast<Unit*>(FindObject(id)); }
 
 // The ids of the province's neighbours across a passable link, as garrison::ForEachPassableNeighbour
