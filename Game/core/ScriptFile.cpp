@@ -279,7 +279,9 @@ constexpr size_t kMaxLastingPieces = 256;
 }  // namespace
 
 int32_t ScriptFile::PutLasting(const char* text, size_t length) {
-  if (length < kLastingLength || holds_ != 0 || !out_ || !file || writeFailed_) return Put(text, length);
+  // Written by the stream's descriptor, which a stream of no file lacks.
+  if (length < kLastingLength || holds_ != 0 || !out_ || !file || writeFailed_ || fileno(file) < 0)
+    return Put(text, length);
   if (lastingHolder != this) {
     if (lastingHolder) lastingHolder->OwnLasting();
     lastingHolder = this;
