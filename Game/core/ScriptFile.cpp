@@ -1,7 +1,12 @@
 #include "core/ScriptFile.h"
 
+#include <sys/uio.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -262,9 +267,78 @@ int32_t ScriptFile::InsertAt(const size_t* places, size_t count, const char* tex
   return 0;
 }
 
+namespace {
+
+// The file whose lasting texts are not written yet (one at a time, on this thread).
+thread_local ScriptFile* lastingHolder = nullptr;
+
+// Below this a text is copied: a piece of its own costs more than the copy.
+constexpr size_t kLastingLength = 4096;
+constexpr size_t kMaxLastingPieces = 256;
+
+}  // namespace
+
+int32_t ScriptFile::PutLasting(const char* text, size_t length) {
+  // Written by the stream's descriptor, which a stream of no file lacks.
+  if (length < kLastingLength || holds_ != 0 || !out_ || !file || writeFailed_ || fileno(file) < 0)
+    return Put(text, length);
+  if (lastingHolder != this) {
+    if (lastingHolder) lastingHolder->OwnLasting();
+    lastingHolder = this;
+  }
+  lasting_.push_back(LastingPiece{outLength_, text, length, {}});
+  return lasting_.size() >= kMaxLastingPieces ? Flush() : 0;
+}
+
+void ScriptFile::SettleLasting() {
+  if (lastingHolder) lastingHolder->OwnLasting();
+}
+
+void ScriptFile::OwnLasting() {
+  for (LastingPiece& piece : lasting_)
+    if (piece.owned.empty()) piece.owned.assign(piece.text, piece.length);
+  if (lastingHolder == this) lastingHolder = nullptr;
+}
+
+int32_t ScriptFile::WriteWithLasting() {
+  if (std::fflush(file) != 0) return -2;
+  std::vector<iovec> pieces;
+  pieces.reserve(2 * lasting_.size() + 1);
+  size_t at = 0;
+  for (const LastingPiece& piece : lasting_) {
+    if (piece.place > at) pieces.push_back(iovec{out_.get() + at, piece.place - at});
+    const char* text = piece.owned.empty() ? piece.text : piece.owned.data();
+    pieces.push_back(iovec{const_cast<char*>(text), piece.length});
+    at = piece.place;
+  }
+  if (outLength_ > at) pieces.push_back(iovec{out_.get() + at, outLength_ - at});
+  const int fd = fileno(file);
+  for (size_t i = 0; i < pieces.size();) {
+    const ssize_t n = writev(fd, &pieces[i], static_cast<int>(std::min(pieces.size() - i, size_t{IOV_MAX})));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return -2;
+    auto left = static_cast<size_t>(n);
+    for (; i < pieces.size() && left >= pieces[i].iov_len; ++i) left -= pieces[i].iov_len;
+    if (left) {
+      pieces[i].iov_base = static_cast<char*>(pieces[i].iov_base) + left;
+      pieces[i].iov_len -= left;
+    }
+  }
+  return 0;
+}
+
 int32_t ScriptFile::Flush() {
-  if (!file || writeFailed_) return -2;
-  if (outLength_ && std::fwrite(out_.get(), 1, outLength_, file) != outLength_) writeFailed_ = true;
+  if (lastingHolder == this) lastingHolder = nullptr;
+  if (!file || writeFailed_) {
+    lasting_.clear();
+    return -2;
+  }
+  if (!lasting_.empty()) {
+    if (WriteWithLasting() != 0) writeFailed_ = true;
+    lasting_.clear();
+  } else if (outLength_ && std::fwrite(out_.get(), 1, outLength_, file) != outLength_) {
+    writeFailed_ = true;
+  }
   outLength_ = 0;
   if (!writeFailed_ && std::fflush(file) != 0) writeFailed_ = true;
   return writeFailed_ ? -2 : 0;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/Token.h"
 
@@ -132,6 +133,12 @@ class ScriptFile {
     return RoomSlow(n);
   }
   void Commit(size_t n) { outLength_ += n; }
+  // Put for a text that stays as it is, where it is, until the file is flushed or closed:
+  // a long one goes to the stream from its own place, not copied into the gathered output.
+  // Whoever changes or frees such a text calls SettleLasting first.
+  int32_t PutLasting(const char* text, size_t length);
+  // The texts PutLasting took and not yet written are copied into the file that holds them.
+  static void SettleLasting();
   // Room as Room gives it when the gathered output has it, else nullptr without growing or
   // writing anything: a caller's quick path that makes no call.
   char* RoomAtHand(size_t n) {
@@ -225,6 +232,17 @@ class ScriptFile {
   size_t outCapacity_ = 0;  // 0 until the first write (and without a stream)
   size_t holds_ = 0;
   bool writeFailed_ = false;
+  // Texts of PutLasting that go to the stream before the gathered byte at `place`; `owned`
+  // holds a copy once SettleLasting made one.
+  struct LastingPiece {
+    size_t place;
+    const char* text;
+    size_t length;
+    std::string owned;
+  };
+  std::vector<LastingPiece> lasting_;
+  void OwnLasting();
+  int32_t WriteWithLasting();
 };
 
 // The handle through which readers hold their file: Open makes a new ScriptFile, Close

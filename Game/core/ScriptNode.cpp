@@ -455,7 +455,11 @@ ScriptPackedNode::ScriptPackedNode(uint32_t nodeKind, ScriptPackedChunk* chunk, 
   breakTotal_ = breaks_[0] + breaks_[1] + breaks_[2];
 }
 
-ScriptPackedNode::~ScriptPackedNode() { ScriptPackedChunk::Release(chunk_); }
+ScriptPackedNode::~ScriptPackedNode() {
+  // A file may still have to write the kept text from where it lies.
+  if (written_) ScriptFile::SettleLasting();
+  ScriptPackedChunk::Release(chunk_);
+}
 
 template <class Put>
 int32_t ScriptPackedNode::WriteBroken(bool crlf, int indent, Put put) const {
@@ -518,6 +522,7 @@ int32_t ScriptPackedNode::Write(ScriptFileRef& file, int indent) {
   if (!written_) return WriteBroken(out.crlf, indent, [&out](const char* text, size_t n) { return out.Put(text, n); });
   Written& w = *written_;
   if (w.indent != indent || w.crlf != out.crlf) {
+    ScriptFile::SettleLasting();
     w.text.clear();
     WriteBroken(out.crlf, indent, [&w](const char* text, size_t n) {
       w.text.append(text, n);
@@ -526,7 +531,7 @@ int32_t ScriptPackedNode::Write(ScriptFileRef& file, int indent) {
     w.indent = indent;
     w.crlf = out.crlf;
   }
-  return out.Put(w.text.data(), w.text.size());
+  return out.PutLasting(w.text.data(), w.text.size());
 }
 
 void ScriptPackedText::IntSlow(const char* text) { Int(TextToInt(text)); }

@@ -191,9 +191,19 @@ ScriptNode* UnitModifiersNode(uint32_t country, const int16_t (&unit_values)[kDi
   KeptModifiers& last = (*kept)[country];
   if (last.node && std::memcmp(last.values, unit_values, sizeof last.values) == 0) return last.node;
   if (last.node) last.node->Release();
-  last.node = BuildUnitModifiersNode(unit_values);
+  last.node = nullptr;
+  // Countries of the same values share one text: a save then copies the same few KB from cache
+  // for each of them rather than each its own from memory.
+  for (const KeptModifiers& other : *kept)
+    if (other.node && std::memcmp(other.values, unit_values, sizeof other.values) == 0) {
+      last.node = other.node;
+      break;
+    }
+  if (!last.node) {
+    last.node = BuildUnitModifiersNode(unit_values);
+    last.node->KeepWrittenText();
+  }
   last.node->AddRef();
-  last.node->KeepWrittenText();
   std::memcpy(last.values, unit_values, sizeof last.values);
   return last.node;
 }
@@ -212,9 +222,18 @@ class KeptTexts {
     if (last.node && last.bytes.size() == size && std::memcmp(last.bytes.data(), first, size) == 0)
       return last.node;
     if (last.node) last.node->Release();
-    last.node = Build(put);
+    last.node = nullptr;
+    // Shared with a country kept with the same bytes, as the unit modifiers are.
+    for (const Kept& other : kept_)
+      if (other.node && other.bytes.size() == size && std::memcmp(other.bytes.data(), first, size) == 0) {
+        last.node = other.node;
+        break;
+      }
+    if (!last.node) {
+      last.node = Build(put);
+      last.node->KeepWrittenText();
+    }
     last.node->AddRef();
-    last.node->KeepWrittenText();
     last.bytes.assign(first, first + size);
     return last.node;
   }

@@ -1,7 +1,6 @@
-#include "core/ScriptFile.h"
-
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -11,6 +10,7 @@
 #include "DataDirFixture.h"
 #include "core/KeywordIds.h"
 #include "core/KeywordTable.h"
+#include "core/ScriptFile.h"
 #include "core/ScriptReader.h"
 #include "core/UserSettings.h"
 #include "support/ScopedService.h"
@@ -451,3 +451,92 @@ TEST_F(ScriptFileTest, WritingIntoMemoryGivesTheBytesPut) {
 }
 
 }  // namespace
+
+// Long texts put as lasting are written from where they lie, between the bytes gathered
+// before and after them: the file gets every byte in the order put, also where the output
+// was held and texts inserted, where a text changed after SettleLasting, where another file
+// took lasting texts meanwhile and where there are more of them than one write takes.
+TEST_F(ScriptFileTest, LastingTextsWriteInTheOrderPut) {
+  const std::string a(5000, 'a'), b(7000, 'b'), shortText = "s = 1 ";
+  struct Case {
+    const char* name;
+    std::function<std::string(ScriptFile&, ScriptFile&, std::string&)> write;  // the text expected
+  };
+  const std::vector<Case> cases = {
+      {"between gathered bytes",
+       [&](ScriptFile& f, ScriptFile&, std::string&) {
+         f.Put("x = {", 5);
+         f.PutLasting(a.data(), a.size());
+         f.Put("} ", 2);
+         f.PutLasting(b.data(), b.size());
+         f.PutLasting(a.data(), a.size());
+         f.Put("y", 1);
+         return "x = {" + a + "} " + b + a + "y";
+       }},
+      {"short texts are copied",
+       [&](ScriptFile& f, ScriptFile&, std::string& changing) {
+         changing = shortText;
+         f.Put("<", 1);
+         f.PutLasting(changing.data(), changing.size());
+         changing.assign(changing.size(), '?');
+         return "<" + shortText;
+       }},
+      {"changed after settling",
+       [&](ScriptFile& f, ScriptFile&, std::string& changing) {
+         changing = b;
+         f.Put("<", 1);
+         f.PutLasting(changing.data(), changing.size());
+         ScriptFile::SettleLasting();
+         changing.assign(changing.size(), '?');
+         f.Put(">", 1);
+         return "<" + b + ">";
+       }},
+      {"held and inserted after",
+       [&](ScriptFile& f, ScriptFile&, std::string&) {
+         f.Put("{", 1);
+         f.PutLasting(a.data(), a.size());
+         f.HoldOutput();
+         const size_t places[2] = {f.OutputPlace(), f.OutputPlace() + 2};
+         f.Put("p q ", 4);
+         // Held: copied into the gathered output.
+         f.PutLasting(b.data(), b.size());
+         f.InsertAt(places, 2, "\r\n", 2);
+         f.ReleaseOutput();
+         return "{" + a + "\r\np \r\nq " + b;
+       }},
+      {"another file took lasting texts",
+       [&](ScriptFile& f, ScriptFile& other, std::string& changing) {
+         changing = a;
+         f.PutLasting(changing.data(), changing.size());
+         other.PutLasting(b.data(), b.size());
+         ScriptFile::SettleLasting();
+         changing.assign(changing.size(), '?');
+         EXPECT_EQ(other.TakeText(), "o" + b);
+         return "-" + a;
+       }},
+      {"more than one write takes",
+       [&](ScriptFile& f, ScriptFile&, std::string&) {
+         std::string want = "-";
+         for (int i = 0; i < 600; ++i) {
+           const char mark = static_cast<char>('0' + i % 10);
+           f.Put(&mark, 1);
+           f.PutLasting(i % 2 ? a.data() : b.data(), i % 2 ? a.size() : b.size());
+           want += mark;
+           want += i % 2 ? a : b;
+         }
+         return want;
+       }},
+  };
+  for (const Case& c : cases) {
+    auto f = ScriptFile::ForText();
+    auto other = ScriptFile::ForText();
+    ASSERT_TRUE(f->IsOpen() && other->IsOpen());
+    // The gathered output exists once something was put.
+    f->Put("-", 1);
+    other->Put("o", 1);
+    std::string changing;
+    std::string want = c.write(*f, *other, changing);
+    if (want.front() != '-') want.insert(0, "-");
+    EXPECT_EQ(f->TakeText(), want) << c.name;
+  }
+}

@@ -345,6 +345,42 @@ TEST_F(CountryMilitaryTablesTest, TheKeptTablesWriteAsTheirTreesOfNodesWould) {
   }
 }
 
+// Countries of the same values share a kept text; one that changes gets its own and leaves the
+// others' as they were, and one that changes back writes the shared text again.
+TEST_F(CountryMilitaryTablesTest, CountriesOfTheSameValuesKeepTheirOwnTextsApart) {
+  Country first(6), second(7), third(8);
+  for (Country* c : {&first, &second, &third}) {
+    c->unit_values[kInfantry][3] = 12;
+    c->task_efficiency[2] = 1.5f;
+    c->division_type_active[kArmor] = 1;
+  }
+  const std::vector<std::string> keys = {"modifiers", "mission_efficiency", "allowed_divisions"};
+  const auto tables = [&](const Country& c) {
+    std::vector<std::string> texts;
+    for (const std::string& key : keys) texts.push_back(Table(c, key));
+    return texts;
+  };
+  const std::vector<std::string> shared = tables(first);
+  EXPECT_EQ(tables(second), shared);
+  second.unit_values[kInfantry][3] = -7;
+  second.task_efficiency[2] = 0.25f;
+  second.division_type_active[kArmor] = 0;
+  const std::vector<std::string> changed = tables(second);
+  for (size_t k = 0; k < keys.size(); ++k) EXPECT_NE(changed[k], shared[k]) << keys[k];
+  EXPECT_EQ(tables(first), shared);
+  EXPECT_EQ(tables(third), shared);
+  // The first changes to the second's values and the second back: each writes its values.
+  first.unit_values[kInfantry][3] = -7;
+  first.task_efficiency[2] = 0.25f;
+  first.division_type_active[kArmor] = 0;
+  second.unit_values[kInfantry][3] = 12;
+  second.task_efficiency[2] = 1.5f;
+  second.division_type_active[kArmor] = 1;
+  EXPECT_EQ(tables(first), changed);
+  EXPECT_EQ(tables(second), shared);
+  EXPECT_EQ(tables(third), shared);
+}
+
 TEST_F(CountryMilitaryTablesTest, TheUpgradeTemplatesWriteAsTheirTreeOfNodesWould) {
   const auto section = [](const std::string& text) { return SectionOf(text, "upgrade"); };
   // The templates as nodes, each value its own assignment, followed by three more children so
