@@ -78,6 +78,17 @@ class CountryEvaluation : public worldtest::AreaWorld {
     units.back()->divisions.AddTail(d);
     if (!owner.units.Contains(units.back().get())) owner.units.AddTail(units.back().get());
   }
+  // Two more countries beside the fixture's, 8 and 9 holding and seated in 6 and 7; 8 with an army.
+  std::pair<Country*, Country*> AddEightAndNine() {
+    Country& d = MakeCountry(8);
+    Country& e = MakeCountry(9);
+    Land(6, &d);
+    Land(7, &e);
+    d.capital = 6;
+    e.capital = 7;
+    GiveArmy(d);
+    return {&d, &e};
+  }
   War& StartWar(uint32_t attacker, uint32_t defender) {
     auto* war = new War(kNullId);
     auto* a = new CountryGroup(kNullId, CountryGroup::kWarSide);
@@ -251,13 +262,9 @@ TEST_F(CountryEvaluation, WarDesireDrawsTheSameWhetherItEndsAtTheSeasonOrIsWeigh
 TEST_F(CountryEvaluation, AWarWishOverTheCountriesReadOnceIsThePlainWish) {
   GiveArmy(*c);
   GiveArmy(*y);
-  Country& d = MakeCountry(8);
-  Country& e = MakeCountry(9);
-  Land(6, &d);
-  Land(7, &e);
-  d.capital = 6;
-  e.capital = 7;
-  GiveArmy(d);
+  auto [dp, ep] = AddEightAndNine();
+  Country& d = *dp;
+  Country& e = *ep;
   c->ai_preferences->combat.push_back({7, 40});
   struct Step {
     const char* what;
@@ -426,13 +433,9 @@ TEST_F(CountryEvaluation, TheSidesAWarWishWeighsAreThePlainSideStrengths) {
 TEST_F(CountryEvaluation, AKeptSideKnowsThePeaceTreatiesTheListHolds) {
   GiveArmy(*c);
   GiveArmy(*x);
-  Country& d = MakeCountry(8);
-  Country& e = MakeCountry(9);
-  Land(6, &d);
-  Land(7, &e);
-  d.capital = 6;
-  e.capital = 7;
-  GiveArmy(d);
+  auto [dp, ep] = AddEightAndNine();
+  Country& d = *dp;
+  Country& e = *ep;
   struct Made {
     uint32_t type, first, second;
     bool removed;

@@ -13,20 +13,7 @@ using worldtest::AreaWorld;
 
 namespace {
 
-class HolderKeepsControl : public AreaWorld {
- protected:
-  void Restart() {
-    TearDown();
-    graph.clear();
-    SetUp();
-  }
-  static void SetWar(Country& x, Country& y) {
-    x.relations.Get(y.GetIndex()).war = 1;
-    y.relations.Get(x.GetIndex()).war = 1;
-    x.relations.UpdateAtWarFlag();
-    y.relations.UpdateAtWarFlag();
-  }
-};
+using HolderKeepsControl = AreaWorld;
 
 TEST_F(HolderKeepsControl, TheHoldersStandNamesTheHolderButForAnAlliedOwner) {
   enum Setup { kPeace, kAtWar, kPuppet };

@@ -134,6 +134,18 @@ class AreaWorld : public ::testing::Test {
   }
   static Area* AreaOf(uint32_t id) { return GetProvince(id)->area_object; }
   static uint32_t AreaCount(const Country& c) { return c.tracked_objects.GetCount(); }
+  // A fresh world for the next case of a table.
+  void Restart() {
+    TearDown();
+    graph.clear();
+    SetUp();
+  }
+  static void SetWar(Country& x, Country& y) {
+    x.relations.Get(y.GetIndex()).war = 1;
+    y.relations.Get(x.GetIndex()).war = 1;
+    x.relations.UpdateAtWarFlag();
+    y.relations.UpdateAtWarFlag();
+  }
 
   std::vector<std::unique_ptr<Country>> countries;
   std::map<uint32_t, std::vector<NeighbourEntry>> graph;

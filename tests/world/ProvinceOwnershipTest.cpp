@@ -22,18 +22,6 @@ namespace {
 
 class ProvinceOwnershipTest : public AreaWorld {
  protected:
-  // A fresh world for the next case of a table.
-  void Restart() {
-    TearDown();
-    graph.clear();
-    SetUp();
-  }
-  static void SetWar(Country& x, Country& y) {
-    x.relations.Get(y.GetIndex()).war = 1;
-    y.relations.Get(x.GetIndex()).war = 1;
-    x.relations.UpdateAtWarFlag();
-    y.relations.UpdateAtWarFlag();
-  }
   static void Build(Province* p, int32_t kind, float level) {
     auto* building = new ProvinceImprovement();
     building->SetKind(kind);
