@@ -433,9 +433,7 @@ TEST_F(CountryEvaluation, TheSidesAWarWishWeighsAreThePlainSideStrengths) {
 TEST_F(CountryEvaluation, AKeptSideKnowsThePeaceTreatiesTheListHolds) {
   GiveArmy(*c);
   GiveArmy(*x);
-  auto [dp, ep] = AddEightAndNine();
-  Country& d = *dp;
-  Country& e = *ep;
+  Country& d = *AddEightAndNine().first;
   struct Made {
     uint32_t type, first, second;
     bool removed;
