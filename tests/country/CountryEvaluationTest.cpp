@@ -329,14 +329,10 @@ TEST_F(CountryEvaluation, AWarWishOverTheCountriesReadOnceIsThePlainWish) {
 TEST_F(CountryEvaluation, TheSidesAWarWishWeighsAreThePlainSideStrengths) {
   GiveArmy(*c);
   GiveArmy(*y);
-  Country& d = MakeCountry(8);
-  Country& e = MakeCountry(9);
+  auto [dp, ep] = AddEightAndNine();
+  Country& d = *dp;
+  Country& e = *ep;
   Country& first = MakeCountry(0);
-  Land(6, &d);
-  Land(7, &e);
-  d.capital = 6;
-  e.capital = 7;
-  GiveArmy(d);
   CountryGroup alliance{kNullId, CountryGroup::kAlliance};
   // Ahead of the first year weighed and over five years behind the second.
   const GameDate guaranteed(0, 0, 4, 1940);
