@@ -37,10 +37,7 @@ void PostEventLocal(CKQEvent* event) {
 }
 
 void PostEventLocalAt(CKQEvent* event, const GameDate& date) {
-  if (!event) return;
-  SetFlags(event, 0, 1);
-  Stamp(event, date);
-  TheScheduler->Post(event, false);
+  if (event) TheScheduler->PostLocalAt(event, date);
 }
 
 void PostEventNetLocalAt(CKQEvent* event, const GameDate& date) {

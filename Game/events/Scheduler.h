@@ -59,8 +59,8 @@ class Scheduler : public DatedHeap {
 
   // Takes ownership. A stamp without day, month and year is queued as immediate.
   void Post(CKQEvent* event, bool immediate);
-  // What PostEventLocalAt does (delivered here only, stamped with the date, then posted as
-  // dated), inline: the computer's agents post their ticks so thousands of times a game day.
+  // Delivered here only, stamped with the date, then posted as dated (PostEventLocalAt), inline:
+  // the computer's agents post their ticks so thousands of times a game day.
   void PostLocalAt(CKQEvent* event, const GameDate& date) {
     event->sendFlag = 0;
     event->localFlag = 1;

@@ -408,7 +408,9 @@ bool Unit::HasHQ() const {
   return hq;
 }
 
-bool Unit::IsCommandHQ() const { return HasHQ() && GetLeader()->rank < 2; }
+// The rank first: one read, where the headquarters are a walk over the divisions, and most
+// leaders rank too low.
+bool Unit::IsCommandHQ() const { return GetLeader()->rank < 2 && HasHQ(); }
 
 uint32_t Unit::GetDestination() const {
   const ListNode<uint16_t>* last = nullptr;

@@ -11,15 +11,11 @@ namespace {
 constexpr int32_t kStrategicBomber = 14;
 constexpr int32_t kNavalBomber = 16;
 
-// IsCommandHQ with the leader's rank asked first: most units have a low-ranking leader, and
-// the rank is one read where the headquarters are a walk over the divisions.
-bool CommandsHQ(const Unit& unit) { return unit.GetLeader()->rank < 2 && unit.HasHQ(); }
-
 bool HoldsCommandHQ(Province* province, const Country* owner) {
   UnitStack* units = province ? province->GetUnits() : nullptr;
   if (!units) return false;
   for (auto* n = units->GetHead(); n; n = n->next)
-    if (!n->deleted && n->value && n->value->owner == owner && CommandsHQ(*n->value)) return true;
+    if (!n->deleted && n->value && n->value->owner == owner && n->value->IsCommandHQ()) return true;
   return false;
 }
 
@@ -40,7 +36,7 @@ bool MissionFitsBattle(uint32_t kind, uint32_t mission) {
 }  // namespace
 
 bool Unit::IsInHQRange() const {
-  if (CommandsHQ(*this)) return true;
+  if (IsCommandHQ()) return true;
   Province* here = GetProvince();
   if (!here) return false;
   if (HoldsCommandHQ(here, owner)) return true;

@@ -162,18 +162,21 @@ AirTaskForce::AirTaskForce(Unit* unit) {
   if (unit) unitId = *unit->GetTypedId();
 }
 
-AirUnit* AirTaskForce::GetUnit() const {
-  if (unitId.IsNull()) return nullptr;
-  auto* unit = dynamic_cast<Unit*>(FindObject(unitId));
+namespace {
+
+AirUnit* AirUnitOf(RegisteredObject* found) {
+  auto* unit = dynamic_cast<Unit*>(found);
   return unit ? unit->AsAirUnit() : nullptr;
 }
+
+}  // namespace
+
+AirUnit* AirTaskForce::GetUnit() const { return unitId.IsNull() ? nullptr : AirUnitOf(FindObject(unitId)); }
 
 AirUnit* AirTaskForce::GetUnit(AirUnit& held) const {
   if (unitId.IsNull()) return nullptr;
   RegisteredObject* found = FindObject(unitId);
-  if (found == static_cast<RegisteredObject*>(&held)) return &held;
-  auto* unit = dynamic_cast<Unit*>(found);
-  return unit ? unit->AsAirUnit() : nullptr;
+  return found == static_cast<RegisteredObject*>(&held) ? &held : AirUnitOf(found);
 }
 
 const AirTaskForceType* AirTaskForce::GetType() {

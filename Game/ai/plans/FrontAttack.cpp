@@ -255,8 +255,7 @@ int Front::PlanAttacks(int) {
       r->attackers.AddTail(u);
       if (!Has(locations, u->location)) locations.push_back(u->location);
     }
-    underWay.clear();
-    garrison::ForEachLive(r->attackers, [&](Unit* u) { underWay.push_back(u); });
+    SnapshotInto(r->attackers, underWay);
     int32_t newOrigins = 0;
     const auto odds = [&] {
       const int32_t spread = static_cast<int32_t>(locations.size()) - 1 + newOrigins;

@@ -14,19 +14,19 @@ inline bool Alive(const Unit* unit) { return unit && !unit->ignoreEvents && !uni
 
 inline int Divisions(const Unit* unit) { return garrison::CountDivisions(unit); }
 
-template <class T>
-std::vector<T*> Snapshot(const List<T*>& list) {
-  std::vector<T*> out;
-  out.reserve(list.GetCount());
-  garrison::ForEachLive(list, [&](T* value) { out.push_back(value); });
-  return out;
-}
-
-// As Snapshot, into room the caller keeps between passes.
+// The list's live values, into room the caller keeps between passes.
 template <class T>
 std::vector<T*>& SnapshotInto(const List<T*>& list, std::vector<T*>& out) {
   out.clear();
   garrison::ForEachLive(list, [&](T* value) { out.push_back(value); });
+  return out;
+}
+
+template <class T>
+std::vector<T*> Snapshot(const List<T*>& list) {
+  std::vector<T*> out;
+  out.reserve(list.GetCount());
+  SnapshotInto(list, out);
   return out;
 }
 
