@@ -9,6 +9,7 @@
 #include "core/List.h"
 #include "core/NamedObject.h"
 #include "core/OwningList.h"
+#include "core/RecentValues.h"
 #include "country/BaseVictoryPoints.h"
 #include "country/BorderStatisticsStamp.h"
 #include "country/BuildFigureMemo.h"
@@ -440,7 +441,7 @@ class Country : public FixedIdObject, public NamedObject {
   int32_t upgrade_count = 0, brigade_upgrade_count = 0;
   float net_province_ic = 1.0f;
   float transports = 0.0f, escorts = 0.0f;
-  List<float> inflow_history[kResourceKinds];  // the last 30 daily inflows
+  RecentValues<30> inflow_history[kResourceKinds];  // the last 30 daily inflows
   float res_produced[kResourceKinds] = {}, res_convoy_in[kResourceKinds] = {}, res_convoy_out[kResourceKinds] = {},
         res_trade_out[kResourceKinds] = {}, res_trade_in[kResourceKinds] = {}, res_converted[kResourceKinds] = {},
         res_from_puppets[kResourceKinds] = {}, res_to_master[kResourceKinds] = {},

@@ -20,7 +20,6 @@ namespace {
 
 constexpr int32_t kOil = 0, kEnergy = 1, kMetal = 2, kRare = 3, kMoney = 4, kSupplies = 5;
 constexpr float kManpowerCap = 9999.0f;
-constexpr uint32_t kInflowDays = 30;
 // Cabinet positions and personalities the economy reads.
 constexpr int32_t kHeadOfState = 0, kSecurity = 4, kChiefOfStaff = 6;
 constexpr int32_t kCompassionateGentleman = 21, kPrinceOfTerror = 23, kManOfThePeople = 25,
@@ -209,8 +208,7 @@ void Country::UpdateStockpiles() {
   for (int32_t k = 0; k < kResourceKinds; ++k) {
     const float inflow = res_produced[k] + res_convoy_in[k] + res_from_puppets[k] + res_trade_in[k] +
                          Positive(free.GetAmount(k)) + Positive(res_converted[k]);
-    inflow_history[k].AddTail(inflow);
-    while (inflow_history[k].GetCount() > kInflowDays) inflow_history[k].RemoveNode(inflow_history[k].GetHead());
+    inflow_history[k].Add(inflow);
   }
   for (float& r : res_produced) r = 0.0f;
   const float before[7] = {oil, metal, energy, rare_materials, supplies, money, manpower};
@@ -426,14 +424,8 @@ float Country::GetResourceIncome(int32_t kind) const {
 
 float Country::GetAverageResourceIncome(int32_t kind) const {
   if (kind < 0 || kind >= kResourceKinds) return 0.0f;
-  const List<float>& history = inflow_history[kind];
-  float sum = 0.0f;
-  uint32_t n = 0;
-  ForEachLive(history, [&](float v) {
-    sum += v;
-    ++n;
-  });
-  return n ? sum / static_cast<float>(n) : GetResourceIncome(kind);
+  const auto& history = inflow_history[kind];
+  return history.GetCount() ? history.Mean() : GetResourceIncome(kind);
 }
 
 namespace {
