@@ -528,9 +528,12 @@ struct AirRules {
   Mover w;
   Province* records;
   SearchNode* nodes;
+  // The strategy when it keeps the route within a reach, else none.
+  AirPathStrategy* reach;
   // A province the unit may not fly into is asked again from each neighbour the search reaches:
   // its own test is taken once a search, kept in the unused step field (1 open, -1 closed).
   bool CanEnter(Unit*, Province* g, const Province* fp, Province* f, Province* t, const NeighbourEntry& e) {
+    if (reach && !reach->IsInReach(t->GetId())) return false;
     if (!EnterCommon(w, fp, f, t, e)) return false;
     if (t == g) return true;
     const auto id = static_cast<uint32_t>(t - records);
@@ -667,7 +670,9 @@ bool PathFinder::FindPath(PathStrategy& strategy, Unit* unit, Province* start, P
   if (type == typeid(LandPathStrategy)) {
     found = Search(LandRules{Mover(unit), TableFactors()}, settledSkip, unit, start, goal);
   } else if (type == typeid(AirPathStrategy)) {
-    found = Search(AirRules{Mover(unit), ProvinceArray, searchNodes.data()}, settledSkip, unit, start, goal);
+    auto& air = static_cast<AirPathStrategy&>(strategy);
+    found = Search(AirRules{Mover(unit), ProvinceArray, searchNodes.data(), air.HasReach() ? &air : nullptr}, settledSkip,
+                   unit, start, goal);
   } else if (type == typeid(NavalPathStrategy)) {
     const Mover w(unit);
     found = Search(NavalRules{w, AvoidedSeas(w.owner), TableFactors()}, settledSkip, unit, start, goal);
@@ -853,7 +858,14 @@ bool AirPathStrategy::CanStart(Unit*, Province* start, Province* goal) {
 }
 
 bool AirPathStrategy::CanEnter(Unit* unit, Province* goal, Province* from, Province* to, const NeighbourEntry& entry) {
-  return AirEnter(Mover(unit), goal, from->search_parent, from, to, entry);
+  return (!HasReach() || IsInReach(to->GetId())) && AirEnter(Mover(unit), goal, from->search_parent, from, to, entry);
+}
+
+bool AirPathStrategy::IsInReach(uint32_t id) {
+  std::vector<uint8_t>& known = *reachKnown;
+  if (id >= known.size()) return GetProvinceDistance(reachFrom, id) <= reachLimit;
+  if (known[id] == 0) known[id] = GetProvinceDistance(reachFrom, id) <= reachLimit ? 1 : 2;
+  return known[id] == 1;
 }
 
 float AirPathStrategy::GetStepCost(Unit* unit, Province* from, Province* to, const NeighbourEntry& entry) {

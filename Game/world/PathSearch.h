@@ -126,6 +126,22 @@ class AirPathStrategy : public PathStrategy {
   bool CanEnter(Unit* unit, Province* goal, Province* from, Province* to, const NeighbourEntry& entry) override;
   float GetStepCost(Unit* unit, Province* from, Province* to, const NeighbourEntry& entry) override;
   float GetEstimate(Unit* unit, Province* province, Province* goal) override;
+
+  // Keeps the route within a map distance of one province (an air unit's reach of its base):
+  // no province beyond it is entered. `known` keeps, by province, 0 not yet measured, 1 within
+  // the reach, 2 beyond it, so that searches from one base measure each province once.
+  void KeepWithin(uint32_t province, float distance, std::vector<uint8_t>& known) {
+    reachFrom = province;
+    reachLimit = distance;
+    reachKnown = &known;
+  }
+  bool HasReach() const { return reachKnown != nullptr; }
+  bool IsInReach(uint32_t id);
+
+ private:
+  uint32_t reachFrom = 0;
+  float reachLimit = 0.0f;
+  std::vector<uint8_t>* reachKnown = nullptr;
 };
 
 // Land movement through the owner's and its friends' territory only.

@@ -694,6 +694,15 @@ TEST_F(SamplePaths, TheShortCutsFindTheSamePathsAsTheFullSearch) {
   struct FullNaval : NavalPathStrategy {
     bool HasNoNegativeSteps() const override { return false; }
   };
+  // The air rules kept within a reach, asked as a derived strategy would ask them.
+  struct FullAirInReach : AirPathStrategy {
+    FullAirInReach(uint32_t from, float reach) : base(from), limit(reach) {}
+    bool CanEnter(Unit* unit, Province* goal, Province* from, Province* to, const NeighbourEntry& entry) override {
+      return GetProvinceDistance(base, to->GetId()) <= limit && AirPathStrategy::CanEnter(unit, goal, from, to, entry);
+    }
+    uint32_t base;
+    float limit;
+  };
   auto PathIds = [](const PathStrategy& s) {
     std::vector<uint32_t> ids;
     for (auto* n = s.GetHead(); n; n = n->next) ids.push_back(n->value->GetId());
@@ -702,6 +711,7 @@ TEST_F(SamplePaths, TheShortCutsFindTheSamePathsAsTheFullSearch) {
   Country a(5);
   LandUnit army(kNullId, &a);
   NavalUnit fleet(kNullId, &a);
+  AirUnit wing(kNullId, &a);
   std::vector<Province*> land, sea, ports;
   for (uint32_t id = 1; id < kProvinceCount; ++id) {
     (GetProvince(id)->terrain == kTerrainOcean ? sea : land).push_back(GetProvince(id));
@@ -711,6 +721,7 @@ TEST_F(SamplePaths, TheShortCutsFindTheSamePathsAsTheFullSearch) {
   ASSERT_GT(sea.size(), 100u);
   ASSERT_GT(ports.size(), 20u);
   uint32_t found = 0;
+  uint32_t airFound[3] = {};
   for (size_t i = 0; i < 40; ++i) {
     Province* from = land[i * 37 % land.size()];
     Province* to = land[(i * 101 + 17) % land.size()];
@@ -738,7 +749,21 @@ TEST_F(SamplePaths, TheShortCutsFindTheSamePathsAsTheFullSearch) {
       found += c1 ? 1 : 0;
     }
     found += (a1 ? 1 : 0) + (b1 ? 1 : 0);
+    // Within reaches that stop some routes short and let others through.
+    for (const float reach : {15.0f, 60.0f, 400.0f}) {
+      std::vector<uint8_t> known(kProvinceCount);
+      AirPathStrategy fastAir;
+      fastAir.KeepWithin(from->GetId(), reach, known);
+      FullAirInReach fullAir(from->GetId(), reach);
+      const bool d1 = PathFinder::FindPath(fastAir, &wing, from, to);
+      EXPECT_EQ(PathFinder::FindPath(fullAir, &wing, from, to), d1) << from->GetId() << " " << to->GetId() << " " << reach;
+      EXPECT_EQ(PathIds(fastAir), PathIds(fullAir)) << from->GetId() << " " << to->GetId() << " " << reach;
+      airFound[reach < 20.0f ? 0 : reach < 100.0f ? 1 : 2] += d1 ? 1 : 0;
+    }
   }
+  // The reaches matter: the shortest stops more routes than the longest.
+  EXPECT_LT(airFound[0], airFound[2]);
+  EXPECT_GT(airFound[2], 0u);
   EXPECT_GT(found, 80u);
   ExpectNoSearchStateInSample();
 }

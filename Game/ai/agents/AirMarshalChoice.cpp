@@ -62,31 +62,6 @@ std::vector<AirBase*> GetUsableBases(Country* member) {
   return bases;
 }
 
-// The air route the unit's mission flights take, kept within its reach of the base: a
-// target that could be reached only by flying beyond it is no target, and a search that
-// fails ends at the edge of the reach instead of searching the whole map.
-class AirRouteInReach : public AirPathStrategy {
- public:
-  // `inReach` keeps, by province, 0 not yet measured, 1 within the reach, 2 beyond it: every
-  // search from one base asks about the same provinces, each from several neighbours.
-  AirRouteInReach(uint32_t baseProvince, float reach, std::vector<uint8_t>& inReach)
-      : base(baseProvince), limit(reach), known(inReach) {}
-  bool CanEnter(Unit* unit, Province* goal, Province* from, Province* to, const NeighbourEntry& entry) override {
-    return IsInReach(to->GetId()) && AirPathStrategy::CanEnter(unit, goal, from, to, entry);
-  }
-
- private:
-  bool IsInReach(uint32_t id) {
-    if (id >= known.size()) return GetProvinceDistance(base, id) <= limit;
-    if (known[id] == 0) known[id] = GetProvinceDistance(base, id) <= limit ? 1 : 2;
-    return known[id] == 1;
-  }
-
-  uint32_t base;
-  float limit;
-  std::vector<uint8_t>& known;
-};
-
 // Whether the unit can fly from a base to its targets in range. A target in range may still
 // lie beyond country the unit may not cross: its mission would look for a route every hour
 // and never fly. Each target is searched once; only a candidate that would be the best so
@@ -103,7 +78,11 @@ class BaseReach {
     for (const auto& [id, reached] : known)
       if (id == target.GetId()) return reached;
     if (inReach.empty()) inReach.resize(kProvinceCount);
-    AirRouteInReach route(from->GetId(), limit, inReach);
+    // The route kept within the unit's reach of the base: a target that could be reached only
+    // by flying beyond it is no target, and a search that fails ends at the edge of the reach
+    // instead of searching the whole map.
+    AirPathStrategy route;
+    route.KeepWithin(from->GetId(), limit, inReach);
     const bool reached = PathFinder::FindPath(route, unit, from, &target) && !route.IsEmpty();
     known.emplace_back(target.GetId(), reached);
     return reached;
@@ -114,7 +93,7 @@ class BaseReach {
   Province* from;
   float limit;
   std::vector<std::pair<uint32_t, bool>> known;
-  std::vector<uint8_t> inReach;  // of the provinces, as AirRouteInReach keeps it
+  std::vector<uint8_t> inReach;  // of the provinces, as the route keeps it
 };
 
 // The plan kinds in the order they are valued: the missions, the nuclear strike, then the
