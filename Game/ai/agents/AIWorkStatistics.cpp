@@ -22,21 +22,22 @@ class Hints {
   // slots: every country has one of its own.
   AIWorkEntry& EntryOf(NameTable& table, const void* owner, size_t number, const char* name) {
     Slot& slot = slots[number % kSlots];
-    if (slot.set && slot.owner == owner && std::strcmp(slot.entry->first.c_str(), name) == 0)
+    if (slot.entry && slot.owner == owner && std::strcmp(slot.entry->first.c_str(), name) == 0)
       return slot.entry->second;
     auto it = table.find(std::string_view(name));
     if (it == table.end()) it = table.emplace(std::string(name), AIWorkEntry{}).first;
-    slot = Slot{owner, it, true};
+    slot = Slot{owner, &*it};
     return it->second;
   }
   void Clear() { slots.fill(Slot{}); }
 
  private:
+  // Four to a cache line: countries tick in turn, and neighbours share a line.
   struct Slot {
     const void* owner = nullptr;
-    NameTable::iterator entry;
-    bool set = false;
+    NameTable::value_type* entry = nullptr;  // null while unset
   };
+  static_assert(sizeof(Slot) == 16);
   static constexpr size_t kSlots = 512;
   std::array<Slot, kSlots> slots{};
 };

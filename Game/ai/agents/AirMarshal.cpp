@@ -333,7 +333,7 @@ bool AirMarshal::MayValueMissions() const {
   // Expired bonus records go on the hour they expire, before a new record may push out the
   // oldest.
   if (bonusRecords != 0) return true;
-  return AirMissionPlan::GetLiveCount(country) != CountMissionCandidates();
+  return AirMissionPlan::GetLiveCount(country) != missionCandidates;
 }
 
 void AirMarshal::UpdateProvinceTables() {

@@ -152,7 +152,8 @@ class AirMarshal : public CAIMinister {
   // unit, whoever holds it). Without, the tables are left as they are and built anew from
   // nothing the next hour they may be read.
   bool MayValueMissions() const;
-  int32_t CountMissionCandidates() const;
+  // Counts the mission plans held in candidates again, after the set changed.
+  void CountMissionCandidates();
   void AddBonus(List<ProvinceBonus*>& list, uint32_t provinceId, const GameDate& from, const GameDate& until,
                 float factor, float addend);
   void ApplyBonuses(List<ProvinceBonus*>& list, Bonus* table);
@@ -172,6 +173,7 @@ class AirMarshal : public CAIMinister {
   bool anyBonusEntry = false;                // setEntries holds an id
   uint8_t ownerKind = 0;                     // 0 not yet asked, 1 the King, 2 another agent
   uint16_t bonusRecords = 0;                 // records in both bonus lists
+  uint8_t missionCandidates = 0;             // mission plans in candidates, for the hourly check
   AirUnitRoster roster;                      // the country's air units
   List<AirUnit*> airUnits;                   // not owned
   std::vector<uint32_t> setEntries;          // province ids of the bonus entries set

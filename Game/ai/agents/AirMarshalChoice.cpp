@@ -154,20 +154,27 @@ AirPlan* AirMarshal::FindBestPlan(AirTaskForce& taskForce) {
 
 AirPlan* AirMarshal::GetCandidate(size_t kind) {
   if (candidates.size() < kKindCount) candidates.resize(kKindCount);
-  if (!candidates[kind]) candidates[kind].reset(NewPlan(kind, GetOwner()));
+  if (!candidates[kind]) {
+    candidates[kind].reset(NewPlan(kind, GetOwner()));
+    CountMissionCandidates();
+  }
   return candidates[kind].get();
 }
 
-int32_t AirMarshal::CountMissionCandidates() const {
-  int32_t count = 0;
+void AirMarshal::CountMissionCandidates() {
+  uint8_t count = 0;
   for (size_t kind = 0; kind <= kNuclearKind && kind < candidates.size(); ++kind)
     if (candidates[kind]) ++count;
-  return count;
+  missionCandidates = count;
 }
 
 AirPlan* AirMarshal::TakeCandidate(AirPlan* chosen) {
   for (std::unique_ptr<AirPlan>& candidate : candidates)
-    if (candidate.get() == chosen) return candidate.release();
+    if (candidate.get() == chosen) {
+      AirPlan* taken = candidate.release();
+      CountMissionCandidates();
+      return taken;
+    }
   return nullptr;
 }
 
@@ -181,6 +188,7 @@ void AirMarshal::DiscardPlan(AirPlan* plan) {
     if (kBaseKinds[i] == type) kind = kFirstBaseKind + i;
   if (kind < candidates.size() && !candidates[kind]) {
     candidates[kind].reset(plan);
+    CountMissionCandidates();
     return;
   }
   delete plan;
