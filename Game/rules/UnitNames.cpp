@@ -1,5 +1,6 @@
 #include "rules/UnitNames.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -122,10 +123,111 @@ void LoadDivisionNameFile() {
 
 char NameBuffer[256];
 
-const char* FirstFree(const Country* country, const UnitNameList& list) {
+uint64_t HashName(const char* name) {
+  uint64_t h = 14695981039346656037ull;
+  for (const unsigned char* c = reinterpret_cast<const unsigned char*>(name); *c; ++c)
+    h = (h ^ *c) * 1099511628211ull;
+  return h;
+}
+
+// The names one country's units, divisions and orders bear, for one naming. A name table is
+// walked to its first free entry and the ordinals counted up from 1: once the first name asked
+// for is taken, the names are gathered in one walk instead of a walk per name asked for. Only
+// names that begin as a name asked for may begin are kept: a table's or an ordinal's.
+class TakenNames {
+ public:
+  TakenNames(const Country* country, const UnitNameList& list) : country(country) {
+    for (unsigned char c = '1'; c <= '9'; ++c) Allow(c);
+    for (const std::string& name : list) Allow(static_cast<unsigned char>(name[0]));
+  }
+
+  bool Has(const char* name) {
+    if (!name || !country) return false;
+    if (!gathered) {
+      if (!IsUnitNameUsed(country, name)) return false;
+      Gather();
+      return true;
+    }
+    const std::vector<const char*>& slots = Slots();
+    for (size_t i = HashName(name) & mask;; i = (i + 1) & mask) {
+      const char* slot = slots[i];
+      if (!slot) return false;
+      if (std::strcmp(slot, name) == 0) return true;
+    }
+  }
+
+ private:
+  // Kept between namings so that a naming allocates nothing once they have grown.
+  static std::vector<const char*>& Names() {
+    static std::vector<const char*> names;
+    return names;
+  }
+  static std::vector<const char*>& Slots() {
+    static std::vector<const char*> slots;
+    return slots;
+  }
+
+  void Allow(unsigned char c) { firstBytes[c / 64] |= uint64_t{1} << (c % 64); }
+  bool Allowed(const char* name) const {
+    const auto c = static_cast<unsigned char>(name[0]);
+    return (firstBytes[c / 64] >> (c % 64)) & 1;
+  }
+
+  void Gather() {
+    gathered = true;
+    std::vector<const char*>& names = Names();
+    names.clear();
+    const auto add = [&](const char* name) {
+      if (name && Allowed(name)) names.push_back(name);
+    };
+    for (auto* u = country->units.GetHead(); u; u = u->next) {
+      add(u->value->GetName());
+      for (auto* d = u->value->divisions.GetHead(); d; d = d->next) add(d->value->GetName());
+    }
+    for (auto* d = country->division_pool.GetHead(); d; d = d->next) add(d->value->GetName());
+    for (auto* o = country->developments.GetHead(); o; o = o->next) add(o->value->name);
+    size_t size = 16;
+    while (size < 2 * names.size()) size *= 2;
+    std::vector<const char*>& slots = Slots();
+    slots.assign(size, nullptr);
+    mask = size - 1;
+    for (const char* name : names) {
+      size_t i = HashName(name) & mask;
+      while (slots[i] && std::strcmp(slots[i], name) != 0) i = (i + 1) & mask;
+      slots[i] = name;
+    }
+  }
+
+  const Country* country;
+  uint64_t firstBytes[4] = {};
+  bool gathered = false;
+  size_t mask = 0;
+};
+
+// Appends to NameBuffer as snprintf would: cut at its end, always terminated.
+class NameWriter {
+ public:
+  NameWriter() { NameBuffer[0] = '\0'; }
+  NameWriter& operator<<(const char* text) {
+    if (!text) text = "(null)";
+    while (*text && length + 1 < sizeof NameBuffer) NameBuffer[length++] = *text++;
+    NameBuffer[length] = '\0';
+    return *this;
+  }
+  NameWriter& operator<<(int32_t n) {
+    char digits[16];
+    *std::to_chars(digits, digits + sizeof digits - 1, n).ptr = '\0';
+    return *this << digits;
+  }
+
+ private:
+  size_t length = 0;
+};
+
+const char* FirstFree(TakenNames& taken, const UnitNameList& list) {
   for (const std::string& name : list)
-    if (!IsUnitNameUsed(country, name.c_str())) {
-      std::snprintf(NameBuffer, sizeof NameBuffer, "%s", name.c_str());
+    if (!taken.Has(name.c_str())) {
+      NameWriter() << name.c_str();
       return NameBuffer;
     }
   return nullptr;
@@ -203,13 +305,16 @@ bool IsUnitNameUsed(const Country* country, const char* name) {
 
 const char* MakeDivisionName(const Country* country, int32_t type) {
   const uint32_t index = country ? country->GetIndex() : 0;
-  if (type >= 0 && type < kUnitNameDivisionTypes)
-    if (const char* listed = FirstFree(country, DivisionNameList(index, type))) return listed;
+  static const UnitNameList kNone;
+  const UnitNameList& list =
+      type >= 0 && type < kUnitNameDivisionTypes ? DivisionNameList(index, type) : kNone;
+  TakenNames taken(country, list);
+  if (const char* listed = FirstFree(taken, list)) return listed;
   const char* word = GetText(type == kSubmarineType || type == kNavalSubmarineType ? "FLOTILLA" : "DIVISION");
   for (int32_t n = 1;; ++n) {
-    std::snprintf(NameBuffer, sizeof NameBuffer, "%d%s %s. %s", n, GetText(OrdinalSuffixKey(n)),
-                  GetDivisionTypeShortName(type), word);
-    if (!IsUnitNameUsed(country, NameBuffer)) return NameBuffer;
+    NameWriter() << n << GetText(OrdinalSuffixKey(n)) << " " << GetDivisionTypeShortName(type) << ". "
+                 << word;
+    if (!taken.Has(NameBuffer)) return NameBuffer;
   }
 }
 
@@ -219,7 +324,8 @@ const char* MakeUnitName(const Unit* unit) {
   const uint32_t index = owner->GetIndex();
   const UnitNameList& list =
       unit->IsNaval() ? NavyNameList(index) : unit->IsAir() ? AirNameList(index) : ArmyNameList(index);
-  if (const char* listed = FirstFree(owner, list)) return listed;
+  TakenNames taken(owner, list);
+  if (const char* listed = FirstFree(taken, list)) return listed;
   const bool large = unit->divisions.GetCount() >= kLargeFormation;
   const char* key = unit->IsNaval() ? (large ? "UNITNAMEFLEET" : "UNITNAMESQUADRON")
                     : unit->IsAir() ? "UNITNAMEAIRFLEET"
@@ -227,8 +333,8 @@ const char* MakeUnitName(const Unit* unit) {
                                     : "UNITNAMECORPS";
   const char* word = GetText(key);
   for (int32_t n = 1;; ++n) {
-    std::snprintf(NameBuffer, sizeof NameBuffer, "%d%s %s", n, GetText(OrdinalSuffixKey(n)), word);
-    if (!IsUnitNameUsed(owner, NameBuffer)) return NameBuffer;
+    NameWriter() << n << GetText(OrdinalSuffixKey(n)) << " " << word;
+    if (!taken.Has(NameBuffer)) return NameBuffer;
   }
 }
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
-#include "support/SampleDataRoot.h"
 #include "core/TextDatabase.h"
 #include "country/Country.h"
 #include "country/CountryTag.h"
@@ -15,6 +15,7 @@
 #include "platform/PathResolver.h"
 #include "rules/Development.h"
 #include "rules/UnitNames.h"
+#include "support/SampleDataRoot.h"
 
 namespace {
 
@@ -130,6 +131,105 @@ TEST_F(UnitNamesTest, OrdinalUnitNamesFollowKindAndSize) {
   EXPECT_STREQ(MakeUnitName(&next), "Quessel Army Group");
   country.units.RemoveAll();
   EXPECT_EQ(MakeUnitName(nullptr), nullptr);
+}
+
+// A name counts as taken wherever it lies, and only as written; the first free one of the table,
+// then of the ordinals, is given however many names the country bears.
+TEST_F(UnitNamesTest, TheFirstFreeNameWhereverTheTakenNamesLie) {
+  enum Where { kUnit, kDivision, kPool, kOrder };
+  struct Taken {
+    Where where;
+    std::string name;
+  };
+  struct Case {
+    const char* title;
+    std::vector<Taken> taken;
+    int fillers;  // names of no table, on divisions
+    std::string expected;
+  };
+  const auto squadron = [](int n, const char* key) { return Ordinal(n, key, "UNITNAMESQUADRON"); };
+  std::vector<Taken> allListed = {
+      {kUnit, "Northern Reach Fleet"}, {kOrder, "Grey Sound Fleet"}, {kPool, "Outer Banks Fleet"}};
+  std::vector<Taken> manyOrdinals = allListed;
+  const char* keys[] = {"0TH", "1ST", "2ND", "3RD", "4TH", "5TH", "6TH", "7TH", "8TH", "9TH"};
+  for (int n = 1; n <= 40; ++n) {
+    if (n == 17) continue;
+    const char* key = n == 11 ? "1TH" : n == 12 ? "2TH" : n == 13 ? "3TH" : keys[n % 10];
+    manyOrdinals.push_back({static_cast<Where>(n % 4), squadron(n, key)});
+  }
+  const Case cases[] = {
+      {"nothing taken", {}, 0, "Northern Reach Fleet"},
+      {"many names, none of the table", {}, 300, "Northern Reach Fleet"},
+      {"the first on a unit", {{kUnit, "Northern Reach Fleet"}}, 0, "Grey Sound Fleet"},
+      {"the first on a unit's division", {{kDivision, "Northern Reach Fleet"}}, 0, "Grey Sound Fleet"},
+      {"two in the pool and on an order",
+       {{kPool, "Northern Reach Fleet"}, {kOrder, "Grey Sound Fleet"}},
+       50,
+       "Outer Banks Fleet"},
+      {"another case and a prefix are free",
+       {{kUnit, "Northern Reach Fleet"}, {kPool, "grey sound fleet"}, {kDivision, "Grey Sound Flee"}},
+       0,
+       "Grey Sound Fleet"},
+      {"the table used up", allListed, 0, squadron(1, "1ST")},
+      {"the table and forty ordinals but one", manyOrdinals, 300, squadron(17, "7TH")},
+  };
+  for (const Case& c : cases) {
+    Country owner{FindCountryByTag("GER")};
+    std::vector<Unit*> made;
+    auto* holder = new LandUnit(kNullId, &owner);
+    holder->SetName("Holder");
+    made.push_back(holder);
+    owner.units.AddTail(holder);
+    const auto place = [&](Where where, const std::string& name) {
+      if (where == kUnit) {
+        auto* u = new LandUnit(kNullId, &owner);
+        u->SetName(name.c_str());
+        made.push_back(u);
+        owner.units.AddTail(u);
+      } else if (where == kOrder) {
+        auto* order = new Development(kNullId);
+        std::snprintf(order->name, sizeof order->name, "%s", name.c_str());
+        owner.developments.AddTail(order);
+      } else {
+        auto* d = new ArmyDivision(kNullId, &owner);
+        d->SetName(name.c_str());
+        (where == kPool ? owner.division_pool : holder->divisions).AddTail(d);
+      }
+    };
+    for (int i = 0; i < c.fillers; ++i) place(static_cast<Where>(i % 3), "Filler " + std::to_string(i));
+    for (const Taken& t : c.taken) place(t.where, t.name);
+    NavalUnit fleet(kNullId, &owner);
+    EXPECT_EQ(MakeUnitName(&fleet), c.expected) << c.title;
+    owner.units.RemoveAll();
+    for (Unit* u : made) delete u;
+  }
+}
+
+// The same for divisions, whose ordinals follow their type.
+TEST_F(UnitNamesTest, DivisionOrdinalsPastManyTakenNames) {
+  Country owner{FindCountryByTag("GER")};
+  const auto ordinal = [](int n, const char* key) {
+    return std::to_string(n) + GetText(key) + " " + GetDivisionTypeShortName(0) + ". " + GetText("DIVISION");
+  };
+  const char* names[] = {"1st Guards Rifle", "2nd Guards Rifle"};
+  for (const char* name : names) {
+    auto* d = new ArmyDivision(kNullId, &owner);
+    d->SetName(name);
+    owner.division_pool.AddTail(d);
+  }
+  for (int i = 0; i < 200; ++i) {
+    auto* d = new ArmyDivision(kNullId, &owner);
+    d->SetName(("Filler " + std::to_string(i)).c_str());
+    owner.division_pool.AddTail(d);
+  }
+  EXPECT_EQ(MakeDivisionName(&owner, 0), ordinal(1, "1ST"));
+  const char* keys[] = {"1ST", "2ND", "3RD"};
+  for (int n = 1; n <= 3; ++n) {
+    auto* d = new ArmyDivision(kNullId, &owner);
+    d->SetName(ordinal(n, keys[n - 1]).c_str());
+    owner.division_pool.AddTail(d);
+  }
+  EXPECT_EQ(MakeDivisionName(&owner, 0), ordinal(4, "4TH"));
 }
 
 }  // namespace
