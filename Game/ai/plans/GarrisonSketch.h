@@ -54,6 +54,36 @@ inline const ProvinceSketch& SketchOf(const Province* province) {
   return detail::TakeSketch(province);
 }
 
+// Asks ahead for what weighing the province reads first: its entry here, the record's line with
+// the controller and the one with the garrison's fields (written too). A pass walks the
+// provinces of an area one by one, each a wait on memory otherwise. Reads none of them itself.
+inline void PrefetchForWeighing(const Province* province) {
+  __builtin_prefetch(&province->controller);
+  __builtin_prefetch(&province->garrisonNeed, 1);
+  const auto offset = reinterpret_cast<uintptr_t>(province) - reinterpret_cast<uintptr_t>(ProvinceArray);
+  const size_t index = offset / sizeof(Province);
+  if (ProvinceArray == detail::sketchBase && index < detail::sketchCount)
+    __builtin_prefetch(&detail::sketches[index]);
+}
+
+// The second step, for a province asked for a little earlier (its lines have come): what they
+// lead to. Its neighbours' controllers and, with beaches, its area, which weighing reads; its
+// infrastructure, which weighing and the area's count read; its units, counted when it has a
+// need. An entry not current is left to be taken when weighed.
+inline void PrefetchLeads(const Province* province) {
+  const auto offset = reinterpret_cast<uintptr_t>(province) - reinterpret_cast<uintptr_t>(ProvinceArray);
+  const size_t index = offset / sizeof(Province);
+  if (ProvinceArray == detail::sketchBase && index < detail::sketchCount) {
+    const ProvinceSketch& s = detail::sketches[index];
+    if (s.epoch == Province::GetBorderEpoch() && s.complete) {
+      for (int i = 0; i < s.count; ++i) __builtin_prefetch(&ProvinceArray[s.neighbours[i]].controller);
+      if (s.battles & 1u) __builtin_prefetch(&province->area_object);
+    }
+  }
+  __builtin_prefetch(&province->GetImprovement(kInfrastructure)->currentLevel);
+  if (const UnitStack* units = const_cast<Province*>(province)->GetUnits()) __builtin_prefetch(units);
+}
+
 // For the province of a sketch just asked for: whether it has beaches, and whether it has no
 // battle. The record is read only for an incomplete sketch, or for battles when the province
 // is not known to be without any.
