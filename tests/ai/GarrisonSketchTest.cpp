@@ -45,6 +45,15 @@ void ExpectSameWalks(uint32_t size) {
     if (plain.size() >= 2) {
       EXPECT_EQ(second, plain[1]) << "province " << id;
     }
+    // What the garrison weighs rides in the same entry: it agrees with the record when asked and
+    // when remembered, and leaves the neighbours as they were.
+    for (int asked = 0; asked < 2; ++asked) {
+      const garrison::ProvinceSketch& facts = garrison::SketchOf(p);
+      EXPECT_EQ(garrison::HasBeaches(facts, p), p->beaches > 0) << "province " << id;
+      EXPECT_EQ(garrison::WithoutBattles(facts, p), !p->combats) << "province " << id;
+      EXPECT_EQ(garrison::RevoltRiskOf(facts, p), p->revolt_risk) << "province " << id;
+    }
+    EXPECT_EQ(FromSketch(p), plain) << "province " << id;
   }
 }
 
@@ -60,6 +69,12 @@ void Set(uint32_t id, const std::vector<NeighbourEntry>& entries, int32_t usable
 
 TEST(GarrisonSketch, ListsWhatTheRecordsListAcrossGraphAndArrayChanges) {
   CreateProvinceArray(40);
+  // Beaches and revolt risks beside the neighbours, some in the entries of neighbouring ids.
+  for (uint32_t id : {1u, 2u, 7u, 8u}) GetProvince(id)->beaches = 1;
+  GetProvince(1)->revolt_risk = 30;
+  GetProvince(7)->revolt_risk = 255;
+  GetProvince(2)->revolt_risk = 300;  // beyond what is remembered
+  NoteRevoltRiskChanged();
   // Impassable entries, ids outside the array, a river entry beyond the usable ones.
   Set(1, Entries({{2, 0}, {3, kNeighbourImpassable}, {4, 1}, {99, 0}, {-5, 0}, {5, 2}, {6, 3}}), 6);
   Set(2, Entries({{1, 0}}), 1);
@@ -70,7 +85,10 @@ TEST(GarrisonSketch, ListsWhatTheRecordsListAcrossGraphAndArrayChanges) {
   Set(7, many, static_cast<int32_t>(many.size()));
   ExpectSameWalks(40);
 
-  // Taken once, then changed: replaced, grown, emptied.
+  // Taken once, then changed: replaced, grown, emptied; risks told anew.
+  GetProvince(1)->revolt_risk = 5;
+  GetProvince(8)->revolt_risk = 12;
+  NoteRevoltRiskChanged();
   Set(2, Entries({{8, 0}, {9, kNeighbourImpassable}, {1, 2}}), 3);
   GetProvince(3)->AddNeighbour({4, 0, 0});
   GetProvince(1)->SetNeighbour(0, {9, kNeighbourImpassable, 0});

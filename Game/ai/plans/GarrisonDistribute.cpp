@@ -171,6 +171,11 @@ class GarrisonPass {
   std::vector<int8_t> warLandlocked;  // by war area: -1 not asked yet
   std::vector<LandUnit*> pool;
   std::vector<CountryArea*> areaOrder;
+  // The provinces of the area being weighed, and how far ahead of the one weighed each is asked
+  // for, then what it leads to.
+  std::vector<Province*> weighed;
+  static constexpr size_t kWeighAhead = 4;
+  static constexpr size_t kLeadsAhead = 2;
 };
 
 int GarrisonPass::OwnIdleDivisionsIn(const Province* p) const {
@@ -291,11 +296,20 @@ void GarrisonPass::FillNeedList(Survey& s) {
   std::vector<int> present;  // own idle divisions of each entry
   present.reserve(s.area->provinces.GetCount());
   s.needList.reserve(s.area->provinces.GetCount());
-  ForEachLive(s.area->provinces, [&](Province* p) {
-    if (p->controller != country) return;
+  // Weighing changes nothing the list holds: the provinces are taken first, so that those a few
+  // places ahead are asked for while one is weighed.
+  weighed.clear();
+  ForEachLive(s.area->provinces, [&](Province* p) { weighed.push_back(p); });
+  for (size_t i = 0; i < kWeighAhead && i < weighed.size(); ++i) garrison::PrefetchForWeighing(weighed[i]);
+  for (size_t i = 0; i < kLeadsAhead && i < weighed.size(); ++i) garrison::PrefetchLeads(weighed[i]);
+  for (size_t i = 0; i < weighed.size(); ++i) {
+    if (i + kWeighAhead < weighed.size()) garrison::PrefetchForWeighing(weighed[i + kWeighAhead]);
+    if (i + kLeadsAhead < weighed.size()) garrison::PrefetchLeads(weighed[i + kLeadsAhead]);
+    Province* const p = weighed[i];
+    if (p->controller != country) continue;
     const float need = g.EvaluateProvince(p, king);
     p->garrisonDivisions = 0;
-    if (Truncated(need) < 1) return;
+    if (Truncated(need) < 1) continue;
     const int mine = OwnIdleDivisionsIn(p);
     p->garrisonDivisions = mine;
     size_t at = 0;
@@ -305,7 +319,7 @@ void GarrisonPass::FillNeedList(Survey& s) {
     s.needList.insert(s.needList.begin() + static_cast<std::ptrdiff_t>(at), p);
     present.insert(present.begin() + static_cast<std::ptrdiff_t>(at), mine);
     s.totalNeed += need;
-  });
+  }
   while (static_cast<int>(s.needList.size()) > s.divisions) {
     s.totalNeed -= s.needList.back()->garrisonNeed;
     s.needList.pop_back();

@@ -11,15 +11,9 @@ std::vector<ProvinceSketch>& Table() {
   return table;
 }
 
-std::vector<ProvinceFacts>& FactTable() {
-  static std::vector<ProvinceFacts> table;
-  return table;
-}
-
 }  // namespace
 
 ProvinceSketch* sketches = nullptr;
-ProvinceFacts* facts = nullptr;
 const Province* sketchBase = nullptr;
 uint32_t sketchCount = 0;
 
@@ -30,8 +24,6 @@ const ProvinceSketch& TakeSketch(const Province* province) {
   if (ProvinceArray != sketchBase || ProvinceArraySize != sketchCount) {
     table.assign(ProvinceArray ? ProvinceArraySize : 0, ProvinceSketch{});
     sketches = table.data();
-    FactTable().assign(table.size(), ProvinceFacts{});
-    facts = FactTable().data();
     sketchBase = ProvinceArray;
     sketchCount = ProvinceArray ? ProvinceArraySize : 0;
   }
@@ -48,7 +40,7 @@ const ProvinceSketch& TakeSketch(const Province* province) {
   s.epoch = Province::GetBorderEpoch();
   s.id = static_cast<uint16_t>(province->GetId());
   s.complete = province->GetId() == index ? 1 : 0;
-  facts[index] = ProvinceFacts{province->beaches > 0 ? 1u : 0u, 0};
+  s.battles = province->beaches > 0 ? 1u : 0u;
   if (province->neighbours)
     for (int32_t i = 0; i < province->neighbour_count && s.complete; ++i) {
       const NeighbourEntry& entry = province->neighbours[i];

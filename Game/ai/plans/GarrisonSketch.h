@@ -14,34 +14,30 @@
 
 namespace garrison {
 
-struct ProvinceSketch {
-  static constexpr int kMaxNeighbours = 12;
+// What the garrison weighs of a province beside its neighbours rides in the same entry, so that
+// weighing a province reads one half line here: the entries are aligned to it.
+struct alignas(32) ProvinceSketch {
+  static constexpr int kMaxNeighbours = 8;
   uint32_t epoch = 0;  // the border epoch it was taken at; 0 for never
   uint16_t id = 0;
   uint8_t count = 0;
   // 0: the province has more passable neighbours than fit, or lies outside the array, and its
   // record is walked instead.
   uint8_t complete = 0;
-  uint16_t neighbours[kMaxNeighbours] = {};
-};
-
-// What the garrison weighs of a province beside its sketch, kept in a table of its own so that
-// the sketch stays half a cache line; reset as the sketch is taken, that is as the border epoch
-// moves on (which a reset of the record does).
-struct ProvinceFacts {
   // Bit 0, whether it has beaches (they change only as the border epoch moves on); the bits
   // above, the battle epoch at which it was last seen without battles, 0 for not known: while
-  // that epoch lasts it has none.
-  uint32_t battles = 0;
+  // that epoch lasts it has none. Kept for complete entries only.
+  mutable uint32_t battles = 0;
   // The revolt risk epoch it was read at, above the risk in the low byte; 0 for not known.
-  uint32_t revolt = 0;
+  mutable uint32_t revolt = 0;
+  uint16_t neighbours[kMaxNeighbours] = {};
 };
+static_assert(sizeof(ProvinceSketch) == 32);
 inline constexpr uint32_t kLastFactsBattleEpoch = 0x7fffffffu;
 inline constexpr uint32_t kLastFactsRevoltEpoch = 0xffffffu;
 
 namespace detail {
 extern ProvinceSketch* sketches;
-extern ProvinceFacts* facts;
 extern const Province* sketchBase;
 extern uint32_t sketchCount;
 const ProvinceSketch& TakeSketch(const Province* province);
@@ -58,16 +54,46 @@ inline const ProvinceSketch& SketchOf(const Province* province) {
   return detail::TakeSketch(province);
 }
 
+// Asks ahead for what weighing the province reads first: its entry here, the record's line with
+// the controller and the one with the garrison's fields (written too). A pass walks the
+// provinces of an area one by one, each a wait on memory otherwise. Reads none of them itself.
+inline void PrefetchForWeighing(const Province* province) {
+  __builtin_prefetch(&province->controller);
+  __builtin_prefetch(&province->garrisonNeed, 1);
+  const auto offset = reinterpret_cast<uintptr_t>(province) - reinterpret_cast<uintptr_t>(ProvinceArray);
+  const size_t index = offset / sizeof(Province);
+  if (ProvinceArray == detail::sketchBase && index < detail::sketchCount)
+    __builtin_prefetch(&detail::sketches[index]);
+}
+
+// The second step, for a province asked for a little earlier (its lines have come): what they
+// lead to. Its neighbours' controllers and, with beaches, its area, which weighing reads; its
+// infrastructure, which weighing and the area's count read; its units, counted when it has a
+// need. An entry not current is left to be taken when weighed.
+inline void PrefetchLeads(const Province* province) {
+  const auto offset = reinterpret_cast<uintptr_t>(province) - reinterpret_cast<uintptr_t>(ProvinceArray);
+  const size_t index = offset / sizeof(Province);
+  if (ProvinceArray == detail::sketchBase && index < detail::sketchCount) {
+    const ProvinceSketch& s = detail::sketches[index];
+    if (s.epoch == Province::GetBorderEpoch() && s.complete) {
+      for (int i = 0; i < s.count; ++i) __builtin_prefetch(&ProvinceArray[s.neighbours[i]].controller);
+      if (s.battles & 1u) __builtin_prefetch(&province->area_object);
+    }
+  }
+  __builtin_prefetch(&province->GetImprovement(kInfrastructure)->currentLevel);
+  if (const UnitStack* units = const_cast<Province*>(province)->GetUnits()) __builtin_prefetch(units);
+}
+
 // For the province of a sketch just asked for: whether it has beaches, and whether it has no
 // battle. The record is read only for an incomplete sketch, or for battles when the province
 // is not known to be without any.
 inline bool HasBeaches(const ProvinceSketch& sketch, const Province* province) {
-  return sketch.complete ? (detail::facts[sketch.id].battles & 1u) != 0 : province->beaches > 0;
+  return sketch.complete ? (sketch.battles & 1u) != 0 : province->beaches > 0;
 }
 inline bool WithoutBattles(const ProvinceSketch& sketch, const Province* province) {
   const uint32_t epoch = GetBattleEpoch();
   if (!sketch.complete || epoch > kLastFactsBattleEpoch) return !province->combats;
-  uint32_t& battles = detail::facts[sketch.id].battles;
+  uint32_t& battles = sketch.battles;
   if ((battles >> 1) == epoch) return true;
   if (province->combats) return false;
   battles = (epoch << 1) | (battles & 1u);
@@ -77,7 +103,7 @@ inline bool WithoutBattles(const ProvinceSketch& sketch, const Province* provinc
 inline int32_t RevoltRiskOf(const ProvinceSketch& sketch, const Province* province) {
   const uint32_t epoch = GetRevoltRiskEpoch();
   if (!sketch.complete || epoch > kLastFactsRevoltEpoch) return province->revolt_risk;
-  uint32_t& revolt = detail::facts[sketch.id].revolt;
+  uint32_t& revolt = sketch.revolt;
   if ((revolt >> 8) == epoch) return static_cast<int32_t>(revolt & 0xffu);
   const int32_t risk = province->revolt_risk;
   if (risk >= 0 && risk <= 0xff) revolt = (epoch << 8) | static_cast<uint32_t>(risk);
