@@ -671,8 +671,8 @@ bool PathFinder::FindPath(PathStrategy& strategy, Unit* unit, Province* start, P
     found = Search(LandRules{Mover(unit), TableFactors()}, settledSkip, unit, start, goal);
   } else if (type == typeid(AirPathStrategy)) {
     auto& air = static_cast<AirPathStrategy&>(strategy);
-    found = Search(AirRules{Mover(unit), ProvinceArray, searchNodes.data(), air.HasReach() ? &air : nullptr}, settledSkip,
-                   unit, start, goal);
+    found = Search(AirRules{Mover(unit), ProvinceArray, searchNodes.data(), air.HasReach() ? &air : nullptr},
+                   settledSkip, unit, start, goal);
   } else if (type == typeid(NavalPathStrategy)) {
     const Mover w(unit);
     found = Search(NavalRules{w, AvoidedSeas(w.owner), TableFactors()}, settledSkip, unit, start, goal);
@@ -858,7 +858,8 @@ bool AirPathStrategy::CanStart(Unit*, Province* start, Province* goal) {
 }
 
 bool AirPathStrategy::CanEnter(Unit* unit, Province* goal, Province* from, Province* to, const NeighbourEntry& entry) {
-  return (!HasReach() || IsInReach(to->GetId())) && AirEnter(Mover(unit), goal, from->search_parent, from, to, entry);
+  return (!HasReach() || IsInReach(to->GetId())) &&
+         AirEnter(Mover(unit), goal, from->search_parent, from, to, entry);
 }
 
 bool AirPathStrategy::IsInReach(uint32_t id) {

@@ -697,8 +697,10 @@ TEST_F(SamplePaths, TheShortCutsFindTheSamePathsAsTheFullSearch) {
   // The air rules kept within a reach, asked as a derived strategy would ask them.
   struct FullAirInReach : AirPathStrategy {
     FullAirInReach(uint32_t from, float reach) : base(from), limit(reach) {}
-    bool CanEnter(Unit* unit, Province* goal, Province* from, Province* to, const NeighbourEntry& entry) override {
-      return GetProvinceDistance(base, to->GetId()) <= limit && AirPathStrategy::CanEnter(unit, goal, from, to, entry);
+    bool CanEnter(Unit* unit, Province* goal, Province* from, Province* to,
+                  const NeighbourEntry& entry) override {
+      return GetProvinceDistance(base, to->GetId()) <= limit &&
+             AirPathStrategy::CanEnter(unit, goal, from, to, entry);
     }
     uint32_t base;
     float limit;
@@ -756,7 +758,8 @@ TEST_F(SamplePaths, TheShortCutsFindTheSamePathsAsTheFullSearch) {
       fastAir.KeepWithin(from->GetId(), reach, known);
       FullAirInReach fullAir(from->GetId(), reach);
       const bool d1 = PathFinder::FindPath(fastAir, &wing, from, to);
-      EXPECT_EQ(PathFinder::FindPath(fullAir, &wing, from, to), d1) << from->GetId() << " " << to->GetId() << " " << reach;
+      EXPECT_EQ(PathFinder::FindPath(fullAir, &wing, from, to), d1)
+          << from->GetId() << " " << to->GetId() << " " << reach;
       EXPECT_EQ(PathIds(fastAir), PathIds(fullAir)) << from->GetId() << " " << to->GetId() << " " << reach;
       airFound[reach < 20.0f ? 0 : reach < 100.0f ? 1 : 2] += d1 ? 1 : 0;
     }
