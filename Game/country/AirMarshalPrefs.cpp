@@ -87,6 +87,7 @@ std::unique_ptr<AirTaskForceType> Make(const BuiltIn& b) {
 
 AirMarshalPrefs::AirMarshalPrefs() {
   for (const BuiltIn& b : kBuiltIns) taskForceTypes.push_back(Make(b));
+  NoteTypesDateChange();
 }
 
 int32_t AirMarshalPrefs::Read(ScriptReader& reader) {
@@ -108,7 +109,7 @@ int32_t AirMarshalPrefs::Read(ScriptReader& reader) {
       auto type = std::make_unique<AirTaskForceType>();
       type->Read(reader);
       taskForceTypes.push_back(std::move(type));
-      taskForceTypesDate = GetGameDate();
+      SetTaskForceTypesDate(GetGameDate());
       return;
     }
     reader.ReportParseError("ai-prefs : Unexpected field");

@@ -2,6 +2,7 @@
 // The air_marshal block of the preferences: what each air mission is worth and what losses
 // it may cost, how the computer opponent prices its divisions, and the kinds of air task
 // force its air marshal forms.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -52,9 +53,23 @@ class AirMarshalPrefs : public PrefsBlock {
   float convoyraiddesirability = 0.0f;
   float min_mission_strength_org = 50.0f;  // percent; the file holds the fraction
   std::vector<std::unique_ptr<AirTaskForceType>> taskForceTypes;
-  GameDate taskForceTypesDate;  // when types were last read; all zero before
+
+  // When the types were last read; all zero before.
+  const GameDate& GetTaskForceTypesDate() const { return taskForceTypesDate; }
+  void SetTaskForceTypesDate(const GameDate& date) {
+    taskForceTypesDate = date;
+    NoteTypesDateChange();
+  }
+  // Moves on whenever any country's types date may have changed (a date set, a block made or
+  // destroyed): a reader that saw its date under one count need not read it again under it.
+  static uint64_t GetTypesDateChanges() { return typesDateChanges.load(std::memory_order_relaxed); }
+  ~AirMarshalPrefs() override { NoteTypesDateChange(); }
 
  private:
+  static void NoteTypesDateChange() { typesDateChanges.fetch_add(1, std::memory_order_relaxed); }
+  static inline std::atomic<uint64_t> typesDateChanges{1};
+  GameDate taskForceTypesDate;
+
   // WriteRecord and WriteValues, one writer for both.
   template <class Sink>
   void WriteTo(Sink& record) const;

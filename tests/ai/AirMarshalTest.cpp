@@ -80,7 +80,7 @@ class AirMarshalTest : public ThreeCountryMap {
       type->allowed[0] = 1;
       prefs.taskForceTypes.push_back(std::move(type));
     }
-    prefs.taskForceTypesDate = GameDate(5, 2, 1, 1936);
+    prefs.SetTaskForceTypesDate(GameDate(5, 2, 1, 1936));
   }
 
   Globals globals;
@@ -849,7 +849,9 @@ TEST_F(AirMarshalTest, ARefreshRecomputesOnNewTypesOrAChangedWingCountOnly) {
   optimiser.Refresh(computer);
   EXPECT_EQ(optimiser.GetAllWingCount(), 3) << "a new wing recomputes";
   UseTypes({"A", "B"});
-  computer->ai_preferences->air_marshal.taskForceTypesDate.hour = 9;
+  GameDate later = computer->ai_preferences->air_marshal.GetTaskForceTypesDate();
+  later.hour = 9;
+  computer->ai_preferences->air_marshal.SetTaskForceTypesDate(later);
   optimiser.Refresh(computer);
   EXPECT_EQ(optimiser.GetTypeCount(), 2) << "new types are copied";
   EXPECT_STREQ(optimiser.GetType(1)->GetName(), "B");

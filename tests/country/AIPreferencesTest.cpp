@@ -283,7 +283,7 @@ TEST_F(AIPreferencesTest, PlannerBlocksReadAndWriteAsTheirRecordsSay) {
        [](const AIPreferences& p) {
          EXPECT_FLOAT_EQ(p.air_marshal.min_mission_strength_org, 75.0f);
          EXPECT_EQ(p.air_marshal.taskForceTypes.size(), 6u);
-         EXPECT_EQ(p.air_marshal.taskForceTypesDate.ToHours(), GameDate().ToHours()) << "no type read";
+         EXPECT_EQ(p.air_marshal.GetTaskForceTypesDate().ToHours(), GameDate().ToHours()) << "no type read";
        },
        "min_mission_strength_org = 0.7500 taskforcetype = { name = \"Air Superiority\" desiredratio = 0.4000 "
        "rangeweight = 10.0000 airkillpowerweight = 2000.0000", nullptr},
@@ -297,7 +297,7 @@ TEST_F(AIPreferencesTest, PlannerBlocksReadAndWriteAsTheirRecordsSay) {
          EXPECT_FALSE(types[1]->Allows(73));
          EXPECT_TRUE(types[1]->Allows(83));
          EXPECT_FALSE(types[1]->Allows(84));
-         EXPECT_EQ(p.air_marshal.taskForceTypesDate.year, 1936) << "the game's date";
+         EXPECT_EQ(p.air_marshal.GetTaskForceTypesDate().year, 1936) << "the game's date";
        },
        "nukestriketolerance = 2.0000 nukestrikedesirability = 7.0000 installationstriketolerance", "Airlift"},
       {"air_marshal = { taskforcetype = { name = One } } air_marshal = { taskforcetype = { name = Three } }",

@@ -327,7 +327,7 @@ void AirOobOptimiser::CopyTypes(const Country* country) {
   // Ratios that sum to nothing are left as they are rather than made infinite.
   if (sum != 0.0f)
     for (auto& working : types) working->type.DivideDesiredRatio(sum);
-  typesDate = prefs->taskForceTypesDate;
+  typesDate = prefs->GetTaskForceTypesDate();
 }
 
 void AirOobOptimiser::ClearTaskForces() {
@@ -372,9 +372,16 @@ const std::vector<AirUnit*>& AirUnitRoster::Retake(const Country& country) {
 
 void AirOobOptimiser::Refresh(Country* country) {
   if (!country) return;
-  const AirMarshalPrefs* prefs = PrefsOf(country);
-  const GameDate current = prefs ? prefs->taskForceTypesDate : GameDate();
-  const bool changed = !(current == typesDate);
+  // The date lies deep in the country's preferences: it is read again only after some
+  // country's types may have changed.
+  const uint64_t changes = AirMarshalPrefs::GetTypesDateChanges();
+  bool changed = false;
+  if (changes != typesDateChanges) {
+    const AirMarshalPrefs* prefs = PrefsOf(country);
+    const GameDate current = prefs ? prefs->GetTaskForceTypesDate() : GameDate();
+    changed = !(current == typesDate);
+    typesDateChanges = changes;
+  }
   // Most countries have neither wings nor new types: the hour ends here.
   if (!changed && wingCount == 0 && roster.Of(*country).empty()) return;
   Recount(country, changed);

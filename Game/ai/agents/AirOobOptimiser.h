@@ -185,6 +185,8 @@ class AirOobOptimiser {
   // What the hourly refresh compares, in one cache line: the types' date, the wings' count
   // (that of allWings) and the roster.
   GameDate typesDate;
+  // The preferences' count of date changes when the date was last compared (0: never).
+  uint64_t typesDateChanges = 0;
   int32_t wingCount = 0;
   AirUnitRoster roster;
   std::vector<std::unique_ptr<WorkingType>> types;
