@@ -1,6 +1,7 @@
 // The military balance a country measures and its wish to go to war.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/UserSettings.h"
 #include "country/AIPreferences.h"
@@ -358,9 +359,12 @@ namespace {
 // term). A sum under 0 stays under 0 once divided by the strength quotient; above it, the quotient
 // divides by at least one half. `s` is the wish as it stands after the draws.
 struct WishCeiling {
-  float value = 0.0f;
+  float value = std::numeric_limits<float>::infinity();
   bool negative = false;
 };
+
+// A longer protection list is left to the whole wish.
+constexpr size_t kCeilingProtects = 32;
 
 WishCeiling CeilingOfWish(const Country& c, const Country& t, float s, int32_t combatDraw, int32_t warPref) {
   const AIPreferences* prefs = c.ai_preferences;
@@ -372,7 +376,9 @@ WishCeiling CeilingOfWish(const Country& c, const Country& t, float s, int32_t c
     const float high = c.IsMajorPower() ? cap : std::min(cap, 1.0f);
     const float low = std::min(cap, 0.0f);
     s += t.belligerence * (t.belligerence >= 0.0f ? high : low);
-  } else if (t.land_strength < 0.2f) {
+  } else {
+    // Given to a target under 0.2 land strength that is the weaker: its line is not read for a
+    // bound.
     s += 50.0f;
   }
   if (c.alliance && c.alliance->GetLeader() != c.GetIndex()) s -= c.IsDemocratic() ? 300.0f : 75.0f;
@@ -387,15 +393,20 @@ WishCeiling CeilingOfWish(const Country& c, const Country& t, float s, int32_t c
     s -= static_cast<float>(prefs->GetProtectValue(target) + prefs->GetBefriendValue(target));
     // Each enemy of the target it attacked adds the protection of that enemy, by ascending
     // index: every country's positive protection in that order bounds them.
-    std::vector<CountryValue> firsts;
-    for (const CountryValue& e : prefs->protect)
-      if (std::none_of(firsts.begin(), firsts.end(),
-                       [&](const CountryValue& f) { return f.country == e.country; }))
-        firsts.push_back(e);
-    std::sort(firsts.begin(), firsts.end(),
-              [](const CountryValue& a, const CountryValue& b) { return a.country < b.country; });
-    for (const CountryValue& e : firsts)
-      if (e.value > 0) s += static_cast<float>(e.value);
+    // The first entry of each country counts, as GetProtectValue reads it; they are sorted by
+    // country in place (the lists are short).
+    CountryValue firsts[kCeilingProtects];
+    size_t count = 0;
+    for (const CountryValue& e : prefs->protect) {
+      if (std::any_of(firsts, firsts + count, [&](const CountryValue& f) { return f.country == e.country; }))
+        continue;
+      if (count == kCeilingProtects) return WishCeiling{};
+      size_t at = count++;
+      for (; at > 0 && firsts[at - 1].country > e.country; --at) firsts[at] = firsts[at - 1];
+      firsts[at] = e;
+    }
+    for (size_t k = 0; k < count; ++k)
+      if (firsts[k].value > 0) s += static_cast<float>(firsts[k].value);
   }
   s += static_cast<float>(warPref - 50);
   s = s + static_cast<float>(c.GetDomesticSlider(5) - 5) * 5.0f;
