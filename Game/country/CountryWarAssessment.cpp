@@ -1,6 +1,7 @@
 // The military balance a country measures and its wish to go to war.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/UserSettings.h"
 #include "country/AIPreferences.h"
@@ -350,8 +351,77 @@ std::vector<uint32_t> GuaranteedCountryIndices(const Country& c, const std::vect
   return out;
 }
 
-float WarDesireWhenDeclarable(const Country& c, uint32_t target, const std::vector<uint32_t>* existing,
-                              const std::vector<uint32_t>* guaranteed, OwnWarSide* side) {
+namespace {
+
+// The bound of a wish that defends no guaranteed country, from all it reads but the sides' strengths
+// and the wars on the target: every term that depends on them is replaced by its highest value,
+// added in its turn, so the bound is never below the wish (float sums and products grow with each
+// term). A sum under 0 stays under 0 once divided by the strength quotient; above it, the quotient
+// divides by at least one half. `s` is the wish as it stands after the draws.
+struct WishCeiling {
+  float value = std::numeric_limits<float>::infinity();
+  bool negative = false;
+};
+
+// A longer protection list is left to the whole wish.
+constexpr size_t kCeilingProtects = 32;
+
+WishCeiling CeilingOfWish(const Country& c, const Country& t, float s, int32_t combatDraw, int32_t warPref) {
+  const AIPreferences* prefs = c.ai_preferences;
+  const uint32_t target = t.GetIndex();
+  if (c.IsDemocratic()) {
+    if (t.IsDemocratic()) s -= 150.0f;
+    // The factor is min(1/q, slider - 4) with 1/q above 0, and at most 1 for a minor power.
+    const float cap = static_cast<float>(c.GetDomesticSlider(5) - 4);
+    const float high = c.IsMajorPower() ? cap : std::min(cap, 1.0f);
+    const float low = std::min(cap, 0.0f);
+    s += t.belligerence * (t.belligerence >= 0.0f ? high : low);
+  } else {
+    // Given to a target under 0.2 land strength that is the weaker: its line is not read for a
+    // bound.
+    s += 50.0f;
+  }
+  if (c.alliance && c.alliance->GetLeader() != c.GetIndex()) s -= c.IsDemocratic() ? 300.0f : 75.0f;
+  if (!c.neighbours[target]) s -= c.IsMajorPower() && t.IsMajorPower() ? 50.0f : 200.0f;
+  s += 10.0f * static_cast<float>(std::abs(c.GetIdeologyCategory() - t.GetIdeologyCategory()));
+  if (c.GetIdeologyCategory() == 0)
+    s += 20.0f;
+  else if (c.GetIdeologyCategory() == 1)
+    s += 10.0f;
+  if (combatDraw >= 0) s += static_cast<float>(combatDraw);
+  if (prefs) {
+    s -= static_cast<float>(prefs->GetProtectValue(target) + prefs->GetBefriendValue(target));
+    // Each enemy of the target it attacked adds the protection of that enemy, by ascending
+    // index: every country's positive protection in that order bounds them.
+    // The first entry of each country counts, as GetProtectValue reads it; they are sorted by
+    // country in place (the lists are short).
+    CountryValue firsts[kCeilingProtects];
+    size_t count = 0;
+    for (const CountryValue& e : prefs->protect) {
+      if (std::any_of(firsts, firsts + count, [&](const CountryValue& f) { return f.country == e.country; }))
+        continue;
+      if (count == kCeilingProtects) return WishCeiling{};
+      size_t at = count++;
+      for (; at > 0 && firsts[at - 1].country > e.country; --at) firsts[at] = firsts[at - 1];
+      firsts[at] = e;
+    }
+    for (size_t k = 0; k < count; ++k)
+      if (firsts[k].value > 0) s += static_cast<float>(firsts[k].value);
+  }
+  s += static_cast<float>(warPref - 50);
+  s = s + static_cast<float>(c.GetDomesticSlider(5) - 5) * 5.0f;
+  WishCeiling out;
+  if (s < 0.0f) {
+    out.negative = true;
+    return out;
+  }
+  out.value = s / 0.5f;
+  if (c.IsAtWar()) out.value *= 0.5f;
+  return out;
+}
+
+float WarWish(const Country& c, uint32_t target, const std::vector<uint32_t>* existing,
+              const std::vector<uint32_t>* guaranteed, OwnWarSide* side, const WarWishQuestion* question) {
   const Country* t = GetCountryByIndex(static_cast<int32_t>(target));
   if (!t || t->GetMasterIndex() != 0 || !HasLandDivisions(c) || InPeaceTreaty(c, target, side)) return -1.0f;
   const AIPreferences* prefs = c.ai_preferences;
@@ -378,15 +448,26 @@ float WarDesireWhenDeclarable(const Country& c, uint32_t target, const std::vect
   const Province* capitalProvince = GetProvince(c.capital);
   const bool outOfSeason =
       capitalProvince && capitalProvince->city_point.y < 3300 && (today.month < 3 || today.month > 5);
-  if (guaranteed && (outOfSeason || warPref < 1)) {
-    bool mayDefend = false;
+  const auto mayDefend = [&] {
     for (uint32_t k : *guaranteed)
       if (const Country* other = k >= 1 && k <= 282 ? CountryTable[k] : nullptr;
-          other && AtWarWithTarget(*other, target)) {
-        mayDefend = true;
-        break;
-      }
-    if (!mayDefend) return -1.0f;
+          other && AtWarWithTarget(*other, target))
+        return true;
+    return false;
+  };
+  if (guaranteed && (outOfSeason || warPref < 1) && !mayDefend()) return -1.0f;
+  // A question the bound settles needs neither the wars on the target nor the sides.
+  if (question && guaranteed && !mayDefend()) {
+    const uint32_t master = c.GetMasterIndex();
+    // Under an overlord other than the target, every way out of the wish gives -1.
+    if (master && master != target && !t->IsAtWarWith(master)) return -1.0f;
+    if (!master || master == target) {
+      const WishCeiling ceiling = CeilingOfWish(c, *t, s, combatDraw, warPref);
+      // The wish also ends at -1 on the way: a mark under 0 is left to the whole wish.
+      if (ceiling.negative && question->above >= 0.0f) return -1.0f;
+      if (!ceiling.negative && !question->sign && question->above >= 0.0f && ceiling.value <= question->above)
+        return ceiling.value;
+    }
   }
   TargetRecords records;
   CollectEnemies(target, existing, records);
@@ -452,4 +533,17 @@ float WarDesireWhenDeclarable(const Country& c, uint32_t target, const std::vect
     if (master != target) return -1.0f;
   }
   return s;
+}
+
+}  // namespace
+
+float WarDesireWhenDeclarable(const Country& c, uint32_t target, const std::vector<uint32_t>* existing,
+                              const std::vector<uint32_t>* guaranteed, OwnWarSide* side) {
+  return WarWish(c, target, existing, guaranteed, side, nullptr);
+}
+
+float WarDesireAnswer(const Country& c, uint32_t target, const WarWishQuestion& question,
+                      const std::vector<uint32_t>& existing, const std::vector<uint32_t>& guaranteed,
+                      OwnWarSide* side) {
+  return WarWish(c, target, &existing, &guaranteed, side, &question);
 }

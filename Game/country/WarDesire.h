@@ -61,3 +61,17 @@ WarSides WarSidesOf(const Country& c, const Country& target, OwnWarSide& side,
 float WarDesireWhenDeclarable(const Country& c, uint32_t target,
                               const std::vector<uint32_t>* existing = nullptr,
                               const std::vector<uint32_t>* guaranteed = nullptr, OwnWarSide* side = nullptr);
+
+// What a caller asks of a wish when it needs less than its value: whether it exceeds `above` (0 or
+// more) and, with `sign`, whether it is under 0.
+struct WarWishQuestion {
+  float above = 0.0f;
+  bool sign = false;
+};
+// WarDesireWhenDeclarable, with the same draws, for a caller that asks only the question: a
+// wish that defends no guaranteed country and that a bound taken before the wars on the target
+// and the two sides settles gives a value that answers the question as the wish does (the
+// bound, or -1 under 0), without them.
+float WarDesireAnswer(const Country& c, uint32_t target, const WarWishQuestion& question,
+                      const std::vector<uint32_t>& existing, const std::vector<uint32_t>& guaranteed,
+                      OwnWarSide* side = nullptr);

@@ -488,6 +488,124 @@ TEST_F(CountryEvaluation, AKeptSideKnowsThePeaceTreatiesTheListHolds) {
   DeleteAllTreaties();
 }
 
+// A wish asked only whether it passes a mark (and whether it is under 0) may be settled by a bound
+// without the wars on the target and the two sides: its answers, and its draws, must be the whole
+// wish's, whichever governments, relations, preferences, wars, guarantees and overlords stand.
+TEST_F(CountryEvaluation, AWarWishAskedOnlyAgainstAMarkAnswersAsTheWholeWish) {
+  int32_t saved[kIdeologyCount];
+  for (int32_t row = 0; row < kIdeologyCount; ++row) {
+    saved[row] = GetIdeologyMatrixValue(row, 0);
+    SetIdeologyMatrixValue(row, 0, row);
+  }
+  GiveArmy(*c);
+  GiveArmy(*x);
+  GiveArmy(*y);
+  auto [dp, ep] = AddEightAndNine();
+  Country& d = *dp;
+  Country& e = *ep;
+  GiveArmy(e);
+  Country* all[] = {c, x, y, &d, &e};
+  const auto govern = [](Country& k, int32_t category, int32_t defense) {
+    k.policy->sliders[kSliderDemocratic] = category;
+    k.policy->sliders[kSliderPoliticalLeft] = 0;
+    k.policy->sliders[kSliderDefenseLobby] = defense;
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  } const steps[] = {
+      {"as set up", [] {}},
+      {"all neighbours, relations at the floor",
+       [&] {
+         for (Country* k : all)
+           for (Country* o : all) {
+             k->neighbours[o->GetIndex()] = 1;
+             k->relations.Get(o->GetIndex()).SetValue(-200.0f);
+           }
+       }},
+      {"keen on war, protecting some (twice, and one negatively)",
+       [&] {
+         for (Country* k : all) {
+           k->ai_preferences->war = 100;
+           k->ai_preferences->protect = {{9, 30}, {8, -20}, {9, 80}, {7, 15}};
+         }
+       }},
+      {"strong democracies and a belligerent 7",
+       [&] {
+         c->land_strength = 20.0f;
+         x->land_strength = 12.0f;
+         govern(*c, 4, 9);
+         govern(*x, 5, 8);
+         govern(*y, 1, 5);
+         y->belligerence = 60.0f;
+         e.belligerence = 20.0f;
+       }},
+      {"a feeble 9 and combat wishes",
+       [&] {
+         e.land_strength = 0.1f;
+         for (Country* k : all) k->ai_preferences->combat = {{7, 40}, {9, 10}};
+       }},
+      {"8 attacks 7, 7 attacks 9", [&] { StartWar(8, 7), StartWar(7, 9); }},
+      {"5 guarantees 9",
+       [&] {
+         c->relations.Get(9).date = timer.date;
+         e.lastpeace = timer.date;
+       }},
+      {"democracies at both ends of the defence lobby, a negative belligerence",
+       [&] {
+         govern(*c, 4, 2);
+         govern(*x, 4, 9);
+         govern(d, 4, 0);
+         y->belligerence = -30.0f;
+         for (Country* k : all) k->ai_preferences->war = 60;
+       }},
+      {"5 under 6, 9 under 8",
+       [&] {
+         c->relations.master = 6;
+         e.relations.master = 8;
+       }},
+  };
+  int settled = 0, passed = 0;
+  for (const Step& step : steps) {
+    step.change();
+    for (int month : {4, 8}) {
+      timer.SetDate(GameDate(0, 0, month, 1936));
+      const std::vector<uint32_t> existing = ExistingCountryIndices();
+      for (Country* asker : all) {
+        const std::vector<uint32_t> guaranteed = GuaranteedCountryIndices(*asker, existing);
+        for (uint32_t target : {5u, 6u, 7u, 8u, 9u}) {
+          if (!asker->CanDeclareWarOn(target, false)) continue;
+          platform::GameSrand(3);
+          const float wish = WarDesireWhenDeclarable(*asker, target, &existing, &guaranteed);
+          // Fixed marks, and the wish itself and the float below it: a bound under the wish shows.
+          for (float above : {0.0f, 50.0f, 300.0f, wish, std::nextafter(wish, -1e9f)})
+            for (bool sign : {false, true}) {
+              SCOPED_TRACE(std::string(step.what) + " month " + std::to_string(month) + " " +
+                           std::to_string(asker->GetIndex()) + " on " + std::to_string(target) + " above " +
+                           std::to_string(above) + (sign ? " with sign" : ""));
+              platform::GameSrand(3);
+              const float plain = WarDesireWhenDeclarable(*asker, target, &existing, &guaranteed);
+              const int plainNext = platform::GameRand();
+              platform::GameSrand(3);
+              const float answer =
+                  WarDesireAnswer(*asker, target, WarWishQuestion{above, sign}, existing, guaranteed);
+              EXPECT_EQ(platform::GameRand(), plainNext);
+              EXPECT_EQ(answer > above, plain > above) << plain << " " << answer;
+              if (sign) {
+                EXPECT_EQ(answer < 0.0f, plain < 0.0f) << plain << " " << answer;
+              }
+              settled += std::memcmp(&plain, &answer, sizeof plain) != 0;
+              passed += plain > above;
+            }
+        }
+      }
+    }
+  }
+  EXPECT_GT(settled, 0) << "some wishes are settled by the bound";
+  EXPECT_GT(passed, 0) << "some wishes pass their mark";
+  for (int32_t row = 0; row < kIdeologyCount; ++row) SetIdeologyMatrixValue(row, 0, saved[row]);
+}
+
 TEST_F(CountryEvaluation, RebelsNeverAlly) {
   ConsoleSwitches.acceptAll = 1;
   auto& rebels = MakeCountry(kRebelCountry);

@@ -617,16 +617,26 @@ void ForeignMinister::CollectAccessCandidates(std::vector<uint32_t>& out) const 
 
 void ForeignMinister::ConsiderWarWish(uint32_t i) {
   if (!country->CanDeclareWarOn(i, false)) return;
-  const float v = RoundHasLandDivisions() ? WarDesireWhenDeclarable(*country, i, RoundCountries(),
-                                                                    RoundGuarantees(), RoundOwnSide())
-                                          : -1.0f;
+  King* king = OwnerKing();
+  // Only a wish over both marks moves the war target, and its sign matters only to a King who
+  // keeps a low value for the country: in a round, most wishes are settled below the marks
+  // without the wars on the country and the two sides.
+  const bool kingAsks = king && king->HasCountryValue(i) && king->GetCountryValue(i) < 1000.0f;
+  float v = -1.0f;
+  if (RoundHasLandDivisions()) {
+    const std::vector<uint32_t>* existing = RoundCountries();
+    const std::vector<uint32_t>* guaranteed = RoundGuarantees();
+    v = existing && guaranteed
+            ? WarDesireAnswer(*country, i, WarWishQuestion{std::max(50.0f, warDesire + 40.0f), kingAsks},
+                              *existing, *guaranteed, RoundOwnSide())
+            : WarDesireWhenDeclarable(*country, i, existing, guaranteed, RoundOwnSide());
+  }
   if (v > 50.0f && v > warDesire + 40.0f) {
     warTarget = i;
     warDesire = v;
   }
   if (!(v < 0.0f)) return;
-  King* king = OwnerKing();
-  if (king && king->HasCountryValue(i) && king->GetCountryValue(i) < 1000.0f) {
+  if (kingAsks) {
     king->RemoveCountryValue(i);
     if (warTarget == i) {
       warTarget = 0;
