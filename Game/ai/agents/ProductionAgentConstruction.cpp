@@ -157,7 +157,11 @@ void ProductionAgent::PlanConstruction() {
     if (c.manpower < 20.0f || year > prefs.ic_end_year) w = 0;
     w -= inProgress[kIndustryKind];
     if (!c.allowed_buildings[kIndustryKind]) w = 0;
-    if (w > 0 && (!atWar || prefs.ic_at_war)) {
+    const float cost = GetBuildingCost(kIndustryKind);
+    // Free industry is bounded by the wish alone.
+    int32_t affordable = cost > 0.0f ? static_cast<int32_t>(std::lround(free / cost)) : w;
+    // A budget that buys no level takes no candidate: the provinces are not walked for one.
+    if (w > 0 && affordable > 0 && (!atWar || prefs.ic_at_war)) {
       std::vector<Candidate> list;
       for (const ListNode<uint32_t>* n = c.controlled_provinces.GetHead(); n; n = n->next) {
         const Province* p = n->deleted ? nullptr : GetProvince(n->value);
@@ -172,9 +176,6 @@ void ProductionAgent::PlanConstruction() {
       }
       SortDown(list);
       const int32_t capIC = std::min(cap[kIndustryKind], maxPerOrder);
-      const float cost = GetBuildingCost(kIndustryKind);
-      // Free industry is bounded by the wish alone.
-      int32_t affordable = cost > 0.0f ? static_cast<int32_t>(std::lround(free / cost)) : w;
       for (const Candidate& candidate : list) {
         if (w <= 0 || affordable <= 0) break;
         const Province* p = GetProvince(candidate.province);
