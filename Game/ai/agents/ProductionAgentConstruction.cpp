@@ -88,7 +88,9 @@ void ProductionAgent::PlanConstruction() {
     int32_t size;
   };
   std::vector<Building> buildings;
-  for (const auto& [d, kind] : liveOrders.Of(c.developments)) {
+  for (const ProductionPassIndex::Entry& e : liveOrders.Of(c.developments)) {
+    const Development* d = e.order;
+    const BuildKind kind = e.kind;
     if (kind == BuildKind::kBuilding) {
       const auto* building = static_cast<const ProvinceDevelopment*>(d);
       if (d->IsSeriesFinished()) continue;
@@ -300,8 +302,9 @@ void ProductionAgent::PlanConstruction() {
     const Province* p = GetProvince(static_cast<uint32_t>(wish.province));
     float total = (p ? BaseLevel(*p, wish.kind) : 0.0f) + wish.levels;
     // Placed orders may have joined the list: the index follows it.
-    for (const auto& [d, kind] : liveOrders.Of(c.developments))
-      if (const auto* b = kind == BuildKind::kBuilding ? static_cast<const ProvinceDevelopment*>(d) : nullptr;
+    for (const ProductionPassIndex::Entry& e : liveOrders.Of(c.developments))
+      if (const auto* b =
+              e.kind == BuildKind::kBuilding ? static_cast<const ProvinceDevelopment*>(e.order) : nullptr;
           b && static_cast<int32_t>(b->kind) == wish.kind &&
           static_cast<int32_t>(b->province) == wish.province)
         total += static_cast<float>(b->size);
