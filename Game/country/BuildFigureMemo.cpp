@@ -9,7 +9,6 @@
 #include "data/DomesticPolicy.h"
 #include "military/DivisionModel.h"
 #include "rules/CostTables.h"
-#include "rules/Development.h"
 #include "rules/ProvinceImprovement.h"
 
 static_assert(kMemoCabinetPositions == kCabinetPositions);
@@ -21,27 +20,27 @@ constexpr size_t kKeptDivisions = 32;
 
 uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
 
-// The build days and cost of one item of the order as the country's tables give them today.
-void CurrentBuildFigures(const Country& c, const Development& order, BuildKind kind, float& days,
+// The build days and cost of one item of an order as the country's tables give them today.
+void CurrentBuildFigures(const Country& c, BuildKind kind, int32_t type, int32_t model, float& days,
                          float& cost) {
   switch (kind) {
     case BuildKind::kDivision: {
       int32_t whole = 0;
-      c.GetUnitBuildFigures(order.type, order.model, whole, cost);
+      c.GetUnitBuildFigures(type, model, whole, cost);
       days = static_cast<float>(whole);
       return;
     }
     case BuildKind::kBrigade:
-      days = static_cast<float>(c.GetBrigadeBuildDays(order.type, order.model, 1));
-      cost = c.GetBrigadeBuildCost(order.type, order.model);
+      days = static_cast<float>(c.GetBrigadeBuildDays(type, model, 1));
+      cost = c.GetBrigadeBuildCost(type, model);
       return;
     case BuildKind::kBuilding:
-      days = static_cast<float>(c.GetBuildingBuildDays(order.type, 1));
-      cost = GetBuildingCost(order.type);
+      days = static_cast<float>(c.GetBuildingBuildDays(type, 1));
+      cost = GetBuildingCost(type);
       return;
     case BuildKind::kConvoy:
-      days = static_cast<float>(c.GetConvoyBuildDays(order.type, 1));
-      cost = GetConvoyCost(order.type);
+      days = static_cast<float>(c.GetConvoyBuildDays(type, 1));
+      cost = GetConvoyCost(type);
       return;
     case BuildKind::kNone:
       break;
@@ -52,21 +51,19 @@ void CurrentBuildFigures(const Country& c, const Development& order, BuildKind k
 
 }  // namespace
 
-void BuildFigurePass::Get(const Development& order, BuildKind kind, float& days, float& cost) {
+void BuildFigurePass::Get(BuildKind kind, int32_t type, int32_t model, float& days, float& cost) {
   // Within the pass the figures depend on the kind, type and model alone.
   for (size_t i = 0; i < count_; ++i)
-    if (const Entry& e = entries_[i]; e.kind == kind && e.type == order.type && e.model == order.model) {
+    if (const Entry& e = entries_[i]; e.kind == kind && e.type == type && e.model == model) {
       days = e.days;
       cost = e.cost;
       return;
     }
   if (kind == BuildKind::kDivision)
-    GetDivision(order, days, cost);
-  else if (kind == BuildKind::kConvoy)
-    GetConvoy(order, days, cost);
+    GetDivision(type, model, days, cost);
   else
-    CurrentBuildFigures(country_, order, kind, days, cost);
-  if (count_ < kEntries) entries_[count_++] = {kind, order.type, order.model, days, cost};
+    CurrentBuildFigures(country_, kind, type, model, days, cost);
+  if (count_ < kEntries) entries_[count_++] = {kind, type, model, days, cost};
 }
 
 bool BuildFigurePass::CheckKept() {
@@ -96,17 +93,15 @@ bool BuildFigurePass::CheckKept() {
   kept_.factor_ = factor;
   kept_.usable_ = !mixed && (type == 0 || stamp != 0);
   kept_.divisions_.clear();
-  for (DivisionFigureMemo::ConvoyEntry& e : kept_.convoys_) e.kept = false;
   keptState_ = kept_.usable_ ? 1 : 0;
   return kept_.usable_;
 }
 
-void BuildFigurePass::GetDivision(const Development& order, float& days, float& cost) {
-  const int32_t type = order.type, model = order.model;
+void BuildFigurePass::GetDivision(int32_t type, int32_t model, float& days, float& cost) {
   const DivisionModel* m = type >= 0 && type < kDivisionTypes ? country_.GetUnitModel(type, model) : nullptr;
   const DivisionModel* values = m ? country_.division_values[type] : nullptr;
   if (!values || !CheckKept()) {
-    CurrentBuildFigures(country_, order, BuildKind::kDivision, days, cost);
+    CurrentBuildFigures(country_, BuildKind::kDivision, type, model, days, cost);
     return;
   }
   const int32_t buildtime = values->buildtime + m->buildtime;
@@ -121,30 +116,10 @@ void BuildFigurePass::GetDivision(const Development& order, float& days, float& 
     cost = at->cost;
     return;
   }
-  CurrentBuildFigures(country_, order, BuildKind::kDivision, days, cost);
+  CurrentBuildFigures(country_, BuildKind::kDivision, type, model, days, cost);
   const DivisionFigureMemo::DivisionEntry fresh{type, model, values, m, buildtime, basecost, days, cost};
   if (at != kept.end())
     *at = fresh;
   else if (kept.size() < kKeptDivisions)
     kept.push_back(fresh);
-}
-
-void BuildFigurePass::GetConvoy(const Development& order, float& days, float& cost) {
-  const int32_t kind = order.type;
-  if (kind < 0 || kind > 1 || !CheckKept()) {
-    CurrentBuildFigures(country_, order, BuildKind::kConvoy, days, cost);
-    return;
-  }
-  // The days come from the factor, the country's modifier and the table's days; the cost
-  // from the table alone.
-  const CostEntry& table = GetConvoyCostEntry(kind);
-  const uint32_t modifier = Bits(kind == 0 ? country_.convoy_prod_mod : country_.escort_prod_mod);
-  DivisionFigureMemo::ConvoyEntry& e = kept_.convoys_[kind];
-  cost = table.cost;
-  if (e.kept && e.modifier == modifier && e.buildtime == table.buildtime) {
-    days = e.days;
-    return;
-  }
-  days = static_cast<float>(country_.GetConvoyBuildDays(kind, 1));
-  e = {true, modifier, table.buildtime, days};
 }

@@ -1,11 +1,12 @@
 #pragma once
 // The build days and cost of a country's orders as its hourly production pass asks them.
 // A computer country keeps long queues of the same few kinds, and the ministers' modifier of
-// a division costs far more than the rest of its figures: a division's figures, and a
-// convoy's, are kept from hour to hour while all they are made of stays as it was (the
-// cabinet, the policy's factor, the type's and the model's own days and cost, the convoy
-// modifiers). Within one pass, where nothing they are made of can change, an order of a
-// kind already met takes its figures.
+// a division costs far more than the rest of its figures: a division's figures are kept from
+// hour to hour while all they are made of stays as it was (the cabinet, the policy's factor,
+// the type's and the model's own days and cost). A convoy's are worked out each pass: they
+// need no minister, and reading the cabinet to keep them would cost more than the sum. Within
+// one pass, where nothing they are made of can change, an order of a kind already met takes
+// its figures.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -14,7 +15,6 @@
 #include "country/ProductionPassIndex.h"
 
 class Country;
-class Development;
 class DivisionModel;
 
 inline constexpr int32_t kMemoCabinetPositions = 10;
@@ -36,12 +36,6 @@ class DivisionFigureMemo {
     uint32_t basecost;  // the bits of the float
     float days, cost;
   };
-  struct ConvoyEntry {
-    bool kept = false;
-    uint32_t modifier = 0;  // the bits of the float
-    int32_t buildtime = 0;
-    float days = 0.0f;
-  };
 
   // The cabinet's ids and their type's registry stamp, and the factor, the kept figures were
   // worked out with; nothing is kept while usable_ is false.
@@ -51,15 +45,15 @@ class DivisionFigureMemo {
   uint32_t factor_ = 0;
   bool usable_ = false;
   std::vector<DivisionEntry> divisions_;
-  ConvoyEntry convoys_[2];
 };
 
 // One pass of the country's orders.
 class BuildFigurePass {
  public:
   BuildFigurePass(const Country& country, DivisionFigureMemo& kept) : country_(country), kept_(kept) {}
-  // The figures of one item of the order as the country's tables give them now.
-  void Get(const Development& order, BuildKind kind, float& days, float& cost);
+  // The figures of one item of an order of the kind, type and model as the country's tables
+  // give them now.
+  void Get(BuildKind kind, int32_t type, int32_t model, float& days, float& cost);
 
  private:
   struct Entry {
@@ -70,8 +64,7 @@ class BuildFigurePass {
   // Whether the kept figures still stand for the country's cabinet and factor; they are
   // dropped when not. False when nothing may be kept (no registry to tell the ministers by).
   bool CheckKept();
-  void GetDivision(const Development& order, float& days, float& cost);
-  void GetConvoy(const Development& order, float& days, float& cost);
+  void GetDivision(int32_t type, int32_t model, float& days, float& cost);
 
   const Country& country_;
   DivisionFigureMemo& kept_;

@@ -2,12 +2,13 @@
 // the research step the day posts. Every machine runs the same steps on the same data; what
 // changes the world for the others is asked for on the authority only.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
 #include "core/UserSettings.h"
-#include "country/AIPreferences.h"
 #include "country/AIObject.h"
+#include "country/AIPreferences.h"
 #include "country/Country.h"
 #include "country/CountryMessages.h"
 #include "country/ScriptedEventHooks.h"
@@ -28,9 +29,9 @@
 #include "military/Leader.h"
 #include "military/Unit.h"
 #include "rules/Convoy.h"
+#include "rules/CostTables.h"
 #include "rules/Development.h"
 #include "rules/ProvinceImprovement.h"
-#include "rules/CostTables.h"
 #include "world/LocalPlayerSide.h"
 #include "world/Map.h"
 #include "world/PlayerMessage.h"
@@ -91,17 +92,32 @@ int Country::OnTimerTickLoop(CKQEvent* event) {
 void Country::UpdateProductionFigures() {
   const uint32_t supplyProvince = GetSupplyCapital();
   const bool computer = IsComputerLed();
+  const uint8_t writer = computer ? 2 : 1;
   BuildFigurePass figures(*this, division_figures);
-  for (const auto& [order, kind] : production_pass.Of(developments)) {
-    if (kind == BuildKind::kDivision && order->progress > 0.0f) {
-      float amount = 0.0f;
-      if (const DivisionModel* values = GetDivisionValues(order->type)) amount += values->supplyconsumption;
-      if (const DivisionModel* model = GetUnitModel(order->type, order->model)) amount += model->supplyconsumption;
-      if (IsNavalDivisionType(order->type)) amount *= 0.5f;
-      DrawSupplies(amount, supplyProvince, 1);
-    }
+  for (ProductionPassIndex::Entry& e : production_pass.Of(developments)) {
+    Development* order = e.order;
+    const BuildKind kind = e.kind;
     float days = 0.0f, cost = 0.0f;
-    figures.Get(*order, kind, days, cost);
+    if (kind == BuildKind::kBuilding || kind == BuildKind::kConvoy) {
+      figures.Get(kind, e.type, e.model, days, cost);
+      // Nothing but this pass writes the figures of a listed order, and writing the same
+      // ones again for the same writer changes nothing: the order is not read for them.
+      const uint32_t dayBits = std::bit_cast<uint32_t>(days), costBits = std::bit_cast<uint32_t>(cost);
+      if (e.writer == writer && e.days == dayBits && e.cost == costBits) continue;
+      e.writer = writer;
+      e.days = dayBits;
+      e.cost = costBits;
+    } else {
+      if (kind == BuildKind::kDivision && order->progress > 0.0f) {
+        float amount = 0.0f;
+        if (const DivisionModel* values = GetDivisionValues(order->type)) amount += values->supplyconsumption;
+        if (const DivisionModel* model = GetUnitModel(order->type, order->model))
+          amount += model->supplyconsumption;
+        if (IsNavalDivisionType(order->type)) amount *= 0.5f;
+        DrawSupplies(amount, supplyProvince, 1);
+      }
+      figures.Get(kind, order->type, order->model, days, cost);
+    }
     if (!computer) {
       order->days = static_cast<int32_t>(std::lround(days));
       order->cost = cost;

@@ -10,11 +10,12 @@ BuildKind KindOf(const Development& order) {
   return BuildKind::kNone;
 }
 
-const std::vector<ProductionPassIndex::Entry>& ProductionPassIndex::Of(const List<Development*>& orders) {
+std::vector<ProductionPassIndex::Entry>& ProductionPassIndex::Of(const List<Development*>& orders) {
   if (valid_ && version_ == orders.GetVersion()) return entries_;
   entries_.clear();
   for (const ListNode<Development*>* n = orders.GetHead(); n; n = n->next)
-    if (!n->deleted && n->value) entries_.push_back({n->value, KindOf(*n->value)});
+    if (Development* d = n->deleted ? nullptr : n->value)
+      entries_.push_back({d, KindOf(*d), d->type, d->model});
   version_ = orders.GetVersion();
   valid_ = true;
   return entries_;

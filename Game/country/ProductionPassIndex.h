@@ -20,10 +20,17 @@ class ProductionPassIndex {
   struct Entry {
     Development* order;
     BuildKind kind;
+    // The order's type and model as it was listed: a building's and a convoy's never change,
+    // so the pass asks their figures without reading the order.
+    int8_t type = 0, model = 0;
+    // The figures the pass last wrote into a building or convoy order (the bits of the
+    // floats) and for whom: 0 none yet, 1 a player, 2 the computer.
+    uint8_t writer = 0;
+    uint32_t days = 0, cost = 0;
   };
 
   // The list's live orders in list order; built again when the list has changed since.
-  const std::vector<Entry>& Of(const List<Development*>& orders);
+  std::vector<Entry>& Of(const List<Development*>& orders);
 
  private:
   std::vector<Entry> entries_;

@@ -4,11 +4,14 @@
 // model) the pass gives what the country's tables give.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "ProductionWorld.h"
 #include "data/Minister.h"
+#include "support/ScopedService.h"
 
 namespace {
 
@@ -120,6 +123,81 @@ TEST_F(BuildFigureMemoTest, ThePassGivesTheTablesFiguresAfterEveryChangeOfWhatTh
   for (Development* order : {static_cast<Development*>(division), static_cast<Development*>(second),
                              static_cast<Development*>(transports), static_cast<Development*>(escorts)})
     A().RemoveOrder(order);
+}
+
+// A building's and a convoy's order is written only when its figures or its writer differ
+// from the last ones the pass wrote: after every step the orders hold what writing them every
+// hour gives (a player's the tables' figures, the computer's the best it was ever offered).
+TEST_F(BuildFigureMemoTest, BuildingAndConvoyOrdersHoldWhatEveryHourWouldWrite) {
+  world.Use(TwoMachines::kHost);
+  ASSERT_NE(CountryTable[kA], nullptr);
+  constexpr int32_t kIndustry = 1, kLandFort = 3;
+  Development* orders[] = {AddOrder<ProvinceDevelopment>(kIndustry), AddOrder<ProvinceDevelopment>(kLandFort),
+                           AddOrder<ConvoyDevelopment>(0), AddOrder<ConvoyDevelopment>(1)};
+  const auto figures = [&](const Development& order, float& days, float& cost) {
+    if (order.IsConvoyDevelopment()) {
+      days = static_cast<float>(A().GetConvoyBuildDays(order.type, 1));
+      cost = GetConvoyCost(order.type);
+    } else {
+      days = static_cast<float>(A().GetBuildingBuildDays(order.type, 1));
+      cost = GetBuildingCost(order.type);
+    }
+  };
+  ScopedValue<uint32_t> controller(CountryControllerTable[kA]);
+  constexpr uint32_t kPlayer = 1, kComputer = 0;
+  struct Step {
+    const char* what;
+    uint32_t leader;
+    void (*change)(Country&);
+  };
+  const Step steps[] = {
+      {"a player's first pass", kPlayer, [](Country&) {}},
+      {"the computer takes the same figures", kComputer, [](Country&) {}},
+      {"cheaper for the computer", kComputer, [](Country& c) { c.policy->sliders[3] = 8; }},
+      {"dearer again for the computer", kComputer, [](Country& c) { c.policy->sliders[3] = 0; }},
+      {"the player back on the same figures", kPlayer, [](Country&) {}},
+      {"the transports' modifier", kPlayer, [](Country& c) { c.convoy_prod_mod = 0.7f; }},
+      {"the escorts' modifier", kPlayer, [](Country& c) { c.escort_prod_mod = 1.3f; }},
+      {"the buildings' modifiers", kPlayer,
+       [](Country& c) {
+         c.building_prod_mod[kIndustry] = 0.5f;
+         c.building_prod_mod[kLandFort] = 1.5f;
+       }},
+      {"the computer on dearer figures", kComputer, [](Country& c) { c.convoy_prod_mod = 1.4f; }},
+      {"the player on them", kPlayer, [](Country&) {}},
+      {"an order added", kPlayer,
+       [](Country& c) {
+         auto* order = new ConvoyDevelopment();
+         order->owner = &c;
+         order->size = 1;
+         c.developments.AddTail(order);
+       }},
+  };
+  std::vector<int32_t> days(std::size(orders), 0);
+  std::vector<float> costs(std::size(orders), 0.0f);
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    CountryControllerTable[kA] = step.leader;
+    step.change(A());
+    // Three hours: the later two meet the figures the first wrote.
+    for (int hour = 0; hour < 3; ++hour) {
+      A().UpdateProductionFigures();
+      for (size_t i = 0; i < std::size(orders); ++i) {
+        float d = 0.0f, c = 0.0f;
+        figures(*orders[i], d, c);
+        if (step.leader == kPlayer) {
+          days[i] = static_cast<int32_t>(std::lround(d));
+          costs[i] = c;
+        } else {
+          days[i] = std::min(days[i], static_cast<int32_t>(d));
+          costs[i] = std::min(costs[i], c);
+        }
+        EXPECT_EQ(orders[i]->days, days[i]) << i << " hour " << hour;
+        EXPECT_EQ(orders[i]->cost, costs[i]) << i << " hour " << hour;
+      }
+    }
+  }
+  while (!A().developments.IsEmpty()) A().RemoveOrder(A().developments.GetHead()->value);
 }
 
 }  // namespace

@@ -13,7 +13,8 @@ namespace {
 std::vector<ProductionPassIndex::Entry> Walk(const List<Development*>& orders) {
   std::vector<ProductionPassIndex::Entry> out;
   for (const ListNode<Development*>* n = orders.GetHead(); n; n = n->next)
-    if (!n->deleted && n->value) out.push_back({n->value, KindOf(*n->value)});
+    if (!n->deleted && n->value)
+      out.push_back({n->value, KindOf(*n->value), n->value->type, n->value->model});
   return out;
 }
 
@@ -27,6 +28,8 @@ void ExpectSame(ProductionPassIndex& index, const List<Development*>& orders, co
     for (size_t i = 0; i < plain.size(); ++i) {
       EXPECT_EQ(kept[i].order, plain[i].order) << i;
       EXPECT_EQ(kept[i].kind, plain[i].kind) << i;
+      EXPECT_EQ(kept[i].type, plain[i].type) << i;
+      EXPECT_EQ(kept[i].model, plain[i].model) << i;
     }
   }
 }
@@ -36,6 +39,9 @@ TEST(ProductionPassIndex, FollowsEveryChangeOfTheList) {
   BrigadeDevelopment brigade;
   ConvoyDevelopment convoy;
   ProvinceDevelopment building;
+  convoy.type = 1;
+  building.type = 7;
+  division.model = 2;
   DivisionDevelopment second;
   List<Development*> orders;
   ProductionPassIndex index;

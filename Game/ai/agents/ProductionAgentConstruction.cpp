@@ -88,7 +88,9 @@ void ProductionAgent::PlanConstruction() {
     int32_t size;
   };
   std::vector<Building> buildings;
-  for (const auto& [d, kind] : liveOrders.Of(c.developments)) {
+  for (const ProductionPassIndex::Entry& e : liveOrders.Of(c.developments)) {
+    const Development* d = e.order;
+    const BuildKind kind = e.kind;
     if (kind == BuildKind::kBuilding) {
       const auto* building = static_cast<const ProvinceDevelopment*>(d);
       if (d->IsSeriesFinished()) continue;
@@ -157,7 +159,11 @@ void ProductionAgent::PlanConstruction() {
     if (c.manpower < 20.0f || year > prefs.ic_end_year) w = 0;
     w -= inProgress[kIndustryKind];
     if (!c.allowed_buildings[kIndustryKind]) w = 0;
-    if (w > 0 && (!atWar || prefs.ic_at_war)) {
+    const float cost = GetBuildingCost(kIndustryKind);
+    // Free industry is bounded by the wish alone.
+    int32_t affordable = cost > 0.0f ? static_cast<int32_t>(std::lround(free / cost)) : w;
+    // A budget that buys no level takes no candidate: the provinces are not walked for one.
+    if (w > 0 && affordable > 0 && (!atWar || prefs.ic_at_war)) {
       std::vector<Candidate> list;
       for (const ListNode<uint32_t>* n = c.controlled_provinces.GetHead(); n; n = n->next) {
         const Province* p = n->deleted ? nullptr : GetProvince(n->value);
@@ -172,9 +178,6 @@ void ProductionAgent::PlanConstruction() {
       }
       SortDown(list);
       const int32_t capIC = std::min(cap[kIndustryKind], maxPerOrder);
-      const float cost = GetBuildingCost(kIndustryKind);
-      // Free industry is bounded by the wish alone.
-      int32_t affordable = cost > 0.0f ? static_cast<int32_t>(std::lround(free / cost)) : w;
       for (const Candidate& candidate : list) {
         if (w <= 0 || affordable <= 0) break;
         const Province* p = GetProvince(candidate.province);
@@ -299,8 +302,9 @@ void ProductionAgent::PlanConstruction() {
     const Province* p = GetProvince(static_cast<uint32_t>(wish.province));
     float total = (p ? BaseLevel(*p, wish.kind) : 0.0f) + wish.levels;
     // Placed orders may have joined the list: the index follows it.
-    for (const auto& [d, kind] : liveOrders.Of(c.developments))
-      if (const auto* b = kind == BuildKind::kBuilding ? static_cast<const ProvinceDevelopment*>(d) : nullptr;
+    for (const ProductionPassIndex::Entry& e : liveOrders.Of(c.developments))
+      if (const auto* b =
+              e.kind == BuildKind::kBuilding ? static_cast<const ProvinceDevelopment*>(e.order) : nullptr;
           b && static_cast<int32_t>(b->kind) == wish.kind &&
           static_cast<int32_t>(b->province) == wish.province)
         total += static_cast<float>(b->size);
