@@ -145,6 +145,17 @@ class GarrisonPass {
     if (warLandlocked[index] < 0) warLandlocked[index] = area->IsLandlocked() ? 1 : 0;
     return warLandlocked[index] != 0;
   }
+  // The country's occupation, asked once a pass: at war it walks the national provinces, and
+  // nothing a pass does moves a province's owner, controller, area or industry, the areas'
+  // links, the capital or the wars (armies are raised where they stand, moves and transfers are
+  // orders or posted events).
+  float OccupationRatio() {
+    if (!occupationTaken) {
+      occupation = country->GetOccupationRatio();
+      occupationTaken = true;
+    }
+    return occupation;
+  }
   bool IsOwnArmy(const Unit* unit) const { return unit && unit->IsLand() && unit->GetAIAgent() == &g; }
   int OwnIdleDivisionsIn(const Province* p) const;
   int PlacedIn(const Survey& s, const Province* p) const;
@@ -169,6 +180,8 @@ class GarrisonPass {
   bool homeOnly = true;
   std::vector<const CountryArea*> warAreas;
   std::vector<int8_t> warLandlocked;  // by war area: -1 not asked yet
+  float occupation = 0.0f;
+  bool occupationTaken = false;
   std::vector<LandUnit*> pool;
   std::vector<CountryArea*> areaOrder;
   // The provinces of the area being weighed, and how far ahead of the one weighed each is asked
@@ -348,8 +361,8 @@ void GarrisonPass::ComputeNeed(Survey& s) {
   const bool inWar = InWarAreas(area);
   bool skip;
   const Province* capitalProvince = GetProvince(country->GetCapital());
-  if (country->GetOccupationRatio() <= 0.1f && capitalProvince && capitalProvince->controller == country &&
-      capitalArea && capitalArea->garrisonDivisions >= 1)
+  if (OccupationRatio() <= 0.1f && capitalProvince && capitalProvince->controller == country && capitalArea &&
+      capitalArea->garrisonDivisions >= 1)
     skip = false;
   else
     skip = !hasNational || (area != capitalArea && !inWar);
@@ -371,8 +384,8 @@ void GarrisonPass::ComputeNeed(Survey& s) {
     }
     if (inWar) factor = 1.0f;
     const Province* only = area->provinces.GetCount() == 1 ? area->GetFirstProvince() : nullptr;
-    if (!weighted && only && only->IsIsland() && (!ai || ai->evac_islands) && king &&
-        king->GetProvinceValue(only) < 40.0f)
+    if (!weighted && only && garrison::IsIsland(garrison::SketchOf(only), only) &&
+        (!ai || ai->evac_islands) && king && king->GetProvinceValue(only) < 40.0f)
       factor = 0.0f;
     need = RoundHalfToEven(static_cast<float>(raw) * factor);
     if (need < 1 && factor > 0.01f) need = 1;

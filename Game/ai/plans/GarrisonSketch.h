@@ -24,16 +24,18 @@ struct alignas(32) ProvinceSketch {
   // 0: the province has more passable neighbours than fit, or lies outside the array, and its
   // record is walked instead.
   uint8_t complete = 0;
-  // Bit 0, whether it has beaches (they change only as the border epoch moves on); the bits
-  // above, the battle epoch at which it was last seen without battles, 0 for not known: while
-  // that epoch lasts it has none. Kept for complete entries only.
+  // Bit 0, whether it has beaches (they change only as the border epoch moves on); bit 1, whether
+  // bit 2 tells if it is an island (its neighbours and the terrains move the border epoch on
+  // too); the bits above, the battle epoch at which it was last seen without battles, 0 for not
+  // known: while that epoch lasts it has none. Kept for complete entries only.
   mutable uint32_t battles = 0;
   // The revolt risk epoch it was read at, above the risk in the low byte; 0 for not known.
   mutable uint32_t revolt = 0;
   uint16_t neighbours[kMaxNeighbours] = {};
 };
 static_assert(sizeof(ProvinceSketch) == 32);
-inline constexpr uint32_t kLastFactsBattleEpoch = 0x7fffffffu;
+inline constexpr uint32_t kLastFactsBattleEpoch = 0x1fffffffu;
+inline constexpr uint32_t kSketchFactBits = 3;
 inline constexpr uint32_t kLastFactsRevoltEpoch = 0xffffffu;
 
 namespace detail {
@@ -94,10 +96,19 @@ inline bool WithoutBattles(const ProvinceSketch& sketch, const Province* provinc
   const uint32_t epoch = GetBattleEpoch();
   if (!sketch.complete || epoch > kLastFactsBattleEpoch) return !province->combats;
   uint32_t& battles = sketch.battles;
-  if ((battles >> 1) == epoch) return true;
+  if ((battles >> kSketchFactBits) == epoch) return true;
   if (province->combats) return false;
-  battles = (epoch << 1) | (battles & 1u);
+  battles = (epoch << kSketchFactBits) | (battles & ((1u << kSketchFactBits) - 1));
   return true;
+}
+// Whether the province is an island, walked in its record's neighbours once a border epoch.
+inline bool IsIsland(const ProvinceSketch& sketch, const Province* province) {
+  if (!sketch.complete) return province->IsIsland();
+  uint32_t& facts = sketch.battles;
+  if (facts & 2u) return (facts & 4u) != 0;
+  const bool island = province->IsIsland();
+  facts |= island ? 6u : 2u;
+  return island;
 }
 // The province's revolt risk, read from its record once an epoch of the risks.
 inline int32_t RevoltRiskOf(const ProvinceSketch& sketch, const Province* province) {
