@@ -350,22 +350,27 @@ void GarrisonPass::ComputeNeed(Survey& s) {
   CountryArea* area = s.area;
   const AIPreferences* ai = country->ai_preferences;
   int raw = 0;
-  bool hasNational = false;
   ForEachLive(area->provinces, [&](Province* p) {
     if (p->controller == country)
       raw += p->HasNoInfrastructure() ? 0 : 1;
     else
       raw += 2;
-    hasNational = hasNational || p->IsNationalOf(country);
   });
   const bool inWar = InWarAreas(area);
   bool skip;
   const Province* capitalProvince = GetProvince(country->GetCapital());
   if (OccupationRatio() <= 0.1f && capitalProvince && capitalProvince->controller == country && capitalArea &&
-      capitalArea->garrisonDivisions >= 1)
+      capitalArea->garrisonDivisions >= 1) {
     skip = false;
-  else
-    skip = !hasNational || (area != capitalArea && !inWar);
+  } else if (area != capitalArea && !inWar) {
+    skip = true;
+  } else {
+    // Whether the area holds a national province is asked only where it decides: the answer
+    // reads the country's index line of every province until one is found.
+    bool hasNational = false;
+    ForEachLive(area->provinces, [&](Province* p) { hasNational = hasNational || p->IsNationalOf(country); });
+    skip = !hasNational;
+  }
 
   int need;
   if (area == capitalArea) {
