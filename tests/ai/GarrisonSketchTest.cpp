@@ -52,6 +52,8 @@ void ExpectSameWalks(uint32_t size) {
       EXPECT_EQ(garrison::HasBeaches(facts, p), p->beaches > 0) << "province " << id;
       EXPECT_EQ(garrison::WithoutBattles(facts, p), !p->combats) << "province " << id;
       EXPECT_EQ(garrison::RevoltRiskOf(facts, p), p->revolt_risk) << "province " << id;
+      EXPECT_EQ(garrison::IsIsland(facts, p), p->IsIsland()) << "province " << id;
+      EXPECT_EQ(garrison::HasBeaches(facts, p), p->beaches > 0) << "province " << id;
     }
     EXPECT_EQ(FromSketch(p), plain) << "province " << id;
   }
@@ -83,7 +85,18 @@ TEST(GarrisonSketch, ListsWhatTheRecordsListAcrossGraphAndArrayChanges) {
   std::vector<NeighbourEntry> many;
   for (int32_t i = 10; i < 30; ++i) many.push_back({i, i % 5 == 0 ? kNeighbourImpassable : 0, 0});
   Set(7, many, static_cast<int32_t>(many.size()));
+  // Sea around some: 12 has only sea, 8 sea and land behind an impassable entry, 4 is sea.
+  for (uint32_t id : {4u, 9u, 20u}) GetProvince(id)->terrain = kTerrainOcean;
+  Province::NoteSeaLayoutChanged();
+  Set(8, Entries({{4, 1}, {9, 0}, {2, kNeighbourImpassable}}), 3);
+  Set(12, Entries({{9, 0}, {20, 1}}), 2);
   ExpectSameWalks(40);
+  EXPECT_TRUE(garrison::IsIsland(garrison::SketchOf(GetProvince(12)), GetProvince(12)));
+  // Terrain told anew: the island's sea becomes land.
+  GetProvince(9)->terrain = 0;
+  Province::NoteSeaLayoutChanged();
+  ExpectSameWalks(40);
+  EXPECT_FALSE(garrison::IsIsland(garrison::SketchOf(GetProvince(12)), GetProvince(12)));
 
   // Taken once, then changed: replaced, grown, emptied; risks told anew.
   GetProvince(1)->revolt_risk = 5;
