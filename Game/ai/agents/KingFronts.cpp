@@ -374,10 +374,13 @@ void King::DeployInArea(AreaGroup& theatre, CountryArea& area, bool ownDefence, 
   // 1. Airlift needs a base here and room in some air unit.
   bool baseHere = false;
   ForEachLive(area.provinces, [&](Province* p) { baseHere = baseHere || p->GetAirBase(); });
+  // Without a base the room is not asked: the walk reads every unit of the country.
   bool room = false;
-  ForEachLive(country->units, [&](Unit* u) {
-    if (const AirUnit* air = u->AsAirUnit()) room = room || air->GetTransportRoom() > 0;
-  });
+  if (baseHere)
+    ForEachLive(country->units, [&](Unit* u) {
+      if (room) return;
+      if (const AirUnit* air = u->AsAirUnit()) room = air->GetTransportRoom() > 0;
+    });
   const bool airlift = baseHere && room;
   // 3. The pool's land divisions for this area.
   std::vector<Division*> deployable;
