@@ -43,23 +43,37 @@ class FrontProvince : public FrontSector {
   // The second step, for a province asked for a little earlier: its neighbours' controllers and
   // terrain, when its entry is current.
   static void PrefetchNeighbours(const Province* province) {
-    const auto offset = reinterpret_cast<uintptr_t>(province) - reinterpret_cast<uintptr_t>(ProvinceArray);
-    const size_t index = offset / sizeof(Province);
-    if (ProvinceArray != garrison::detail::sketchBase || index >= garrison::detail::sketchCount) return;
-    const garrison::ProvinceSketch& s = garrison::detail::sketches[index];
-    if (s.epoch != Province::GetBorderEpoch() || !s.complete) return;
-    for (int i = 0; i < s.count; ++i) __builtin_prefetch(&ProvinceArray[s.neighbours[i]].controller);
+    if (const garrison::ProvinceSketch* s = CurrentSketch(province))
+      for (int i = 0; i < s->count; ++i) __builtin_prefetch(&ProvinceArray[s->neighbours[i]].controller);
   }
-  // The third step, a place before: the neighbours' infrastructure, which lies apart from their
-  // records (read here, so they should have come by then).
-  static void PrefetchNeighbourInfrastructure(const Province* province) {
+  // For the rear's choice, which asks its neighbours whether they face an enemy: their entries
+  // along with their lines, then a place before, their own neighbours' lines.
+  static void PrefetchNeighboursAndEntries(const Province* province) {
+    const garrison::ProvinceSketch* s = CurrentSketch(province);
+    if (!s) return;
+    for (int i = 0; i < s->count; ++i) {
+      __builtin_prefetch(&ProvinceArray[s->neighbours[i]].controller);
+      __builtin_prefetch(&garrison::detail::sketches[s->neighbours[i]]);
+    }
+  }
+  static void PrefetchSecondRing(const Province* province) {
+    const garrison::ProvinceSketch* s = CurrentSketch(province);
+    if (!s) return;
+    for (int i = 0; i < s->count; ++i) {
+      const Province& n = ProvinceArray[s->neighbours[i]];
+      __builtin_prefetch(&n.GetImprovement(kInfrastructure)->currentLevel);
+      if (const garrison::ProvinceSketch* t = CurrentSketch(&n))
+        for (int j = 0; j < t->count; ++j) __builtin_prefetch(&ProvinceArray[t->neighbours[j]].controller);
+    }
+  }
+  // The province's entry when current and complete, else none.
+  static const garrison::ProvinceSketch* CurrentSketch(const Province* province) {
     const auto offset = reinterpret_cast<uintptr_t>(province) - reinterpret_cast<uintptr_t>(ProvinceArray);
     const size_t index = offset / sizeof(Province);
-    if (ProvinceArray != garrison::detail::sketchBase || index >= garrison::detail::sketchCount) return;
+    if (ProvinceArray != garrison::detail::sketchBase || index >= garrison::detail::sketchCount)
+      return nullptr;
     const garrison::ProvinceSketch& s = garrison::detail::sketches[index];
-    if (s.epoch != Province::GetBorderEpoch() || !s.complete) return;
-    for (int i = 0; i < s.count; ++i)
-      __builtin_prefetch(&ProvinceArray[s.neighbours[i]].GetImprovement(kInfrastructure)->currentLevel);
+    return s.epoch == Province::GetBorderEpoch() && s.complete ? &s : nullptr;
   }
   // For a front's own province a few places before it is measured: the record's lines with the
   // terrain, the units and the value's figures; then, two places before, what they lead to.

@@ -77,11 +77,12 @@ void Front::ManageReserves() {
     if (i < line.size() && line[i]) ask(line[i]);
   };
   for (size_t i = 0; i < 2 * kLineAhead; ++i) ahead(i, FrontProvince::PrefetchSketch);
-  for (size_t i = 0; i < kLineAhead; ++i) ahead(i, FrontProvince::PrefetchNeighbours);
+  for (size_t i = 0; i < kLineAhead; ++i) ahead(i, FrontProvince::PrefetchNeighboursAndEntries);
+  ahead(0, FrontProvince::PrefetchSecondRing);
   for (size_t i = 0; i < line.size(); ++i) {
     ahead(i + 2 * kLineAhead, FrontProvince::PrefetchSketch);
-    ahead(i + kLineAhead, FrontProvince::PrefetchNeighbours);
-    ahead(i + 1, FrontProvince::PrefetchNeighbourInfrastructure);
+    ahead(i + kLineAhead, FrontProvince::PrefetchNeighboursAndEntries);
+    ahead(i + 1, FrontProvince::PrefetchSecondRing);
     garrison::ForEachPassableNeighbour(line[i], [&](Province& n) {
       const Country* c = n.controller;
       if (n.IsSea() || !c || n.HasNoInfrastructure() || (c != country && !c->GetRelationFlag37(self))) return;
