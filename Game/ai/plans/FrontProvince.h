@@ -46,6 +46,15 @@ class FrontProvince : public FrontSector {
     if (const garrison::ProvinceSketch* s = CurrentSketch(province))
       for (int i = 0; i < s->count; ++i) __builtin_prefetch(&ProvinceArray[s->neighbours[i]].controller);
   }
+  // For the attack's look at an enemy province's neighbours: their lines with the controller
+  // and with the front.
+  static void PrefetchNeighboursAndFronts(const Province* province) {
+    if (const garrison::ProvinceSketch* s = CurrentSketch(province))
+      for (int i = 0; i < s->count; ++i) {
+        __builtin_prefetch(&ProvinceArray[s->neighbours[i]].controller);
+        __builtin_prefetch(&ProvinceArray[s->neighbours[i]].front);
+      }
+  }
   // For the rear's choice, which asks its neighbours whether they face an enemy: their entries
   // along with their lines, then a place before, their own neighbours' lines.
   static void PrefetchNeighboursAndEntries(const Province* province) {
