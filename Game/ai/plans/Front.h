@@ -233,7 +233,6 @@ class Front : public CAIPlan {
   std::vector<uint32_t> enemyIds, metIds;
   std::vector<Unit*> unitScratch;
   std::vector<uint32_t> rearScratch, rearCopy;
-  std::vector<const Province*> lineScratch;
   std::vector<int32_t> rearLineScores;
   // Room the attack phase keeps between ticks: the lists it fills every tick. Nothing the phase
   // calls ticks a front, so it is never re-entered while one is in use.

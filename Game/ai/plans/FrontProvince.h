@@ -55,26 +55,6 @@ class FrontProvince : public FrontSector {
         __builtin_prefetch(&ProvinceArray[s->neighbours[i]].front);
       }
   }
-  // For the rear's choice, which asks its neighbours whether they face an enemy: their entries
-  // along with their lines, then a place before, their own neighbours' lines.
-  static void PrefetchNeighboursAndEntries(const Province* province) {
-    const garrison::ProvinceSketch* s = CurrentSketch(province);
-    if (!s) return;
-    for (int i = 0; i < s->count; ++i) {
-      __builtin_prefetch(&ProvinceArray[s->neighbours[i]].controller);
-      __builtin_prefetch(&garrison::detail::sketches[s->neighbours[i]]);
-    }
-  }
-  static void PrefetchSecondRing(const Province* province) {
-    const garrison::ProvinceSketch* s = CurrentSketch(province);
-    if (!s) return;
-    for (int i = 0; i < s->count; ++i) {
-      const Province& n = ProvinceArray[s->neighbours[i]];
-      __builtin_prefetch(&n.GetImprovement(kInfrastructure)->currentLevel);
-      if (const garrison::ProvinceSketch* t = CurrentSketch(&n))
-        for (int j = 0; j < t->count; ++j) __builtin_prefetch(&ProvinceArray[t->neighbours[j]].controller);
-    }
-  }
   // The province's entry when current and complete, else none.
   static const garrison::ProvinceSketch* CurrentSketch(const Province* province) {
     const auto offset = reinterpret_cast<uintptr_t>(province) - reinterpret_cast<uintptr_t>(ProvinceArray);

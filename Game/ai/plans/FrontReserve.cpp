@@ -27,8 +27,6 @@ using namespace frontunits;
 namespace {
 
 constexpr int32_t kMechanized = 3, kLightArmor = 4, kMilitia = 11;
-// How far ahead of the province whose neighbours are looked at the next ones' are asked for.
-constexpr size_t kLineAhead = 3;
 
 bool Contains(const std::vector<uint32_t>& ids, uint32_t id) {
   return std::find(ids.begin(), ids.end(), id) != ids.end();
@@ -67,23 +65,8 @@ void Front::ManageReserves() {
   const auto leaveRear = [&](uint32_t id) { rearMarks[id] = 0; };
   std::vector<uint32_t>& rear = rearScratch;
   rear.clear();
-  // The line's provinces are taken first: while one's neighbours are looked at, those of the
-  // next ones are asked for, their records a few places ahead and their buildings one ahead.
-  std::vector<const Province*>& line = lineScratch;
-  line.clear();
-  garrison::ForEachLive(provinces,
-                        [&](FrontProvince* record) { line.push_back(GetProvince(record->GetProvinceId())); });
-  const auto ahead = [&](size_t i, auto ask) {
-    if (i < line.size() && line[i]) ask(line[i]);
-  };
-  for (size_t i = 0; i < 2 * kLineAhead; ++i) ahead(i, FrontProvince::PrefetchSketch);
-  for (size_t i = 0; i < kLineAhead; ++i) ahead(i, FrontProvince::PrefetchNeighboursAndEntries);
-  ahead(0, FrontProvince::PrefetchSecondRing);
-  for (size_t i = 0; i < line.size(); ++i) {
-    ahead(i + 2 * kLineAhead, FrontProvince::PrefetchSketch);
-    ahead(i + kLineAhead, FrontProvince::PrefetchNeighboursAndEntries);
-    ahead(i + 1, FrontProvince::PrefetchSecondRing);
-    garrison::ForEachPassableNeighbour(line[i], [&](Province& n) {
+  garrison::ForEachLive(provinces, [&](FrontProvince* record) {
+    garrison::ForEachPassableNeighbour(GetProvince(record->GetProvinceId()), [&](Province& n) {
       const Country* c = n.controller;
       if (n.IsSea() || !c || n.HasNoInfrastructure() || (c != country && !c->GetRelationFlag37(self))) return;
       const uint32_t id = n.GetId();
@@ -91,7 +74,7 @@ void Front::ManageReserves() {
       rear.push_back(id);
       rearMarks[id] = round;
     });
-  }
+  });
   rearProvinces.RemoveAll();
   rearHQCounts.clear();
   if (rear.empty()) {
