@@ -242,7 +242,6 @@ class Front : public CAIPlan {
     std::vector<std::pair<FrontProvince*, Country*>> weighed;
     std::vector<std::pair<uint32_t, TypedId>> onMission;
     std::vector<Unit*> underWay;
-    std::vector<FrontProvince*> enemies;
   };
   AttackRoom attackRoom;
   // Room the management and battle passes keep between ticks, one list per use.

@@ -32,9 +32,6 @@ using namespace frontunits;
 
 namespace {
 
-// How far ahead of the enemy record looked at the next ones, and their neighbours, are asked for.
-constexpr size_t kEnemyAhead = 4, kEnemyLeadsAhead = 2;
-
 bool IsPassableNeighbour(const Province* a, uint32_t b) {
   return AnyPassableNeighbourId(a, [b](uint32_t id) { return id == b; });
 }
@@ -123,23 +120,10 @@ int Front::PlanAttacks(int) {
     }
 
   // Enemy records: exposed, shared with another front. The walks below leave the list as it is.
-  // Their neighbours are asked for a few records ahead, their entries further.
-  std::vector<FrontProvince*>& enemies = room.enemies;
-  enemies.clear();
-  garrison::ForEachLive(enemyProvinces, [&](FrontProvince* r) { enemies.push_back(r); });
-  const auto ahead = [&](size_t i, auto ask) {
-    if (i < enemies.size())
-      if (const Province* p = GetProvince(enemies[i]->GetProvinceId())) ask(p);
-  };
-  for (size_t i = 0; i < kEnemyAhead; ++i) ahead(i, FrontProvince::PrefetchForFrontLine);
-  for (size_t i = 0; i < kEnemyLeadsAhead; ++i) ahead(i, FrontProvince::PrefetchNeighboursAndFronts);
-  for (size_t i = 0; i < enemies.size(); ++i) {
-    ahead(i + kEnemyAhead, FrontProvince::PrefetchForFrontLine);
-    ahead(i + kEnemyLeadsAhead, FrontProvince::PrefetchNeighboursAndFronts);
-    FrontProvince* const r = enemies[i];
+  garrison::ForEachLive(enemyProvinces, [&](FrontProvince* r) {
     const Province* p = GetProvince(r->GetProvinceId());
     const Country* c = p ? p->controller : nullptr;
-    if (!c) continue;
+    if (!c) return;
     int32_t held = 0;
     garrison::ForEachPassableNeighbour(p, [&](Province& n) {
       const Country* by = n.controller;
@@ -153,7 +137,7 @@ int Front::PlanAttacks(int) {
           r->sharedTarget = 1;
     });
     if (held < 2) r->exposed = 1;
-  }
+  });
 
   // The exposed enemy provinces in areas of more than three: a target beside one is flanked.
   // Nothing below changes which they are.

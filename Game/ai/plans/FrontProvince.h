@@ -46,15 +46,6 @@ class FrontProvince : public FrontSector {
     if (const garrison::ProvinceSketch* s = CurrentSketch(province))
       for (int i = 0; i < s->count; ++i) __builtin_prefetch(&ProvinceArray[s->neighbours[i]].controller);
   }
-  // For the attack's look at an enemy province's neighbours: their lines with the controller
-  // and with the front.
-  static void PrefetchNeighboursAndFronts(const Province* province) {
-    if (const garrison::ProvinceSketch* s = CurrentSketch(province))
-      for (int i = 0; i < s->count; ++i) {
-        __builtin_prefetch(&ProvinceArray[s->neighbours[i]].controller);
-        __builtin_prefetch(&ProvinceArray[s->neighbours[i]].front);
-      }
-  }
   // The province's entry when current and complete, else none.
   static const garrison::ProvinceSketch* CurrentSketch(const Province* province) {
     const auto offset = reinterpret_cast<uintptr_t>(province) - reinterpret_cast<uintptr_t>(ProvinceArray);
