@@ -37,6 +37,9 @@ constexpr int32_t kParatrooperDivision = 6;
 constexpr int32_t kGarrisonDivision = 9;
 constexpr float kNoBestScore = 100000.0f;
 constexpr int kTransportPlanType = 6;
+// How far ahead of the province handled the walk over a theatre asks for the next ones.
+constexpr size_t kFrontLineAhead = 4;
+constexpr size_t kNeighboursAhead = 2;
 
 int Divisions(const Unit* unit) { return unit ? static_cast<int>(unit->divisions.GetCount()) : 0; }
 
@@ -230,7 +233,18 @@ void King::BuildFrontsIn(AreaGroup& theatre) {
   ForEachLive(theatre.areas, [&](CountryArea* a) {
     ForEachLive(a->provinces, [&](Province* p) { theatreProvinces.push_back(p); });
   });
-  for (Province* p : theatreProvinces) {
+  // Nothing below changes the list: the provinces a few places ahead are asked for while one
+  // is handled, and their neighbours two places ahead.
+  for (size_t i = 0; i < kFrontLineAhead && i < theatreProvinces.size(); ++i)
+    FrontProvince::PrefetchForFrontLine(theatreProvinces[i]);
+  for (size_t i = 0; i < kNeighboursAhead && i < theatreProvinces.size(); ++i)
+    FrontProvince::PrefetchNeighbours(theatreProvinces[i]);
+  for (size_t i = 0; i < theatreProvinces.size(); ++i) {
+    if (i + kFrontLineAhead < theatreProvinces.size())
+      FrontProvince::PrefetchForFrontLine(theatreProvinces[i + kFrontLineAhead]);
+    if (i + kNeighboursAhead < theatreProvinces.size())
+      FrontProvince::PrefetchNeighbours(theatreProvinces[i + kNeighboursAhead]);
+    Province* const p = theatreProvinces[i];
     // 1. The province's own front.
     if (p->front) {
       Front* own = FindOwnFront(p->front);
@@ -360,10 +374,13 @@ void King::DeployInArea(AreaGroup& theatre, CountryArea& area, bool ownDefence, 
   // 1. Airlift needs a base here and room in some air unit.
   bool baseHere = false;
   ForEachLive(area.provinces, [&](Province* p) { baseHere = baseHere || p->GetAirBase(); });
+  // Without a base the room is not asked: the walk reads every unit of the country.
   bool room = false;
-  ForEachLive(country->units, [&](Unit* u) {
-    if (const AirUnit* air = u->AsAirUnit()) room = room || air->GetTransportRoom() > 0;
-  });
+  if (baseHere)
+    ForEachLive(country->units, [&](Unit* u) {
+      if (room) return;
+      if (const AirUnit* air = u->AsAirUnit()) room = air->GetTransportRoom() > 0;
+    });
   const bool airlift = baseHere && room;
   // 3. The pool's land divisions for this area.
   std::vector<Division*> deployable;

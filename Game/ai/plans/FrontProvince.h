@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "ai/plans/FrontSector.h"
+#include "ai/plans/GarrisonSketch.h"
 
 class Country;
-class Province;
 
 class FrontProvince : public FrontSector {
  public:
@@ -25,6 +25,49 @@ class FrontProvince : public FrontSector {
   // passable link is controlled by a country at war with it and not allied to it, and both
   // provinces have infrastructure.
   static bool IsFrontLine(const Province& province, const Country& country);
+  // Asks ahead for what the test above reads first of a province: the record's line with its
+  // controller and its front, and its neighbours' entry. A walk over a theatre's provinces is
+  // otherwise one wait on memory after another. Reads none of them itself.
+  static void PrefetchForFrontLine(const Province* province) {
+    __builtin_prefetch(&province->controller);
+    __builtin_prefetch(&province->front);
+    PrefetchSketch(province);
+  }
+  // The province's entry of neighbours alone.
+  static void PrefetchSketch(const Province* province) {
+    const auto offset = reinterpret_cast<uintptr_t>(province) - reinterpret_cast<uintptr_t>(ProvinceArray);
+    const size_t index = offset / sizeof(Province);
+    if (ProvinceArray == garrison::detail::sketchBase && index < garrison::detail::sketchCount)
+      __builtin_prefetch(&garrison::detail::sketches[index]);
+  }
+  // The second step, for a province asked for a little earlier: its neighbours' controllers and
+  // terrain, when its entry is current.
+  static void PrefetchNeighbours(const Province* province) {
+    if (const garrison::ProvinceSketch* s = CurrentSketch(province))
+      for (int i = 0; i < s->count; ++i) __builtin_prefetch(&ProvinceArray[s->neighbours[i]].controller);
+  }
+  // The province's entry when current and complete, else none.
+  static const garrison::ProvinceSketch* CurrentSketch(const Province* province) {
+    const auto offset = reinterpret_cast<uintptr_t>(province) - reinterpret_cast<uintptr_t>(ProvinceArray);
+    const size_t index = offset / sizeof(Province);
+    if (ProvinceArray != garrison::detail::sketchBase || index >= garrison::detail::sketchCount)
+      return nullptr;
+    const garrison::ProvinceSketch& s = garrison::detail::sketches[index];
+    return s.epoch == Province::GetBorderEpoch() && s.complete ? &s : nullptr;
+  }
+  // For a front's own province a few places before it is measured: the record's lines with the
+  // terrain, the units and the value's figures; then, two places before, what they lead to.
+  static void PrefetchForMeasure(const Province* province) {
+    __builtin_prefetch(&province->terrain);
+    __builtin_prefetch(&province->points);
+    PrefetchForFrontLine(province);
+  }
+  static void PrefetchMeasureLeads(const Province* province) {
+    PrefetchNeighbours(province);
+    __builtin_prefetch(province->neighbours);
+    __builtin_prefetch(&province->GetImprovement(kLandFort)->currentLevel);
+    if (const UnitStack* units = const_cast<Province*>(province)->GetUnits()) __builtin_prefetch(units);
+  }
 
   // The sector's defenders are the pass's units: the front's armies there (for an enemy
   // record, the enemy's land units).
