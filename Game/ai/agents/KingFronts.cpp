@@ -37,9 +37,6 @@ constexpr int32_t kParatrooperDivision = 6;
 constexpr int32_t kGarrisonDivision = 9;
 constexpr float kNoBestScore = 100000.0f;
 constexpr int kTransportPlanType = 6;
-// How far ahead of the province handled the walk over a theatre asks for the next ones.
-constexpr size_t kFrontLineAhead = 4;
-constexpr size_t kNeighboursAhead = 2;
 
 int Divisions(const Unit* unit) { return unit ? static_cast<int>(unit->divisions.GetCount()) : 0; }
 
@@ -235,15 +232,9 @@ void King::BuildFrontsIn(AreaGroup& theatre) {
   });
   // Nothing below changes the list: the provinces a few places ahead are asked for while one
   // is handled, and their neighbours two places ahead.
-  for (size_t i = 0; i < kFrontLineAhead && i < theatreProvinces.size(); ++i)
-    FrontProvince::PrefetchForFrontLine(theatreProvinces[i]);
-  for (size_t i = 0; i < kNeighboursAhead && i < theatreProvinces.size(); ++i)
-    FrontProvince::PrefetchNeighbours(theatreProvinces[i]);
   for (size_t i = 0; i < theatreProvinces.size(); ++i) {
-    if (i + kFrontLineAhead < theatreProvinces.size())
-      FrontProvince::PrefetchForFrontLine(theatreProvinces[i + kFrontLineAhead]);
-    if (i + kNeighboursAhead < theatreProvinces.size())
-      FrontProvince::PrefetchNeighbours(theatreProvinces[i + kNeighboursAhead]);
+    garrison::PrefetchAhead(theatreProvinces, i, FrontProvince::PrefetchForFrontLine,
+                            FrontProvince::PrefetchNeighbours);
     Province* const p = theatreProvinces[i];
     // 1. The province's own front.
     if (p->front) {

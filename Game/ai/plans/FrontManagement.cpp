@@ -28,8 +28,6 @@ namespace {
 
 constexpr int32_t kTerrainPlains = 0;
 constexpr int32_t kMechanized = 3, kLightArmor = 4, kBergsjaeger = 8;
-// How far ahead of the province measured the pass asks for the next ones, and what they lead to.
-constexpr size_t kMeasureAhead = 4, kMeasureLeadsAhead = 2;
 
 // Most provinces and units asked about are the country's own: never at war with itself.
 bool AtWarWith(const Country& country, const Country* other) {
@@ -113,15 +111,14 @@ void Front::Manage() {
   // Measuring leaves the list alone: the provinces a few places ahead are asked for while one is
   // measured, and what they lead to two places ahead.
   const std::vector<FrontProvince*>& measured = SnapshotInto(provinces, measuredScratch);
-  const auto ahead = [&](size_t i, auto ask) {
-    if (i < measured.size())
-      if (const Province* p = GetProvince(measured[i]->GetProvinceId())) ask(p);
+  const auto first = [](const FrontProvince* r) {
+    if (const Province* p = GetProvince(r->GetProvinceId())) FrontProvince::PrefetchForMeasure(p);
   };
-  for (size_t i = 0; i < kMeasureAhead; ++i) ahead(i, FrontProvince::PrefetchForMeasure);
-  for (size_t i = 0; i < kMeasureLeadsAhead; ++i) ahead(i, FrontProvince::PrefetchMeasureLeads);
+  const auto second = [](const FrontProvince* r) {
+    if (const Province* p = GetProvince(r->GetProvinceId())) FrontProvince::PrefetchMeasureLeads(p);
+  };
   for (size_t i = 0; i < measured.size(); ++i) {
-    ahead(i + kMeasureAhead, FrontProvince::PrefetchForMeasure);
-    ahead(i + kMeasureLeadsAhead, FrontProvince::PrefetchMeasureLeads);
+    garrison::PrefetchAhead(measured, i, first, second);
     FrontProvince* const record = measured[i];
     if (!FindProvince(record->GetProvinceId())) continue;
     MeasureProvince(*record, sumThreat, sumEffectiveThreat, sumValue);

@@ -31,29 +31,13 @@ class FrontProvince : public FrontSector {
   static void PrefetchForFrontLine(const Province* province) {
     __builtin_prefetch(&province->controller);
     __builtin_prefetch(&province->front);
-    PrefetchSketch(province);
-  }
-  // The province's entry of neighbours alone.
-  static void PrefetchSketch(const Province* province) {
-    const auto offset = reinterpret_cast<uintptr_t>(province) - reinterpret_cast<uintptr_t>(ProvinceArray);
-    const size_t index = offset / sizeof(Province);
-    if (ProvinceArray == garrison::detail::sketchBase && index < garrison::detail::sketchCount)
-      __builtin_prefetch(&garrison::detail::sketches[index]);
+    garrison::PrefetchSketch(province);
   }
   // The second step, for a province asked for a little earlier: its neighbours' controllers and
   // terrain, when its entry is current.
   static void PrefetchNeighbours(const Province* province) {
-    if (const garrison::ProvinceSketch* s = CurrentSketch(province))
-      for (int i = 0; i < s->count; ++i) __builtin_prefetch(&ProvinceArray[s->neighbours[i]].controller);
-  }
-  // The province's entry when current and complete, else none.
-  static const garrison::ProvinceSketch* CurrentSketch(const Province* province) {
-    const auto offset = reinterpret_cast<uintptr_t>(province) - reinterpret_cast<uintptr_t>(ProvinceArray);
-    const size_t index = offset / sizeof(Province);
-    if (ProvinceArray != garrison::detail::sketchBase || index >= garrison::detail::sketchCount)
-      return nullptr;
-    const garrison::ProvinceSketch& s = garrison::detail::sketches[index];
-    return s.epoch == Province::GetBorderEpoch() && s.complete ? &s : nullptr;
+    if (const garrison::ProvinceSketch* s = garrison::CurrentSketch(province))
+      garrison::PrefetchNeighbourControllers(*s);
   }
   // For a front's own province a few places before it is measured: the record's lines with the
   // terrain, the units and the value's figures; then, two places before, what they lead to.

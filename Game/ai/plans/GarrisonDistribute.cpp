@@ -184,11 +184,8 @@ class GarrisonPass {
   bool occupationTaken = false;
   std::vector<LandUnit*> pool;
   std::vector<CountryArea*> areaOrder;
-  // The provinces of the area being weighed, and how far ahead of the one weighed each is asked
-  // for, then what it leads to.
+  // The provinces of the area being weighed.
   std::vector<Province*> weighed;
-  static constexpr size_t kWeighAhead = 4;
-  static constexpr size_t kLeadsAhead = 2;
 };
 
 int GarrisonPass::OwnIdleDivisionsIn(const Province* p) const {
@@ -313,11 +310,8 @@ void GarrisonPass::FillNeedList(Survey& s) {
   // places ahead are asked for while one is weighed.
   weighed.clear();
   ForEachLive(s.area->provinces, [&](Province* p) { weighed.push_back(p); });
-  for (size_t i = 0; i < kWeighAhead && i < weighed.size(); ++i) garrison::PrefetchForWeighing(weighed[i]);
-  for (size_t i = 0; i < kLeadsAhead && i < weighed.size(); ++i) garrison::PrefetchLeads(weighed[i]);
   for (size_t i = 0; i < weighed.size(); ++i) {
-    if (i + kWeighAhead < weighed.size()) garrison::PrefetchForWeighing(weighed[i + kWeighAhead]);
-    if (i + kLeadsAhead < weighed.size()) garrison::PrefetchLeads(weighed[i + kLeadsAhead]);
+    garrison::PrefetchAhead(weighed, i, garrison::PrefetchForWeighing, garrison::PrefetchLeads);
     Province* const p = weighed[i];
     if (p->controller != country) continue;
     const float need = g.EvaluateProvince(p, king);

@@ -45,27 +45,60 @@ extern uint32_t sketchCount;
 const ProvinceSketch& TakeSketch(const Province* province);
 }  // namespace detail
 
-// The province's entry, current for the present border epoch.
-inline const ProvinceSketch& SketchOf(const Province* province) {
+namespace detail {
+// The province's place in the entries, taken or not; none for a province outside the array.
+inline ProvinceSketch* SlotOf(const Province* province) {
   const auto offset = reinterpret_cast<uintptr_t>(province) - reinterpret_cast<uintptr_t>(ProvinceArray);
   const size_t index = offset / sizeof(Province);
-  if (ProvinceArray == detail::sketchBase && index < detail::sketchCount && offset % sizeof(Province) == 0) {
-    const ProvinceSketch& s = detail::sketches[index];
-    if (s.epoch == Province::GetBorderEpoch()) return s;
-  }
+  if (ProvinceArray != sketchBase || index >= sketchCount || offset % sizeof(Province) != 0) return nullptr;
+  return &sketches[index];
+}
+}  // namespace detail
+
+// The province's entry, current for the present border epoch.
+inline const ProvinceSketch& SketchOf(const Province* province) {
+  if (const ProvinceSketch* s = detail::SlotOf(province); s && s->epoch == Province::GetBorderEpoch())
+    return *s;
   return detail::TakeSketch(province);
 }
 
+// The province's entry when it is current and complete, else none; it is not taken here.
+inline const ProvinceSketch* CurrentSketch(const Province* province) {
+  const ProvinceSketch* s = detail::SlotOf(province);
+  return s && s->epoch == Province::GetBorderEpoch() && s->complete ? s : nullptr;
+}
+
+// Prefetch hints for walks over many provinces, each a wait on memory otherwise. They read
+// nothing that decides anything. The entry of a province:
+inline void PrefetchSketch(const Province* province) {
+  if (const ProvinceSketch* s = detail::SlotOf(province)) __builtin_prefetch(s);
+}
+// Its neighbours' controllers, for a province whose entry was asked for a little earlier.
+inline void PrefetchNeighbourControllers(const ProvinceSketch& sketch) {
+  for (int i = 0; i < sketch.count; ++i) __builtin_prefetch(&ProvinceArray[sketch.neighbours[i]].controller);
+}
+
+// For a walk in order over items it leaves as they are, called as item i is taken: asks for the
+// lines of the item four places ahead (first) and for what those lead to two places ahead
+// (second), so that the walk does not wait on memory item after item. At i = 0 it also asks for
+// those the walk starts with.
+template <class Items, class First, class Second>
+void PrefetchAhead(const Items& items, size_t i, First&& first, Second&& second) {
+  constexpr size_t kFirstAhead = 4, kSecondAhead = 2;
+  if (i == 0) {
+    for (size_t k = 0; k < kFirstAhead && k < items.size(); ++k) first(items[k]);
+    for (size_t k = 0; k < kSecondAhead && k < items.size(); ++k) second(items[k]);
+  }
+  if (i + kFirstAhead < items.size()) first(items[i + kFirstAhead]);
+  if (i + kSecondAhead < items.size()) second(items[i + kSecondAhead]);
+}
+
 // Asks ahead for what weighing the province reads first: its entry here, the record's line with
-// the controller and the one with the garrison's fields (written too). A pass walks the
-// provinces of an area one by one, each a wait on memory otherwise. Reads none of them itself.
+// the controller and the one with the garrison's fields (written too).
 inline void PrefetchForWeighing(const Province* province) {
   __builtin_prefetch(&province->controller);
   __builtin_prefetch(&province->garrisonNeed, 1);
-  const auto offset = reinterpret_cast<uintptr_t>(province) - reinterpret_cast<uintptr_t>(ProvinceArray);
-  const size_t index = offset / sizeof(Province);
-  if (ProvinceArray == detail::sketchBase && index < detail::sketchCount)
-    __builtin_prefetch(&detail::sketches[index]);
+  PrefetchSketch(province);
 }
 
 // The second step, for a province asked for a little earlier (its lines have come): what they
@@ -73,14 +106,9 @@ inline void PrefetchForWeighing(const Province* province) {
 // infrastructure, which weighing and the area's count read; its units, counted when it has a
 // need. An entry not current is left to be taken when weighed.
 inline void PrefetchLeads(const Province* province) {
-  const auto offset = reinterpret_cast<uintptr_t>(province) - reinterpret_cast<uintptr_t>(ProvinceArray);
-  const size_t index = offset / sizeof(Province);
-  if (ProvinceArray == detail::sketchBase && index < detail::sketchCount) {
-    const ProvinceSketch& s = detail::sketches[index];
-    if (s.epoch == Province::GetBorderEpoch() && s.complete) {
-      for (int i = 0; i < s.count; ++i) __builtin_prefetch(&ProvinceArray[s.neighbours[i]].controller);
-      if (s.battles & 1u) __builtin_prefetch(&province->area_object);
-    }
+  if (const ProvinceSketch* s = CurrentSketch(province)) {
+    PrefetchNeighbourControllers(*s);
+    if (s->battles & 1u) __builtin_prefetch(&province->area_object);
   }
   __builtin_prefetch(&province->GetImprovement(kInfrastructure)->currentLevel);
   if (const UnitStack* units = const_cast<Province*>(province)->GetUnits()) __builtin_prefetch(units);
