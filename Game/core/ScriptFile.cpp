@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -138,7 +139,16 @@ uint32_t ClassifyWord(const char* text, size_t length) {
   return id ? id : TOK_NAME;
 }
 
-ScriptFile::ScriptFile(const char* name, const char* mode) {
+namespace {
+
+uint64_t NextSerial() {
+  static std::atomic<uint64_t> serial{0};
+  return ++serial;
+}
+
+}  // namespace
+
+ScriptFile::ScriptFile(const char* name, const char* mode) : serial_(NextSerial()) {
   if (!name) name = "";
   bool forWriting = mode && (std::strchr(mode, 'w') || std::strchr(mode, 'a'));
   // Binary: the reader folds CR LF itself and the writer puts out plain line feeds.
@@ -161,7 +171,7 @@ ScriptFile::ScriptFile(const char* name, const char* mode) {
   BuildKeywordIndex();
 }
 
-ScriptFile::ScriptFile() {
+ScriptFile::ScriptFile() : serial_(NextSerial()) {
   std::memset(current.text, 0, sizeof current.text);
   BuildKeywordIndex();
 }
@@ -366,7 +376,34 @@ bool ScriptFile::Fill() {
   std::memset(buf + n + 1, 0, kBufferSpare - 1);
   cur_ = buf;
   end_ = buf + n;
+  ++refills_;
   return n > 0;
+}
+
+size_t ScriptFile::Gather(size_t n) {
+  if (peeked) return 0;
+  n = std::min(n, kBufferSize);
+  size_t have = static_cast<size_t>(end_ - cur_);
+  if (have >= n || !file || !buffer_ || ended_) return std::min(have, n);
+  unsigned char* const buf = buffer_.get();
+  std::memmove(buf, cur_, have);
+  const size_t more = std::fread(buf + have, 1, kBufferSize - have, file);
+  have += more;
+  buf[have] = kStop;
+  std::memset(buf + have + 1, 0, kBufferSpare - 1);
+  cur_ = buf;
+  end_ = buf + have;
+  ++refills_;
+  return std::min(have, n);
+}
+
+void ScriptFile::TakeReadBlock(size_t n, uint32_t lines) {
+  cur_ += n;
+  line += lines;
+  current.id = TOK_CLOSE_BRACE;
+  const Bytes16 mark = {'}'};
+  std::memcpy(current.text, &mark, 16);
+  currentLength_ = 1;
 }
 
 // One byte of the file, a CR LF pair folded into one line feed, or EOF.

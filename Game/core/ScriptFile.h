@@ -113,6 +113,20 @@ class ScriptFile {
   // token is peeked.
   size_t TakeNumbers(int32_t* values, size_t capacity);
 
+  // Blocks read again (see ScriptBlockMemo.h). The bytes from the read position on, at most
+  // n (and at most the buffer's size), in one piece: where the buffer holds fewer, its rest
+  // moves to its start and more is read after it. How many it then holds from the read
+  // position (fewer only at the end of input); 0 while a token is peeked.
+  size_t Gather(size_t n);
+  const unsigned char* ReadPosition() const { return cur_; }
+  // Counts the moves of the buffer's bytes: a pointer from ReadPosition holds while it stays.
+  uint32_t Refills() const { return refills_; }
+  // Takes n bytes from the read position that end with a block's closing brace, as reading
+  // them token by token did: `lines` line feeds among them, the brace the current token.
+  void TakeReadBlock(size_t n, uint32_t lines);
+  // Tells this reading apart from every other the program makes.
+  uint64_t Serial() const { return serial_; }
+
   bool IsOpen() const { return file != nullptr; }
 
   // Writing: texts are gathered and handed to the stream in large pieces. 0, or -2 when
@@ -224,6 +238,8 @@ class ScriptFile {
   const unsigned char* end_ = nullptr;  // the stop byte after the bytes read
   bool ended_ = false;
   size_t currentLength_ = 0;  // of current.text, kept by the scanner (at most kMaxText)
+  uint32_t refills_ = 0;
+  uint64_t serial_ = 0;
 
   // Large pieces: a saved game of tens of MB goes out in few system calls.
   static constexpr size_t kOutSize = 1 << 20;

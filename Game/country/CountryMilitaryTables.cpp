@@ -12,6 +12,7 @@
 
 #include "core/KeywordIds.h"
 #include "core/KeywordTable.h"
+#include "core/ScriptBlockMemo.h"
 #include "core/ScriptBlockStream.h"
 #include "core/ScriptFile.h"
 #include "core/ScriptNode.h"
@@ -340,6 +341,41 @@ const std::array<WrittenKey, kUnitValueCount>& WrittenModifierKeys() {
   return keys;
 }
 
+// The unit modifiers a block sets; the others stay as they were.
+struct ReadModifiers {
+  int16_t values[kDivisionTypes][kUnitValueCount];
+  bool set[kDivisionTypes][kUnitValueCount];
+};
+
+// Every country of a saved game mostly has the same table: each text is read once per file.
+void ReadUnitModifiers(ScriptReader& reader, int16_t (&unit_values)[kDivisionTypes][kUnitValueCount]) {
+  thread_local ScriptBlockMemo<ReadModifiers> memo;
+  const auto read = [&reader](ReadModifiers& into) {
+    ReadTable(reader, [&](uint32_t typeKey, const Token& value) {
+      const int32_t type = DivisionTypeFromKeyword(typeKey);
+      if (type == kNoDivisionType) reader.ReportParseError("Parse error in country unit modifiers.");
+      if (value.id != TOK_OPEN_BRACE) return;
+      const auto set = [&](uint32_t modifierKey, int32_t modifier) {
+        const int32_t i = UnitModifierFromKeyword(modifierKey);
+        if (i < 0) return;
+        into.values[type][i] = static_cast<int16_t>(modifier);
+        into.set[type][i] = true;
+      };
+      // The table as the game writes it is read straight, its keys expected in the writer's
+      // order; anything else the long way.
+      reader.TakeWrittenInts(WrittenModifierKeys().data(), kUnitValueCount, set);
+      ReadTable(reader, [&](uint32_t modifierKey, const Token& modifier) {
+        set(modifierKey, std::atoi(modifier.text));
+      });
+    });
+  };
+  memo.Take(reader, read, [&unit_values](const ReadModifiers& values) {
+    for (int32_t d = 0; d < kDivisionTypes; ++d)
+      for (int32_t i = 0; i < kUnitValueCount; ++i)
+        if (values.set[d][i]) unit_values[d][i] = values.values[d][i];
+  });
+}
+
 }  // namespace
 
 uint32_t UnitModifierToKeyword(int32_t index) {
@@ -402,19 +438,7 @@ bool Country::LoadMilitaryTable(ScriptReader& reader) {
       ReadFloats(reader, min_positioning, kNoDivisionType, DivisionTypeFromKeyword, "Error in min positioning values");
       break;
     case KW_modifiers:
-      ReadTable(reader, [&](uint32_t typeKey, const Token& value) {
-        const int32_t type = DivisionTypeFromKeyword(typeKey);
-        if (type == kNoDivisionType) reader.ReportParseError("Parse error in country unit modifiers.");
-        if (value.id != TOK_OPEN_BRACE) return;
-        const auto set = [&](uint32_t modifierKey, int32_t modifier) {
-          const int32_t i = UnitModifierFromKeyword(modifierKey);
-          if (i >= 0) unit_values[type][i] = static_cast<int16_t>(modifier);
-        };
-        // The table as the game writes it is read straight, its keys expected in the writer's
-        // order; anything else the long way.
-        reader.TakeWrittenInts(WrittenModifierKeys().data(), kUnitValueCount, set);
-        ReadTable(reader, [&](uint32_t modifierKey, const Token& modifier) { set(modifierKey, std::atoi(modifier.text)); });
-      });
+      ReadUnitModifiers(reader, unit_values);
       break;
     default:
       break;

@@ -65,6 +65,7 @@ void X11SharedImage::Close() {
 }
 
 void X11SharedImage::Release() {
+  if (toucher_.joinable()) toucher_.join();
   State& s = *state_;
   if (s.attached) {
     XShmDetach(s.display, &s.segment);
@@ -126,8 +127,14 @@ bool X11SharedImage::Resize(int width, int height) {
   width_ = width;
   height_ = height;
   format_ = format;
-  // All at once rather than page by page as the first picture touches them.
-  BackPages(pixels_, pixels_ + bytes);
+  // All at once rather than page by page as the first picture touches them, and on a thread of
+  // its own: besides backing them, the first write to each page is costly on some machines
+  // (where the system runs under another). The pages are zero already, so writing a zero to
+  // each changes nothing.
+  toucher_ = std::thread([pixels = pixels_, bytes] {
+    BackPages(pixels, pixels + bytes);
+    for (size_t at = 0; at < bytes; at += 4096) reinterpret_cast<volatile uint8_t*>(pixels)[at] = 0;
+  });
   return true;
 }
 

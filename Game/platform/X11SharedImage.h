@@ -5,6 +5,7 @@
 // first, among them). Pixels written later land in a later request, so the window always ends
 // up showing the last of them.
 #include <cstdint>
+#include <thread>
 
 #include "platform/DisplayBackend.h"
 #include "platform/PictureScaler.h"
@@ -29,7 +30,11 @@ class X11SharedImage {
 
   // The image at this size: a new one when the size differs, its pixels black.
   bool Resize(int width, int height);
-  uint8_t* Pixels() const { return pixels_; }
+  // The pixels to write, once a new image's pages are the program's (see Resize).
+  uint8_t* Pixels() {
+    if (toucher_.joinable()) toucher_.join();
+    return pixels_;
+  }
   int Pitch() const { return pitch_; }
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -42,6 +47,8 @@ class X11SharedImage {
   void Release();
 
   struct State;
+  // Makes a new image's pages the program's, beside the start-up's other work.
+  std::thread toucher_;
   State* state_ = nullptr;
   uint8_t* pixels_ = nullptr;
   int pitch_ = 0, width_ = 0, height_ = 0;
