@@ -22,12 +22,12 @@ class ScriptBlockMemo {
   template <class Read, class Use>
   void Take(ScriptReader& reader, Read&& read, Use&& use) {
     ScriptFile* const file = reader.file;
-    if (!file || file->peeked || file->skipping) {
+    const auto plain = [&] {
       Values values{};
       read(values);
       use(std::as_const(values));
-      return;
-    }
+    };
+    if (!file || file->peeked || file->skipping) return plain();
     if (file->Serial() != serial_) {
       kept_.clear();
       serial_ = file->Serial();
@@ -43,6 +43,8 @@ class ScriptBlockMemo {
         return;
       }
     }
+    // A file whose blocks mostly differ keeps no more than a few.
+    if (kept_.size() >= kMaxKept) return plain();
     // The block whole in the buffer, so that its bytes can be kept after reading it.
     file->Gather(kMaxBytes);
     const unsigned char* const start = file->ReadPosition();
@@ -52,7 +54,7 @@ class ScriptBlockMemo {
     read(k.values);
     const bool whole = file->Refills() == refills && !file->peeked && !file->skipping &&
                        file->current.id == TOK_CLOSE_BRACE && file->ReadPosition() > start;
-    if (!whole || kept_.size() >= kMaxKept) {
+    if (!whole) {
       use(std::as_const(k.values));
       return;
     }

@@ -114,6 +114,24 @@ TEST_F(ScriptBlockMemoTest, BlocksReadAgainGiveWhatReadingThemTokenByTokenGives)
   EXPECT_EQ(memoReads, 7);
 }
 
+TEST_F(ScriptBlockMemoTest, TextsBeyondTheFewItKeepsAreReadEachTime) {
+  // Twelve texts, each twice in a row: the first eight are kept, the other four read each time.
+  std::string text;
+  for (int r = 0; r < 24; ++r)
+    text += "record = { table = " + TableText(20 + r / 2, "\n") + " after = " + std::to_string(r) + " }\n";
+  Put("many.txt", text);
+  int plainReads = 0, memoReads = 0;
+  const std::vector<Seen> plain = ReadAll("many.txt", false, &plainReads);
+  const std::vector<Seen> memo = ReadAll("many.txt", true, &memoReads);
+  ASSERT_EQ(memo.size(), 24u);
+  for (size_t r = 0; r < memo.size(); ++r) {
+    SCOPED_TRACE(r);
+    EXPECT_EQ(memo[r].table, plain[r].table);
+    EXPECT_EQ(memo[r].afterLine, plain[r].afterLine);
+  }
+  EXPECT_EQ(memoReads, 8 + 4 * 2);
+}
+
 TEST_F(ScriptBlockMemoTest, ATableCutByTheEndOfInputIsReadAndNotKept) {
   const std::string table = TableText(0, "\n");
   Put("cut.txt", "record = { table = " + table + " after = 1 }\nrecord = { table = " + table.substr(0, 200));
