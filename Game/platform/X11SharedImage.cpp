@@ -8,6 +8,7 @@
 #include <sys/shm.h>
 
 #include <algorithm>
+#include <system_error>
 
 #include "platform/ProcessMemory.h"
 #include "platform/X11ErrorTrap.h"
@@ -131,10 +132,16 @@ bool X11SharedImage::Resize(int width, int height) {
   // its own: besides backing them, the first write to each page is costly on some machines
   // (where the system runs under another). The pages are zero already, so writing a zero to
   // each changes nothing.
-  toucher_ = std::thread([pixels = pixels_, bytes] {
+  const auto touch = [pixels = pixels_, bytes] {
     BackPages(pixels, pixels + bytes);
     for (size_t at = 0; at < bytes; at += 4096) reinterpret_cast<volatile uint8_t*>(pixels)[at] = 0;
-  });
+  };
+  try {
+    toucher_ = std::thread(touch);
+  } catch (const std::system_error&) {
+    // No thread to be had: done here, as before.
+    touch();
+  }
   return true;
 }
 
