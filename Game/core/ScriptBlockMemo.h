@@ -6,6 +6,7 @@
 // by token leaves them. Kept for one file at a time, a few texts at most.
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -45,8 +46,9 @@ class ScriptBlockMemo {
     }
     // A file whose blocks mostly differ keeps no more than a few.
     if (kept_.size() >= kMaxKept) return plain();
-    // The block whole in the buffer, so that its bytes can be kept after reading it.
-    file->Gather(kMaxBytes);
+    // As much as the buffer holds from here, so that the block's bytes can be kept after reading
+    // it; a longer block is not kept.
+    file->Gather(std::numeric_limits<size_t>::max());
     const unsigned char* const start = file->ReadPosition();
     const uint32_t refills = file->Refills();
     const uint32_t line = file->line;
@@ -68,7 +70,6 @@ class ScriptBlockMemo {
   }
 
  private:
-  static constexpr size_t kMaxBytes = 60 * 1024;
   static constexpr size_t kMaxKept = 8;
 
   struct Kept {
