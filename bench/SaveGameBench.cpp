@@ -9,9 +9,7 @@
 // saves are written into a private folder that links to it. QOR_SAVE_BENCH_NO_YEAR=1 leaves
 // out the game a year on (its year of play takes minutes) while iterating.
 #include <benchmark/benchmark.h>
-
-#include "BenchClock.h"
-#include "SampleGame.h"
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -21,23 +19,25 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
+#include "BenchClock.h"
+#include "SampleGame.h"
 #include "core/DataPath.h"
-#include "core/ScriptFile.h"
 #include "core/ScriptBlockStream.h"
+#include "core/ScriptFile.h"
 #include "core/ScriptNode.h"
 #include "country/Country.h"
 #include "country/CountryRecordWriter.h"
 #include "country/CountrySeams.h"
 #include "country/CountryTag.h"
-#include "scenario/SaveGameWriter.h"
-#include "scenario/ScenarioReader.h"
 #include "engine/Palette.h"
 #include "military/Unit.h"
 #include "platform/ErrorPrompt.h"
 #include "platform/PathResolver.h"
+#include "platform/ProcessMemory.h"
+#include "scenario/SaveGameWriter.h"
+#include "scenario/ScenarioReader.h"
 #include "scripting/EventDatabase.h"
 #include "world/Province.h"
 
@@ -491,4 +491,13 @@ BENCHMARK(BM_ReadSaveGame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // The game's process takes its memory so from its first step: the saves are read and written
+  // here as the game reads and writes them.
+  platform::PrepareProcessMemory();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
