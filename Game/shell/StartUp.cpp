@@ -440,6 +440,9 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, const char* commandL
   struct EarlyVideoScope {
     ~EarlyVideoScope() { platform::EndEarlyVideo(); }
   } earlyVideo;
+  // The window too, hidden, for the same reason: each of its many questions to the display
+  // waits longer once the workers run. Shown in its place below, after the texts' prompts.
+  MakeMainWindowAhead();
   // First of the workers: its tables are found before the others fill the path resolver and
   // the address space, and its start does not wait for their mappings.
   TextLoad texts;
@@ -466,8 +469,6 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, const char* commandL
   struct ReadAheadScope {
     ~ReadAheadScope() { EndFileReadAhead(); }
   } readAhead;
-  // Made hidden while the texts may still be read; shown in its place below, after their prompts.
-  MakeMainWindowAhead();
   LoadTexts(texts, language);
   LoadUnitNames();
   MainMessage = {};
