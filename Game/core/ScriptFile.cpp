@@ -369,15 +369,20 @@ int32_t ScriptFile::Close() {
 
 bool ScriptFile::Fill() {
   if (!file || !buffer_) return false;
+  return Refill(0) > 0;
+}
+
+size_t ScriptFile::Refill(size_t kept) {
   unsigned char* const buf = buffer_.get();
-  const size_t n = std::fread(buf, 1, kBufferSize, file);
+  if (kept) std::memmove(buf, cur_, kept);
+  const size_t n = kept + std::fread(buf + kept, 1, kBufferSize - kept, file);
   buf[n] = kStop;
   // The fixed-size reads of a word at the end look at the spare bytes after the stop byte.
   std::memset(buf + n + 1, 0, kBufferSpare - 1);
   cur_ = buf;
   end_ = buf + n;
   ++refills_;
-  return n > 0;
+  return n;
 }
 
 size_t ScriptFile::Gather(size_t n) {
@@ -385,16 +390,7 @@ size_t ScriptFile::Gather(size_t n) {
   n = std::min(n, kBufferSize);
   size_t have = static_cast<size_t>(end_ - cur_);
   if (have >= n || !file || !buffer_ || ended_) return std::min(have, n);
-  unsigned char* const buf = buffer_.get();
-  std::memmove(buf, cur_, have);
-  const size_t more = std::fread(buf + have, 1, kBufferSize - have, file);
-  have += more;
-  buf[have] = kStop;
-  std::memset(buf + have + 1, 0, kBufferSpare - 1);
-  cur_ = buf;
-  end_ = buf + have;
-  ++refills_;
-  return std::min(have, n);
+  return std::min(Refill(have), n);
 }
 
 void ScriptFile::TakeReadBlock(size_t n, uint32_t lines) {

@@ -229,6 +229,9 @@ class ScriptFile {
   uint32_t EndOfInput();
   bool Directive();
   bool Fill();
+  // Keeps the `kept` bytes from the read position at the buffer's start and reads more after
+  // them; how many the buffer then holds.
+  size_t Refill(size_t kept);
   int GetChar();
 
   // The read buffer ends in a stop byte and a few spare bytes, so the word and blank
