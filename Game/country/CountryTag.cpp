@@ -1,5 +1,6 @@
 #include "country/CountryTag.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -83,45 +84,86 @@ uint32_t ResolveTagOfDb(const char* tag) {
   return id;
 }
 
+const CountryTagIndex* g_tagIndex = nullptr;
+
+// Letters are folded here rather than by a library call per byte.
+int FoldTagLetter(unsigned char c) {
+  if (c < 0x80) return static_cast<unsigned>(c - 'A') < 26 ? c | 0x20 : static_cast<int>(c);
+  return std::tolower(c);
+}
+
+// Three plain letters folded into one key; false for any other text.
+bool PlainTagKey(const char* tag, uint32_t& key) {
+  const auto* t = reinterpret_cast<const unsigned char*>(tag);
+  if (!t[0] || !t[1] || !t[2] || t[3] || t[0] >= 0x80 || t[1] >= 0x80 || t[2] >= 0x80) return false;
+  key = static_cast<uint32_t>(FoldTagLetter(t[0])) | static_cast<uint32_t>(FoldTagLetter(t[1])) << 8 |
+        static_cast<uint32_t>(FoldTagLetter(t[2])) << 16;
+  return true;
+}
+
 }  // namespace
 
 uint32_t FindCountryByTag(const char* tag) {
   if (!tag) return 0;
+  if (uint32_t id = 0; g_tagIndex && g_tagIndex->FindTag(tag, id)) return id;
   // Every relation and reference of a saved game looks a tag up: the first letter rules out
-  // nearly every entry before the whole comparison, and letters are folded here rather than
-  // by a library call per byte.
-  const auto fold = [](unsigned char c) {
-    if (c < 0x80) return static_cast<unsigned>(c - 'A') < 26 ? c | 0x20 : static_cast<int>(c);
-    return std::tolower(c);
-  };
-  const int first = fold(static_cast<unsigned char>(tag[0]));
+  // nearly every entry before the whole comparison.
+  const int first = FoldTagLetter(static_cast<unsigned char>(tag[0]));
   for (int p = 0; p < kCountryTagLookups; ++p) {
     const char* entry = CountryTagTable[p].tag;
-    if (fold(static_cast<unsigned char>(entry[0])) != first) continue;
+    if (FoldTagLetter(static_cast<unsigned char>(entry[0])) != first) continue;
     for (size_t i = 0;; ++i) {
-      const int a = fold(static_cast<unsigned char>(entry[i]));
-      if (a != fold(static_cast<unsigned char>(tag[i]))) break;
+      const int a = FoldTagLetter(static_cast<unsigned char>(entry[i]));
+      if (a != FoldTagLetter(static_cast<unsigned char>(tag[i]))) break;
       if (a == 0) return CountryTagTable[p].id;
     }
   }
   return 0;
 }
 
-namespace {
-
-const CountryTagIndex* g_tagIndex = nullptr;
-
-}  // namespace
-
 CountryTagIndex::CountryTagIndex() : previous_(g_tagIndex) {
   for (int16_t& p : first_) p = -1;
   // From the last record back, so the first of a repeated index stays.
   for (int p = kCountryTagLookups - 1; p >= 0; --p)
     if (CountryTagTable[p].id < kKept) first_[CountryTagTable[p].id] = static_cast<int16_t>(p);
+  byTag_.reserve(kCountryTagLookups);
+  for (int p = 0; p < kCountryTagLookups; ++p) {
+    uint32_t key = 0;
+    if (PlainTagKey(CountryTagTable[p].tag, key))
+      byTag_.emplace_back(key, static_cast<int16_t>(p));
+    else
+      tagsPlain_ = false;
+  }
+  // By letters, then position: the first record of a repeated tag stays.
+  std::sort(byTag_.begin(), byTag_.end());
+  byTag_.erase(std::unique(byTag_.begin(), byTag_.end(),
+                           [](const auto& a, const auto& b) { return a.first == b.first; }),
+               byTag_.end());
   g_tagIndex = this;
 }
 
 CountryTagIndex::~CountryTagIndex() { g_tagIndex = previous_; }
+
+bool CountryTagIndex::FindTag(const char* tag, uint32_t& countryId) const {
+  uint32_t key = 0;
+  if (!PlainTagKey(tag, key)) {
+    if (!tagsPlain_) return false;
+    // Plain text of another length never equals three plain letters; other bytes are left to
+    // the search.
+    for (const char* c = tag; *c; ++c)
+      if (static_cast<unsigned char>(*c) >= 0x80) return false;
+    countryId = 0;
+    return true;
+  }
+  const auto at = std::lower_bound(byTag_.begin(), byTag_.end(), std::make_pair(key, int16_t{-1}));
+  if (at != byTag_.end() && at->first == key) {
+    countryId = CountryTagTable[at->second].id;
+    return true;
+  }
+  if (!tagsPlain_) return false;
+  countryId = 0;
+  return true;
+}
 
 const CountryTag* CountryTagIndex::Find(uint32_t countryId) const {
   if (countryId >= kKept) return nullptr;

@@ -2,6 +2,8 @@
 // The fixed table that joins country indexes and their three-letter tags.
 #include <cstddef>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #pragma pack(push, 1)
 struct CountryTag {
@@ -32,9 +34,9 @@ uint32_t FindCountryByTag(const char* tag);
 // The record of a country index; for an index no record holds, one whose tag is "MIN".
 const CountryTag& GetCountryTagRecord(uint32_t countryId);
 
-// For a walk during which no record of the table changes (a saved game's writing): the first
-// record of each country index found once, so GetCountryTagRecord need not search the table
-// for each. While one lives it is the one GetCountryTagRecord asks.
+// For a walk during which no record of the table changes (a saved game's reading or writing):
+// the first record of each country index and of each tag found once, so GetCountryTagRecord and
+// FindCountryByTag need not search the table for each. While one lives it is the one they ask.
 class CountryTagIndex {
  public:
   CountryTagIndex();
@@ -46,10 +48,18 @@ class CountryTagIndex {
   // kept (then it is searched for).
   const CountryTag* Find(uint32_t countryId) const;
 
+  // What FindCountryByTag gives without an index; false when the index cannot tell (a tag other
+  // than three plain letters while some record holds one), and the table is searched.
+  bool FindTag(const char* tag, uint32_t& countryId) const;
+
  private:
   static constexpr uint32_t kKept = 512;
   // The position of each index's first record, -1 for none.
   int16_t first_[kKept];
+  // Three folded letters, and the position of the first record whose tag they are; by letters.
+  std::vector<std::pair<uint32_t, int16_t>> byTag_;
+  // Every looked-up record's tag is three plain letters.
+  bool tagsPlain_ = true;
   const CountryTagIndex* previous_;
 };
 

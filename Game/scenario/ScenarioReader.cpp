@@ -13,6 +13,7 @@
 #include "core/TextDatabase.h"
 #include "core/TextHelpers.h"
 #include "country/Country.h"
+#include "country/CountryTag.h"
 #include "data/Difficulty.h"
 #include "data/DomesticPolicy.h"
 #include "data/GlobalDataSection.h"
@@ -20,12 +21,12 @@
 #include "data/ScenarioHeader.h"
 #include "military/BattleHistory.h"
 #include "platform/PathResolver.h"
-#include "scenario/ScenarioSections.h"
 #include "rules/CombatBlock.h"
 #include "rules/Convoy.h"
 #include "rules/CostTables.h"
 #include "rules/ProvinceImprovement.h"
 #include "rules/Relation.h"
+#include "scenario/ScenarioSections.h"
 #include "scripting/EventDatabase.h"
 #include "world/Map.h"
 #include "world/Province.h"
@@ -184,6 +185,8 @@ void ReadConvoys() {
 int32_t ReadWholeScenarioFile(ScenarioReader& reader) {
   // Every country looks for its own pictures: each folder is listed once for the whole game.
   platform::ListingScope listing;
+  // Every relation names its country by tag; the table does not change while a file is read.
+  const CountryTagIndex tags;
   for (;;) {
     const int32_t r = ReadScenarioFile(reader);
     if (r == -1) {

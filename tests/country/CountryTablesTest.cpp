@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -188,6 +189,30 @@ TEST_F(CountryTablesTest, TheTagIndexFindsWhatTheSearchFinds) {
   // Without an index a change shows at once.
   CountryTagTable[5].id = 4;
   EXPECT_EQ(&GetCountryTagRecord(40), &CountryTagTable[41]);
+}
+
+// The index gives every text the country the table's search gives: the table as shipped, one
+// with a tag repeated before its own record, and one with a tag other than three plain letters.
+TEST_F(CountryTablesTest, TheTagIndexFindsWhatTheTagSearchFinds) {
+  const char* const texts[] = {"GER", "ger", "gEr",  "---",    "MIN",  "REB",     "U05",    "XYZ",
+                               "",    "GE",  "GERM", "G\xC9R", "GER ", "Longtag", "LONGTAG"};
+  const auto expectSame = [&texts](const char* table) {
+    std::vector<uint32_t> searched;
+    for (const char* text : texts) searched.push_back(FindCountryByTag(text));
+    const CountryTagIndex index;
+    for (size_t i = 0; i < std::size(texts); ++i)
+      EXPECT_EQ(FindCountryByTag(texts[i]), searched[i]) << table << ": \"" << texts[i] << '"';
+  };
+  expectSame("as shipped");
+  EXPECT_EQ(FindCountryByTag("ger"), 3u);
+  std::strcpy(CountryTagTable[3].tag, "gEr");  // France's record, before Germany's
+  expectSame("repeated");
+  std::strcpy(CountryTagTable[20].tag, "LongTag");
+  expectSame("a longer tag");
+  const CountryTagIndex index;
+  EXPECT_EQ(FindCountryByTag("GER"), 2u);
+  EXPECT_EQ(FindCountryByTag("longtag"), CountryTagTable[20].id);
+  EXPECT_EQ(FindCountryByTag("XYZ"), 0u);
 }
 
 }  // namespace
