@@ -145,16 +145,9 @@ CountryTagIndex::CountryTagIndex() : previous_(g_tagIndex) {
 CountryTagIndex::~CountryTagIndex() { g_tagIndex = previous_; }
 
 bool CountryTagIndex::FindTag(const char* tag, uint32_t& countryId) const {
+  // Any other text is left to the search.
   uint32_t key = 0;
-  if (!PlainTagKey(tag, key)) {
-    if (!tagsPlain_) return false;
-    // Plain text of another length never equals three plain letters; other bytes are left to
-    // the search.
-    for (const char* c = tag; *c; ++c)
-      if (static_cast<unsigned char>(*c) >= 0x80) return false;
-    countryId = 0;
-    return true;
-  }
+  if (!PlainTagKey(tag, key)) return false;
   const auto at = std::lower_bound(byTag_.begin(), byTag_.end(), std::make_pair(key, int16_t{-1}));
   if (at != byTag_.end() && at->first == key) {
     countryId = CountryTagTable[at->second].id;

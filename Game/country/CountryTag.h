@@ -48,8 +48,9 @@ class CountryTagIndex {
   // kept (then it is searched for).
   const CountryTag* Find(uint32_t countryId) const;
 
-  // What FindCountryByTag gives without an index; false when the index cannot tell (a tag other
-  // than three plain letters while some record holds one), and the table is searched.
+  // What FindCountryByTag gives without an index; false when the index cannot tell (a text other
+  // than three plain letters, or one it lacks while some record's tag is not), and the table is
+  // searched.
   bool FindTag(const char* tag, uint32_t& countryId) const;
 
  private:
