@@ -92,7 +92,7 @@ int FoldTagLetter(unsigned char c) {
   return std::tolower(c);
 }
 
-// Three plain letters folded into one key; false for any other text.
+// Three ASCII characters (letters folded) as one key; false for any other text.
 bool PlainTagKey(const char* tag, uint32_t& key) {
   const auto* t = reinterpret_cast<const unsigned char*>(tag);
   if (!t[0] || !t[1] || !t[2] || t[3] || t[0] >= 0x80 || t[1] >= 0x80 || t[2] >= 0x80) return false;

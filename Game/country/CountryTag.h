@@ -49,7 +49,7 @@ class CountryTagIndex {
   const CountryTag* Find(uint32_t countryId) const;
 
   // What FindCountryByTag gives without an index; false when the index cannot tell (a text other
-  // than three plain letters, or one it lacks while some record's tag is not), and the table is
+  // than three ASCII characters, or one it lacks while some record's tag is not), and the table is
   // searched.
   bool FindTag(const char* tag, uint32_t& countryId) const;
 
@@ -57,9 +57,9 @@ class CountryTagIndex {
   static constexpr uint32_t kKept = 512;
   // The position of each index's first record, -1 for none.
   int16_t first_[kKept];
-  // Three folded letters, and the position of the first record whose tag they are; by letters.
+  // Three folded characters, and the position of the first record whose tag they are; by letters.
   std::vector<std::pair<uint32_t, int16_t>> byTag_;
-  // Every looked-up record's tag is three plain letters.
+  // Every looked-up record's tag is three ASCII characters.
   bool tagsPlain_ = true;
   const CountryTagIndex* previous_;
 };

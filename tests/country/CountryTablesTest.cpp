@@ -192,7 +192,7 @@ TEST_F(CountryTablesTest, TheTagIndexFindsWhatTheSearchFinds) {
 }
 
 // The index gives every text the country the table's search gives: the table as shipped, one
-// with a tag repeated before its own record, and one with a tag other than three plain letters.
+// with a tag repeated before its own record, and one with a tag other than three ASCII characters.
 TEST_F(CountryTablesTest, TheTagIndexFindsWhatTheTagSearchFinds) {
   const char* const texts[] = {"GER", "ger", "gEr",  "---",    "MIN",  "REB",     "U05",    "XYZ",
                                "",    "GE",  "GERM", "G\xC9R", "GER ", "Longtag", "LONGTAG"};
