@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "platform/PathResolver.h"
@@ -134,6 +137,24 @@ bool RemoveDataFile(std::string_view path) {
   bool removed = std::remove(host->c_str()) == 0;
   ClearPathCache();
   return removed;
+}
+
+bool ReplaceHostFile(const std::string& from, const std::string& to) {
+  // Held open, the old file outlives its last name: the rename only unlinks it, and the last
+  // close frees it.
+  const int old = ::open(to.c_str(), O_RDONLY | O_CLOEXEC);
+  const bool renamed = std::rename(from.c_str(), to.c_str()) == 0;
+  if (old < 0) return renamed;
+  if (renamed) {
+    try {
+      std::thread([old] { ::close(old); }).detach();
+      return true;
+    } catch (const std::system_error&) {
+      // No thread to spare: the caller frees it.
+    }
+  }
+  ::close(old);
+  return renamed;
 }
 
 std::optional<int64_t> GetModificationTime(std::string_view path) {

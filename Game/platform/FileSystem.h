@@ -43,6 +43,12 @@ class MappedDataFile {
 // Deletes a data file; false when it did not exist or could not be deleted.
 bool RemoveDataFile(std::string_view path);
 
+// Renames a host file over another, as std::rename does, in one step: the target is the old
+// file or the new one, never neither. The old file's pages and blocks are released by a
+// worker afterwards, not by the caller: a saved game replaces megabytes of the last one.
+// False when the rename failed (both files are left as they were).
+bool ReplaceHostFile(const std::string& from, const std::string& to);
+
 // The last modification time of a data file in whole seconds, or nothing.
 std::optional<int64_t> GetModificationTime(std::string_view path);
 

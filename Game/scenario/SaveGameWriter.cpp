@@ -27,6 +27,7 @@
 #include "military/BattleHistory.h"
 #include "military/MachineComparison.h"
 #include "military/Unit.h"
+#include "platform/FileSystem.h"
 #include "rules/Combat.h"
 #include "rules/CombatBlock.h"
 #include "scenario/LedgerSection.h"
@@ -109,7 +110,7 @@ int32_t WriteReplacing(const char* name, Write write) {
     return -2;
   }
   const std::string hostTarget = hostTemporary.substr(0, hostTemporary.size() - 4);
-  if (std::rename(hostTemporary.c_str(), hostTarget.c_str()) != 0) {
+  if (!platform::ReplaceHostFile(hostTemporary, hostTarget)) {
     std::remove(hostTemporary.c_str());
     return -2;
   }

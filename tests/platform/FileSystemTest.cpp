@@ -1,12 +1,12 @@
-#include "platform/FileSystem.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "platform/FileSystem.h"
 #include "platform/PathResolver.h"
 #include "support/TestDir.h"
 
@@ -78,6 +78,36 @@ TEST(FileSystemTest, MappedFilesHoldTheFileBytes) {
     EXPECT_FALSE(none.IsOpen()) << path;
     EXPECT_EQ(none.Size(), 0u) << path;
   }
+}
+
+// A file replaced by another holds the new bytes under its name at once, whether or not it
+// existed; a failed replacement leaves both files as they were.
+TEST(FileSystemTest, ReplacingAFileLeavesTheNewBytesUnderItsName) {
+  const fs::path root = qortest::FreshDir();
+  auto read = [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string old(100000, 'o');
+  std::ofstream(root / "game.kqg", std::ios::binary) << old;
+  std::ofstream(root / "game.kqg.tmp", std::ios::binary) << "new";
+  ASSERT_TRUE(platform::ReplaceHostFile((root / "game.kqg.tmp").string(), (root / "game.kqg").string()));
+  EXPECT_EQ(read(root / "game.kqg"), "new");
+  EXPECT_FALSE(fs::exists(root / "game.kqg.tmp"));
+  // Again at once, while the last old file may still be released.
+  std::ofstream(root / "game.kqg.tmp", std::ios::binary) << "newer";
+  ASSERT_TRUE(platform::ReplaceHostFile((root / "game.kqg.tmp").string(), (root / "game.kqg").string()));
+  EXPECT_EQ(read(root / "game.kqg"), "newer");
+
+  std::ofstream(root / "first.tmp", std::ios::binary) << "first";
+  ASSERT_TRUE(platform::ReplaceHostFile((root / "first.tmp").string(), (root / "first.kqg").string()));
+  EXPECT_EQ(read(root / "first.kqg"), "first");
+
+  EXPECT_FALSE(platform::ReplaceHostFile((root / "missing.tmp").string(), (root / "game.kqg").string()));
+  EXPECT_EQ(read(root / "game.kqg"), "newer");
+  std::ofstream(root / "kept.tmp", std::ios::binary) << "kept";
+  EXPECT_FALSE(platform::ReplaceHostFile((root / "kept.tmp").string(), (root / "no" / "such.kqg").string()));
+  EXPECT_EQ(read(root / "kept.tmp"), "kept");
 }
 
 }  // namespace
