@@ -141,8 +141,8 @@ bool RemoveDataFile(std::string_view path) {
 
 bool ReplaceHostFile(const std::string& from, const std::string& to) {
   // Held open, the old file outlives its last name: the rename only unlinks it, and the last
-  // close frees it.
-  const int old = ::open(to.c_str(), O_RDONLY | O_CLOEXEC);
+  // close frees it. Not blocking: a pipe of that name would wait for a writer.
+  const int old = ::open(to.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   const bool renamed = std::rename(from.c_str(), to.c_str()) == 0;
   if (old < 0) return renamed;
   if (renamed) {

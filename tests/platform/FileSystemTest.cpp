@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -102,6 +103,12 @@ TEST(FileSystemTest, ReplacingAFileLeavesTheNewBytesUnderItsName) {
   std::ofstream(root / "first.tmp", std::ios::binary) << "first";
   ASSERT_TRUE(platform::ReplaceHostFile((root / "first.tmp").string(), (root / "first.kqg").string()));
   EXPECT_EQ(read(root / "first.kqg"), "first");
+
+  // A pipe of the target's name is replaced too, without waiting for a writer.
+  ASSERT_EQ(mkfifo((root / "pipe.kqg").c_str(), 0600), 0);
+  std::ofstream(root / "pipe.tmp", std::ios::binary) << "piped";
+  ASSERT_TRUE(platform::ReplaceHostFile((root / "pipe.tmp").string(), (root / "pipe.kqg").string()));
+  EXPECT_EQ(read(root / "pipe.kqg"), "piped");
 
   EXPECT_FALSE(platform::ReplaceHostFile((root / "missing.tmp").string(), (root / "game.kqg").string()));
   EXPECT_EQ(read(root / "game.kqg"), "newer");
