@@ -35,6 +35,18 @@ NamedCounter* NamedCounterDictionary::CreateValue(const char* name, int32_t valu
   return record;
 }
 
+void NamedCounterDictionary::AssignFrom(const NamedCounterDictionary& other) {
+  if (this == &other) return;
+  ClearAll();
+  unnamed.value = other.unnamed.value;
+  // As a block is read: gathered, then sorted once.
+  BeginBulk();
+  other.ForEach([this](NamedCounter* record) {
+    if (record) CreateValue(record->name, record->value);
+  });
+  Build();
+}
+
 NamedCounter* NamedCounterDictionary::FindOrCreate(const char* name, int32_t initial, bool* created) {
   CutName key(name);
   NamedCounter* record = key.text[0] ? Find(key.text) : &unnamed;

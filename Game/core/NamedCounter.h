@@ -29,6 +29,8 @@ class NamedCounterDictionary : public ResourceDictionary<NamedCounter> {
   bool Contains(const char* name) const;
   // Creates a record without looking the name up.
   NamedCounter* CreateValue(const char* name, int32_t value);
+  // Becomes a copy of `other`: the same names with the same values.
+  void AssignFrom(const NamedCounterDictionary& other);
 
   // The assignments of a block, name = yes (1), no (0) or a number, up to and including
   // its closing brace; the reader starts after the opening brace. A name already held

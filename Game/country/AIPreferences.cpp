@@ -48,6 +48,15 @@ constexpr FieldKey<AIPreferences, int32_t> kInts[] = {
 
 }  // namespace
 
+void AIPreferences::AssignValues(const AIPreferences& other) {
+  if (this == &other) return;
+  static_cast<AIPreferenceValues&>(*this) = other;
+  // Set again, so that whoever read the types' date looks at it anew.
+  air_marshal.SetTaskForceTypesDate(other.air_marshal.GetTaskForceTypesDate());
+  localFlags.AssignFrom(other.localFlags);
+  written_.Forget();
+}
+
 float AIPreferences::GetMaxFrontRatio(uint32_t country) const {
   for (const CountryRatio& e : max_front_ratios)
     if (e.country == country) return e.ratio;

@@ -22,13 +22,58 @@
 class ScriptBlockNode;
 class ScriptReader;
 
-class AIPreferences : public PrefsBlock {
- public:
+// The preferences' values, which copy as a whole: everything but the local flags.
+struct AIPreferenceValues {
   static constexpr int kTechCategories = 9;
 
+  float technology[kTechCategories] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+  std::vector<uint32_t> liberate;
+  float reinforcement = 0.1f;
+  float upgrading = 0.1f;
+  float desperation = 0.3f;
+  std::vector<TypedId> endgoals, preferred_techs, ignored_techs;
+  uint8_t ferocity = 0;
+  std::vector<uint32_t> no_exp_forces_to;
+  uint8_t switch_ = 0;  // the key is `switch`
+  int32_t war = 50;
+  int32_t strat_redeploy_threshold = 5;
+  float max_redeploying = 0.25f;
+  float max_fuel_offensive = 100.0f;
+  float neutrality = 0.0f;
+  float max_front_ratio = 4.0f;
+  float max_garrison_prop = 0.2f;
+  float min_garrison_prop = 0.1f;
+  uint8_t evac_islands = 1;
+  uint8_t use_offensive_supply = 1;
+  InvasionPrefs invasion;
+  AdmiralPrefs admiral;
+  TradePrefs trade;
+  TechSharingPrefs tech_sharing;
+  AirMarshalPrefs air_marshal;
+  GarrisonPrefs garrison;
+  MilitaryPrefs military;
+  UpgradePrefs upgrade;
+  FrontPrefs front;
+  ConstructionPrefs construction;
+  LeaderRatioPrefs leader_ratio;
+  SpyPrefs spyprefs;
+  std::vector<ProvinceTarget> target;
+  std::vector<CountryValue> combat, resistance, befriend, protect;
+  std::vector<uint32_t> demand_claims;
+  int32_t claim_acceptance = 0;
+  float exp_force_ratio = 0.66f;
+  std::vector<CountryRatio> exp_force_ratios;
+  std::vector<CountryRatio> max_front_ratios;
+};
+
+class AIPreferences : public PrefsBlock, public AIPreferenceValues {
+ public:
   AIPreferences() = default;
   AIPreferences(const AIPreferences&) = delete;
   AIPreferences& operator=(const AIPreferences&) = delete;
+
+  // Becomes what `other` holds, its local flags too; the next save writes the block anew.
+  void AssignValues(const AIPreferences& other);
 
   // The keys of one block, from the reader's position up to and including its closing
   // brace, or to the end of a file. Only the keys given change. 0.
@@ -68,45 +113,7 @@ class AIPreferences : public PrefsBlock {
   // The country's local flags: the local_flag condition reads them.
   NamedCounterDictionary* GetFlags() { return &localFlags; }
 
-  float technology[kTechCategories] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
-  std::vector<uint32_t> liberate;
   NamedCounterDictionary localFlags;
-  float reinforcement = 0.1f;
-  float upgrading = 0.1f;
-  float desperation = 0.3f;
-  std::vector<TypedId> endgoals, preferred_techs, ignored_techs;
-  uint8_t ferocity = 0;
-  std::vector<uint32_t> no_exp_forces_to;
-  uint8_t switch_ = 0;  // the key is `switch`
-  int32_t war = 50;
-  int32_t strat_redeploy_threshold = 5;
-  float max_redeploying = 0.25f;
-  float max_fuel_offensive = 100.0f;
-  float neutrality = 0.0f;
-  float max_front_ratio = 4.0f;
-  float max_garrison_prop = 0.2f;
-  float min_garrison_prop = 0.1f;
-  uint8_t evac_islands = 1;
-  uint8_t use_offensive_supply = 1;
-  InvasionPrefs invasion;
-  AdmiralPrefs admiral;
-  TradePrefs trade;
-  TechSharingPrefs tech_sharing;
-  AirMarshalPrefs air_marshal;
-  GarrisonPrefs garrison;
-  MilitaryPrefs military;
-  UpgradePrefs upgrade;
-  FrontPrefs front;
-  ConstructionPrefs construction;
-  LeaderRatioPrefs leader_ratio;
-  SpyPrefs spyprefs;
-  std::vector<ProvinceTarget> target;
-  std::vector<CountryValue> combat, resistance, befriend, protect;
-  std::vector<uint32_t> demand_claims;
-  int32_t claim_acceptance = 0;
-  float exp_force_ratio = 0.66f;
-  std::vector<CountryRatio> exp_force_ratios;
-  std::vector<CountryRatio> max_front_ratios;
 
  private:
   // WriteRecord and WriteValues, one writer for both.

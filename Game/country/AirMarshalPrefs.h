@@ -52,7 +52,7 @@ class AirMarshalPrefs : public PrefsBlock {
   float convoyraidtolerance = 1.0f;
   float convoyraiddesirability = 0.0f;
   float min_mission_strength_org = 50.0f;  // percent; the file holds the fraction
-  std::vector<std::unique_ptr<AirTaskForceType>> taskForceTypes;
+  std::vector<ClonedPtr<AirTaskForceType>> taskForceTypes;
 
   // When the types were last read; all zero before.
   const GameDate& GetTaskForceTypesDate() const { return taskForceTypesDate; }

@@ -128,7 +128,8 @@ class Country : public FixedIdObject, public NamedObject {
 
   // --- Scenario and saved-game record (CountryRecord.cpp) ---
   // The rest of a country block after its tag, up to and including the closing brace.
-  int32_t Load(ScriptReader& reader);
+  // `made`: the block has just made the country, so its preferences are still the defaults.
+  int32_t Load(ScriptReader& reader, bool made = false);
   // The country block, tag first; the caller holds it.
   ScriptBlockNode* ToScriptNode() const;
   // The twelve military tables of the record (upgrade ... modifiers).
@@ -149,6 +150,7 @@ class Country : public FixedIdObject, public NamedObject {
   bool LoadScalarKey(ScriptReader& reader);
   // What one block's reading remembers until its closing brace (CountryRecordLists.cpp).
   struct RecordLoadState {
+    bool madeHere = false;  // the preferences are the defaults until the first ai key
     bool hadAI = false;
     bool hadLeaderTable = false;
     List<TypedId> dormantLeaders;

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -9,6 +10,7 @@
 #include "core/Date.h"
 #include "core/KeywordIds.h"
 #include "core/Log.h"
+#include "core/ScriptBlockMemo.h"
 #include "core/ScriptBlockStream.h"
 #include "core/ScriptFile.h"
 #include "core/ScriptNode.h"
@@ -67,6 +69,29 @@ std::string DataFileText(const char* path) {
 namespace {
 
 bool IsNumber(const Token& t) { return t.id == TOK_NUMBER || t.id == TOK_FLOAT; }
+
+struct KeptPreferences {
+  std::unique_ptr<AIPreferences> prefs;
+};
+
+// A saved game writes the preferences of every country, most of them the same text. Read into
+// the defaults, the same bytes give the same values: the file's first such block is read, the
+// others take a copy.
+void ReadIntoDefaults(ScriptReader& reader, AIPreferences& prefs) {
+  thread_local ScriptBlockMemo<KeptPreferences> memo;
+  memo.Take(
+      reader,
+      [&reader](KeptPreferences& kept) {
+        kept.prefs = std::make_unique<AIPreferences>();
+        kept.prefs->Read(reader);
+      },
+      [&prefs](const KeptPreferences& kept) {
+        prefs.AssignValues(*kept.prefs);
+        // The task-force types are dated by the hour they are read.
+        if (!(kept.prefs->air_marshal.GetTaskForceTypesDate() == GameDate()))
+          prefs.air_marshal.SetTaskForceTypesDate(GetGameDate());
+      });
+}
 float FloatOf(const Token& t) { return static_cast<float>(ParseFloat(t.text)); }
 int32_t IntOf(const Token& t) { return std::atoi(t.text); }
 uint8_t FlagOf(const Token& t) { return t.id == KW_yes ? 1 : 0; }
@@ -248,8 +273,9 @@ bool Country::LoadScalarKey(ScriptReader& reader) {
   }
 }
 
-int32_t Country::Load(ScriptReader& reader) {
+int32_t Country::Load(ScriptReader& reader, bool made) {
   RecordLoadState state;
+  state.madeHere = made;
   // A cut or broken block ends the file's reading with it; the closing steps do not run.
   const int32_t read = reader.ReadBlock(CutBlock::Fail, [&]() -> int32_t {
     const Token& value = reader.value;
@@ -266,7 +292,10 @@ int32_t Country::Load(ScriptReader& reader) {
       case KW_ai:
         if (value.id == TOK_OPEN_BRACE) {
           ai_file[0] = '\0';
-          ai_preferences->Read(reader);
+          if (state.madeHere && !state.hadAI)
+            ReadIntoDefaults(reader, *ai_preferences);
+          else
+            ai_preferences->Read(reader);
         } else if (value.id == TOK_NAME) {
           LoadAIFile(value.text);
         } else {

@@ -3,6 +3,8 @@
 // the reading and writing every block shares.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/ScriptBlockStream.h"
@@ -14,6 +16,26 @@ class ScriptChildSink;
 class ScriptNode;
 class ScriptReader;
 struct Token;
+
+// An owning pointer whose copy copies what it points to: a record that owns records of its
+// own is copied as a whole.
+template <class T>
+class ClonedPtr : public std::unique_ptr<T> {
+ public:
+  ClonedPtr() = default;
+  ClonedPtr(std::unique_ptr<T> owned) : std::unique_ptr<T>(std::move(owned)) {}
+  ClonedPtr(const ClonedPtr& other) : std::unique_ptr<T>(other ? std::make_unique<T>(*other) : nullptr) {}
+  ClonedPtr(ClonedPtr&&) noexcept = default;
+  ClonedPtr& operator=(const ClonedPtr& other) {
+    if (this != &other) this->reset(other ? new T(*other) : nullptr);
+    return *this;
+  }
+  ClonedPtr& operator=(ClonedPtr&&) noexcept = default;
+  ClonedPtr& operator=(std::unique_ptr<T> owned) {
+    std::unique_ptr<T>::operator=(std::move(owned));
+    return *this;
+  }
+};
 
 class PrefsBlock {
  public:

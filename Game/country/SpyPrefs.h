@@ -23,10 +23,10 @@ class SpyPrefs : public PrefsBlock {
   // null when none.
   SpyPrefsData* GetData(uint32_t country, bool useHome) const;
 
-  std::vector<std::unique_ptr<SpyPrefsData>> records;
+  std::vector<ClonedPtr<SpyPrefsData>> records;
   float percentage_on_spies = 0.0f;
   float percentage_foreign_mission = 0.0f;
-  std::unique_ptr<SpyPrefsData> home;
+  ClonedPtr<SpyPrefsData> home;
 
  private:
   // WriteRecord and WriteValues, one writer for both.

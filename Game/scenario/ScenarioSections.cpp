@@ -48,10 +48,11 @@ int32_t ReadCountryBlock(ScenarioReader& reader) {
   }
   const uint32_t index = CountryIndexOfTag(reader.value.text);
   if (index == 0 || index >= static_cast<uint32_t>(kCountryCount)) reader.ReportParseError("unknown tag");
-  Country* country = CountryTable[index] ? CountryTable[index] : CreateCountry(index);
+  const bool made = !CountryTable[index];
+  Country* country = made ? CreateCountry(index) : CountryTable[index];
   if (!country) reader.ReportParseError("unknown tag");
   reader.currentCountry = country;
-  country->Load(reader);
+  country->Load(reader, made);
   SetShieldBitmap(country->shield_sprites, index);
   country->OnLoaded();
   return 0;

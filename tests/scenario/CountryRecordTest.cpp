@@ -267,6 +267,47 @@ TEST_F(CountryRecordTest, ListsTechnologiesSlotsAIAndLeaders) {
   EXPECT_TRUE(C("GER")->known_techs.Contains(TypedId(17, 9999))) << "a saved game keeps it";
 }
 
+// A block that makes its country reads the preferences into the defaults, so countries of the
+// same text get equal values of their own; a country made before, or a second ai key, reads
+// them into what it holds.
+TEST_F(CountryRecordTest, TheSamePreferencesGiveEachNewCountryItsOwnEqualValues) {
+  const std::string ai =
+      "ai = { flags = { a = 1 b = 2 } war = 5 combat = { ENG = 2 } "
+      "air_marshal = { taskforcetype = { name = \"Strike\" desiredratio = 2 } } "
+      "spyprefs = { spyprefsdata = { country = ENG coup = 0.5 } "
+      "spyprefsdata = { country = GER home_defence = yes } } } ";
+  ASSERT_EQ(ReadAll("country = { tag = ENG ai = { neutrality = 40 } } country = { tag = GER " + ai +
+                    "} country = { tag = ITA " + ai + "} country = { tag = ENG " + ai +
+                    "} country = { tag = FRA ai = { neutrality = 30 } " + ai + "}"),
+            "");
+  const AIPreferences& ger = *C("GER")->ai_preferences;
+  const AIPreferences& ita = *C("ITA")->ai_preferences;
+  for (const AIPreferences* p : {&ger, &ita}) {
+    EXPECT_EQ(p->war, 5);
+    EXPECT_EQ(p->neutrality, 0.0f);
+    EXPECT_EQ(p->GetCombatValue(FindCountryByTag("ENG")), 2);
+    ASSERT_EQ(p->air_marshal.taskForceTypes.size(), 1u);
+    EXPECT_STREQ(p->air_marshal.taskForceTypes[0]->GetName(), "Strike");
+    EXPECT_EQ(p->air_marshal.taskForceTypes[0]->desiredratio, 2.0f);
+    ASSERT_EQ(p->spyprefs.records.size(), 1u);
+    EXPECT_EQ(p->spyprefs.records[0]->coup, 0.5f);
+    ASSERT_NE(p->spyprefs.home, nullptr);
+    EXPECT_EQ(p->spyprefs.home->country, FindCountryByTag("GER"));
+  }
+  // Copies, not shared records.
+  EXPECT_NE(ger.air_marshal.taskForceTypes[0].get(), ita.air_marshal.taskForceTypes[0].get());
+  EXPECT_NE(ger.spyprefs.home.get(), ita.spyprefs.home.get());
+  C("GER")->ai_preferences->localFlags.SetValue("a", 7);
+  EXPECT_TRUE(C("ITA")->ai_preferences->localFlags.IsAtLeast("a", 1));
+  EXPECT_FALSE(C("ITA")->ai_preferences->localFlags.IsAtLeast("a", 2));
+  EXPECT_TRUE(C("ITA")->ai_preferences->localFlags.IsAtLeast("b", 2));
+  // What the block leaves out stays as it was.
+  EXPECT_EQ(C("ENG")->ai_preferences->war, 5);
+  EXPECT_EQ(C("ENG")->ai_preferences->neutrality, 40.0f);
+  EXPECT_EQ(C("FRA")->ai_preferences->neutrality, 30.0f);
+  EXPECT_EQ(C("FRA")->ai_preferences->war, 5);
+}
+
 TEST_F(CountryRecordTest, EndOfInputInsideDatesAndSpiesEndsTheReading) {
   for (const char* cut : {"wardates = { ENG = { year = 1940 } ", "diplomaticdates = { ENG ", "SpyInfo = { country = "}) {
     EXPECT_EQ(ReadAll(std::string("country = { tag = GER ") + cut), "") << cut;
