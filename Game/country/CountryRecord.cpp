@@ -69,6 +69,22 @@ std::string DataFileText(const char* path) {
 namespace {
 
 bool IsNumber(const Token& t) { return t.id == TOK_NUMBER || t.id == TOK_FLOAT; }
+float FloatOf(const Token& t) { return static_cast<float>(ParseFloat(t.text)); }
+int32_t IntOf(const Token& t) { return std::atoi(t.text); }
+uint8_t FlagOf(const Token& t) { return t.id == KW_yes ? 1 : 0; }
+
+void AddFloat(ScriptChildSink* block, uint32_t key, float value) { block->AddFloat(key, value); }
+void AddInt(ScriptChildSink* block, uint32_t key, int32_t value) { block->AddInt(key, value); }
+void AddFlag(ScriptChildSink* block, uint32_t key, uint8_t value) {
+  block->AddWord(key, value != 0 ? KW_yes : KW_no);
+}
+const char* TagOf(uint32_t index) { return GetCountryTagRecord(index).tag; }
+
+// A date block that must open with a brace.
+int32_t LoadBracedDate(GameDate& date, ScriptReader& reader) {
+  if (reader.value.id != TOK_OPEN_BRACE) reader.ReportParseError("No Left curly");
+  return Date::Load(date, reader);
+}
 
 struct KeptPreferences {
   std::unique_ptr<AIPreferences> prefs;
@@ -91,22 +107,6 @@ void ReadIntoDefaults(ScriptReader& reader, AIPreferences& prefs) {
         if (!(kept.prefs->air_marshal.GetTaskForceTypesDate() == GameDate()))
           prefs.air_marshal.SetTaskForceTypesDate(GetGameDate());
       });
-}
-float FloatOf(const Token& t) { return static_cast<float>(ParseFloat(t.text)); }
-int32_t IntOf(const Token& t) { return std::atoi(t.text); }
-uint8_t FlagOf(const Token& t) { return t.id == KW_yes ? 1 : 0; }
-
-void AddFloat(ScriptChildSink* block, uint32_t key, float value) { block->AddFloat(key, value); }
-void AddInt(ScriptChildSink* block, uint32_t key, int32_t value) { block->AddInt(key, value); }
-void AddFlag(ScriptChildSink* block, uint32_t key, uint8_t value) {
-  block->AddWord(key, value != 0 ? KW_yes : KW_no);
-}
-const char* TagOf(uint32_t index) { return GetCountryTagRecord(index).tag; }
-
-// A date block that must open with a brace.
-int32_t LoadBracedDate(GameDate& date, ScriptReader& reader) {
-  if (reader.value.id != TOK_OPEN_BRACE) reader.ReportParseError("No Left curly");
-  return Date::Load(date, reader);
 }
 
 constexpr uint32_t kTacticKeys[7] = {KW_counterattack, KW_assault, KW_encirclement, KW_ambush,
