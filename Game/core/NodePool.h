@@ -22,12 +22,14 @@ class NodePool {
   NodePool(const NodePool&) = delete;
   NodePool& operator=(const NodePool&) = delete;
 
-  // A block of at least `size` (1..kLargest) bytes, aligned to 8.
+  // A block of at least `size` (1..kLargest) bytes, aligned to 8; the last one freed of its
+  // size first.
   void* Allocate(size_t size) {
     const size_t c = ClassOf(size);
-    if (Block* b = free_[c]) {
-      // Freed blocks are cold: the next one is fetched while this one is used.
-      free_[c] = b->next;
+    Block*& head = lanes_[c][tops_[c]++ & (kLanes - 1)];
+    if (Block* b = head) {
+      // Freed blocks are cold: the lane's next one is fetched while the other lanes serve.
+      head = b->next;
       __builtin_prefetch(b->next, 1);
       return b;
     }
@@ -37,9 +39,10 @@ class NodePool {
   void Free(void* p, size_t size) {
     if (!p) return;
     const size_t c = ClassOf(size);
+    Block*& head = lanes_[c][--tops_[c] & (kLanes - 1)];
     auto* b = static_cast<Block*>(p);
-    b->next = free_[c];
-    free_[c] = b;
+    b->next = head;
+    head = b;
   }
 
   // Chunks taken so far (each kChunkBytes).
@@ -53,11 +56,18 @@ class NodePool {
     Chunk* next;
   };
   static constexpr size_t kClasses = kLargest / kGrain;
+  // Each size's freed blocks are one stack, dealt round several lists by their place in it:
+  // a run of allocations then waits on several cold blocks at once, not on one after another
+  // down a single chain, and still gets the blocks in the order a single stack would. So a
+  // lane is empty only when the whole stack is.
+  static constexpr unsigned kLanes = 8;
   static size_t ClassOf(size_t size) { return (size + kGrain - 1) / kGrain - (size != 0); }
 
   void* Carve(size_t c);
 
-  Block* free_[kClasses] = {};
+  Block* lanes_[kClasses][kLanes] = {};
+  // Each size's stack top, as a place counted round the lanes.
+  unsigned tops_[kClasses] = {};
   char* bump_ = nullptr;
   char* bumpEnd_ = nullptr;
   Chunk* chunks_ = nullptr;

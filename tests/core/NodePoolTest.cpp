@@ -1,7 +1,6 @@
-#include "core/NodePool.h"
-
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <set>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "core/List.h"
+#include "core/NodePool.h"
 #include "core/ScriptNode.h"
 
 // Blocks of every size are distinct, aligned, hold their bytes, and come back for reuse
@@ -44,6 +44,37 @@ TEST(NodePoolTest, BlocksAreDistinctAlignedAndReusedBySize) {
   for (size_t i = 0; i <= NodePool::kChunkBytes / 64; ++i) pool.Allocate(64);
   EXPECT_EQ(pool.GetChunkCount(), chunks + 1);
   pool.Free(nullptr, 8);  // nothing
+}
+
+// Freed blocks come back as from one stack, whatever the mix of frees and allocations, and
+// a new block is carved only once every freed one of that size is taken again.
+TEST(NodePoolTest, FreedBlocksComeBackLastFreedFirst) {
+  NodePool pool;
+  std::vector<void*> made;
+  for (int i = 0; i < 21; ++i) made.push_back(pool.Allocate(24));
+  std::vector<void*> stack;  // what a single stack would hold, top last
+  const auto free = [&](void* p) {
+    pool.Free(p, 24);
+    stack.push_back(p);
+  };
+  const auto take = [&] {
+    void* const p = pool.Allocate(24);
+    if (stack.empty()) {
+      EXPECT_EQ(std::count(made.begin(), made.end(), p), 0);
+      made.push_back(p);
+    } else {
+      EXPECT_EQ(p, stack.back());
+      stack.pop_back();
+    }
+    return p;
+  };
+  for (int i = 0; i < 13; ++i) free(made[static_cast<size_t>(i)]);
+  for (int i = 0; i < 5; ++i) take();
+  for (int i = 13; i < 21; ++i) free(made[static_cast<size_t>(i)]);
+  free(take());
+  for (int i = 0; i < 20; ++i) take();
+  EXPECT_TRUE(stack.empty());
+  EXPECT_EQ(made.size(), 25u);
 }
 
 // Lists and script trees made on one thread and freed on another (the freeing thread
