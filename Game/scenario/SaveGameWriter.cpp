@@ -132,6 +132,8 @@ static int32_t WriteGameState(ScriptFileRef& file, bool withLedger) {
     if (const Province* ahead = GetProvince(id + 2))
       for (size_t at = 0; at < sizeof(Province); at += 64)
         __builtin_prefetch(reinterpret_cast<const char*>(ahead) + at);
+    // The next one's buildings, which its record reads first, once the province itself is in.
+    if (const Province* next = GetProvince(id + 1)) next->FetchBuildings();
     if (!province || !province->HasSavedState()) continue;
     if (int32_t r = StreamSection(file, KW_province, [province](ScriptChildSink& record) { province->WriteRecord(record); }, 2))
       return r;

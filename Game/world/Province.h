@@ -100,6 +100,9 @@ class alignas(64) Province final : public UIElement, public IdentifiedObject {
   ScriptBlockNode* ToScriptNode() const;
   // Its children, written as they are made.
   void WriteRecord(ScriptChildSink& block) const;
+  // Has the buildings, which lie apart in memory, fetched ahead of WriteRecord: a writer asks
+  // for the next province's while it writes this one.
+  void FetchBuildings() const;
   // Whether a saved game writes the record: never out of play or without an area.
   bool HasSavedState() const;
 

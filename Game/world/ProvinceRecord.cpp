@@ -162,10 +162,14 @@ ScriptBlockNode* Province::ToScriptNode() const {
   return BlockOf([this](ScriptChildSink& record) { WriteRecord(record); });
 }
 
-void Province::WriteRecord(ScriptChildSink& block) const {
-  // The buildings lie apart in memory: fetched all at once rather than one after another.
+void Province::FetchBuildings() const {
   if (!IsSea())
     for (int32_t kind = 1; kind < kImprovementKindCount; ++kind) __builtin_prefetch(Slot(kind));
+}
+
+void Province::WriteRecord(ScriptChildSink& block) const {
+  // The buildings lie apart in memory: fetched all at once rather than one after another.
+  FetchBuildings();
   // The id, the terrain and two buildings make more than three children: the block's form is
   // known before the first, so none is held back.
   if (!IsSea() && terrain >= 0 && terrain <= 6) {
