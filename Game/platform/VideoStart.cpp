@@ -19,6 +19,44 @@ std::atomic<bool> g_waiting{false};
 // Started early and not yet taken by a window: the start-up's to stop.
 bool g_early = false;
 
+// The player's own compose table, when there is one: it is written for the player's locale.
+bool HasOwnComposeTable() {
+  if (std::getenv("XCOMPOSEFILE")) return true;
+  const char* home = std::getenv("HOME");
+  struct stat file;
+  return home && *home && stat((std::string(home) + "/.XCompose").c_str(), &file) == 0;
+}
+
+// The input method SDL opens on X reads the whole compose table of the locale it is opened in:
+// in a UTF-8 locale half a megabyte of sequences, nearly all of them for characters beyond the
+// Latin-1 ones the game takes (SdlMessages). Opened in the C locale it reads the Latin-1 table,
+// which gives those characters, by dead key or compose key, at a small part of the cost. Only
+// while the program has one thread, as the environment changes meanwhile.
+class LatinInputMethodScope {
+ public:
+  LatinInputMethodScope() : changed_(!HasOwnComposeTable()) {
+    if (!changed_) return;
+    const char* all = std::getenv("LC_ALL");
+    hadBefore_ = all != nullptr;
+    if (all) before_ = all;
+    setenv("LC_ALL", "C", 1);
+  }
+  ~LatinInputMethodScope() {
+    if (!changed_) return;
+    if (hadBefore_)
+      setenv("LC_ALL", before_.c_str(), 1);
+    else
+      unsetenv("LC_ALL");
+  }
+  LatinInputMethodScope(const LatinInputMethodScope&) = delete;
+  LatinInputMethodScope& operator=(const LatinInputMethodScope&) = delete;
+
+ private:
+  bool changed_;
+  bool hadBefore_ = false;
+  std::string before_;
+};
+
 bool Start() {
   // The window's surface and the texture are whole-screen buffers.
   UseLargeBuffersForSdl();
@@ -51,6 +89,7 @@ bool ShowsOnX() {
 void StartVideoEarly() {
   if (g_early || !ShowsOnX() || SDL_WasInit(SDL_INIT_VIDEO)) return;
   // A failed start is made again by the window, which tells its error.
+  const LatinInputMethodScope latin;
   g_early = Start();
   g_waiting = g_early;
 }

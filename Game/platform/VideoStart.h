@@ -1,8 +1,9 @@
 #pragma once
 // SDL's video start. On an X display it costs as much as the start-up's first steps together (the
-// connection, the keyboard, the input method reading the locale's whole compose table), and it
-// costs least while the program has no other thread: the table is then read without a lock per
-// character. So the start-up makes it before its first workers, and the window takes it over.
+// connection, the keyboard, the input method reading its compose table), and it costs least while
+// the program has no other thread: the table is then read without a lock per character. So the
+// start-up makes it before its first workers, and the window takes it over. The input method is
+// opened on the Latin-1 table, the game's own letters, unless the player has a table of his own.
 
 namespace platform {
 

@@ -7,11 +7,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/DisplayBackend.h"
 #include "platform/ErrorPrompt.h"
+#include "platform/SdlMessages.h"
 #include "platform/VideoStart.h"
 #include "support/Xvfb.h"
 
@@ -121,6 +124,63 @@ int NothingStartedEarly() {
   window.reset();
   return SDL_WasInit(SDL_INIT_VIDEO) != 0 ? 5 : 0;
 }
+// A desktop in a UTF-8 locale, with a home of its own: a compose table there when given. The
+// home is the caller's to remove.
+std::filesystem::path UseUtf8Desktop(const char* ownComposeTable) {
+  const std::filesystem::path home =
+      std::filesystem::temp_directory_path() / ("qor-compose-" + std::to_string(getpid()));
+  std::filesystem::create_directories(home);
+  if (ownComposeTable) std::ofstream(home / ".XCompose") << ownComposeTable;
+  setenv("HOME", home.c_str(), 1);
+  setenv("LANG", "C.UTF-8", 1);
+  unsetenv("LC_ALL");
+  unsetenv("XCOMPOSEFILE");
+  unsetenv("XMODIFIERS");
+  return home;
+}
+
+// The character the game's window gets for a dead acute and an e typed on the X display, 0 when
+// none came in time; -1 when the keys could not be typed.
+int TypeDeadAcuteAndE() {
+  // The keys' symbols (the X keyboard's dead acute and e).
+  constexpr unsigned long kDeadAcute = 0xfe51, kE = 0x65;
+  auto window = platform::CreateSdlDisplayBackend("Qor2", 1024, 768, platform::kMasks565);
+  if (!window) return -1;
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  if (!qortest::PressKeys(OpenWindow(), {kDeadAcute, kE})) return -1;
+  for (int i = 0; i < 200; ++i) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      platform::WindowMessage messages[platform::kMaxMessagesPerEvent];
+      const int n = platform::TranslateSdlEvent(e, messages);
+      for (int m = 0; m < n; ++m)
+        if (messages[m].message == platform::WM_CHAR) return static_cast<int>(messages[m].wParam);
+    }
+    SDL_Delay(10);
+  }
+  return 0;
+}
+
+// On a UTF-8 desktop the early start opens the input method the game's letters are typed with,
+// and leaves the environment as it found it.
+int DeadKeyTypesTheLatinLetter() {
+  const auto home = UseUtf8Desktop(nullptr);
+  platform::StartVideoEarly();
+  std::filesystem::remove_all(home);
+  if (std::getenv("LC_ALL")) return 1;
+  if (TypeDeadAcuteAndE() != 0xE9) return 2;
+  return 0;
+}
+
+// A player's own compose table is read as the player wrote it, in the player's locale.
+int OwnComposeTableIsKept() {
+  // The letter as the UTF-8 locale writes it: read in any other locale it would be two.
+  const auto home = UseUtf8Desktop("<dead_acute> <e> : \"\303\250\"\n");
+  platform::StartVideoEarly();
+  std::filesystem::remove_all(home);
+  if (TypeDeadAcuteAndE() != 0xE8) return 1;
+  return 0;
+}
 
 TEST(VideoStart, TheDummyDriverStartsNothingEarly) {
   EXPECT_EQ(InChild("dummy", ":0", NothingStartedEarly), 0);
@@ -150,6 +210,13 @@ TEST(VideoStart, AWindowMadeHiddenKeepsPromptsOffTheDisplayUntilShown) {
   if (!server.Start()) GTEST_SKIP() << "Xvfb is not available";
   EXPECT_EQ(InChild("x11", server.display(), HiddenWindowShownLater), 0) << "see the step in the source";
   EXPECT_EQ(InChild("x11", server.display(), HiddenWindowGoneUnshown), 0) << "see the step in the source";
+}
+
+TEST(VideoStart, ADeadKeyAndALetterTypeTheAccentedLetterOnX) {
+  qortest::Xvfb server;
+  if (!server.Start()) GTEST_SKIP() << "Xvfb is not available";
+  EXPECT_EQ(InChild("x11", server.display(), DeadKeyTypesTheLatinLetter), 0) << "see the step in the source";
+  EXPECT_EQ(InChild("x11", server.display(), OwnComposeTableIsKept), 0) << "see the step in the source";
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
+#include "support/Xvfb.h"
+
 #include <SDL_syswm.h>
 #include <X11/Xutil.h>
 
 #include <algorithm>
-
-#include "support/Xvfb.h"
+#include <vector>
 
 namespace qortest {
 
@@ -37,6 +38,63 @@ bool ReadShownWindow(SDL_Window* window, ShownWindow& out) {
       out.pixels[static_cast<size_t>(py) * out.width + px] =
           static_cast<uint32_t>(XGetPixel(image, px, py)) & 0xFFFFFF;
   XDestroyImage(image);
+  return true;
+}
+
+bool PressKeys(SDL_Window* window, const std::vector<unsigned long>& symbols) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  // A connection of its own, as another program typing would have.
+  Display* d = XOpenDisplay(DisplayString(info.info.x11.display));
+  if (!d) return false;
+  const Window target = info.info.x11.window;
+  int low = 0, high = 0;
+  XDisplayKeycodes(d, &low, &high);
+  std::vector<KeyCode> codes;
+  int spare = high;
+  for (const unsigned long symbol : symbols) {
+    KeyCode code = XKeysymToKeycode(d, symbol);
+    if (code == 0) {
+      // The highest keys without a symbol, one for each symbol missing.
+      int per = 0;
+      KeySym* map = XGetKeyboardMapping(d, static_cast<KeyCode>(low), high - low + 1, &per);
+      for (; spare >= low; --spare) {
+        bool empty = true;
+        for (int i = 0; i < per; ++i) empty = empty && map[(spare - low) * per + i] == NoSymbol;
+        if (empty) break;
+      }
+      XFree(map);
+      if (spare < low) {
+        XCloseDisplay(d);
+        return false;
+      }
+      KeySym given = symbol;
+      XChangeKeyboardMapping(d, spare, 1, &given, 1);
+      code = static_cast<KeyCode>(spare--);
+    }
+    codes.push_back(code);
+  }
+  XSetInputFocus(d, target, RevertToParent, CurrentTime);
+  XSync(d, False);
+  // The window takes in the changed keyboard and its focus before the keys come.
+  for (int i = 0; i < 20; ++i) {
+    SDL_PumpEvents();
+    SDL_Delay(10);
+  }
+  for (const KeyCode code : codes)
+    for (const int type : {KeyPress, KeyRelease}) {
+      XEvent e{};
+      e.xkey.type = type;
+      e.xkey.display = d;
+      e.xkey.window = target;
+      e.xkey.root = DefaultRootWindow(d);
+      e.xkey.same_screen = True;
+      e.xkey.keycode = code;
+      XSendEvent(d, target, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &e);
+    }
+  XSync(d, False);
+  XCloseDisplay(d);
   return true;
 }
 

@@ -83,6 +83,12 @@ struct ShownWindow {
 // headers' names would clash with the game's own.)
 bool ReadShownWindow(SDL_Window* window, ShownWindow& out);
 
+// Presses and releases the keys of these symbols one after the other on the window, as sent
+// events, with the window given the keyboard's focus first. A symbol the keyboard lacks (a dead
+// key, say) is given to an unused key, as a keyboard with it would have. False when the window
+// is not on an X server or no key was free.
+bool PressKeys(SDL_Window* window, const std::vector<unsigned long>& symbols);
+
 // A 5-6-5 pixel as the screen shows it at its own size (each channel widened by repeating its
 // bits).
 inline uint32_t Widened565(uint16_t p) {
