@@ -48,6 +48,11 @@ class TreeHeap {
   virtual T* Top() const { return count ? slots[1].value : nullptr; }
   // The key of the top element, as kept beside it; only while the heap is not empty.
   Key TopKey() const { return slots[1].key; }
+  // The element at a position of the tree (1 is the top, 2 and 3 its children); null past the
+  // last. Not virtual: for a look at the next elements without changing them.
+  T* ElementAt(uint32_t position) const {
+    return position >= 1 && position <= count ? slots[position].value : nullptr;
+  }
   virtual uint32_t GetCount() const { return count; }
   virtual bool IsEmpty() const { return count == 0; }
   // Takes out the smallest element; none when empty. The last element moves down from the

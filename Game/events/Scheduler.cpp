@@ -1,6 +1,9 @@
 #include "events/Scheduler.h"
 
+#include "core/Identity.h"
 #include "core/Log.h"
+#include "events/EventTypes.h"
+#include "events/GameTimer.h"
 #include "events/NetworkEvent.h"
 #include "events/Posting.h"
 #include "events/SessionState.h"
@@ -30,7 +33,12 @@ void Scheduler::Post(CKQEvent* event, bool isImmediate) {
 }
 
 bool Scheduler::IsTopDue() const {
-  return DatedHeap::GetCount() != 0 && EventStampLess::KeyOfDate(GetGameDate()) >= TopKey();
+  if (DatedHeap::GetCount() == 0) return false;
+  // The clock's key from the timer's own date, as GetGameDate gives it: a copy made field by
+  // field and read back as one word would wait on the copy at every event run.
+  static const GameDate kNoClock{};
+  const GameDate& now = TheGameTimer ? TheGameTimer->date : kNoClock;
+  return EventStampLess::KeyOfDate(now) >= TopKey();
 }
 
 CKQEvent* Scheduler::GetNextDue() {
@@ -49,9 +57,36 @@ CKQEvent* Scheduler::GetNextDue() {
   return nullptr;
 }
 
+namespace {
+// An event block of the pool (at most 64 bytes, aligned to 8) lies on one or two lines.
+void PrefetchEventBlock(const CKQEvent* event) {
+  __builtin_prefetch(event);
+  __builtin_prefetch(reinterpret_cast<const char*>(event) + 56);
+}
+}  // namespace
+
+void Scheduler::LookAhead() const {
+  // Most events are the computer's ticks, each to an agent that has not run for an hour of the
+  // game, through an event that has waited as long: both are cold. The next event was a child
+  // of the top when the one before ran, and was fetched then: its receiver is found now and
+  // fetched while this one runs, and so are the events that may follow it. Nothing is decided
+  // here, and the lookup is the one its delivery will make.
+  const CKQEvent* next = ElementAt(1);
+  if (!next) return;
+  if (const CKQEvent* child = ElementAt(2)) PrefetchEventBlock(child);
+  if (const CKQEvent* child = ElementAt(3)) PrefetchEventBlock(child);
+  const EventPayload* record = next->GetPayload();
+  if (record->type != CKQEVT_AI_TICK) return;
+  // An agent's tick reads its flags and then the first fields of its own kind.
+  if (const IdentifiedObject* receiver = FindReceiver(record->receiver))
+    for (int line = 0; line < 4; ++line)
+      __builtin_prefetch(reinterpret_cast<const char*>(receiver) + 64 * line);
+}
+
 bool Scheduler::RunOne() {
   CKQEvent* event = GetNextDue();
   if (!event) return false;
+  LookAhead();
   // A handler may run the queue itself: the outer event is running again once it returns.
   CKQEvent* const outer = running;
   running = event;

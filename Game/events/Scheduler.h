@@ -119,6 +119,9 @@ class Scheduler : public DatedHeap {
   // The heap top is due once the game date is not before its stamp: compared by the keys the
   // heap keeps, without reading the event.
   bool IsTopDue() const;
+  // Hints only, while an event is about to run: the memory the next events will read is
+  // fetched meanwhile.
+  void LookAhead() const;
   // The hour does not count: an event stamped with an hour alone is immediate.
   static bool IsDatedStamp(const GameDate& stamp) {
     return (stamp.year * 12 + stamp.month) * 30 + stamp.day >= 1;

@@ -45,6 +45,23 @@ TEST(FloatHeap, PopsInKeyOrderAndWalksInPreOrder) {
   EXPECT_EQ(heap.Pop(), &r[2]);
 }
 
+TEST(FloatHeap, ElementAtNamesTheTreesPositions) {
+  Record r[] = {{0, 4}, {1, 2}, {2, 6}, {3, 1}};
+  FloatHeap<Record> heap;
+  EXPECT_EQ(heap.ElementAt(1), nullptr);
+  for (Record& x : r) heap.Insert(&x);
+  // 1 climbs past 4 and 2 to the top; 2 and 6 are its children, 4 the first grandchild.
+  EXPECT_EQ(heap.ElementAt(0), nullptr);
+  EXPECT_EQ(heap.ElementAt(1), heap.Top());
+  EXPECT_EQ(heap.ElementAt(1), &r[3]);
+  EXPECT_EQ(heap.ElementAt(2), &r[1]);
+  EXPECT_EQ(heap.ElementAt(3), &r[2]);
+  EXPECT_EQ(heap.ElementAt(4), &r[0]);
+  EXPECT_EQ(heap.ElementAt(5), nullptr);
+  heap.Pop();
+  EXPECT_EQ(heap.ElementAt(4), nullptr);
+}
+
 TEST(FloatHeap, EqualKeys) {
   struct Case {
     std::vector<float> keys;  // tag = insertion index
