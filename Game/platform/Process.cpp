@@ -9,7 +9,7 @@
 #include <map>
 #include <mutex>
 
-extern char** environ;
+#include "platform/ProgramEnvironment.h"
 
 namespace platform {
 namespace {
@@ -37,7 +37,8 @@ int64_t StartProcess(const std::string& program, const std::vector<std::string>&
   posix_spawn_file_actions_init(&actions);
   if (!workingFolder.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
   pid_t pid = 0;
-  const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  // Given the environment the game was started with, not what it set for its own libraries.
+  const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), StartingEnvironment());
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) return 0;
   return pid;

@@ -30,23 +30,25 @@ std::unique_ptr<platform::DisplayBackend> g_madeAhead;
 
 // The picture is always ScreenWidth x ScreenHeight; full screen scales it to the desktop, a window
 // is exactly that size.
-std::unique_ptr<platform::DisplayBackend> OpenMainWindow(std::string* error, bool hidden) {
-  return platform::CreateSdlDisplayBackend("Qor 2", static_cast<int>(ScreenWidth),
-                                           static_cast<int>(ScreenHeight), platform::kMasks565, error,
-                                           hidden);
+std::unique_ptr<platform::DisplayBackend> OpenMainWindow(std::string* error, bool hidden, uint32_t width,
+                                                         uint32_t height) {
+  return platform::CreateSdlDisplayBackend("Qor 2", static_cast<int>(width), static_cast<int>(height),
+                                           platform::kMasks565, error, hidden);
 }
 
 }  // namespace
 
-void MakeMainWindowAhead() {
+void MakeMainWindowAhead(uint32_t width, uint32_t height) {
   // Only for the video started early, which keeps prompts from the display until the window is
   // shown; elsewhere the window is made in its place as before.
   if (g_window || g_madeAhead || !platform::VideoWaitsForWindow()) return;
   // A window that cannot be made here is tried again, and its failure told, in its place.
-  g_madeAhead = OpenMainWindow(nullptr, true);
+  g_madeAhead = OpenMainWindow(nullptr, true, width, height);
 }
 
 int CreateMainWindow() {
+  // The window made ahead is there, or not, once the early start is done.
+  platform::WaitForEarlyVideo();
   std::string error;
   if (g_madeAhead && g_madeAhead->ScreenWidth() == static_cast<int>(ScreenWidth) &&
       g_madeAhead->ScreenHeight() == static_cast<int>(ScreenHeight)) {
@@ -54,7 +56,7 @@ int CreateMainWindow() {
     g_window->Show();
   } else {
     g_madeAhead.reset();
-    g_window = OpenMainWindow(&error, false);
+    g_window = OpenMainWindow(&error, false, ScreenWidth, ScreenHeight);
   }
   if (!g_window) {
     SaveDebugLog("Window: %s\r\n", error.c_str());

@@ -14,9 +14,9 @@ inline constexpr uint32_t WM_QUIT = 0x0012;
 inline constexpr uint32_t WM_MOVING = 0x0216;
 inline constexpr uint32_t MM_MCINOTIFY = 0x03B9;
 
-// Makes the window hidden, ahead of CreateMainWindow, where the video was started early (the
-// window's making then overlaps the start-up's last steps before it); nothing elsewhere.
-void MakeMainWindowAhead();
+// Makes the window of this size hidden, ahead of CreateMainWindow, where the video was started
+// early: on the early start's own thread, beside the start-up's first steps. Nothing elsewhere.
+void MakeMainWindowAhead(uint32_t width, uint32_t height);
 
 // Opens the window (windowed or over the whole screen by WindowedFlag), or shows the one made
 // ahead; 1 on success, 0 when it cannot be opened (the user is told).

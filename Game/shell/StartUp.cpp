@@ -434,15 +434,15 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, const char* commandL
   SetFallbackDateFormats();
   // Not a clean run: the caller must see the failure.
   if (!MapDataIsCurrent()) return 1;
-  // The window's video on an X display, started before the workers below: while the program has
-  // one thread it costs least. A return below before the window stops it again.
-  platform::StartVideoEarly();
+  // The window's video on an X display, on a thread of its own beside the steps below, and the
+  // window too, made hidden there, of the size the settings start with (remade in its place when
+  // they change it). Shown in its place below, after the texts' prompts. A return below before
+  // the window stops it again.
+  platform::StartVideoEarly(
+      [width = ScreenWidth, height = ScreenHeight] { MakeMainWindowAhead(width, height); });
   struct EarlyVideoScope {
     ~EarlyVideoScope() { platform::EndEarlyVideo(); }
   } earlyVideo;
-  // The window too, hidden, for the same reason: each of its many questions to the display
-  // waits longer once the workers run. Shown in its place below, after the texts' prompts.
-  MakeMainWindowAhead();
   // First of the workers: its tables are found before the others fill the path resolver and
   // the address space, and its start does not wait for their mappings.
   TextLoad texts;

@@ -14,6 +14,7 @@
 
 #include "platform/DisplayBackend.h"
 #include "platform/ErrorPrompt.h"
+#include "platform/Process.h"
 #include "platform/SdlMessages.h"
 #include "platform/VideoStart.h"
 #include "support/Xvfb.h"
@@ -42,8 +43,11 @@ int InChild(const char* driver, const std::string& display, int (*steps)()) {
 // The early start made and taken by a window, then the window gone.
 int EarlyStartTakenByTheWindow() {
   platform::StartVideoEarly();
+  // Before the window a prompt takes the configured answer, as when nothing was started, from the
+  // start on, while the start's own thread may still run.
+  if (!platform::VideoWaitsForWindow() || !platform::IsHeadless()) return 2;
+  platform::WaitForEarlyVideo();
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return 1;
-  // Before the window a prompt takes the configured answer, as when nothing was started.
   if (!platform::VideoWaitsForWindow() || !platform::IsHeadless()) return 2;
   std::string error;
   auto window = platform::CreateSdlDisplayBackend("Qor2", 1024, 768, platform::kMasks565, &error);
@@ -87,6 +91,34 @@ int HiddenWindowShownLater() {
   return SDL_WasInit(SDL_INIT_VIDEO) != 0 ? 8 : 0;
 }
 
+// The window made hidden on the early start's own thread, as the start-up makes it, and taken
+// over by the program's thread.
+int HiddenWindowMadeBesideTheStartUp() {
+  std::unique_ptr<platform::DisplayBackend> window;
+  platform::StartVideoEarly([&window] {
+    window = platform::CreateSdlDisplayBackend("Qor2", 1024, 768, platform::kMasks565, nullptr, true);
+  });
+  platform::WaitForEarlyVideo();
+  if (!window) return 1;
+  SDL_Window* w = OpenWindow();
+  if (!w || (SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN) != 0) return 2;
+  if (!platform::VideoWaitsForWindow() || !platform::IsHeadless()) return 3;
+  // Taken by the window: the end of the start-up does not stop it under the window.
+  platform::EndEarlyVideo();
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return 4;
+  window->Show();
+  if ((SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN) == 0) return 5;
+  if (platform::VideoWaitsForWindow() || platform::IsHeadless()) return 6;
+  std::vector<uint16_t> picture(1024 * 768, 0x07E0);
+  if (!window->Present(picture.data(), 2048, 1024, 768)) return 7;
+  qortest::ShownWindow shown;
+  if (!qortest::ReadShownWindow(w, shown) || shown.pixels.empty() ||
+      shown.At(shown.width / 2, shown.height / 2) != qortest::Widened565(0x07E0))
+    return 8;
+  window.reset();
+  return SDL_WasInit(SDL_INIT_VIDEO) != 0 ? 9 : 0;
+}
+
 // A window made hidden and gone before it was shown leaves nothing waiting.
 int HiddenWindowGoneUnshown() {
   platform::StartVideoEarly();
@@ -101,6 +133,7 @@ int HiddenWindowGoneUnshown() {
 // The early start made, and the start-up ended before its window.
 int EarlyStartEndedWithoutAWindow() {
   platform::StartVideoEarly();
+  platform::WaitForEarlyVideo();
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || !platform::VideoWaitsForWindow()) return 1;
   platform::EndEarlyVideo();
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0 || platform::VideoWaitsForWindow() || !platform::IsHeadless())
@@ -114,6 +147,7 @@ int EarlyStartEndedWithoutAWindow() {
 // Nothing is started early; the window starts the video itself.
 int NothingStartedEarly() {
   platform::StartVideoEarly();
+  platform::WaitForEarlyVideo();
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0 || platform::VideoWaitsForWindow()) return 1;
   if (!platform::IsHeadless()) return 2;
   platform::EndEarlyVideo();
@@ -161,13 +195,25 @@ int TypeDeadAcuteAndE() {
   return 0;
 }
 
-// On a UTF-8 desktop the early start opens the input method the game's letters are typed with,
-// and leaves the environment as it found it.
+// The exit code of a shell running the command, started as the game starts programs; -1 when it
+// could not be started or did not end in time.
+int ShellExitCode(const char* command) {
+  const int64_t shell = platform::StartProcess("/bin/sh", {"sh", "-c", command}, "");
+  uint32_t code = platform::kStillActive;
+  for (int i = 0;
+       i < 500 && shell && platform::GetProcessExitCode(shell, code) && code == platform::kStillActive; ++i)
+    SDL_Delay(10);
+  return shell && code != platform::kStillActive ? static_cast<int>(code) : -1;
+}
+
+// On a UTF-8 desktop the early start opens the input method the game's letters are typed with;
+// the programs the game starts get the environment it was started with.
 int DeadKeyTypesTheLatinLetter() {
   const auto home = UseUtf8Desktop(nullptr);
   platform::StartVideoEarly();
+  platform::WaitForEarlyVideo();
   std::filesystem::remove_all(home);
-  if (std::getenv("LC_ALL")) return 1;
+  if (ShellExitCode("test -z \"$LC_ALL\" && test \"$LANG\" = C.UTF-8") != 0) return 1;
   if (TypeDeadAcuteAndE() != 0xE9) return 2;
   return 0;
 }
@@ -177,6 +223,7 @@ int OwnComposeTableIsKept() {
   // The letter as the UTF-8 locale writes it: read in any other locale it would be two.
   const auto home = UseUtf8Desktop("<dead_acute> <e> : \"\303\250\"\n");
   platform::StartVideoEarly();
+  platform::WaitForEarlyVideo();
   std::filesystem::remove_all(home);
   if (TypeDeadAcuteAndE() != 0xE8) return 1;
   return 0;
@@ -192,6 +239,7 @@ TEST(VideoStart, NoDisplayStartsNothingEarly) {
   EXPECT_EQ(InChild("x11", "",
                     [] {
                       platform::StartVideoEarly();
+                      platform::WaitForEarlyVideo();
                       return SDL_WasInit(SDL_INIT_VIDEO) != 0 || platform::VideoWaitsForWindow() ? 1 : 0;
                     }),
             0);
@@ -210,6 +258,8 @@ TEST(VideoStart, AWindowMadeHiddenKeepsPromptsOffTheDisplayUntilShown) {
   if (!server.Start()) GTEST_SKIP() << "Xvfb is not available";
   EXPECT_EQ(InChild("x11", server.display(), HiddenWindowShownLater), 0) << "see the step in the source";
   EXPECT_EQ(InChild("x11", server.display(), HiddenWindowGoneUnshown), 0) << "see the step in the source";
+  EXPECT_EQ(InChild("x11", server.display(), HiddenWindowMadeBesideTheStartUp), 0)
+      << "see the step in the source";
 }
 
 TEST(VideoStart, ADeadKeyAndALetterTypeTheAccentedLetterOnX) {
