@@ -404,7 +404,7 @@ bool Admiral::TryPortStrike(NavalUnit* fleet) {
   }
   float defence = 0.0f;
   ForShips(*fleet, [&](Division& division) {
-    if (const auto* ship = dynamic_cast<const Ship*>(&division)) defence += ship->seadefence * ship->strength * 0.01f;
+    if (const auto* ship = AsShip(division)) defence += ship->seadefence * ship->strength * 0.01f;
   });
   const Province* here = fleet->GetProvince();
   uint32_t bestWeight = 0;
