@@ -45,7 +45,9 @@ class AICountry : public Country {
   // The air marshal bends four mission values: interdiction doubled at its priority
   // provinces and halved elsewhere, logistical strikes ten times at them, and air supremacy
   // and (at sea) naval strikes through its per-province factor and addend.
-  float GetAirSuperiorityValue(CombatValue& own, CombatValue& enemy, uint32_t province) override;
+  float GetAirSuperiorityValue(CombatValue& own, CombatValue& enemy, uint32_t province) final;
+  float AddAirSuperiorityValues(float sum, const CombatValue& own, const CombatValue& enemy,
+                                uint32_t province, int32_t count) final;
   float GetInterdictionValue(CombatValue& own, CombatValue& enemy, uint32_t province) override;
   float GetLogisticalStrikeValue(CombatValue& own, CombatValue& enemy, uint32_t province) override;
   float GetNavalStrikeValue(CombatValue& own, CombatValue& enemy, uint32_t province) override;

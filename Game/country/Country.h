@@ -863,6 +863,19 @@ class Country : public FixedIdObject, public NamedObject {
   // The air planner's base values of a mission against a province (CountryAirMissions.cpp);
   // the naval and port strikes add the enemy ships there into the enemy summary.
   virtual float GetAirSuperiorityValue(CombatValue& own, CombatValue& enemy, uint32_t province);
+  // Adds to the sum, one after another, that many air superiority values of the same forces:
+  // the sum and the draws of as many calls, with what every value shares taken once. A class
+  // that bends the value bends these the same way.
+  virtual float AddAirSuperiorityValues(float sum, const CombatValue& own, const CombatValue& enemy,
+                                        uint32_t province, int32_t count);
+  // What an air superiority value takes besides its spread, and the value with a spread drawn.
+  struct AirSuperiorityTerms {
+    float exchange = 0.0f;
+    float antiAir = 0.0f;
+  };
+  AirSuperiorityTerms GetAirSuperiorityTerms(const CombatValue& own, const CombatValue& enemy,
+                                             uint32_t province) const;
+  static float DrawAirSuperiorityValue(const AirSuperiorityTerms& terms);
   virtual float GetGroundAttackValue(CombatValue& own, CombatValue& enemy, uint32_t province);
   virtual float GetInterdictionValue(CombatValue& own, CombatValue& enemy, uint32_t province);
   virtual float GetLogisticalStrikeValue(CombatValue& own, CombatValue& enemy, uint32_t province);

@@ -57,11 +57,27 @@ const AirMarshalPrefs& Country::AirMarshal() const {
   return ai_preferences ? ai_preferences->air_marshal : kDefaults;
 }
 
-float Country::GetAirSuperiorityValue(CombatValue& o, CombatValue& e, uint32_t province) {
+Country::AirSuperiorityTerms Country::GetAirSuperiorityTerms(const CombatValue& o, const CombatValue& e,
+                                                             uint32_t province) const {
   const Province* p = GetProvince(province);
   const AirMarshalPrefs& w = AirMarshal();
-  return Exchange(o, e, w.airsuperioritylosstolerance) * w.airsuperioritydesirability + static_cast<float>(platform::GameRand() % 100) * 0.01f +
-         (p ? p->GetAntiAirLevel() : 0.0f) * 0.01f;
+  return {Exchange(o, e, w.airsuperioritylosstolerance) * w.airsuperioritydesirability,
+          (p ? p->GetAntiAirLevel() : 0.0f) * 0.01f};
+}
+
+float Country::DrawAirSuperiorityValue(const AirSuperiorityTerms& terms) {
+  return terms.exchange + static_cast<float>(platform::GameRand() % 100) * 0.01f + terms.antiAir;
+}
+
+float Country::GetAirSuperiorityValue(CombatValue& o, CombatValue& e, uint32_t province) {
+  return DrawAirSuperiorityValue(GetAirSuperiorityTerms(o, e, province));
+}
+
+float Country::AddAirSuperiorityValues(float sum, const CombatValue& o, const CombatValue& e,
+                                       uint32_t province, int32_t count) {
+  const AirSuperiorityTerms terms = GetAirSuperiorityTerms(o, e, province);
+  for (int32_t i = 0; i < count; ++i) sum += DrawAirSuperiorityValue(terms);
+  return sum;
 }
 
 float Country::GroundStrikeValue(CombatValue& o, CombatValue& e, uint32_t province, float tolerance,

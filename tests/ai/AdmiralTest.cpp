@@ -404,6 +404,55 @@ TEST_F(AdmiralTest, APortStrikeFollowsTheWarsAndTheEnemiesListsAfterTheFirstLook
   }
 }
 
+// The enemies whose ports are struck are the countries the table holds: one that leaves it,
+// or comes back at another slot, with or without the country list moving, is seen at the
+// next look.
+TEST_F(AdmiralTest, APortStrikeFollowsTheCountryTableAfterTheFirstLook) {
+  OwningList<Country> countries;
+  struct Restore {
+    OwningList<Country>& list;
+    Country* player;
+    ~Restore() {
+      list.RemoveAll();
+      CountryTable[8] = nullptr;
+      CountryTable[6] = player;
+    }
+  } restore{countries, player};
+  ScopedService<OwningList<Country>> countriesService{CountryList, &countries};
+  for (Country* c : std::vector<Country*>{computer, player, other}) countries.AddTail(c);
+  AtWar();
+  computer->relations.Get(8).war = 1;
+  Admiral* admiral = TheAdmiral();
+  NavalUnit* own = BattleshipOffThePlayersPort();
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool struck;
+  } const steps[] = {
+      {"the holder in its slot", [] {}, true},
+      {"it leaves the table", [&] { CountryTable[6] = nullptr; }, false},
+      {"and comes back at a slot at war", [&] { CountryTable[8] = player; }, true},
+      {"it leaves the list too",
+       [&] {
+         CountryTable[8] = nullptr;
+         countries.Remove(player);
+       },
+       false},
+      {"and is back in both",
+       [&] {
+         CountryTable[6] = player;
+         countries.AddTail(player);
+       },
+       true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    own->mission.IssueNoMission(own);
+    EXPECT_EQ(admiral->TryPortStrike(own), step.struck);
+  }
+}
+
 // A fleet of a country a player leads, at war with the Admiral's, is hunted down: which
 // countries the players lead is looked at again when the country table or the country list
 // changes.

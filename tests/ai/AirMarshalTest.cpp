@@ -660,6 +660,10 @@ TEST_F(AirMarshalTest, TheSupremacyValueIsThatOfSamplingTheTargetEveryTime) {
   stats.AddLandValue(seen(2, 6, 7.0f));
   stats.AddLandValue(seen(4, 4, 3.0f));
   auto* base = static_cast<AirBase*>(GetProvince(1)->GetAirBase());
+  // The marshal's factor and addend bend every sample, the repeated ones too.
+  Marshal()->AddAirSupremacyBonus(2, timer.date, timer.date, 1.7f, 3.3f);
+  Marshal()->UpdateProvinceTables();
+  ASSERT_EQ(Marshal()->GetAirSupremacyBonus(2).factor, 1.7f);
   AirSupremacyPlan plan(king);
   struct Case {
     uint32_t target;

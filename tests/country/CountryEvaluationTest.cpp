@@ -736,4 +736,34 @@ TEST_F(CountryEvaluation, AirMissionValuesFollowTheWeights) {
   EXPECT_LT(value, (exchange - 100.0f) * x->AirMarshal().airsuperioritydesirability + 1.0f);
 }
 
+// Many air superiority values of the same forces at once are those of one call each, draw for
+// draw: added to the sum in the same order, under anti-air and losses, and a count of 0 adds
+// nothing.
+TEST_F(CountryEvaluation, AirSuperiorityValuesAddedAtOnceAreThoseOfOneCallEach) {
+  ProvinceImprovement* guns = NewImprovement(kAntiAir);
+  guns->SetKind(kAntiAir);
+  guns->province = 4;
+  guns->baseLevel = guns->currentLevel = 3.0f;
+  GetProvince(4)->SetImprovement(kAntiAir, guns);
+  ASSERT_GT(GetProvince(4)->GetAntiAirLevel(), 0.0f);
+  CombatValue own, enemy;
+  own.country = 6;
+  own.airKillPower = 10.3f;
+  own.airVulnerability = 0.7f;
+  enemy.airKillPower = 2.9f;
+  enemy.airVulnerability = 1.1f;
+  x->ai_preferences->air_marshal.airsuperioritylosstolerance = 0.3f;
+  for (const int32_t count : {0, 1, 9}) {
+    SCOPED_TRACE(count);
+    platform::GameSrand(1940);
+    float each = 0.37f;
+    for (int32_t i = 0; i < count; ++i) each += x->GetAirSuperiorityValue(own, enemy, 4);
+    const uint32_t afterEach = platform::GameRandom().State();
+    platform::GameSrand(1940);
+    const float added = x->AddAirSuperiorityValues(0.37f, own, enemy, 4, count);
+    EXPECT_EQ(std::memcmp(&each, &added, sizeof added), 0) << each << " " << added;
+    EXPECT_EQ(platform::GameRandom().State(), afterEach);
+  }
+}
+
 }  // namespace

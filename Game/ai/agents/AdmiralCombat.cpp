@@ -28,7 +28,7 @@ SideSums SumSide(const CombatSide& side, float distance) {
     if (!unit) continue;
     sums.hasUnits = true;
     ForShips(*unit, [&](Division& division) {
-      const auto* ship = dynamic_cast<const Ship*>(&division);
+      const auto* ship = AsShip(division);
       if (!ship) return;
       sums.all += ship->seaattack;
       if (ship->IsWithinDistance(distance)) sums.inRange += ship->seaattack;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 #include "ai/agents/Admiral.h"
 #include "ai/agents/AdmiralShared.h"
@@ -33,30 +34,36 @@ void Order(NavalUnit* fleet, uint32_t kind, uint32_t targetId) {
 // In a bombardment or convoy attack that has begun.
 bool IsBombarding(const Unit& unit) { return unit.IsInCombat() && unit.currentCombat != kNullId; }
 
-// The countries of the table not led by the computer, in index order, for every Admiral.
-// That is fixed by a country's class, so the list holds while the table holds the same
-// countries and none was made or went since (the country list's version moves then: a
-// country made where one went may lie at its address). Taken anew without a country list.
-struct PlayerCountryList {
+// The countries of the table by index, and those of them not led by the computer, for every
+// Admiral: most of the table's slots are empty. Who leads a country is fixed by its class, so
+// the lists hold while the table holds the same countries and none was made or went since
+// (the country list's version moves then: a country made where one went may lie at its
+// address). Taken anew without a country list.
+struct TableCountryList {
   std::array<const Country*, kCountryCount> table{};
   const void* list = nullptr;
   uint64_t version = 0;
+  std::vector<std::pair<uint32_t, const Country*>> present;  // the slot and its country
   std::vector<const Country*> players;
 };
 
-const std::vector<const Country*>& PlayerCountries() {
-  static PlayerCountryList kept;
+const TableCountryList& TableCountries() {
+  static TableCountryList kept;
   static_assert(sizeof kept.table == sizeof CountryTable);
   if (CountryList && kept.list == CountryList && kept.version == CountryList->GetVersion() &&
       std::memcmp(kept.table.data(), CountryTable, sizeof CountryTable) == 0)
-    return kept.players;
+    return kept;
+  kept.present.clear();
   kept.players.clear();
-  for (const Country* c : CountryTable)
-    if (c && !c->IsComputerControlled()) kept.players.push_back(c);
+  for (uint32_t k = 0; k < static_cast<uint32_t>(kCountryCount); ++k)
+    if (const Country* c = CountryTable[k]) {
+      kept.present.emplace_back(k, c);
+      if (!c->IsComputerControlled()) kept.players.push_back(c);
+    }
   std::copy(std::begin(CountryTable), std::end(CountryTable), kept.table.begin());
   kept.list = CountryList;
   kept.version = CountryList ? CountryList->GetVersion() : 0;
-  return kept.players;
+  return kept;
 }
 
 }  // namespace
@@ -159,21 +166,18 @@ const std::vector<uint32_t>& Admiral::EnemyPorts() {
     return enemyPorts;
   enemiesScratch.clear();
   const uint32_t self = country->GetIndex();
+  const TableCountryList& table = TableCountries();
   if (self == kRebelCountry) {
-    for (uint32_t k = 0; k < static_cast<uint32_t>(kCountryCount); ++k) {
-      const Country* enemy = CountryTable[k];
-      if (enemy && IsAtWarRecord(*country, enemy->GetIndex()))
+    for (const auto& [k, enemy] : table.present)
+      if (IsAtWarRecord(*country, enemy->GetIndex()))
         enemiesScratch.push_back({enemy, enemy->controlled_provinces.GetVersion()});
-    }
   } else {
     // IsAtWarRecord read off the own records of the countries there are, the war byte
     // first: few of them hold one, and the rebels are always at war. A country sits at its
     // own index in the table.
     const Relation* records = country->relations.records;
-    for (uint32_t k = 0; k < static_cast<uint32_t>(kCountryCount); ++k) {
-      const Country* enemy = CountryTable[k];
-      if (!enemy || (k != kRebelCountry && (!records[k].war || records[k].warOverride || k == self)))
-        continue;
+    for (const auto& [k, enemy] : table.present) {
+      if (k != kRebelCountry && (!records[k].war || records[k].warOverride || k == self)) continue;
       if (IsAtWarRecord(*country, enemy->GetIndex()))
         enemiesScratch.push_back({enemy, enemy->controlled_provinces.GetVersion()});
     }
@@ -206,7 +210,7 @@ const std::vector<const Country*>& Admiral::HuntedCountries() {
   if (huntPass % 2 == 1 && huntedPass == huntPass) return hunted;
   hunted.clear();
   const uint32_t self = country->GetIndex();
-  for (const Country* other : PlayerCountries())
+  for (const Country* other : TableCountries().players)
     if (other->relations.Get(self).war) hunted.push_back(other);
   huntedPass = huntPass;
   return hunted;
@@ -400,7 +404,7 @@ bool Admiral::TryPortStrike(NavalUnit* fleet) {
   }
   float defence = 0.0f;
   ForShips(*fleet, [&](Division& division) {
-    if (const auto* ship = dynamic_cast<const Ship*>(&division)) defence += ship->seadefence * ship->strength * 0.01f;
+    if (const auto* ship = AsShip(division)) defence += ship->seadefence * ship->strength * 0.01f;
   });
   const Province* here = fleet->GetProvince();
   uint32_t bestWeight = 0;

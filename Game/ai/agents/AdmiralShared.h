@@ -24,6 +24,12 @@ inline constexpr int32_t kScreenRole = 2;
 inline constexpr uint32_t kLastProvince = 2607;
 inline constexpr uint32_t kRebels = 283;
 
+// The ship a division is, as a cast by name would find it: only ships say they are one, and
+// the question costs a fraction of the cast.
+inline const Ship* AsShip(const Division& division) {
+  return division.IsShip() ? static_cast<const Ship*>(&division) : nullptr;
+}
+
 template <class F>
 void ForShips(const Unit& unit, F f) {
   for (const ListNode<Division*>* n = unit.divisions.GetHead(); n; n = n->next)
@@ -78,7 +84,7 @@ inline bool HasCarrier(const Unit& unit) {
 inline bool IsAswGroup(const Unit& unit) {
   bool hunter = false;
   ForShips(unit, [&](Division& ship) {
-    if (const auto* s = dynamic_cast<const Ship*>(&ship); s && s->subattack > 0.0f) hunter = true;
+    if (const auto* s = AsShip(ship); s && s->subattack > 0.0f) hunter = true;
   });
   const int32_t c = CountCapital(unit);
   return !HasCarrier(unit) && hunter && c <= 2 && c <= CountEscorts(unit);
@@ -88,8 +94,7 @@ inline bool IsAswGroup(const Unit& unit) {
 inline bool IsBeyondRange(const Unit& unit) {
   bool beyond = false;
   ForShips(unit, [&](Division& ship) {
-    if (const auto* s = dynamic_cast<const Ship*>(&ship); s && s->range > 0.0f && s->travelled > s->range)
-      beyond = true;
+    if (const auto* s = AsShip(ship); s && s->range > 0.0f && s->travelled > s->range) beyond = true;
   });
   return beyond;
 }
@@ -102,7 +107,7 @@ inline float FleetStrength(const Unit& unit) {
   if (!unit.IsNaval() || !IsSeaProvince(unit.GetProvince())) return 0.0f;
   float sum = 0.0f;
   ForShips(unit, [&](Division& ship) {
-    const auto* s = dynamic_cast<const Ship*>(&ship);
+    const auto* s = AsShip(ship);
     if (!s) return;
     float term = (s->seaattack + s->seadefence) * s->strength * s->organisation;
     if (s->type == kCarrier || s->type == kEscortCarrier) term *= 6.0f;

@@ -260,6 +260,16 @@ float AICountry::GetAirSuperiorityValue(CombatValue& own, CombatValue& enemy, ui
   return value * bonus.factor + bonus.addend;
 }
 
+float AICountry::AddAirSuperiorityValues(float sum, const CombatValue& own, const CombatValue& enemy,
+                                         uint32_t province, int32_t count) {
+  const ::AirMarshal* marshal = GetAirMarshal();
+  if (!marshal) return Country::AddAirSuperiorityValues(sum, own, enemy, province, count);
+  const ::AirMarshal::Bonus bonus = marshal->GetAirSupremacyBonus(province);
+  const AirSuperiorityTerms terms = GetAirSuperiorityTerms(own, enemy, province);
+  for (int32_t i = 0; i < count; ++i) sum += DrawAirSuperiorityValue(terms) * bonus.factor + bonus.addend;
+  return sum;
+}
+
 float AICountry::GetInterdictionValue(CombatValue& own, CombatValue& enemy, uint32_t province) {
   const float value = Country::GetInterdictionValue(own, enemy, province);
   const ::AirMarshal* marshal = GetAirMarshal();

@@ -92,9 +92,8 @@ float AirMissionPlan::EvaluateWith(const BaseTerms& terms) {
   float sum = 0.0f;
   for (int32_t i = 0; i < samples; ++i) {
     if (supremacy && made) {
-      CombatValuePair pair = *made;
-      sum += ValueTarget(pair.friendly, pair.enemy, target);
-      continue;
+      sum = AddTargetValues(sum, made->friendly, made->enemy, samples - i);
+      break;
     }
     CombatValuePair pair = stats ? stats->Sample(province, country) : CombatValuePair(country);
     if (supremacy) {
@@ -107,6 +106,16 @@ float AirMissionPlan::EvaluateWith(const BaseTerms& terms) {
     }
   }
   return AirPlanRules::GetMissionValue(sum, samples, terms.planLoad, terms.proximity);
+}
+
+float AirMissionPlan::AddTargetValues(float sum, const CombatValue& own, const CombatValue& enemy,
+                                      int32_t count) {
+  for (int32_t i = 0; i < count; ++i) {
+    CombatValue friendly = own;
+    CombatValue hostile = enemy;
+    sum += ValueTarget(friendly, hostile, target);
+  }
+  return sum;
 }
 
 void AirMissionPlan::SkipEvaluate(AirUnit& holder) {

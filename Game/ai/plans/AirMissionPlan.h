@@ -41,6 +41,9 @@ class AirMissionPlan : public AirPlan {
   void SetTarget(const AirTaskForce& record, AirBase* base, Province* province);
   // The country's worth of the mission against the province; higher is better.
   virtual float ValueTarget(CombatValue& own, CombatValue& enemy, Province* province) = 0;
+  // Adds to the sum, one after another, that many values of the target for the same forces,
+  // each valued from a copy of them: the sum and the draws of as many ValueTarget calls.
+  virtual float AddTargetValues(float sum, const CombatValue& own, const CombatValue& enemy, int32_t count);
   // The numbers ValueTarget takes from the game's generator when it changes nothing else
   // that lasts; -1 when it may (another unit's hourly values made, a claim read).
   virtual int32_t GetValueTargetDraws() const { return -1; }
@@ -71,6 +74,13 @@ class AirMissionKind : public AirMissionPlan {
   int GetPlanType() const override { return PlanType; }
   float ValueTarget(CombatValue& own, CombatValue& enemy, Province* province) override {
     return country && province ? (country->*Value)(own, enemy, province->GetId()) : 0.0f;
+  }
+  // The sky's balance is sampled many times over the same forces: the country takes what
+  // every value shares once.
+  float AddTargetValues(float sum, const CombatValue& own, const CombatValue& enemy, int32_t count) override {
+    if constexpr (PlanType == 71)
+      if (country && target) return country->AddAirSuperiorityValues(sum, own, enemy, target->GetId(), count);
+    return AirMissionPlan::AddTargetValues(sum, own, enemy, count);
   }
   void IssueMission(AirUnit* unit, uint32_t provinceId) override { IssueMissionOrder(unit, MissionKind, provinceId); }
   // Air supremacy draws one number for its spread. The kinds of 0 weigh the province's
