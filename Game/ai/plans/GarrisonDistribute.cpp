@@ -121,6 +121,10 @@ class GarrisonPass {
   void Run();
 
  private:
+  // The provinces of an area asked for before its survey, and those whose leads are.
+  static constexpr size_t kAskedAhead = 4;
+  static constexpr size_t kLeadsAhead = 2;
+
   struct Survey {
     CountryArea* area = nullptr;
     std::vector<LandUnit*> units;
@@ -226,8 +230,25 @@ void GarrisonPass::Run() {
   }
   for (const CountryArea* w : warAreas)
     if (w != capitalArea) homeOnly = false;
-  for (CountryArea* area : areas)
-    if (!area->provinces.IsEmpty()) SurveyArea(area);
+  // An area has few provinces, so weighing one would wait on the first ones' lines: those of the
+  // next area are asked for while this one is surveyed, and what they lead to just before its
+  // turn. Prefetch hints only: each survey takes its area's provinces as they then stand.
+  std::vector<Province*> firsts(areas.size() * kAskedAhead, nullptr);
+  for (size_t k = 0; k < areas.size(); ++k) {
+    size_t taken = 0;
+    for (const ListNode<Province*>* n = areas[k]->provinces.GetHead(); n && taken < kAskedAhead; n = n->next)
+      if (!n->deleted && n->value) firsts[k * kAskedAhead + taken++] = n->value;
+  }
+  const auto ask = [&](size_t k, size_t count, auto&& step) {
+    for (size_t i = 0; i < count; ++i)
+      if (Province* p = firsts[k * kAskedAhead + i]) step(p);
+  };
+  if (!areas.empty()) ask(0, kAskedAhead, garrison::PrefetchForWeighing);
+  for (size_t k = 0; k < areas.size(); ++k) {
+    if (k + 1 < areas.size()) ask(k + 1, kAskedAhead, garrison::PrefetchForWeighing);
+    ask(k, kLeadsAhead, garrison::PrefetchLeads);
+    if (!areas[k]->provinces.IsEmpty()) SurveyArea(areas[k]);
+  }
   Redistribute();
   SendExpeditionaryForces();
 }
