@@ -356,7 +356,7 @@ uint16_t Garrison::JudgeNeighbour(const Country& c, Weighing& with) const {
         break;
       }
   }
-  if (with.judged < Weighing::kJudgedKept) with.sides[with.judged++] = {index, side};
+  if (with.judged < Weighing::kJudgedKept) with.sides[with.judged++] = {&c, side};
   return side;
 }
 
@@ -410,7 +410,7 @@ float Garrison::EvaluateProvince(Province* p, Weighing& with) {
     nearFront = nearFront || (with.fronts && king->IsOnFront(&q));
     const Country* c = q.controller;
     if (!c || c == country) return;
-    uint16_t side = with.SideOf(c->GetIndex());
+    uint16_t side = with.SideOf(c);
     if (!side) side = JudgeNeighbour(*c, with);
     if (side == Weighing::kOwnSide) return;
     flags |= kForeignBorder;

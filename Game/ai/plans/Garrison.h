@@ -165,10 +165,11 @@ class Garrison : public CAIPlan {
     static constexpr uint16_t kListed = 4;
     static constexpr int kRecordShift = 3;
 
-    // The side of a neighbouring country judged before, or 0.
-    uint16_t SideOf(uint32_t index) const {
+    // The side of a neighbouring country judged before, or 0. Found by the record itself, so
+    // that its own lines are read only at the first meeting.
+    uint16_t SideOf(const Country* other) const {
       for (int i = 0; i < judged; ++i)
-        if (sides[i].index == index) return sides[i].side;
+        if (sides[i].country == other) return sides[i].side;
       return 0;
     }
 
@@ -178,7 +179,7 @@ class Garrison : public CAIPlan {
     const Area* capitalArea;
     // The countries judged, as met; an area borders few. Those met beyond are judged each time.
     struct Judged {
-      uint32_t index;
+      const Country* country;
       uint16_t side;
     };
     static constexpr int kJudgedKept = 16;
