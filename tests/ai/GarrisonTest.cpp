@@ -114,6 +114,67 @@ TEST_F(GarrisonTest, NeighbourContributionsOverThreeMeetings) {
   }
 }
 
+// A pass judges each neighbouring country once for the provinces of an area: what it writes of
+// them is what weighing each alone gives in the pass's order, third meetings included, however
+// the countries stand to us from one pass to the next.
+TEST_F(GarrisonTest, APassWeighsItsProvincesAsEachWeighedAlone) {
+  // Provinces 1 and 4 border the player; 1, 2 and 3 border country 7.
+  Connect(1, 5);
+  Connect(1, 7);
+  Connect(3, 7);
+  for (auto& [id, entries] : graph)
+    GetProvince(id)->SetNeighbours(entries.data(), static_cast<int32_t>(entries.size()),
+                                   static_cast<int32_t>(entries.size()));
+  DestroyControlAreas();
+  BuildControlAreas();
+  RebuildAreaNeighbourLists();
+  // One division: the need list keeps one province, and no army is released and weighed again.
+  garrison->ReceiveArmy(Army(computer, 2, 1));
+  Prefs().country_priorities.push_back({7, 40});  // below 50: its third meeting counts twice
+  using Weighed = std::vector<std::pair<float, uint32_t>>;
+  // The provinces of the mainland in the order a pass weighs them (the island, weighed after
+  // them, borders nobody, and the pass gives its area a fallback need).
+  const Area* mainland = GetProvince(1)->area_object;
+  const auto walk = [mainland](const std::function<void(Province*)>& f) {
+    for (const ListNode<Province*>* n = mainland->provinces.GetHead(); n; n = n->next)
+      if (!n->deleted && n->value) f(n->value);
+  };
+  struct Step {
+    const char* change;
+    std::function<void()> apply;
+    float third;  // the need of province 3, where country 7 is met the third time
+  };
+  const float target = static_cast<float>(Prefs().war_target);
+  const Step steps[] = {
+      {"as they stand", [] {}, 80.0f},
+      {"country 7 listed by the King", [this] { king->SetCountryValue(7, 1.0f); }, 80.0f + target},
+      {"country 7 our puppet", [this] { other->relations.master = 4; }, 0.0f},
+      {"country 7 an ally, the player listed",
+       [this] {
+         other->relations.master = 0;
+         computer->relations.Get(7).allied = 1;
+         king->SetCountryValue(6, 1.0f);
+       },
+       0.0f},
+  };
+  for (const Step& step : steps) {
+    step.apply();
+    garrison->Distribute();
+    Weighed passed, alone;
+    walk([&](Province* p) { passed.push_back({p->garrisonNeed, p->garrisonFlags}); });
+    garrison->RebuildNeighbourThreats();
+    walk([&](Province* p) { alone.push_back({garrison->EvaluateProvince(p), p->garrisonFlags}); });
+    EXPECT_EQ(passed, alone) << step.change;
+    ASSERT_EQ(alone.size(), 4u);
+    EXPECT_EQ(alone[2].first, step.third) << step.change;
+    EXPECT_TRUE(alone[0].second & Garrison::kForeignBorder) << step.change;
+  }
+  // The last pass: the ally adds nothing, and the listed player counts at each of its borders.
+  EXPECT_FALSE(GetProvince(2)->garrisonFlags & Garrison::kForeignBorder);
+  EXPECT_TRUE(GetProvince(4)->garrisonFlags & Garrison::kListedBorder);
+  computer->relations.Get(7).allied = 0;
+}
+
 TEST_F(GarrisonTest, ThreatsOfNeighbours) {
   EXPECT_EQ(garrison->GetThreatOf(player), 200.0f) << "a human-led country outside our alliance";
   EXPECT_EQ(garrison->GetThreatOf(other), 0.0f);

@@ -333,15 +333,45 @@ void Garrison::RebuildNeighbourThreats() {
 float Garrison::EvaluateProvince(Province* p) { return EvaluateProvince(p, GetKing()); }
 
 float Garrison::EvaluateProvince(Province* p, King* king) {
-  if (!p || !country || !garrison::HasPassableNeighbour(p)) return 0.0f;
-  const GarrisonPrefs& prefs = Prefs();
-  // The id from the sketch: the record's first line is not needed.
+  if (!p || !country) return 0.0f;
+  Weighing with(*this, king);
+  return EvaluateProvince(p, with);
+}
+
+Garrison::Weighing::Weighing(const Garrison& plan, King* k)
+    : king(k),
+      fronts(k && !k->GetFronts().IsEmpty()),
+      supplyCapital(plan.country ? plan.country->GetSupplyCapital() : 0),
+      capitalArea(plan.country ? plan.country->GetCapitalArea() : nullptr) {}
+
+uint16_t Garrison::JudgeNeighbour(const Country& c, Weighing& with) const {
+  const uint32_t index = c.GetIndex();
+  uint16_t side = Weighing::kOwnSide;
+  if (!country->relations.IsAllied(index) && c.GetMasterIndex() != country->GetIndex()) {
+    side = Weighing::kForeign;
+    if (with.king && with.king->IsHostileListed(index)) side |= Weighing::kListed;
+    for (size_t i = 0; i < neighbourThreats.size(); ++i)
+      if (neighbourThreats[i].countryIndex == index && neighbourThreats[i].threat > 0.0f) {
+        side |= static_cast<uint16_t>((i + 1) << Weighing::kRecordShift);
+        break;
+      }
+  }
+  if (with.judged < Weighing::kJudgedKept) with.sides[with.judged++] = {&c, side};
+  return side;
+}
+
+float Garrison::EvaluateProvince(Province* p, Weighing& with) {
+  if (!p || !country) return 0.0f;
+  // The id and the neighbours from the sketch: the record's first line is not needed.
   const garrison::ProvinceSketch& sketch = garrison::SketchOf(p);
+  if (sketch.complete ? sketch.count == 0 : !garrison::HasPassableNeighbour(p)) return 0.0f;
+  const GarrisonPrefs& prefs = Prefs();
+  King* const king = with.king;
   const uint32_t id = sketch.complete ? sketch.id : p->GetId();
-  const bool onFront = king && country->IsAtWar() && king->IsOnFront(p);
+  const bool onFront = king && country->IsAtWar() && with.fronts && king->IsOnFront(p);
   float value = 0.0f;
   uint32_t flags = 0;
-  if (id == country->GetSupplyCapital()) {
+  if (id == with.supplyCapital) {
     value = static_cast<float>(prefs.capital);
     flags = kCapital;
   }
@@ -363,7 +393,7 @@ float Garrison::EvaluateProvince(Province* p, King* king) {
   // them is read only for a province with beaches or one not known to be quiet.
   const bool beaches = garrison::HasBeaches(sketch, p);
   const bool quiet = garrison::WithoutBattles(sketch, p);
-  if (beaches && (p->area_object == country->GetCapitalArea() || prefs.defend_overseas_beaches)) {
+  if (beaches && (p->area_object == with.capitalArea || prefs.defend_overseas_beaches)) {
     flags |= kBeach;
     value += static_cast<float>(prefs.beach);
   }
@@ -376,27 +406,29 @@ float Garrison::EvaluateProvince(Province* p, King* king) {
   bool nearFront = false;
   bool listed = false;
   int maxThreat = 0;
-  garrison::ForEachPassableNeighbour(p, [&](Province& q) {
-    nearFront = nearFront || (king && king->IsOnFront(&q));
+  garrison::ForEachPassableNeighbour(sketch, p, [&](Province& q) {
+    nearFront = nearFront || (with.fronts && king->IsOnFront(&q));
     const Country* c = q.controller;
-    if (!c || c == country || country->relations.IsAllied(c->GetIndex()) || c->GetMasterIndex() == country->GetIndex())
-      return;
+    if (!c || c == country) return;
+    uint16_t side = with.SideOf(c);
+    if (!side) side = JudgeNeighbour(*c, with);
+    if (side == Weighing::kOwnSide) return;
     flags |= kForeignBorder;
-    if (king && king->IsHostileListed(c->GetIndex())) {
+    if (side & Weighing::kListed) {
       flags |= kListedBorder;
       listed = true;
     }
-    for (NeighbourThreat& record : neighbourThreats) {
-      if (record.countryIndex != c->GetIndex() || record.threat <= 0.0f) continue;
-      ++record.hitCount;
-      const float contribution = record.hitCount % 3 == 0 && record.threat < 50.0f
-                                     ? record.threat * 2.0f
-                                     : record.threat + 2.0f * static_cast<float>(record.borderCount);
+    if (const int record = side >> Weighing::kRecordShift) {
+      // The threat's third meeting in a pass counts twice for a small one.
+      NeighbourThreat& threat = neighbourThreats[static_cast<size_t>(record - 1)];
+      ++threat.hitCount;
+      const float contribution = threat.hitCount % 3 == 0 && threat.threat < 50.0f
+                                     ? threat.threat * 2.0f
+                                     : threat.threat + 2.0f * static_cast<float>(threat.borderCount);
       maxThreat = std::max(maxThreat, static_cast<int>(contribution));
-      break;
     }
   });
-  if (onFront && p->area_object == country->GetCapitalArea()) {
+  if (onFront && p->area_object == with.capitalArea) {
     value = 0.0f;
   } else {
     if (static_cast<float>(maxThreat) > value) value += static_cast<float>(maxThreat);

@@ -21,11 +21,9 @@ class Unit;
 namespace garrison {
 
 // The neighbours reached by a connection that is not impassable (river, sea and canal count),
-// in the order of the province's entries, read from its sketch.
+// in the order of the province's entries, read from its sketch (here one at hand).
 template <class F>
-void ForEachPassableNeighbour(const Province* province, F&& f) {
-  if (!province) return;
-  const ProvinceSketch& sketch = SketchOf(province);
+void ForEachPassableNeighbour(const ProvinceSketch& sketch, const Province* province, F&& f) {
   if (sketch.complete) {
     for (int i = 0; i < sketch.count; ++i) f(ProvinceArray[sketch.neighbours[i]]);
     return;
@@ -34,6 +32,10 @@ void ForEachPassableNeighbour(const Province* province, F&& f) {
   for (int32_t i = 0; i < province->neighbour_count; ++i)
     if (province->neighbours[i].kind != kNeighbourImpassable)
       if (Province* next = GetProvince(static_cast<uint32_t>(province->neighbours[i].id))) f(*next);
+}
+template <class F>
+void ForEachPassableNeighbour(const Province* province, F&& f) {
+  if (province) ForEachPassableNeighbour(SketchOf(province), province, f);
 }
 // Whether a neighbour reached that way passes the test; the walk stops at the first that does.
 template <class F>
@@ -150,8 +152,45 @@ class Garrison : public CAIPlan {
   // Moves divisions of `from` into `into` until `into` holds `want` (from keeps at least one).
   void FillTo(LandUnit* from, LandUnit* into, int want);
   void GiveAntiPartisanOrders();
-  // The need with the King already at hand: a pass asks it for every province.
+  // What weighing a province reads of the country and its King beside the province and its
+  // neighbours. Weighing changes none of it, so a pass takes it once for the provinces of an
+  // area, and judges each neighbouring country the first time one of them meets it.
+  struct Weighing {
+    Weighing(const Garrison& plan, King* king);
+    // A neighbour's controller: kOwnSide for ours, an ally or our puppet; else kForeign, with
+    // kListed when the King lists it, and from kRecordShift up the place of its threat record
+    // plus one (0 for none that threatens). 0 for not judged yet.
+    static constexpr uint16_t kOwnSide = 1;
+    static constexpr uint16_t kForeign = 2;
+    static constexpr uint16_t kListed = 4;
+    static constexpr int kRecordShift = 3;
+
+    // The side of a neighbouring country judged before, or 0. Found by the record itself, so
+    // that its own lines are read only at the first meeting.
+    uint16_t SideOf(const Country* other) const {
+      for (int i = 0; i < judged; ++i)
+        if (sides[i].country == other) return sides[i].side;
+      return 0;
+    }
+
+    King* const king;
+    const bool fronts;  // the King has a front: without one no province is on a front
+    const uint32_t supplyCapital;
+    const Area* capitalArea;
+    // The countries judged, as met; an area borders few. Those met beyond are judged each time.
+    struct Judged {
+      const Country* country;
+      uint16_t side;
+    };
+    static constexpr int kJudgedKept = 16;
+    Judged sides[kJudgedKept];
+    int judged = 0;
+  };
+  // The need with the King already at hand, and with what a pass takes once.
   float EvaluateProvince(Province* province, King* king);
+  float EvaluateProvince(Province* province, Weighing& with);
+  // Judges a country met as a neighbour's controller for the first time in this weighing.
+  uint16_t JudgeNeighbour(const Country& other, Weighing& with) const;
 
   List<LandUnit*> armies;   // not owned
   List<NavalUnit*> fleets;  // not owned

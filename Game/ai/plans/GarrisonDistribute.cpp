@@ -121,6 +121,10 @@ class GarrisonPass {
   void Run();
 
  private:
+  // The provinces of an area asked for before its survey, and those whose leads are.
+  static constexpr size_t kAskedAhead = 4;
+  static constexpr size_t kLeadsAhead = 2;
+
   struct Survey {
     CountryArea* area = nullptr;
     std::vector<LandUnit*> units;
@@ -128,6 +132,7 @@ class GarrisonPass {
     std::vector<Province*> needList;
     std::vector<LandUnit*> moved;
     float totalNeed = 0.001f;
+    int raw = 0;  // the area's provinces as ComputeNeed counts them, taken while they are weighed
     int divisions = 0;
     int need = 0;
     int lack = 0;
@@ -217,17 +222,37 @@ void GarrisonPass::Run() {
   expTarget = king ? king->FindExpeditionaryTarget() : nullptr;
   std::vector<CountryArea*> areas;
   ForEachLive(country->tracked_objects, [&](const void* o) { areas.push_back(TrackedArea(o)); });
+  // Only a country the King lists makes a listed border, and one is enough.
+  const bool listing = king && !king->GetCountryValues().empty();
   for (const CountryArea* area : areas) {
-    ForEachLive(area->links, [&](AreaLink* l) {
-      const Country* c = l->area->kind == Area::kCountryKind ? l->area->GetController() : nullptr;
-      if (c && king && king->IsHostileListed(c->GetIndex())) bordersListed = true;
-    });
+    if (listing && !bordersListed)
+      ForEachLive(area->links, [&](AreaLink* l) {
+        const Country* c = l->area->kind == Area::kCountryKind ? l->area->GetController() : nullptr;
+        if (c && king->IsHostileListed(c->GetIndex())) bordersListed = true;
+      });
     if (area->BordersWarEnemy()) warAreas.push_back(area);
   }
   for (const CountryArea* w : warAreas)
     if (w != capitalArea) homeOnly = false;
-  for (CountryArea* area : areas)
-    if (!area->provinces.IsEmpty()) SurveyArea(area);
+  // An area has few provinces, so weighing one would wait on the first ones' lines: those of the
+  // next area are asked for while this one is surveyed, and what they lead to just before its
+  // turn. Prefetch hints only: each survey takes its area's provinces as they then stand.
+  std::vector<Province*> firsts(areas.size() * kAskedAhead, nullptr);
+  for (size_t k = 0; k < areas.size(); ++k) {
+    size_t taken = 0;
+    for (const ListNode<Province*>* n = areas[k]->provinces.GetHead(); n && taken < kAskedAhead; n = n->next)
+      if (!n->deleted && n->value) firsts[k * kAskedAhead + taken++] = n->value;
+  }
+  const auto ask = [&](size_t k, size_t count, auto&& step) {
+    for (size_t i = 0; i < count; ++i)
+      if (Province* p = firsts[k * kAskedAhead + i]) step(p);
+  };
+  if (!areas.empty()) ask(0, kAskedAhead, garrison::PrefetchForWeighing);
+  for (size_t k = 0; k < areas.size(); ++k) {
+    if (k + 1 < areas.size()) ask(k + 1, kAskedAhead, garrison::PrefetchForWeighing);
+    ask(k, kLeadsAhead, garrison::PrefetchLeads);
+    if (!areas[k]->provinces.IsEmpty()) SurveyArea(areas[k]);
+  }
   Redistribute();
   SendExpeditionaryForces();
 }
@@ -310,11 +335,16 @@ void GarrisonPass::FillNeedList(Survey& s) {
   // places ahead are asked for while one is weighed.
   weighed.clear();
   ForEachLive(s.area->provinces, [&](Province* p) { weighed.push_back(p); });
+  Garrison::Weighing with(g, king);
   for (size_t i = 0; i < weighed.size(); ++i) {
     garrison::PrefetchAhead(weighed, i, garrison::PrefetchForWeighing, garrison::PrefetchLeads);
     Province* const p = weighed[i];
-    if (p->controller != country) continue;
-    const float need = g.EvaluateProvince(p, king);
+    if (p->controller != country) {
+      s.raw += 2;
+      continue;
+    }
+    const float need = g.EvaluateProvince(p, with);
+    s.raw += p->HasNoInfrastructure() ? 0 : 1;
     p->garrisonDivisions = 0;
     if (Truncated(need) < 1) continue;
     const int mine = OwnIdleDivisionsIn(p);
@@ -343,13 +373,7 @@ void GarrisonPass::FillNeedList(Survey& s) {
 void GarrisonPass::ComputeNeed(Survey& s) {
   CountryArea* area = s.area;
   const AIPreferences* ai = country->ai_preferences;
-  int raw = 0;
-  ForEachLive(area->provinces, [&](Province* p) {
-    if (p->controller == country)
-      raw += p->HasNoInfrastructure() ? 0 : 1;
-    else
-      raw += 2;
-  });
+  const int raw = s.raw;
   const bool inWar = InWarAreas(area);
   bool skip;
   const Province* capitalProvince = GetProvince(country->GetCapital());
@@ -360,10 +384,10 @@ void GarrisonPass::ComputeNeed(Survey& s) {
     skip = true;
   } else {
     // Whether the area holds a national province is asked only where it decides: the answer
-    // reads the country's index line of every province until one is found.
-    bool hasNational = false;
-    ForEachLive(area->provinces, [&](Province* p) { hasNational = hasNational || p->IsNationalOf(country); });
-    skip = !hasNational;
+    // reads the country's index line of every province until one is found. The provinces are
+    // those just weighed.
+    skip = std::none_of(weighed.begin(), weighed.end(),
+                        [&](const Province* p) { return p->IsNationalOf(country); });
   }
 
   int need;
@@ -680,11 +704,11 @@ LandUnit* Garrison::ChooseArmyToRelease(const Area* area, const List<LandUnit*>*
   std::vector<LandUnit*> all;
   ForEachLive(armies, [&](LandUnit* u) { all.push_back(u); });
   const bool atWar = area && area->BordersWarEnemy();
-  King* const king = GetKing();
+  Weighing with(*this, GetKing());
   for (LandUnit* u : all) {
     if (!Alive(u) || u->GetAIAgent() != this || AreaOf(u) != area || (exclude && exclude->Contains(u))) continue;
     if (CountDivisions(u) < 1 || !Idle(u) || u->IsInCombat() || u->retreat) continue;
-    float base = EvaluateProvince(u->GetProvince(), king);
+    float base = EvaluateProvince(u->GetProvince(), with);
     float wear = 0.0f;
     int count = 0;
     ForEachLive(u->divisions, [&](Division* d) {
