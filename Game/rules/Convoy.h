@@ -94,14 +94,21 @@ class Convoy final : public RegisteredObject {
  private:
   void OnLosses(CKQEvent* event);
   void OnPath(CKQEvent* event);
-  // The route's sea provinces in order.
-  const std::vector<uint32_t>& SeaRoute() const;
+  // Takes the route's sea checks again unless they are those of the route's version, the sea
+  // layout's epoch and the port sea.
+  void TakeSeaChecks(uint32_t portSea) const;
 
-  // The sea provinces as SeaRoute took them, for the route's version and the sea layout's
-  // epoch: a convoy waiting for transports asks daily whether its route is blocked.
-  mutable std::vector<uint32_t> seaRoute_;
+  // What IsRouteBlocked must ask of the route's sea provinces, in route order: a convoy waiting
+  // for transports asks daily. Open sea away from the straits is closed to nobody, and a
+  // passage within one region, or between two regions no strait closes, is open to all: such
+  // provinces are not asked. A sea route from a start whose port sea is no sea is blocked
+  // whoever sails it.
+  mutable std::vector<uint32_t> enterChecks_;  // CanEnterProvince
+  mutable std::vector<uint32_t> sailChecks_;   // CanSailBetween from the port sea
+  mutable bool blockedByLayout_ = false;
   mutable uint64_t seaRouteVersion_ = 0;
   mutable uint32_t seaRouteEpoch_ = 0;
+  mutable uint32_t seaRoutePort_ = 0;
 };
 
 // A list entry as a convoy, or none. Nothing derives from Convoy, so the entry's own type is
