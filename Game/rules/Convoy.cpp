@@ -144,6 +144,11 @@ bool Convoy::IsFromHomeArea() const {
   return oil && InHomeAreaOf(GetStartProvinceRecord(), GetOwner());
 }
 
+bool Convoy::IsFromHomeArea(const Area* ownerHome) const {
+  if (IsSupplyConvoy()) return true;
+  return oil && InArea(GetStartProvinceRecord(), ownerHome);
+}
+
 bool Convoy::NeedsOil() const {
   if (!oil) return false;
   const Province* end = GetEndProvinceRecord();
@@ -282,10 +287,10 @@ void Convoy::DailyTransfer() {
   lastCargo[4] = g.energy;
 }
 
-void Convoy::ComputeWantedTransports() {
+void Convoy::ComputeWantedTransports(bool fromHome) {
   wantedTransports = GetTransportsNeeded();
   int32_t c = 0;
-  if (IsFromHomeArea()) {
+  if (fromHome) {
     const Province* end = GetEndProvinceRecord();
     const Area* area = end ? end->area_object : nullptr;
     const Province* hub = area && area->hub > 0 ? GetProvince(static_cast<uint32_t>(area->hub)) : nullptr;
@@ -473,9 +478,11 @@ bool HasConvoyIn(const Area& area, bool ending, const Country* owner, int fromHo
     if (!c || (owner && c != owner)) continue;
     for (const ListNode<RegisteredObject*>* n = c->convoys.GetHead(); n; n = n->next) {
       const Convoy* convoy = n->deleted ? nullptr : AsConvoy(n->value);
-      if (!convoy || (fromHome >= 0 && convoy->IsFromHomeArea() != (fromHome != 0))) continue;
+      if (!convoy) continue;
+      // The area first: it is one read, where IsFromHomeArea looks up the owner's capital.
       const Province* p = GetProvince(ending ? convoy->GetEndProvince() : convoy->GetStartProvince());
-      if (p && p->area_object == &area) return true;
+      if (!p || p->area_object != &area) continue;
+      if (fromHome < 0 || convoy->IsFromHomeArea() == (fromHome != 0)) return true;
     }
   }
   return false;

@@ -46,6 +46,9 @@ class Convoy final : public RegisteredObject {
   bool HasEnoughTransports() const;
   // A supply convoy, or an oil convoy that starts in the owner's home area.
   bool IsFromHomeArea() const;
+  // The same, given the owner's home area (the control area of its capital; none without an
+  // owner): a walk over the owner's convoys looks it up once.
+  bool IsFromHomeArea(const Area* ownerHome) const;
   bool IsDestinationStocked() const;
   bool NeedsOil() const;
   bool NeedsSupplies() const;
@@ -57,8 +60,9 @@ class Convoy final : public RegisteredObject {
   void UpdateSourceProduction();
   void DailyTransfer();
 
-  // The computer opponent's targets.
-  void ComputeWantedTransports();
+  // The computer opponent's targets. `fromHome` is IsFromHomeArea, when the caller has it.
+  void ComputeWantedTransports() { ComputeWantedTransports(IsFromHomeArea()); }
+  void ComputeWantedTransports(bool fromHome);
   void ComputeWantedEscorts();
   // The escort strength a raider meets on one province of the route.
   float GetDefenceValue() const;
