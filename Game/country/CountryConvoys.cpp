@@ -47,19 +47,38 @@ void Cancel(const Convoy& convoy) { PostConvoyEvent(CKQEVT_CONVOY_CANCEL, convoy
 // The country's convoys, in list order.
 std::vector<Convoy*> ConvoysOf(const Country& c) {
   std::vector<Convoy*> out;
+  out.reserve(c.convoys.GetCount());
   ForEachLive(c.convoys, [&](RegisteredObject* o) {
     if (Convoy* convoy = AsConvoy(o)) out.push_back(convoy);
   });
   return out;
 }
 
+// IsFromHomeArea of a convoy in the list of `c`, whose home area is `home`: the owner is `c` as a
+// rule.
+bool IsFromHome(const Convoy& convoy, const Country& c, const Area* home) {
+  const Country* owner = convoy.GetOwner();
+  return convoy.IsFromHomeArea(owner == &c ? home : owner ? owner->GetCapitalArea() : nullptr);
+}
+
+// IsFromHomeArea of each convoy, in list order: a pass only queues what it makes, so the answers
+// hold for the whole pass.
+std::vector<char> FromHomeFlags(const std::vector<Convoy*>& convoys, const Country& c, const Area* home) {
+  std::vector<char> out(convoys.size());
+  for (size_t i = 0; i < convoys.size(); ++i) out[i] = IsFromHome(*convoys[i], c, home) ? 1 : 0;
+  return out;
+}
+
 // The areas where the country's convoys from home (or from elsewhere) end, or start: asked once
 // per tracked area, while what the walk makes is only queued and leaves the list as it is.
-std::vector<const Area*> ConvoyAreas(const std::vector<Convoy*>& convoys, bool ending, bool fromHome) {
+std::vector<const Area*> ConvoyAreas(const std::vector<Convoy*>& convoys, const std::vector<char>& homeFlags,
+                                     bool ending, bool fromHome) {
   std::vector<const Area*> out;
-  for (const Convoy* c : convoys)
-    if (c->IsFromHomeArea() == fromHome)
-      if (const Area* a = AreaOfProvince(ending ? c->GetEndProvince() : c->GetStartProvince()))
+  out.reserve(convoys.size());
+  for (size_t i = 0; i < convoys.size(); ++i)
+    if ((homeFlags[i] != 0) == fromHome)
+      if (const Area* a =
+              AreaOfProvince(ending ? convoys[i]->GetEndProvince() : convoys[i]->GetStartProvince()))
         out.push_back(a);
   return out;
 }
@@ -90,7 +109,8 @@ void Country::ManageSupplyConvoys() {
   if (NothingToDo(*this)) return;
   CountryArea* home = GetCapitalArea();
   const std::vector<Convoy*> mine = ConvoysOf(*this);
-  const std::vector<const Area*> supplied = ConvoyAreas(mine, true, true);
+  const std::vector<char> fromHome = FromHomeFlags(mine, *this, home);
+  const std::vector<const Area*> supplied = ConvoyAreas(mine, fromHome, true, true);
   ForEachLive(tracked_objects, [&](const void* object) {
     Area* a = TrackedArea(object);
     if (!a || a == home || a->provinces.IsEmpty()) return;
@@ -103,8 +123,9 @@ void Country::ManageSupplyConvoys() {
     const Province* from = q > 0 ? GetProvince(static_cast<uint32_t>(q)) : nullptr;
     if (from && from->coastal && p->coastal) PostCreateConvoy(NewTypedId(), from->GetId(), p->GetId(), 0, 0, 1);
   });
-  for (Convoy* c : mine) {
-    if (!c->IsFromHomeArea()) continue;
+  for (size_t i = 0; i < mine.size(); ++i) {
+    if (!fromHome[i]) continue;
+    const Convoy* c = mine[i];
     const Province* end = GetProvince(c->GetEndProvince());
     const Province* s = SupplyLinkOf(end);
     bool cancel = DeniesAccess(*this, c->GetEndProvince()) ||
@@ -138,7 +159,8 @@ void Country::ManageResourceConvoys() {
   if (NothingToDo(*this)) return;
   CountryArea* home = GetCapitalArea();
   const std::vector<Convoy*> mine = ConvoysOf(*this);
-  const std::vector<const Area*> shipping = ConvoyAreas(mine, false, false);
+  const std::vector<char> fromHome = FromHomeFlags(mine, *this, home);
+  const std::vector<const Area*> shipping = ConvoyAreas(mine, fromHome, false, false);
   ForEachLive(tracked_objects, [&](const void* object) {
     Area* a = TrackedArea(object);
     if (!a || a == home) return;
@@ -165,8 +187,9 @@ void Country::ManageResourceConvoys() {
     if (!linked) CreateResourceConvoy(home);
   }
   // What the walks above made is only queued: the list is still the one taken at the start.
-  for (Convoy* c : mine) {
-    if (c->IsFromHomeArea()) continue;
+  for (size_t i = 0; i < mine.size(); ++i) {
+    if (fromHome[i]) continue;
+    const Convoy* c = mine[i];
     const Province* start = GetProvince(c->GetStartProvince());
     const bool flag = DeniesAccess(*this, c->GetEndProvince()) || DeniesAccess(*this, c->GetStartProvince()) ||
                       AreaOfProvince(c->GetStartProvince()) == AreaOfProvince(c->GetEndProvince());
@@ -189,14 +212,31 @@ void Country::CancelConvoysWithoutAccess() {
 // route), from the convoy's own figures.
 namespace {
 
-bool IsWorthRunning(const Country& owner, const Convoy& convoy) {
-  for (int32_t i = 0; i < 4; ++i) {
-    const float cargo = convoy.sourceProduction.GetAmount(i);
-    if (cargo >= 0.1f * owner.GetResourceIncome(i) && owner.GetStockpile(i) <= 30.0f * owner.GetResourceExpense(i))
-      return true;
+// The owner's side of the test, taken once the first convoy asks: sizing the convoys changes
+// only their own figures.
+class WorthTest {
+ public:
+  explicit WorthTest(const Country& c) : owner(c) {}
+  bool IsWorthRunning(const Convoy& convoy) {
+    if (!taken) Take();
+    for (int32_t i = 0; i < 4; ++i)
+      if (convoy.sourceProduction.GetAmount(i) >= leastCargo[i] && lowStock[i]) return true;
+    return false;
   }
-  return false;
-}
+
+ private:
+  void Take() {
+    for (int32_t i = 0; i < 4; ++i) {
+      leastCargo[i] = 0.1f * owner.GetResourceIncome(i);
+      lowStock[i] = owner.GetStockpile(i) <= 30.0f * owner.GetResourceExpense(i);
+    }
+    taken = true;
+  }
+  const Country& owner;
+  bool taken = false;
+  float leastCargo[4] = {};
+  bool lowStock[4] = {};
+};
 
 int32_t MinimumTransports(const Country& owner, const Convoy& convoy) {
   float n = static_cast<float>(convoy.route.GetCount() + 1);
@@ -216,6 +256,9 @@ void Country::MaintainConvoys() {
   int32_t totalE = freeE, needE = 0, shortage = 0;
   std::vector<Convoy*> idle, working, weak;
   const std::vector<Convoy*> all = ConvoysOf(*this);
+  weak.reserve(all.size());  // most convoys are weak, most days
+  const Area* home = GetCapitalArea();
+  WorthTest worth(*this);
   for (Convoy* c : all) {
     totalE += c->escorts;
     if (c->route.GetCount() < 2) {
@@ -223,17 +266,18 @@ void Country::MaintainConvoys() {
       continue;
     }
     c->UpdateSourceProduction();
-    if (c->IsFromHomeArea()) {
+    const bool fromHome = IsFromHome(*c, *this, home);
+    if (fromHome) {
       if (!c->NeedsOil() && !c->NeedsSupplies()) {
         idle.push_back(c);
         continue;
       }
-      c->ComputeWantedTransports();
+      c->ComputeWantedTransports(fromHome);
       c->ComputeWantedEscorts();
       working.insert(working.begin(), c);
       shortage += std::max(0, c->wantedTransports - c->transports);
     } else {
-      c->ComputeWantedTransports();
+      c->ComputeWantedTransports(fromHome);
       c->ComputeWantedEscorts();
       bool carries = false;
       for (int32_t i = 0; i < 4; ++i) carries = carries || c->sourceProduction.GetAmount(i) > 0.0f;
@@ -241,7 +285,7 @@ void Country::MaintainConvoys() {
         idle.push_back(c);
         continue;
       }
-      if (IsWorthRunning(*this, *c))
+      if (worth.IsWorthRunning(*c))
         working.insert(working.begin(), c);
       else
         weak.push_back(c);

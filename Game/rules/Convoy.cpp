@@ -144,6 +144,11 @@ bool Convoy::IsFromHomeArea() const {
   return oil && InHomeAreaOf(GetStartProvinceRecord(), GetOwner());
 }
 
+bool Convoy::IsFromHomeArea(const Area* ownerHome) const {
+  if (IsSupplyConvoy()) return true;
+  return oil && InArea(GetStartProvinceRecord(), ownerHome);
+}
+
 bool Convoy::NeedsOil() const {
   if (!oil) return false;
   const Province* end = GetEndProvinceRecord();
@@ -168,26 +173,42 @@ bool Convoy::IsDestinationStocked() const {
   return OilStock(hub) + sourceProduction.oil - WeeklyOilNeed(hub) > kNoStock;
 }
 
-const std::vector<uint32_t>& Convoy::SeaRoute() const {
+void Convoy::TakeSeaChecks(uint32_t portSea) const {
   const uint32_t epoch = Province::GetSeaLayoutEpoch();
-  if (seaRouteVersion_ == route.GetVersion() && seaRouteEpoch_ == epoch) return seaRoute_;
-  seaRoute_.clear();
-  for (const ListNode<uint32_t>* n = route.GetHead(); n; n = n->next)
-    if (const Province* p = GetProvince(n->value); p && p->IsSea()) seaRoute_.push_back(n->value);
+  if (seaRouteVersion_ == route.GetVersion() && seaRouteEpoch_ == epoch && seaRoutePort_ == portSea) return;
+  enterChecks_.clear();
+  sailChecks_.clear();
+  blockedByLayout_ = false;
+  const Province* port = GetProvince(portSea);
+  for (const ListNode<uint32_t>* n = route.GetHead(); n; n = n->next) {
+    const Province* p = GetProvince(n->value);
+    if (!p || !p->IsSea()) continue;
+    // A country is refused open sea only at a strait; a river follows its controller.
+    if (p->terrain != kTerrainOcean || GetStraitGuardProvince(n->value) != 0)
+      enterChecks_.push_back(n->value);
+    if (!port || !port->IsSea()) {
+      blockedByLayout_ = true;
+    } else if (p->region != port->region &&
+               (IsStraitGuardedRegion(p->region) || IsStraitGuardedRegion(port->region))) {
+      sailChecks_.push_back(n->value);
+    }
+  }
   seaRouteVersion_ = route.GetVersion();
   seaRouteEpoch_ = epoch;
-  return seaRoute_;
+  seaRoutePort_ = portSea;
 }
 
 bool Convoy::IsRouteBlocked() const {
   const Country* owner = GetOwner();
   const Province* start = GetStartProvinceRecord();
   const uint32_t portSea = start && start->port_sea_zone > 0 ? static_cast<uint32_t>(start->port_sea_zone) : 0;
-  for (const uint32_t id : SeaRoute()) {
-    const Province* p = GetProvince(id);
-    if (owner && !owner->CanEnterProvince(p, 0)) return true;
-    if (!p->CanSailBetween(owner, portSea)) return true;
-  }
+  TakeSeaChecks(portSea);
+  if (blockedByLayout_) return true;
+  if (owner)
+    for (const uint32_t id : enterChecks_)
+      if (!owner->CanEnterProvince(GetProvince(id), 0)) return true;
+  for (const uint32_t id : sailChecks_)
+    if (!GetProvince(id)->CanSailBetween(owner, portSea)) return true;
   return false;
 }
 
@@ -266,10 +287,10 @@ void Convoy::DailyTransfer() {
   lastCargo[4] = g.energy;
 }
 
-void Convoy::ComputeWantedTransports() {
+void Convoy::ComputeWantedTransports(bool fromHome) {
   wantedTransports = GetTransportsNeeded();
   int32_t c = 0;
-  if (IsFromHomeArea()) {
+  if (fromHome) {
     const Province* end = GetEndProvinceRecord();
     const Area* area = end ? end->area_object : nullptr;
     const Province* hub = area && area->hub > 0 ? GetProvince(static_cast<uint32_t>(area->hub)) : nullptr;
@@ -457,9 +478,11 @@ bool HasConvoyIn(const Area& area, bool ending, const Country* owner, int fromHo
     if (!c || (owner && c != owner)) continue;
     for (const ListNode<RegisteredObject*>* n = c->convoys.GetHead(); n; n = n->next) {
       const Convoy* convoy = n->deleted ? nullptr : AsConvoy(n->value);
-      if (!convoy || (fromHome >= 0 && convoy->IsFromHomeArea() != (fromHome != 0))) continue;
+      if (!convoy) continue;
+      // The area first: it is one read, where IsFromHomeArea looks up the owner's capital.
       const Province* p = GetProvince(ending ? convoy->GetEndProvince() : convoy->GetStartProvince());
-      if (p && p->area_object == &area) return true;
+      if (!p || p->area_object != &area) continue;
+      if (fromHome < 0 || convoy->IsFromHomeArea() == (fromHome != 0)) return true;
     }
   }
   return false;

@@ -46,6 +46,9 @@ class Convoy final : public RegisteredObject {
   bool HasEnoughTransports() const;
   // A supply convoy, or an oil convoy that starts in the owner's home area.
   bool IsFromHomeArea() const;
+  // The same, given the owner's home area (the control area of its capital; none without an
+  // owner): a walk over the owner's convoys looks it up once.
+  bool IsFromHomeArea(const Area* ownerHome) const;
   bool IsDestinationStocked() const;
   bool NeedsOil() const;
   bool NeedsSupplies() const;
@@ -57,8 +60,9 @@ class Convoy final : public RegisteredObject {
   void UpdateSourceProduction();
   void DailyTransfer();
 
-  // The computer opponent's targets.
-  void ComputeWantedTransports();
+  // The computer opponent's targets. `fromHome` is IsFromHomeArea, when the caller has it.
+  void ComputeWantedTransports() { ComputeWantedTransports(IsFromHomeArea()); }
+  void ComputeWantedTransports(bool fromHome);
   void ComputeWantedEscorts();
   // The escort strength a raider meets on one province of the route.
   float GetDefenceValue() const;
@@ -94,14 +98,21 @@ class Convoy final : public RegisteredObject {
  private:
   void OnLosses(CKQEvent* event);
   void OnPath(CKQEvent* event);
-  // The route's sea provinces in order.
-  const std::vector<uint32_t>& SeaRoute() const;
+  // Takes the route's sea checks again unless they are those of the route's version, the sea
+  // layout's epoch and the port sea.
+  void TakeSeaChecks(uint32_t portSea) const;
 
-  // The sea provinces as SeaRoute took them, for the route's version and the sea layout's
-  // epoch: a convoy waiting for transports asks daily whether its route is blocked.
-  mutable std::vector<uint32_t> seaRoute_;
+  // What IsRouteBlocked must ask of the route's sea provinces, in route order: a convoy waiting
+  // for transports asks daily. Open sea away from the straits is closed to nobody, and a
+  // passage within one region, or between two regions no strait closes, is open to all: such
+  // provinces are not asked. A sea route from a start whose port sea is no sea is blocked
+  // whoever sails it.
+  mutable std::vector<uint32_t> enterChecks_;  // CanEnterProvince
+  mutable std::vector<uint32_t> sailChecks_;   // CanSailBetween from the port sea
+  mutable bool blockedByLayout_ = false;
   mutable uint64_t seaRouteVersion_ = 0;
   mutable uint32_t seaRouteEpoch_ = 0;
+  mutable uint32_t seaRoutePort_ = 0;
 };
 
 // A list entry as a convoy, or none. Nothing derives from Convoy, so the entry's own type is

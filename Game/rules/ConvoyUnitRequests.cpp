@@ -25,7 +25,7 @@
 
 namespace {
 
-Convoy* FindConvoy(const TypedId& id) { return dynamic_cast<Convoy*>(FindObject(id)); }
+Convoy* FindConvoy(const TypedId& id) { return AsConvoy(FindObject(id)); }
 Unit* FindUnit(const TypedId& id) { return dynamic_cast<Unit*>(FindObject(id)); }
 TypedId CountryId(uint32_t index) { return TypedId(3, index); }
 

@@ -551,7 +551,9 @@ struct AirRules {
 };
 
 // The same for a strategy whose type is exactly ConvoyPathStrategy: the routed country and the
-// day are taken once a search.
+// day are taken once a search. The step depends on the province entered alone; it is asked from
+// each of its reached neighbours, so it is taken once a search, in the unused step field (it is at
+// least 1; a province whose step is taken is reached, so the search clears it).
 struct ConvoyRules {
   static constexpr bool kPlainRules = true;
   static constexpr bool kPassageMemo = false;
@@ -563,8 +565,9 @@ struct ConvoyRules {
   bool CanEnter(Unit*, Province* g, const Province* fp, Province* f, Province* t, const NeighbourEntry& e) {
     return ConvoyEnter(w, g, fp, f, t, e);
   }
-  float GetStepCost(Unit*, Province*, Province* t, SearchNode&, const NeighbourEntry&) {
-    return ConvoyStep(country, routed, today, t);
+  float GetStepCost(Unit*, Province*, Province* t, SearchNode& tn, const NeighbourEntry&) {
+    if (tn.step == 0.0f) tn.step = ConvoyStep(country, routed, today, t);
+    return tn.step;
   }
   float GetEstimate(Unit*, Province* p, Province* g) { return DefaultEstimate(p, g); }
   bool IsGoal(Unit*, Province* g, Province* p) { return p->GetId() == g->GetId(); }

@@ -573,6 +573,9 @@ extern float* NavalDistances;
 
 // The land province guarding a strait province (2430, 290, 397, 2453, 2575); 0 for any other.
 uint32_t GetStraitGuardProvince(uint32_t province);
+// The sea regions the straits close (the Black Sea, the Baltic and the Mediterranean): only a
+// sea of these reads the straits when it is left for another region.
+bool IsStraitGuardedRegion(int32_t region);
 
 // Terrain code of a province table's terrain name, without regard to case; 0 when unknown.
 int32_t GetTerrainCode(const char* name);

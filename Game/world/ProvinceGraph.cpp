@@ -167,9 +167,11 @@ bool Province::IsCanalClosedTo(const Country* country) const {
   return false;
 }
 
+bool IsStraitGuardedRegion(int32_t region) { return region >= kBlackSea && region <= kEasternMediterranean; }
+
 bool Province::CanPassSeaRegion(const Country* country, uint32_t entered) const {
   // Most seas lie outside the guarded regions: the entered province is not read for them.
-  if (region < kBlackSea || region > kEasternMediterranean) return true;
+  if (!IsStraitGuardedRegion(region)) return true;
   const Province* other = GetProvince(entered);
   const int32_t to = other ? other->region : 0;
   if (to == region) return true;

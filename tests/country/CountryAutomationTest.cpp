@@ -234,6 +234,22 @@ TEST_F(OverseasSupply, AWeakConvoyWithoutRecentLossesGivesItsEscortsBack) {
   EXPECT_EQ(Count(CKQEVT_ADD_ESCORTS), 0u);
 }
 
+// Each upkeep judges a resource convoy by the owner's stocks of that day: one not worth running
+// asks for its escorts back (even for none), one worth running does not.
+TEST_F(OverseasSupply, EachUpkeepJudgesAConvoyByTheOwnersStocksOfTheDay) {
+  GetProvince(5)->base_metal = 4;
+  Convoy& c = AddConvoy(5, 3, false);
+  for (uint32_t id : {5u, 4u, 3u}) c.route.AddTail(id);
+  player->oil = player->energy = player->rare_materials = 1000.0f;
+  size_t weakDays = 0;
+  for (const float metal : {1000.0f, 0.0f, 0.0f, 1000.0f, 0.0f}) {
+    player->metal = metal;
+    player->MaintainConvoys();
+    if (metal > 0.0f) ++weakDays;  // stocked: not worth running
+    EXPECT_EQ(Count(CKQEVT_REM_ESCORTS), weakDays) << metal;
+  }
+}
+
 TEST_F(CountryAutomation, TradeNeedsOnTwoDaysOfThree) {
   settings.autoTradeReply = 1;
   player->oil = 10000.0f;  // a surplus of oil: the need falls each pass

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "country/Country.h"
@@ -275,3 +276,141 @@ TEST_F(ConvoyWorld, ABlockedRouteIsToldAfreshWhenTheRouteOrTheSeaChanges) {
   eight.owner = eight.controller = nullptr;
   GetProvince(10)->port_sea_zone = 0;
 }
+
+namespace {
+
+// A's convoy from 1500 to 1501 through the North Sea, the Mediterranean, the Bosporus (397), the
+// Black Sea and a river, with the straits' guards and the sea regions of the whole map. 1502's
+// port lies on land, 1503's on the Baltic.
+class ConvoyStraits : public RequestWorld {
+ protected:
+  void SetUp() override {
+    RequestWorld::SetUp();
+    DestroyProvinceArray();
+    CreateProvinceArray();
+    const std::pair<uint32_t, int32_t> seas[] = {{1600, 106}, {1601, 106}, {1602, 97}, {397, 95},
+                                                 {1603, 95},  {290, 96},   {1605, 96}};
+    for (const auto& [id, region] : seas) {
+      GetProvince(id)->terrain = kTerrainOcean;
+      GetProvince(id)->region = region;
+    }
+    GetProvince(1604)->terrain = kTerrainRiver;
+    GetProvince(1604)->region = 95;
+    GetProvince(1500)->port_sea_zone = 1600;
+    GetProvince(1502)->port_sea_zone = 1501;
+    GetProvince(1503)->port_sea_zone = 1605;
+    Province::NoteSeaLayoutChanged();
+    convoy = std::make_unique<Convoy>(kA, 1500, 1501);
+    SetRoute({1500, 1600, 1601, 1602, 397, 1603, 1604, 1501});
+  }
+  void TearDown() override {
+    convoy.reset();
+    Province::NoteSeaLayoutChanged();
+    RequestWorld::TearDown();
+  }
+  void SetRoute(std::initializer_list<uint32_t> ids) {
+    convoy->route.RemoveAll();
+    for (uint32_t id : ids) convoy->route.AddTail(id);
+  }
+  void SetWar(uint32_t a, uint32_t b, uint8_t war) {
+    countries[a]->relations.Get(b).war = war;
+    countries[b]->relations.Get(a).war = war;
+  }
+  static void SetLayout(uint32_t id, int32_t terrain, int32_t region) {
+    GetProvince(id)->terrain = terrain;
+    GetProvince(id)->region = region;
+    Province::NoteSeaLayoutChanged();
+  }
+  // The route's walk as the owner's movement rules and the sea passages answer it today.
+  bool AskedOfEveryProvince() const {
+    const Country* owner = convoy->GetOwner();
+    const Province* start = convoy->GetStartProvinceRecord();
+    const uint32_t portSea =
+        start && start->port_sea_zone > 0 ? static_cast<uint32_t>(start->port_sea_zone) : 0;
+    for (const ListNode<uint32_t>* n = convoy->route.GetHead(); n; n = n->next) {
+      const Province* p = GetProvince(n->value);
+      if (!p || !p->IsSea()) continue;
+      if (!owner->CanEnterProvince(p, 0) || !p->CanSailBetween(owner, portSea)) return true;
+    }
+    return false;
+  }
+
+  std::unique_ptr<Convoy> convoy;
+};
+
+// The convoy keeps what it need not ask again of its route's seas: its answer stays that of
+// every province asked, as the straits' guards change hands, make war and peace or give access,
+// the river changes hands, the port sea moves into another region, the start moves to other
+// ports, the route changes and the river turns open sea and back.
+TEST_F(ConvoyStraits, ABlockedRouteIsAskedAfreshOfTheStraitsTheRiverAndThePortSea) {
+  Province& river = *GetProvince(1604);
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool blocked;
+  };
+  const Step steps[] = {
+      {"no guards, the river held by none", [] {}, false},
+      {"the Mediterranean's guards go to B at war with A",
+       [&] {
+         for (uint32_t guard : {348u, 900u}) GetProvince(guard)->controller = &B();
+         SetWar(kA, kB, 1);
+       },
+       true},
+      {"peace", [&] { SetWar(kA, kB, 0); }, false},
+      {"the Bosporus's guard goes to B, who gives no access", [&] { GetProvince(409)->controller = &B(); },
+       true},
+      {"B lets A's units pass", [&] { B().relations.Get(kA).coBelligerent = 1; }, false},
+      {"B takes the river", [&] { river.owner = river.controller = &B(); }, true},
+      {"A has access to B", [&] { A().relations.Get(kB).SetAccess(1); }, false},
+      {"a route on the North Sea alone",
+       [&] {
+         SetRoute({1500, 1600, 1601, 1501});
+       },
+       false},
+      {"the Bosporus's guard goes to C, who gives no access", [&] { GetProvince(409)->controller = &C(); },
+       false},
+      // Only the port sea's own region reads the Bosporus here.
+      {"the port sea lies in the Black Sea", [&] { SetLayout(1600, kTerrainOcean, 95); }, true},
+      {"C lets A's units pass", [&] { C().relations.Get(kA).coBelligerent = 1; }, false},
+      {"a route within the Black Sea through the Bosporus",
+       [&] {
+         SetRoute({1500, 1600, 397, 1603, 1501});
+       },
+       false},
+      // Only the Bosporus's own entry reads its guard here.
+      {"C takes its access back", [&] { C().relations.Get(kA).coBelligerent = 0; }, true},
+      {"C lets A's units pass again", [&] { C().relations.Get(kA).coBelligerent = 1; }, false},
+      {"the Baltic's guard goes to B at war with A",
+       [&] {
+         GetProvince(294)->controller = &B();
+         SetWar(kA, kB, 1);
+       },
+       false},
+      {"the start moves to a port on the Baltic", [&] { convoy->start_province = 1503; }, true},
+      {"the start moves back", [&] { convoy->start_province = 1500; }, false},
+      {"the start moves to a port on land", [&] { convoy->start_province = 1502; }, true},
+      {"the start moves back again", [&] { convoy->start_province = 1500; }, false},
+      {"a route through the Baltic",
+       [&] {
+         SetRoute({1500, 1600, 290, 1605, 1501});
+       },
+       true},
+      {"a route by the river",
+       [&] {
+         SetRoute({1500, 1600, 1604, 1501});
+       },
+       false},
+      {"A loses its access to B", [&] { A().relations.Get(kB).SetAccess(0); }, true},
+      {"the river turned open sea", [&] { SetLayout(1604, kTerrainOcean, 95); }, false},
+      {"the open sea turned river again", [&] { SetLayout(1604, kTerrainRiver, 95); }, true},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    EXPECT_EQ(AskedOfEveryProvince(), step.blocked) << step.what;
+    for (int ask = 0; ask < 2; ++ask)
+      EXPECT_EQ(convoy->IsRouteBlocked(), step.blocked) << step.what << ", ask " << ask;
+  }
+}
+
+}  // namespace
