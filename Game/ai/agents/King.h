@@ -8,6 +8,7 @@
 
 #include "ai/agents/CAIAgent.h"
 #include "ai/agents/ResourceRequest.h"
+#include "world/Province.h"
 
 class AITransportMinister;
 class Admiral;
@@ -214,12 +215,17 @@ class King : public CAIAgent {
   Province* FindNearestAirBase(int provinceId) const;
   // The front of this King the object is, or null.
   Front* FindOwnFront(const AIObject* object) const;
-  // Some front of the King whose area is the province's holds it.
-  bool IsOnFront(const Province* province) const;
+  // Some front of the King whose area is the province's holds it. The garrison asks this of every
+  // province it weighs and of their neighbours, and most name no front: that answer needs no call.
+  bool IsOnFront(const Province* province) const {
+    return !fronts.IsEmpty() && province && province->front && IsHeldByOwnFront(*province);
+  }
   // The divisions of the armies of the King's fronts whose area is this one.
   int CountFrontDivisions(const Area* area) const;
 
  private:
+  // IsOnFront for a province naming a front.
+  bool IsHeldByOwnFront(const Province& province) const;
   void EnqueueRequest(int kind, ResourceRequest* request, bool review);
   ResourceRequest* OpenRequest(int kind, CAIPlan* plan, bool& created);
   void RequestUnits(int kind, CAIPlan* plan, float amount, int32_t transports, Province* target, uint32_t extra);
