@@ -148,6 +148,9 @@ bool Front::ReceiveAir(AirUnit* air) {
 // ---- Province records
 
 int32_t Front::GetProvinceCount() const {
+  // No record is null, and a list that is not locked holds no marked node: its count is the
+  // answer. The passes ask it again and again.
+  if (!provinces.IsLocked()) return static_cast<int32_t>(provinces.GetCount());
   int32_t count = 0;
   garrison::ForEachLive(provinces, [&](FrontProvince*) { ++count; });
   return count;
