@@ -123,7 +123,12 @@ class King : public CAIAgent {
   // One value per other country, set by the foreign minister and by scripted events.
   void SetCountryValue(uint32_t index, float value);
   void RemoveCountryValue(uint32_t index);
-  bool HasCountryValue(uint32_t index) const;
+  // Inline: the garrison asks it for every foreign border it weighs, and the list is short.
+  bool HasCountryValue(uint32_t index) const {
+    for (const CountryValue& entry : countryValues)
+      if (entry.country == index) return true;
+    return false;
+  }
   // -1.0 without an entry.
   float GetCountryValue(uint32_t index) const;
   const std::vector<CountryValue>& GetCountryValues() const { return countryValues; }
