@@ -428,6 +428,46 @@ TEST_F(FrontHoldBackTest, AThreatenedLaunchProvinceKeepsPartUnlessReckless) {
   }
 }
 
+// Provinces 3 and 4 of the computer both face the player's 5; 8 lies beside 4 and 9 beside 3,
+// bare provinces that no attack aims at. The player holds 8, the computer 9.
+class FrontLaunchOrderTest : public FrontManagementTest {
+ protected:
+  void AddToMap() override {
+    FrontManagementTest::AddToMap();
+    Land(8, player);
+    Land(9, computer);
+    Connect(3, 5);
+    Connect(4, 8);
+    Connect(3, 9);
+    Infrastructure(8, 0.0f);
+    Infrastructure(9, 0.0f);
+  }
+};
+
+TEST_F(FrontLaunchOrderTest, TheArmyBesideFewerEnemiesAttacksFirstAndTheCountFollowsTheBorders) {
+  Prefs().max_attack_odds = Prefs().base_attack_odds = Prefs().min_attack_odds = 0.01f;  // one army will do
+  Front* front = Open({4, 3});
+  LandUnit* at3 = Give(front, Held(computer, 3, 2));
+  LandUnit* at4 = Give(front, Held(computer, 4, 2));
+  front->Manage();
+  front->SetHoldLine(false);
+  ASSERT_EQ(front->PlanAttacks(0), 1);
+  EXPECT_EQ(at3->mission.type, static_cast<uint32_t>(MISSION_ATTACK)) << "3 faces one enemy, 4 two";
+  EXPECT_EQ(at3->mission.target, 5u);
+  EXPECT_EQ(at4->mission.type, static_cast<uint32_t>(MISSION_NONE));
+
+  // 8 falls to the computer and 9 to the player: now 4 faces one enemy and 3 two.
+  at3->mission.IssueNoMission(at3);
+  GetProvince(8)->controller = computer;
+  GetProvince(9)->controller = player;
+  front->Manage();
+  front->SetHoldLine(false);
+  ASSERT_EQ(front->PlanAttacks(0), 1);
+  EXPECT_EQ(at4->mission.type, static_cast<uint32_t>(MISSION_ATTACK));
+  EXPECT_EQ(at4->mission.target, 5u);
+  EXPECT_EQ(at3->mission.type, static_cast<uint32_t>(MISSION_NONE));
+}
+
 TEST_F(FrontManagementTest, AttackersFromTwoArmiesAreToldWhenToArrive) {
   Prefs().max_attack_odds = 1.0e9f;  // never strong enough: every army goes
   Prefs().base_attack_odds = Prefs().min_attack_odds = 0.01f;

@@ -704,12 +704,6 @@ void King::RemoveCountryValue(uint32_t index) {
   std::erase_if(countryValues, [index](const CountryValue& entry) { return entry.country == index; });
 }
 
-bool King::HasCountryValue(uint32_t index) const {
-  for (const CountryValue& entry : countryValues)
-    if (entry.country == index) return true;
-  return false;
-}
-
 float King::GetCountryValue(uint32_t index) const {
   for (const CountryValue& entry : countryValues)
     if (entry.country == index) return entry.value;

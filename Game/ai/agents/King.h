@@ -8,6 +8,7 @@
 
 #include "ai/agents/CAIAgent.h"
 #include "ai/agents/ResourceRequest.h"
+#include "world/Province.h"
 
 class AITransportMinister;
 class Admiral;
@@ -122,7 +123,12 @@ class King : public CAIAgent {
   // One value per other country, set by the foreign minister and by scripted events.
   void SetCountryValue(uint32_t index, float value);
   void RemoveCountryValue(uint32_t index);
-  bool HasCountryValue(uint32_t index) const;
+  // Inline: the garrison asks it for every foreign border it weighs, and the list is short.
+  bool HasCountryValue(uint32_t index) const {
+    for (const CountryValue& entry : countryValues)
+      if (entry.country == index) return true;
+    return false;
+  }
   // -1.0 without an entry.
   float GetCountryValue(uint32_t index) const;
   const std::vector<CountryValue>& GetCountryValues() const { return countryValues; }
@@ -214,12 +220,17 @@ class King : public CAIAgent {
   Province* FindNearestAirBase(int provinceId) const;
   // The front of this King the object is, or null.
   Front* FindOwnFront(const AIObject* object) const;
-  // Some front of the King whose area is the province's holds it.
-  bool IsOnFront(const Province* province) const;
+  // Some front of the King whose area is the province's holds it. The garrison asks this of every
+  // province it weighs and of their neighbours, and most name no front: that answer needs no call.
+  bool IsOnFront(const Province* province) const {
+    return !fronts.IsEmpty() && province && province->front && IsHeldByOwnFront(*province);
+  }
   // The divisions of the armies of the King's fronts whose area is this one.
   int CountFrontDivisions(const Area* area) const;
 
  private:
+  // IsOnFront for a province naming a front.
+  bool IsHeldByOwnFront(const Province& province) const;
   void EnqueueRequest(int kind, ResourceRequest* request, bool review);
   ResourceRequest* OpenRequest(int kind, CAIPlan* plan, bool& created);
   void RequestUnits(int kind, CAIPlan* plan, float amount, int32_t transports, Province* target, uint32_t extra);

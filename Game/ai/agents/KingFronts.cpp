@@ -119,12 +119,10 @@ Front* King::FindOwnFront(const AIObject* object) const {
   return nullptr;
 }
 
-bool King::IsOnFront(const Province* province) const {
-  // A province names the one front holding it. Without a front of our own none is asked: the
-  // garrison asks this of every province it weighs and of their neighbours.
-  if (fronts.IsEmpty()) return false;
-  const Front* f = province ? FindOwnFront(province->front) : nullptr;
-  return f && f->GetArea() == province->area_object && f->FindProvince(province->GetId());
+bool King::IsHeldByOwnFront(const Province& province) const {
+  // A province names the one front holding it.
+  const Front* f = FindOwnFront(province.front);
+  return f && f->GetArea() == province.area_object && f->FindProvince(province.GetId());
 }
 
 int King::CountFrontDivisions(const Area* area) const {

@@ -11,6 +11,7 @@
 #include "country/Country.h"
 #include "country/FrontPrefs.h"
 #include "country/UnitGroup.h"
+#include "country/WarRecord.h"
 #include "events/SessionState.h"
 #include "military/Division.h"
 #include "military/Mission.h"
@@ -147,6 +148,9 @@ bool Front::ReceiveAir(AirUnit* air) {
 // ---- Province records
 
 int32_t Front::GetProvinceCount() const {
+  // No record is null, and a list that is not locked holds no marked node: its count is the
+  // answer. The passes ask it again and again.
+  if (!provinces.IsLocked()) return static_cast<int32_t>(provinces.GetCount());
   int32_t count = 0;
   garrison::ForEachLive(provinces, [&](FrontProvince*) { ++count; });
   return count;
@@ -218,7 +222,7 @@ bool Front::FacesEnemy(uint32_t provinceId) const {
   return garrison::AnyPassableNeighbour(p,
                                         [&](const Province& n) {
                                           return !n.IsSea() && n.controller && n.controller != country &&
-                                                 country->IsAtWarWith(n.controller->GetIndex());
+                                                 IsAtWarRecord(*country, n.controller->GetIndex());
                                         }) &&
          !p->HasNoInfrastructure();
 }
@@ -289,10 +293,11 @@ void Front::CountEnemyDivisions() {
       return u.owner && u.owner != country && country->relations.IsAtWarWith(u.owner->GetIndex());
     });
     garrison::ForEachPassableNeighbour(p, [&](Province& n) {
-      if (!n.controller || n.controller == country || !country->IsAtWarWith(n.controller->GetIndex())) return;
+      if (!n.controller || n.controller == country || !IsAtWarRecord(*country, n.controller->GetIndex()))
+        return;
       enemyDivisions += landDivisionsOf(n, [&](const Unit& u) {
         const Country* c = u.GetController();
-        return c && c->GetIndex() != self && country->IsAtWarWith(c->GetIndex());
+        return c && c->GetIndex() != self && IsAtWarRecord(*country, c->GetIndex());
       });
     });
   });

@@ -232,7 +232,7 @@ class Front : public CAIPlan {
   // Room the passes keep between ticks.
   std::vector<uint32_t> enemyIds, metIds;
   std::vector<Unit*> unitScratch;
-  std::vector<uint32_t> rearScratch, rearCopy;
+  std::vector<uint32_t> rearScratch, rearCopy, rearMarked;
   std::vector<int32_t> rearLineScores;
   // Room the attack phase keeps between ticks: the lists it fills every tick. Nothing the phase
   // calls ticks a front, so it is never re-entered while one is in use.

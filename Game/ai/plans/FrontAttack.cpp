@@ -12,6 +12,7 @@
 #include "country/AIPreferences.h"
 #include "country/Country.h"
 #include "country/FrontPrefs.h"
+#include "country/WarRecord.h"
 #include "data/Globals.h"
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"
@@ -220,6 +221,9 @@ int Front::PlanAttacks(int) {
   std::vector<Unit*>& underWay = room.underWay;
   // The other candidates beside a launch province, asked anew for each army weighed.
   std::vector<FrontProvince*> beside;
+  // A launch province's enemy neighbours are counted once for every target beside it: no order
+  // below hands a province over or changes a war.
+  garrison::ForEachLive(provinces, [](FrontProvince* f) { f->enemyNeighbours = -1; });
   for (FrontProvince* r : candidates) {
     const uint32_t pid = r->GetProvinceId();
     const Province* p = GetProvince(pid);
@@ -231,11 +235,14 @@ int Front::PlanAttacks(int) {
     garrison::ForEachLive(provinces, [&](FrontProvince* f) {
       const Province* q = GetProvince(f->GetProvinceId());
       if (!IsPassableNeighbour(q, pid)) return;
-      f->sortKey = 0;
-      garrison::ForEachPassableNeighbour(q, [&](Province& n) {
-        f->sortKey +=
-            n.controller && n.controller != country && country->IsAtWarWith(n.controller->GetIndex()) ? 1 : 0;
-      });
+      if (f->enemyNeighbours < 0) {
+        f->enemyNeighbours = 0;
+        garrison::ForEachPassableNeighbour(q, [&](Province& n) {
+          const Country* by = n.controller;
+          if (by && by != country && IsAtWarRecord(*country, by->GetIndex())) ++f->enemyNeighbours;
+        });
+      }
+      f->sortKey = f->enemyNeighbours;
       launch.push_back(f);
     });
     // Fewest enemy neighbours first, ties in the front's order: a stable insertion, as the

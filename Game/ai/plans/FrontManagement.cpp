@@ -12,6 +12,7 @@
 #include "country/AIPreferences.h"
 #include "country/Country.h"
 #include "country/FrontPrefs.h"
+#include "country/WarRecord.h"
 #include "data/Globals.h"
 #include "events/SessionState.h"
 #include "military/Division.h"
@@ -31,7 +32,7 @@ constexpr int32_t kMechanized = 3, kLightArmor = 4, kBergsjaeger = 8;
 
 // Most provinces and units asked about are the country's own: never at war with itself.
 bool AtWarWith(const Country& country, const Country* other) {
-  return other && other != &country && country.IsAtWarWith(other->GetIndex());
+  return other && other != &country && IsAtWarRecord(country, other->GetIndex());
 }
 
 // The war flag of the country's relation entry for the unit's owner.
@@ -124,12 +125,14 @@ void Front::Manage() {
     MeasureProvince(*record, sumThreat, sumEffectiveThreat, sumValue);
     MergeArmies(*record);
   }
-  // Flank threats: an exposed neighbour doubles the threat once for each such neighbour.
+  // Flank threats: an exposed neighbour doubles the threat once for each such neighbour. Only
+  // whether the linked areas hold more than three provinces matters, so the sum stops there
+  // rather than read every linked area's record.
   int32_t aroundArea = 0;
   if (const Area* a = GetArea())
-    garrison::ForEachLive(a->links, [&](AreaLink* link) {
-      if (link->area) aroundArea += static_cast<int32_t>(link->area->provinces.GetCount());
-    });
+    for (const ListNode<AreaLink*>* n = a->links.GetHead(); n && aroundArea <= 3; n = n->next)
+      if (!n->deleted && n->value && n->value->area)
+        aroundArea += static_cast<int32_t>(n->value->area->provinces.GetCount());
   if (aroundArea > 3)
     garrison::ForEachLive(provinces, [&](FrontProvince* record) {
       garrison::ForEachLive(record->neighbours, [&](FrontSector* s) {

@@ -4,6 +4,7 @@
 
 #include "ai/plans/Garrison.h"
 #include "country/Country.h"
+#include "country/WarRecord.h"
 #include "data/Globals.h"
 #include "military/Unit.h"
 #include "world/Province.h"
@@ -44,7 +45,8 @@ bool FrontProvince::IsFrontLine(const Province& province, const Country& country
                                         [&](const Province& n) {
                                           if (n.IsSea()) return false;
                                           const Country* c = n.controller;
-                                          return c && c != &country && country.IsAtWarWith(c->GetIndex()) &&
+                                          return c && c != &country &&
+                                                 IsAtWarRecord(country, c->GetIndex()) &&
                                                  !country.relations.IsAllied(c->GetIndex()) &&
                                                  !n.HasNoInfrastructure();
                                         }) &&

@@ -74,4 +74,6 @@ class FrontProvince : public FrontSector {
   uint8_t strongEnough = 0;
   float oddsBonus = 0.0f;
   uint8_t sharedTarget = 0;
+  // The attack phase's count of the province's enemy neighbours; below 0 while not counted.
+  int32_t enemyNeighbours = -1;
 };

@@ -86,7 +86,8 @@ void Front::ManageReserves() {
   const auto rearNeighbours = [&](uint32_t id) { return CountPassableNeighbourIds(GetProvince(id), inRear); };
   // Thinning: dead ends first (their one rear neighbour stays), then hard ground, then the
   // provinces least between the line and the rear.
-  std::vector<uint32_t> marked;
+  std::vector<uint32_t>& marked = rearMarked;
+  marked.clear();
   rearCopy.assign(rear.begin(), rear.end());
   for (uint32_t x : rearCopy) {
     if (Contains(marked, x) || !inRear(x)) continue;

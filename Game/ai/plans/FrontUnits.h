@@ -34,10 +34,16 @@ inline Unit* UnitById(const TypedId& id) { return dynamic_cast<Unit*>(FindObject
 
 // The ids of the province's neighbours across a passable link, as garrison::ForEachPassableNeighbour
 // walks them. A province record carries its own index as its id, so a test of the id alone
-// needs no read of the neighbour's record.
+// needs no read of the neighbour's record; a complete sketch holds the same ids in the same
+// order, so the province's own record is not read either.
 template <class F>
 void ForEachPassableNeighbourId(const Province* province, F&& f) {
-  if (!province || !province->neighbours) return;
+  if (!province) return;
+  if (const garrison::ProvinceSketch& s = garrison::SketchOf(province); s.complete) {
+    for (int i = 0; i < s.count; ++i) f(static_cast<uint32_t>(s.neighbours[i]));
+    return;
+  }
+  if (!province->neighbours) return;
   for (int32_t i = 0; i < province->neighbour_count; ++i) {
     const NeighbourEntry& link = province->neighbours[i];
     const uint32_t id = static_cast<uint32_t>(link.id);
