@@ -51,19 +51,45 @@ void CurrentBuildFigures(const Country& c, BuildKind kind, int32_t type, int32_t
 
 }  // namespace
 
-void BuildFigurePass::Get(BuildKind kind, int32_t type, int32_t model, float& days, float& cost) {
-  // Within the pass the figures depend on the kind, type and model alone.
-  for (size_t i = 0; i < count_; ++i)
-    if (const Entry& e = entries_[i]; e.kind == kind && e.type == type && e.model == model) {
-      days = e.days;
-      cost = e.cost;
-      return;
-    }
-  if (kind == BuildKind::kDivision)
+void DivisionFigureMemo::Prefetch(const Country& country) const {
+  if (!divisions_.empty()) {
+    ProductionPassIndex::AskForLine(divisions_.data());
+    ProductionPassIndex::AskForLine(divisions_.data() +
+                                    (std::min(divisions_.size(), kPrefetchedEntries) - 1));
+  }
+  // A table that no longer stands is only asked for, never read.
+  for (const Hint& h : hints_) {
+    if (h.type < 0 || h.type >= kDivisionTypes) continue;
+    ProductionPassIndex::AskForLine(&country.division_values[h.type]);
+    for (const DivisionModel* table : {h.values, h.record})
+      if (table) {
+        ProductionPassIndex::AskForLine(&table->cost);
+        ProductionPassIndex::AskForLine(&table->supplyconsumption);
+      }
+  }
+}
+
+void BuildFigurePass::GetFirst(BuildKind kind, int32_t type, int32_t model, float& days, float& cost) {
+  if (kind == BuildKind::kDivision) {
     GetDivision(type, model, days, cost);
-  else
+  } else if (kind == BuildKind::kConvoy && (type == 0 || type == 1)) {
+    days = GetConvoyDays(type);
+    cost = GetConvoyCost(type);
+  } else {
     CurrentBuildFigures(country_, kind, type, model, days, cost);
+  }
   if (count_ < kEntries) entries_[count_++] = {kind, type, model, days, cost};
+}
+
+float BuildFigurePass::GetConvoyDays(int32_t kind) {
+  // One ship's days are the factor times the kind's modifier times its build time, rounded.
+  const uint32_t factor = Bits(country_.policy->GetProductionCostFactor());
+  const uint32_t modifier = Bits(kind == 0 ? country_.convoy_prod_mod : country_.escort_prod_mod);
+  const uint16_t buildtime = GetConvoyCostEntry(kind).buildtime;
+  DivisionFigureMemo::ConvoyEntry& k = kept_.convoys_[kind];
+  if (!k.known || k.factor != factor || k.modifier != modifier || k.buildtime != buildtime)
+    k = {true, buildtime, factor, modifier, static_cast<float>(country_.GetConvoyBuildDays(kind, 1))};
+  return k.days;
 }
 
 bool BuildFigurePass::CheckKept() {
@@ -100,6 +126,11 @@ bool BuildFigurePass::CheckKept() {
 void BuildFigurePass::GetDivision(int32_t type, int32_t model, float& days, float& cost) {
   const DivisionModel* m = type >= 0 && type < kDivisionTypes ? country_.GetUnitModel(type, model) : nullptr;
   const DivisionModel* values = m ? country_.division_values[type] : nullptr;
+  if (hinted_ < DivisionFigureMemo::kHintedDivisions) {
+    if (hinted_ == 0)
+      for (DivisionFigureMemo::Hint& h : kept_.hints_) h = {};
+    kept_.hints_[hinted_++] = {type, values, m};
+  }
   if (!values || !CheckKept()) {
     CurrentBuildFigures(country_, BuildKind::kDivision, type, model, days, cost);
     return;

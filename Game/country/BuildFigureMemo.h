@@ -3,8 +3,8 @@
 // A computer country keeps long queues of the same few kinds, and the ministers' modifier of
 // a division costs far more than the rest of its figures: a division's figures are kept from
 // hour to hour while all they are made of stays as it was (the cabinet, the policy's factor,
-// the type's and the model's own days and cost). A convoy's are worked out each pass: they
-// need no minister, and reading the cabinet to keep them would cost more than the sum. Within
+// the type's and the model's own days and cost). A convoy kind's days are kept too, while the
+// policy's factor, the kind's modifier and its build time stay; they need no minister. Within
 // one pass, where nothing they are made of can change, an order of a kind already met takes
 // its figures.
 #include <cstddef>
@@ -24,6 +24,9 @@ class DivisionFigureMemo {
  public:
   // The division figures kept.
   size_t GetKeptDivisionCount() const { return divisions_.size(); }
+  // Asks for the lines the next pass's check of the kept figures reads: the entries, and the
+  // country's and the model's tables the last pass read first.
+  void Prefetch(const Country& country) const;
 
  private:
   friend class BuildFigurePass;
@@ -37,6 +40,7 @@ class DivisionFigureMemo {
     float days, cost;
   };
 
+  static constexpr size_t kPrefetchedEntries = 8, kHintedDivisions = 2;
   // The cabinet's ids and their type's registry stamp, and the factor, the kept figures were
   // worked out with; nothing is kept while usable_ is false.
   TypedId cabinetIds_[kMemoCabinetPositions] = {};
@@ -45,6 +49,22 @@ class DivisionFigureMemo {
   uint32_t factor_ = 0;
   bool usable_ = false;
   std::vector<DivisionEntry> divisions_;
+  // A convoy kind's days (transports, escorts) and what they are made of (bits of the floats).
+  struct ConvoyEntry {
+    bool known = false;
+    uint16_t buildtime = 0;
+    uint32_t factor = 0, modifier = 0;
+    float days = 0.0f;
+  };
+  ConvoyEntry convoys_[2];
+  // The type and tables of the first divisions the last pass met, to be asked for without
+  // waiting for the entries' lines.
+  struct Hint {
+    int32_t type = -1;
+    const DivisionModel* values = nullptr;
+    const DivisionModel* record = nullptr;
+  };
+  Hint hints_[kHintedDivisions];
 };
 
 // One pass of the country's orders.
@@ -53,7 +73,17 @@ class BuildFigurePass {
   BuildFigurePass(const Country& country, DivisionFigureMemo& kept) : country_(country), kept_(kept) {}
   // The figures of one item of an order of the kind, type and model as the country's tables
   // give them now.
-  void Get(BuildKind kind, int32_t type, int32_t model, float& days, float& cost);
+  void Get(BuildKind kind, int32_t type, int32_t model, float& days, float& cost) {
+    // Within the pass the figures depend on the kind, type and model alone; most orders meet
+    // a kind already met.
+    for (size_t i = 0; i < count_; ++i)
+      if (const Entry& e = entries_[i]; e.kind == kind && e.type == type && e.model == model) {
+        days = e.days;
+        cost = e.cost;
+        return;
+      }
+    GetFirst(kind, type, model, days, cost);
+  }
 
  private:
   struct Entry {
@@ -61,14 +91,18 @@ class BuildFigurePass {
     int32_t type, model;
     float days, cost;
   };
+  // Get for a kind, type and model not met yet in the pass.
+  void GetFirst(BuildKind kind, int32_t type, int32_t model, float& days, float& cost);
   // Whether the kept figures still stand for the country's cabinet and factor; they are
   // dropped when not. False when nothing may be kept (no registry to tell the ministers by).
   bool CheckKept();
   void GetDivision(int32_t type, int32_t model, float& days, float& cost);
+  float GetConvoyDays(int32_t kind);
 
   const Country& country_;
   DivisionFigureMemo& kept_;
   int8_t keptState_ = -1;  // unknown, 0 unusable, 1 usable
+  size_t hinted_ = 0;
   // A pass meets one or two kinds on most hours: no allocation for it.
   static constexpr size_t kEntries = 8;
   Entry entries_[kEntries];

@@ -966,6 +966,9 @@ class Country : public FixedIdObject, public NamedObject {
   void RunGameMomentSteps();
   // The hour's supply draw of the orders in work and their build days and costs.
   void UpdateProductionFigures();
+  // Asks for what that pass reads, in three steps (0, 1, 2) a while apart and before it: each
+  // step's lines lead to the next's.
+  void PrefetchProductionFigures(int step) const;
   void DeliverConvoys();
   void ApplyTradeRelations();
   // Where a pool division goes; 0 when nowhere.

@@ -12,6 +12,7 @@
 #include "country/Country.h"
 #include "country/CountryMessages.h"
 #include "country/ScriptedEventHooks.h"
+#include "data/DomesticPolicy.h"
 #include "data/Globals.h"
 #include "data/Minister.h"
 #include "data/Research.h"
@@ -32,6 +33,7 @@
 #include "rules/CostTables.h"
 #include "rules/Development.h"
 #include "rules/ProvinceImprovement.h"
+#include "world/Area.h"
 #include "world/LocalPlayerSide.h"
 #include "world/Map.h"
 #include "world/PlayerMessage.h"
@@ -89,8 +91,53 @@ int Country::OnTimerTickLoop(CKQEvent* event) {
   return 0;
 }
 
+void Country::PrefetchProductionFigures(int step) const {
+  using Pass = ProductionPassIndex;
+  if (step == 0) {
+    const auto lines = [](const auto& object) {
+      const auto* first = reinterpret_cast<const char*>(&object);
+      for (size_t at = 0; at < sizeof object; at += 64) Pass::AskForLine(first + at);
+      Pass::AskForLine(first + sizeof object - 1);
+    };
+    lines(developments);
+    lines(production_pass);
+    lines(division_figures);
+    Pass::AskForLine(&policy);
+    Pass::AskForLine(&capital);
+    return;
+  }
+  if (step == 1) {
+    if (!production_pass.Prefetch()) return;
+    // What the figures are made of besides: the policy's factor, the convoy and building
+    // modifiers, and for divisions the cabinet.
+    if (policy) Pass::AskForLine(&policy->sliders[3]);
+    Pass::AskForLine(&building_prod_mod[0]);
+    Pass::AskForLine(&convoy_prod_mod);
+    if (!production_pass.HasReadOrders()) return;
+    division_figures.Prefetch(*this);
+    Pass::AskForLine(&ministers[0]);
+    Pass::AskForLine(&ministers[kCabinetPositions / 2]);
+    Pass::AskForLine(&ministers[kCabinetPositions - 1]);
+    // A division order in work draws supplies through the capital, from the stockpile.
+    if (const Province* seat = ::GetProvince(capital)) {
+      Pass::AskForLine(&seat->controller);
+      Pass::AskForLine(&seat->area_object);
+    }
+    Pass::AskForLine(&supplies);
+    Pass::AskForLine(&supplies_consumed);
+  } else if (production_pass.HasReadOrders()) {
+    // The capital's area, which the draws ask for their source.
+    if (const Province* seat = ::GetProvince(capital); seat && seat->area_object) {
+      const auto* area = reinterpret_cast<const char*>(seat->area_object);
+      for (size_t at = 0; at < sizeof(CountryArea); at += 64) Pass::AskForLine(area + at);
+    }
+  }
+}
+
 void Country::UpdateProductionFigures() {
-  const uint32_t supplyProvince = GetSupplyCapital();
+  // Asked at the first draw; nothing in the pass moves the capital.
+  uint32_t supplyProvince = 0;
+  bool supplyKnown = false;
   const bool computer = IsComputerLed();
   const uint8_t writer = computer ? 2 : 1;
   BuildFigurePass figures(*this, division_figures);
@@ -114,6 +161,10 @@ void Country::UpdateProductionFigures() {
         if (const DivisionModel* model = GetUnitModel(order->type, order->model))
           amount += model->supplyconsumption;
         if (IsNavalDivisionType(order->type)) amount *= 0.5f;
+        if (!supplyKnown) {
+          supplyProvince = GetSupplyCapital();
+          supplyKnown = true;
+        }
         DrawSupplies(amount, supplyProvince, 1);
       }
       figures.Get(kind, order->type, order->model, days, cost);
@@ -130,6 +181,8 @@ void Country::UpdateProductionFigures() {
 }
 
 int Country::OnTimerHour(CKQEvent* event) {
+  // The hour's production pass comes after the units' hour: its lines are asked for on the way.
+  PrefetchProductionFigures(0);
   // The projects of teams in slots the IC no longer allows stop before the slots are cleared.
   const int32_t slots = GetResearchSlotCount();
   for (int32_t slot = slots; slot < 5; ++slot) {
@@ -155,12 +208,14 @@ int Country::OnTimerHour(CKQEvent* event) {
   if (HasAnyReportingFlag())
     for (uint32_t c = 0; c < static_cast<uint32_t>(kCountryCount); ++c)
       if (military_control[c] && IsAtWarWith(c)) military_control[c] = 0;
+  PrefetchProductionFigures(1);
   // Units that leave the list while they take the hour are only marked, then purged.
   const bool wasLocked = units.IsLocked();
   units.Lock();
   for (ListNode<Unit*>* u = units.GetHead(); u; u = u->next)
     if (!u->deleted && u->value && !u->value->ignoreEvents) u->value->HandleEvent(event);
   if (!wasLocked) units.Unlock();
+  PrefetchProductionFigures(2);
   const uint32_t supplyProvince = GetSupplyCapital();
   for (ListNode<Division*>* d = division_pool.GetHead(); d; d = d->next)
     if (!d->deleted && d->value && !d->value->outOfSupply)

@@ -1,5 +1,8 @@
 #include "country/ProductionPassIndex.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "rules/Development.h"
 
 BuildKind KindOf(const Development& order) {
@@ -10,12 +13,30 @@ BuildKind KindOf(const Development& order) {
   return BuildKind::kNone;
 }
 
+bool ProductionPassIndex::Prefetch() const {
+  if (valid_ && entries_.empty()) return false;
+  // The first few entries; a longer list's later ones follow as the pass walks it.
+  constexpr uintptr_t kLine = 64;
+  const auto from = reinterpret_cast<uintptr_t>(entries_.data());
+  const uintptr_t to = from + std::min(entries_.size(), kPrefetchedEntries) * sizeof(Entry);
+  for (uintptr_t at = from & ~(kLine - 1); at < to; at += kLine)
+    AskForLine(reinterpret_cast<const void*>(at));
+  // Orders no longer listed are only asked for, never read.
+  for (uint8_t i = 0; i < readCount_; ++i) AskForLine(&read_[i]->type);
+  return true;
+}
+
 std::vector<ProductionPassIndex::Entry>& ProductionPassIndex::Of(const List<Development*>& orders) {
   if (valid_ && version_ == orders.GetVersion()) return entries_;
   entries_.clear();
+  readCount_ = 0;
   for (const ListNode<Development*>* n = orders.GetHead(); n; n = n->next)
-    if (Development* d = n->deleted ? nullptr : n->value)
-      entries_.push_back({d, KindOf(*d), d->type, d->model});
+    if (Development* d = n->deleted ? nullptr : n->value) {
+      const BuildKind kind = KindOf(*d);
+      entries_.push_back({d, kind, d->type, d->model});
+      if (kind != BuildKind::kBuilding && kind != BuildKind::kConvoy && readCount_ < kReadOrders)
+        read_[readCount_++] = d;
+    }
   version_ = orders.GetVersion();
   valid_ = true;
   return entries_;

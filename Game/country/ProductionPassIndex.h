@@ -3,6 +3,7 @@
 // hour's production pass walks them. The index stands while the list keeps its version (an
 // order added, removed or marked moves it on), so that the pass reads neither the list's
 // nodes nor the orders' classes every hour.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -31,9 +32,26 @@ class ProductionPassIndex {
 
   // The list's live orders in list order; built again when the list has changed since.
   std::vector<Entry>& Of(const List<Development*>& orders);
+  // Asks for the lines the next pass reads first: the entries and the first orders the pass
+  // reads itself (a building's and a convoy's it leaves unread). They are far apart and seldom
+  // still cached an hour later. False when the index stands and holds no order.
+  bool Prefetch() const;
+  // Whether the index held an order the pass reads when it was last built.
+  bool HasReadOrders() const { return readCount_ > 0; }
+  // Asks for the line at the address. The empty statement keeps the hint: a helper with
+  // nothing but hints looks free of effects to the compiler, which may drop its calls.
+  static void AskForLine(const void* line) {
+    __builtin_prefetch(line);
+    asm volatile("" : : "r"(line));
+  }
 
  private:
+  static constexpr size_t kPrefetchedEntries = 16, kReadOrders = 4;
   std::vector<Entry> entries_;
   uint64_t version_ = 0;
   bool valid_ = false;
+  // The first orders the pass reads, beside the entries: they are asked for without waiting
+  // for the entries' lines.
+  uint8_t readCount_ = 0;
+  const Development* read_[kReadOrders] = {};
 };

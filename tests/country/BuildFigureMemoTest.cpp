@@ -200,4 +200,34 @@ TEST_F(BuildFigureMemoTest, BuildingAndConvoyOrdersHoldWhatEveryHourWouldWrite) 
   while (!A().developments.IsEmpty()) A().RemoveOrder(A().developments.GetHead()->value);
 }
 
+// A convoy kind's days are kept while the policy's factor and the kind's modifier stay: over
+// changes of each, back and forth, every pass gives what the tables give.
+TEST_F(BuildFigureMemoTest, ConvoyDaysFollowThePolicyAndEachKindsModifier) {
+  world.Use(TwoMachines::kHost);
+  ASSERT_NE(CountryTable[kA], nullptr);
+  transports = AddOrder<ConvoyDevelopment>(0);
+  escorts = AddOrder<ConvoyDevelopment>(1);
+  ScopedValue<uint32_t> controller(CountryControllerTable[kA]);
+  CountryControllerTable[kA] = 1;  // a player's orders hold the figures as they are
+  std::vector<int32_t> seen;
+  for (const int32_t slider : {0, 8, 3, 8})
+    for (const float transport : {1.0f, 0.7f, 1.3f, 0.7f})
+      for (const float escort : {1.0f, 1.3f, 1.0f}) {
+        A().policy->sliders[3] = slider;
+        A().convoy_prod_mod = transport;
+        A().escort_prod_mod = escort;
+        for (int hour = 0; hour < 2; ++hour) {
+          A().UpdateProductionFigures();
+          EXPECT_EQ(transports->days, A().GetConvoyBuildDays(0, 1))
+              << slider << " " << transport << " " << hour;
+          EXPECT_EQ(escorts->days, A().GetConvoyBuildDays(1, 1)) << slider << " " << escort << " " << hour;
+        }
+        seen.push_back(transports->days);
+        seen.push_back(escorts->days);
+      }
+  std::sort(seen.begin(), seen.end());
+  EXPECT_GT(std::unique(seen.begin(), seen.end()) - seen.begin(), 4) << "the changes move the days";
+  while (!A().developments.IsEmpty()) A().RemoveOrder(A().developments.GetHead()->value);
+}
+
 }  // namespace
