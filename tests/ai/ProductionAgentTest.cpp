@@ -193,6 +193,35 @@ TEST_F(ProductionAgentTest, EveryShareOfAnUnbuildableTypeFindsAnHeirOrEndsInMili
   EXPECT_EQ(ProductionAgent::GetSubstituteType(99), 11);
 }
 
+TEST_F(ProductionAgentTest, TheStandInsKeptFromTheLastChoiceFollowEveryChangeOfTheBuildableTypes) {
+  MilitaryPrefs& military = computer->ai_preferences->military;
+  military.relative_build_scheme = 1;
+  // Every type wanted a little, so that each stand-in gets a share of its own.
+  for (int32_t t = 0; t < kDivisionTypeCount; ++t)
+    military.division_weights[t] = 1.0f + static_cast<float>(t % 5);
+  // After each change of the active types or the bases the kept agent chooses, and so does a
+  // fresh one that has nothing kept; now and then nothing changes between two choices.
+  uint32_t x = 12345u;
+  for (int step = 0; step < 80; ++step) {
+    if (step % 4 != 3) {
+      x = x * 1664525u + 1013904223u;
+      for (int32_t t = 0; t < kDivisionTypeCount; ++t)
+        computer->division_type_active[t] = step == 0 ? 0 : static_cast<uint8_t>((x >> (t % 29)) & 1u);
+      computer->naval_base_count = (x >> 30) & 1u;
+      computer->air_base_count = (x >> 31) & 1u;
+    }
+    ProductionAgent fresh(computer->GetKing());
+    for (ProductionAgent* a : {agent, &fresh}) {
+      a->unitTotal = 40;
+      for (int32_t t = 0; t < kDivisionTypeCount; ++t) a->unitCount[t] = t % 3;
+    }
+    const int32_t kept = agent->ChooseDivisionType();
+    EXPECT_EQ(kept, fresh.ChooseDivisionType()) << step;
+    for (int32_t t = 0; t < kDivisionTypeCount; ++t)
+      EXPECT_EQ(agent->unitWant[t], fresh.unitWant[t]) << step << " " << t;
+  }
+}
+
 TEST_F(ProductionAgentTest, GarrisonAndMilitiaComeOneAtATime) {
   struct Case {
     int32_t type;

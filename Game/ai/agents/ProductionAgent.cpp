@@ -64,6 +64,16 @@ void ProductionAgent::Activate() {
 void ProductionAgent::NotifyTick(int) {
   if (!GameRules.production) return;
   ScheduleTickAfter(lastTick, 1 + (Rand() & 1), 0);
+  // The split walks every division first: meanwhile the preferences that building reads come.
+  if (country && country->ai_preferences) {
+    const AIPreferences& prefs = *country->ai_preferences;
+    const auto* military = reinterpret_cast<const char*>(&prefs.military);
+    const auto* construction = reinterpret_cast<const char*>(&prefs.construction);
+    for (size_t at = 0; at < sizeof prefs.military; at += 64) ProductionPassIndex::AskForLine(military + at);
+    for (size_t at = 0; at < sizeof prefs.construction; at += 64)
+      ProductionPassIndex::AskForLine(construction + at);
+    ProductionPassIndex::AskForLine(&prefs.desperation);
+  }
   Evaluate();
   BuildUnits();
 }
@@ -416,6 +426,24 @@ int32_t ProductionAgent::GetSubstituteType(int32_t type) {
   }
 }
 
+void ProductionAgent::FindStandIns(uint32_t buildableTypes, int8_t (&standIns)[kDivisionTypeCount]) {
+  const auto canBuild = [buildableTypes](int32_t s) { return (buildableTypes >> s & 1u) != 0; };
+  for (int32_t t = 0; t < kDivisionTypeCount; ++t) {
+    int32_t s = t;
+    bool dropped = false;
+    // Every chain ends in MILITIA, which maps to itself; 31 steps are more than any chain.
+    for (int step = 0; step < kDivisionTypeCount && !canBuild(s); ++step) {
+      const int32_t next = GetSubstituteType(s);
+      if (next == s) {
+        dropped = true;
+        break;
+      }
+      s = next;
+    }
+    standIns[t] = static_cast<int8_t>(dropped || !canBuild(s) ? -1 : s);
+  }
+}
+
 int32_t ProductionAgent::GetDesperateType(float occupation, float desperation, int32_t roll, bool infantry) {
   if (!(occupation > desperation)) return -1;
   const float x = static_cast<float>(roll) * 0.01f;
@@ -488,24 +516,20 @@ int32_t ProductionAgent::ChooseDivisionType() {
   const auto buildable = [&](int32_t s) {
     return c.division_type_active[s] && !(s >= 21 && !naval) && !(IsAirDivisionType(s) && !air);
   };
-  // Asked once for each type: the substitution chains below pass the same types again and again.
-  bool canBuild[kDivisionTypeCount];
-  for (int32_t s = 0; s < kDivisionTypeCount; ++s) canBuild[s] = buildable(s);
+  // The substitution chains depend on the buildable types alone, which seldom change.
+  uint32_t buildableTypes = 0;
+  for (int32_t s = 0; s < kDivisionTypeCount; ++s)
+    if (buildable(s)) buildableTypes |= 1u << s;
+  if (!standInsKnown || buildableTypes != standInsFor) {
+    FindStandIns(buildableTypes, standIns);
+    standInsFor = buildableTypes;
+    standInsKnown = true;
+  }
   if (relative)
     for (float& w : unitWant) w = 0.0f;
   for (int32_t t = 0; t < kDivisionTypeCount; ++t) {
-    int32_t s = t;
-    bool dropped = false;
-    // Every chain ends in MILITIA, which maps to itself; 31 steps are more than any chain.
-    for (int step = 0; step < kDivisionTypeCount && !canBuild[s]; ++step) {
-      const int32_t next = GetSubstituteType(s);
-      if (next == s) {
-        dropped = true;
-        break;
-      }
-      s = next;
-    }
-    if (dropped || !canBuild[s]) continue;
+    const int32_t s = standIns[t];
+    if (s < 0) continue;
     if (relative)
       unitWant[s] += weight(t) * 0.01f * static_cast<float>(unitTotal);
     else

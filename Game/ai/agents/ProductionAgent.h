@@ -30,6 +30,9 @@ class ProductionAgent : public CAIAgent {
   void CountUnits();
   int32_t ChooseDivisionType();
   static int32_t GetSubstituteType(int32_t type);
+  // For each type, the first type of its substitution chain that can be built (bit s of
+  // buildableTypes set), or -1 when the chain ends in a type that maps to itself.
+  static void FindStandIns(uint32_t buildableTypes, int8_t (&standIns)[kDivisionTypeCount]);
   // The type a country losing its homeland builds at once for a roll of 0..99, or -1 when it
   // chooses as usual.
   static int32_t GetDesperateType(float occupation, float desperation, int32_t roll, bool infantry);
@@ -64,4 +67,9 @@ class ProductionAgent : public CAIAgent {
   GameDate lastTick;
   // The country's live orders with what each builds, kept while its list stands.
   ProductionPassIndex liveOrders;
+  // The stand-ins of the last choice and the buildable types they were found for.
+  static_assert(kDivisionTypeCount <= 32);
+  bool standInsKnown = false;
+  uint32_t standInsFor = 0;
+  int8_t standIns[kDivisionTypeCount] = {};
 };

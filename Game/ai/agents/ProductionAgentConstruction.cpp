@@ -274,12 +274,15 @@ void ProductionAgent::PlanConstruction() {
     const int32_t escorts = escortSize > 0.0f ? static_cast<int32_t>(std::lround(need * 0.25f / escortSize)) : 0;
     const int32_t batch = atWar ? military.max_batch_war : military.max_batch_peace;
     int32_t runs = 1, count = transports;
+    // The days depend on the country's tables alone, which nothing here changes: each asked once.
     const int32_t oneDays = c.GetConvoyBuildDays(0, 1);
-    if (c.GetConvoyBuildDays(0, transports) > batch) {
+    const int32_t allDays = c.GetConvoyBuildDays(0, transports);
+    if (allDays > batch) {
       count = batch / (oneDays + 1);
-      runs = batch > 0 ? std::max(1, c.GetConvoyBuildDays(0, transports) / batch) : 1;
+      runs = batch > 0 ? std::max(1, allDays / batch) : 1;
     }
-    if (c.GetConvoyBuildDays(0, count) > batch) count = batch / (oneDays + 1);
+    if ((count == transports ? allDays : c.GetConvoyBuildDays(0, count)) > batch)
+      count = batch / (oneDays + 1);
     const auto order = [&](int32_t kind, int32_t number) {
       DevelopmentRequest request(NewTypedId());
       request.type = static_cast<int8_t>(kind);
