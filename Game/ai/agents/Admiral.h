@@ -235,6 +235,7 @@ class Admiral : public Agent {
   std::vector<const Country*> hunted;
   uint32_t huntedPass = 0;
   uint32_t huntPass = 0;
+  uint32_t tablePass = 0;  // the pass that compared the country table last
   uint32_t enemyPortsPass = 0;
   uint32_t enemyPortsLayout = 0;
 
@@ -261,4 +262,16 @@ class Admiral : public Agent {
   NavalUnit* mergingFleet = nullptr;
   // The sea areas that score for the wolfpacks, kept for its storage.
   std::vector<AswArea> wolfpackScores;
+  // The fleet lists the hourly passes walk, kept for their storage: one each, as no pass runs
+  // inside another.
+  struct PassScratch {
+    std::vector<NavalUnit*> hunt;
+    std::vector<NavalUnit*> closedPorts;
+    std::vector<NavalUnit*> wolfpacks;
+    std::vector<NavalUnit*> wolfpackCandidates;
+    std::vector<NavalUnit*> wolfpacksLeft;
+    std::vector<NavalUnit*> disbandFleets;
+    std::vector<NavalUnit*> disband;
+  };
+  PassScratch scratch;
 };
