@@ -863,6 +863,47 @@ TEST_F(AirMarshalTest, ARefreshRecomputesOnNewTypesOrAChangedWingCountOnly) {
   EXPECT_FLOAT_EQ(AirOobOptimiser(computer).GetType(0)->GetDesiredRatio(), 0.5f) << "ratios normalised";
 }
 
+// A wing that joins or leaves a unit the country already had changes no list of the country's:
+// the hourly refresh still counts it, as a fresh count does.
+TEST_F(AirMarshalTest, ARefreshCountsWingsThatJoinOrLeaveAUnitItKnows) {
+  UseTypes({"Only"});
+  AirUnit* air = NewAir(1, {kInterceptor, kInterceptor});
+  NewAir(3, {kInterceptor});
+  AirOobOptimiser optimiser(computer);
+  optimiser.Compute(computer);
+  ASSERT_EQ(optimiser.GetAllWingCount(), 3);
+  const auto freshCount = [this] {
+    AirOobOptimiser fresh(computer);
+    fresh.Compute(computer);
+    return fresh.GetAllWingCount();
+  };
+  optimiser.Refresh(computer);
+  const PlannedTaskForce* kept = optimiser.GetTaskForces().GetHead()->value;
+  optimiser.Refresh(computer);
+  EXPECT_EQ(optimiser.GetTaskForces().GetHead()->value, kept) << "nothing changed";
+  auto* joined = new AirWing(kNullId, computer);
+  joined->type = kInterceptor;
+  joined->airattack = 10.0f;
+  joined->range = 1000.0f;
+  joined->maxspeed = 400.0f;
+  joined->unit = air;
+  air->divisions.AddTail(joined);
+  optimiser.Refresh(computer);
+  EXPECT_EQ(optimiser.GetAllWingCount(), 4);
+  EXPECT_EQ(optimiser.GetAllWingCount(), freshCount());
+  air->divisions.Remove(joined);
+  delete joined;
+  optimiser.Refresh(computer);
+  EXPECT_EQ(optimiser.GetAllWingCount(), 3);
+  EXPECT_EQ(optimiser.GetAllWingCount(), freshCount());
+  Division* last = air->divisions.GetTail()->value;
+  air->divisions.Remove(last);
+  delete last;
+  optimiser.Refresh(computer);
+  EXPECT_EQ(optimiser.GetAllWingCount(), 2);
+  EXPECT_EQ(optimiser.GetAllWingCount(), freshCount());
+}
+
 // The marshal's hourly walk follows the country's unit list: an air unit that joins after an
 // hour is taken over from the King in the next.
 TEST_F(AirMarshalTest, AnAirUnitJoiningAfterAnHourIsTakenOverInTheNext) {
