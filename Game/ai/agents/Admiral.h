@@ -145,6 +145,9 @@ class Admiral : public Agent {
   void BalanceWithBase(NavalUnit* fleet, NavalUnit* baseFleet, bool capped, bool keepCarriers);
   // A sea province the fleet may fight in: not an ignored area, core water for a core fleet.
   bool MayFightIn(const NavalUnit& fleet, const Province* province) const;
+  // A fleet of a country at war with us; one of them is in the province or its port.
+  bool IsEnemyFleet(Unit& unit) const;
+  bool HoldsEnemyFleet(Province& province) const;
   bool Commands(NavalUnit* fleet) const { return fleet && allFleets.Contains(fleet); }
   void DisbandEmptyFleets();
   void Send(NavalUnit* fleet, uint32_t provinceId);

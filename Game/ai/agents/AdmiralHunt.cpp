@@ -278,13 +278,23 @@ bool Admiral::MayFightIn(const NavalUnit& fleet, const Province* province) const
   return IsSeaProvince(province) && !IgnoresArea(province->area) && (!fleet.coreDuty || IsCoreWater(province->GetId()));
 }
 
+bool Admiral::IsEnemyFleet(Unit& unit) const {
+  const NavalUnit* other = unit.AsNavalUnit();
+  return other && other->owner && country->IsAtWarWith(other->owner->GetIndex());
+}
+
+bool Admiral::HoldsEnemyFleet(Province& province) const {
+  bool any = false;
+  ForUnitsIn(&province, [&](Unit& unit) { any = any || IsEnemyFleet(unit); });
+  return any;
+}
+
 bool Admiral::TryAttack(NavalUnit* fleet, Province* province) {
   if (!fleet || !province || !country) return false;
   // Only fleets of countries at war with us are weighed: our own and our allies' are no target.
   std::vector<NavalUnit*> enemies;
   ForUnitsIn(province, [&](Unit& unit) {
-    if (NavalUnit* other = unit.AsNavalUnit(); other && other->owner && country->IsAtWarWith(other->owner->GetIndex()))
-      enemies.push_back(other);
+    if (IsEnemyFleet(unit)) enemies.push_back(unit.AsNavalUnit());
   });
   if (enemies.empty()) return false;
   const float own = GetFleetStrength(fleet);
@@ -301,7 +311,8 @@ bool Admiral::AttackAdjacentFleets(NavalUnit* fleet) {
   if (!here) return false;
   for (int32_t i = 0; i < here->neighbour_count; ++i) {
     Province* q = GetProvince(static_cast<uint32_t>(here->neighbours[i].id));
-    if (!MayFightIn(*fleet, q)) continue;
+    // Most seas hold no enemy fleet, and TryAttack finds nothing there: their terms are not asked.
+    if (!IsSeaProvince(q) || !HoldsEnemyFleet(*q) || !MayFightIn(*fleet, q)) continue;
     if (TryAttack(fleet, q)) {
       AILog("NAVAL: %s noticed an enemy fleet to tackle in %s and sends (%s -%d ships) there.", country->GetName(),
             q->GetName(), fleet->GetName(), ShipCount(*fleet));
@@ -319,7 +330,7 @@ bool Admiral::AttackNearbyFleets(NavalUnit* fleet) {
     if (!IsSeaProvince(q) || CountEnemyDivisions(q, country) >= 1) continue;
     for (int32_t j = 0; j < q->neighbour_count; ++j) {
       Province* t = GetProvince(static_cast<uint32_t>(q->neighbours[j].id));
-      if (!MayFightIn(*fleet, t)) continue;
+      if (!IsSeaProvince(t) || !HoldsEnemyFleet(*t) || !MayFightIn(*fleet, t)) continue;
       if (TryAttack(fleet, t)) {
         AILog("NAVAL: %s has noticed enemy fleets close to %s,  and sends (%s -%d ships) there.", country->GetName(),
               q->GetName(), fleet->GetName(), ShipCount(*fleet));
