@@ -10,6 +10,7 @@
 #include "military/CombatValue.h"
 #include "military/Leader.h"
 #include "military/Mission.h"
+#include "military/UnitLender.h"
 #include "military/UnitStack.h"
 
 class CKQEvent;
@@ -302,7 +303,7 @@ class Unit : public NamedObject, public RegisteredObject {
   uint8_t isExiled = 0;           // its country is in exile
   uint8_t deleteRequested = 0;    // asked to be deleted or disbanded
   uint32_t home = 0;              // nearest province of its own side; 0 until found
-  uint32_t control = kNoCountryIndex;  // the lender while on loan, else no country
+  UnitLender control{kNoCountryIndex};  // the lender while on loan, else no country
   uint32_t base = 0;              // home port or air base
   GameDate movetime;              // arrival in the next province of the path
   GameDate departureDate;         // when the current step began
