@@ -172,8 +172,9 @@ bool Mission::IsActiveNow(Unit* unit) const {
 }
 
 void Mission::Execute(Unit* unit) {
-  if (!unit || !IsAuthority() || unit->IsInCombat() || unit->retreat) return;
+  if (!unit || unit->IsInCombat() || unit->retreat) return;
   if (unit->IsMoving() && unit->mission.type != MISSION_SUPPORT_ATTACK) return;
+  if (!IsAuthority()) return;
   // The authority is known here: a land unit, not retreating, goes straight to its mission.
   // A unit is of one kind only: the first that answers decides.
   if (unit->IsLand()) {
