@@ -94,7 +94,8 @@ void AntiPartisan(Unit* unit) {
     return;
   }
   const Province* here = unit->GetProvince();
-  if (here && here->neighbours)
+  // With no rebel unit alive there is none beside it to hunt.
+  if (here && here->neighbours && Unit::GetRebelUnitCount() > 0)
     for (int32_t i = 0; i < here->neighbour_count; ++i) {
       Province* n = GetProvince(static_cast<uint32_t>(here->neighbours[i].id));
       if (!n || n->IsSea() || !n->GetUnits()) continue;

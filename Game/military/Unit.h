@@ -252,6 +252,8 @@ class Unit : public NamedObject, public RegisteredObject {
   bool HasLockedDivision() const;
 
   static int32_t GetLiveCount();
+  // How many live units the rebels own: none, and no province holds a rebel unit.
+  static uint32_t GetRebelUnitCount();
 
   // ---- Unit kinds: spotting, engagement, balance and composition (LandUnit.cpp,
   // AirUnit.cpp, NavalUnit.cpp, UnitComposition.cpp).
@@ -393,6 +395,13 @@ class Unit : public NamedObject, public RegisteredObject {
   std::unique_ptr<UnitPictures> pictures;
 
   static constexpr uint32_t kNoCountryIndex = 164;
+
+ private:
+  // Counts the unit among the rebels' units while its owner is the rebel country. Asked
+  // wherever the owner is set; no country takes the rebels' index later.
+  void CountRebelOwner();
+
+  uint8_t rebelOwned_ = 0;  // counted in GetRebelUnitCount
 };
 
 class LandUnit : public Unit {
