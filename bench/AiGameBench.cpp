@@ -1,9 +1,9 @@
 // The sample 1936 game from its start, 180 game days headless with the computer leading every
 // country, beside the same start and seed with the computer opponent off (its seams not
-// installed: every country a plain one). Game days per second and CPU milliseconds per game
-// day of both, and their ratio (off/on; the goal: at least 0.5, the opponent costing at most
-// as much again as the model). The sample data folder is QOR_BENCH_DATA when set, else the
-// build's own.
+// installed: every country a plain one), five times each. Game days per second and CPU
+// milliseconds per game day of both (medians), and their ratio (off/on; the goal: at least 0.5,
+// the opponent costing at most as much again as the model). The sample data folder is
+// QOR_BENCH_DATA when set, else the build's own.
 //
 // With --to YEAR it instead plays one game to the first day of that year or to the game's end
 // (the settings' end date, 1964), whichever comes first, and prints the summary of what became
@@ -15,11 +15,13 @@
 // CPU time: a run to put under a profiler.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "BenchClock.h"
 #include "BenchData.h"
@@ -42,26 +44,39 @@ double PlayDays(bool computer, int days) {
   return bench::ThreadSeconds() - t0;
 }
 
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n == 0 ? 0.0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
+}
+
+// Pairs of games, each pair's order turned round from the one before, and the medians of both
+// halves: a machine that slows for a few seconds moves one pair, not the figure.
 void BM_AiGame180Days(benchmark::State& state) {
-  double on = 0.0, off = 0.0;
-  int64_t runs = 0;
+  std::vector<double> on, off;
+  bool offFirst = false;
   for (auto _ : state) {
-    const double withComputer = PlayDays(true, kDays);
-    const double without = PlayDays(false, kDays);
+    double withComputer = 0.0, without = 0.0;
+    if (offFirst) {
+      without = PlayDays(false, kDays);
+      withComputer = PlayDays(true, kDays);
+    } else {
+      withComputer = PlayDays(true, kDays);
+      without = PlayDays(false, kDays);
+    }
+    offFirst = !offFirst;
     if (withComputer <= 0.0 || without <= 0.0) {
       state.SkipWithError("the sample 1936 game did not start or its clock stood");
       return;
     }
-    on += withComputer;
-    off += without;
-    ++runs;
+    on.push_back(withComputer);
+    off.push_back(without);
     state.SetIterationTime(withComputer);
   }
-  const double days = static_cast<double>(kDays) * static_cast<double>(runs);
-  bench::SetDayRates(state, days, on, {"game_days_per_s", "cpu_ms_per_day"}, off,
+  bench::SetDayRates(state, kDays, Median(on), {"game_days_per_s", "cpu_ms_per_day"}, Median(off),
                      {"off_game_days_per_s", "off_cpu_ms_per_day"}, "off_to_on");
 }
-BENCHMARK(BM_AiGame180Days)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AiGame180Days)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // One game to the first day of the year or its end; the summary and the time on stdout. With
 // save, the end is also written as the data folder's "scenarios\save games\aigame.kqg", so two

@@ -22,7 +22,7 @@
 # (GameYearBench, once: QOR_YEAR_DAYS game days, 366).
 #
 # The sample 1936 game's first 180 days headless with the computer leading every country, beside
-# the same game with the computer opponent off (AiGameBench, once).
+# the same game with the computer opponent off (AiGameBench: five pairs, medians).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/release-bench}
@@ -171,7 +171,7 @@ rows.append(("Country clock (CPU ms per game day)", c["cpu_ms_per_day"],
              f"no countries {c['baseline_cpu_ms_per_day']:.1f}", c["clock_to_baseline"]))
 
 # 180 game days with the computer opponent against the same days with it off (its seams out).
-a = medians("AiGameBench")["BM_AiGame180Days/iterations:1/manual_time"]
+a = medians("AiGameBench")["BM_AiGame180Days/iterations:5/manual_time"]
 rows.append(("Computer opponent, 180 days (game days/s) goal >= 0.5x", a["game_days_per_s"],
              f"opponent off {a['off_game_days_per_s']:.1f}", a["off_to_on"]))
 rows.append(("Computer opponent, 180 days (CPU ms per game day)", a["cpu_ms_per_day"],

@@ -167,7 +167,11 @@ bool TypeIn(uint16_t type, std::initializer_list<uint16_t> types) {
 void SwapUnitControl(UnitStack* stack) {
   if (!stack) return;
   for (ListNode<Unit*>* n = stack->GetHead(); n; n = n->next)
-    if (!n->deleted && n->value) Swap(n->value->control);
+    if (!n->deleted && n->value) {
+      uint32_t lender = n->value->control;
+      Swap(lender);
+      n->value->SetControllerIndex(lender);
+    }
 }
 
 void ReplaceInGroup(CountryGroup* group) {

@@ -317,6 +317,9 @@ int32_t Country::GetWarStanding() const {
 
 void Country::GatherExpeditionaryUnits(List<Unit*>& out) const {
   out.Clear();
+  // Another country's unit answers to this one only while this one lent it (a country's list holds
+  // only units it owns): with no unit naming this index, there is none to find.
+  if (UnitLender::CountNaming(GetIndex()) == 0) return;
   for (uint32_t k = 0; k < kCountryCount; ++k) {
     const Country* other = CountryTable[k];
     if (!other || other == this || IsAtWarRecord(*this, k)) continue;

@@ -94,7 +94,8 @@ void AntiPartisan(Unit* unit) {
     return;
   }
   const Province* here = unit->GetProvince();
-  if (here && here->neighbours)
+  // With no rebel unit alive there is none beside it to hunt.
+  if (here && here->neighbours && Unit::GetRebelUnitCount() > 0)
     for (int32_t i = 0; i < here->neighbour_count; ++i) {
       Province* n = GetProvince(static_cast<uint32_t>(here->neighbours[i].id));
       if (!n || n->IsSea() || !n->GetUnits()) continue;
@@ -172,8 +173,9 @@ bool Mission::IsActiveNow(Unit* unit) const {
 }
 
 void Mission::Execute(Unit* unit) {
-  if (!unit || !IsAuthority() || unit->IsInCombat() || unit->retreat) return;
+  if (!unit || unit->IsInCombat() || unit->retreat) return;
   if (unit->IsMoving() && unit->mission.type != MISSION_SUPPORT_ATTACK) return;
+  if (!IsAuthority()) return;
   // The authority is known here: a land unit, not retreating, goes straight to its mission.
   // A unit is of one kind only: the first that answers decides.
   if (unit->IsLand()) {

@@ -23,6 +23,7 @@
 namespace {
 
 std::atomic<int32_t> g_liveUnits{0};
+uint32_t g_rebelUnits = 0;
 
 constexpr int32_t kParatrooperType = 6;
 constexpr int32_t kHqType = 10;
@@ -54,6 +55,7 @@ Unit::Unit(const TypedId& id, Country* unitOwner)
     SetId(id);
   defaultLeader.SetUnit(this);
   ++g_liveUnits;
+  CountRebelOwner();
 }
 
 Unit::~Unit() {
@@ -88,7 +90,21 @@ Unit::~Unit() {
   divisions.RemoveAll();
   location = 0;
   --g_liveUnits;
+  // The owner may be gone by now: the unit's own mark says whether it was counted.
+  if (rebelOwned_) --g_rebelUnits;
 }
+
+void Unit::CountRebelOwner() {
+  const uint8_t rebel = owner && owner->GetIndex() == kRebelCountry ? 1 : 0;
+  if (rebel == rebelOwned_) return;
+  rebelOwned_ = rebel;
+  if (rebel)
+    ++g_rebelUnits;
+  else
+    --g_rebelUnits;
+}
+
+uint32_t Unit::GetRebelUnitCount() { return g_rebelUnits; }
 
 Country* Unit::GetController() const {
   if (control < static_cast<uint32_t>(kCountryCount) && CountryTable[control]) return CountryTable[control];
@@ -98,6 +114,7 @@ Country* Unit::GetController() const {
 Country* Unit::SetOwner(Country* newOwner) {
   if (control >= static_cast<uint32_t>(kCountryCount) || !CountryTable[control]) control = kNoCountryIndex;
   owner = newOwner;
+  CountRebelOwner();
   if (newOwner) {
     defaultLeader.SetCountry(newOwner);
     defaultLeader.SetDefaultRank(static_cast<int32_t>(newOwner->GetIndex()));

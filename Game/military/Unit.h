@@ -10,6 +10,7 @@
 #include "military/CombatValue.h"
 #include "military/Leader.h"
 #include "military/Mission.h"
+#include "military/UnitLender.h"
 #include "military/UnitStack.h"
 
 class CKQEvent;
@@ -251,6 +252,8 @@ class Unit : public NamedObject, public RegisteredObject {
   bool HasLockedDivision() const;
 
   static int32_t GetLiveCount();
+  // How many live units the rebels own: none, and no province holds a rebel unit.
+  static uint32_t GetRebelUnitCount();
 
   // ---- Unit kinds: spotting, engagement, balance and composition (LandUnit.cpp,
   // AirUnit.cpp, NavalUnit.cpp, UnitComposition.cpp).
@@ -302,7 +305,7 @@ class Unit : public NamedObject, public RegisteredObject {
   uint8_t isExiled = 0;           // its country is in exile
   uint8_t deleteRequested = 0;    // asked to be deleted or disbanded
   uint32_t home = 0;              // nearest province of its own side; 0 until found
-  uint32_t control = kNoCountryIndex;  // the lender while on loan, else no country
+  UnitLender control{kNoCountryIndex};  // the lender while on loan, else no country
   uint32_t base = 0;              // home port or air base
   GameDate movetime;              // arrival in the next province of the path
   GameDate departureDate;         // when the current step began
@@ -392,6 +395,13 @@ class Unit : public NamedObject, public RegisteredObject {
   std::unique_ptr<UnitPictures> pictures;
 
   static constexpr uint32_t kNoCountryIndex = 164;
+
+ private:
+  // Counts the unit among the rebels' units while its owner is the rebel country. Asked
+  // wherever the owner is set; no country takes the rebels' index later.
+  void CountRebelOwner();
+
+  uint8_t rebelOwned_ = 0;  // counted in GetRebelUnitCount
 };
 
 class LandUnit : public Unit {

@@ -209,8 +209,9 @@ int Unit::FinishEvent(CKQEvent* event) {
   // The current move hook (idle, walking or in battle) takes steps, paths and cancels.
   const int result = CallMoveHook(event);
   // An air group whose base fell to its home country's enemy is lost.
-  if (result == 0 && IsAuthority() && !IsInCombat() && location != 0 && IsAir() && location == base &&
-      !ignoreEvents && !deleteRequested && owner) {
+  // The unit's own fields first: only an air group at its base asks further.
+  if (result == 0 && location != 0 && location == base && !ignoreEvents && !deleteRequested && owner &&
+      !IsInCombat() && IsAir() && IsAuthority()) {
     const Province* p = GetProvince();
     const Country* home = GetController();
     if (p && p->controller && home && p->controller->IsAtWarWith(home->GetIndex())) {

@@ -246,9 +246,12 @@ int Unit::OnTimerHour(CKQEvent* event) {
   // Breaking through, being trapped, or an overdue retreat step pushed on.
   const uint32_t next = GetNextPathProvince();
   Province* nextProvince = ::GetProvince(next);
-  const bool enemyAhead = nextProvince && HasHostileArmyIn(nextProvince) && !IsFightingIn(next);
-  if (IsLand() && retreat && IsMoving() && !divisions.IsEmpty() && MeanOrganisationRatio(*this) > kBreakThroughRatio &&
-      enemyAhead) {
+  // Asked last, of moving armies only: most units stand still.
+  const auto enemyAhead = [&] {
+    return nextProvince && HasHostileArmyIn(nextProvince) && !IsFightingIn(next);
+  };
+  if (IsLand() && retreat && IsMoving() && !divisions.IsEmpty() &&
+      MeanOrganisationRatio(*this) > kBreakThroughRatio && enemyAhead()) {
     if (Province* own = GetProvince(); own && HasHostileArmyIn(own)) {
       if (authority && !deleteRequested) {
         deleteRequested = 1;
@@ -258,7 +261,7 @@ int Unit::OnTimerHour(CKQEvent* event) {
       StopRetreat(*this);
       if (authority) CheckProvinceOccupation(this, next);
     }
-  } else if (authority && IsLand() && IsMoving() && !retreat && enemyAhead) {
+  } else if (authority && IsLand() && IsMoving() && !retreat && enemyAhead()) {
     CheckProvinceOccupation(this, next);
   } else if (authority && retreat && GetGameDate().IsAfter(movetime)) {
     if (nextProvince) {

@@ -184,16 +184,24 @@ double AirBase::GetPlanLoad() const {
 const uint16_t* AirBase::GetProvincesInRange(float range, int32_t& count) {
   if (byDistance.empty()) {
     // Only provinces of the map: an id without a record would measure 0 and come first.
-    std::vector<float> from(kProvinceCount);
+    // Distances are never NaN: ordered by distance, then id, as a stable sort of the ids is.
+    struct Measured {
+      float distance;
+      uint16_t id;
+    };
+    std::vector<Measured> measured;
+    measured.reserve(kProvinceCount);
     for (uint32_t id = 1; id < kProvinceCount; ++id)
-      if (GetProvince(id)) {
-        byDistance.push_back(static_cast<uint16_t>(id));
-        from[id] = GetProvinceDistance(province, id);
-      }
-    std::stable_sort(byDistance.begin(), byDistance.end(),
-                     [&from](uint16_t a, uint16_t b) { return from[a] < from[b]; });
-    distances.reserve(kProvinceCount);
-    for (uint16_t id : byDistance) distances.push_back(from[id]);
+      if (GetProvince(id)) measured.push_back({GetProvinceDistance(province, id), static_cast<uint16_t>(id)});
+    std::sort(measured.begin(), measured.end(), [](const Measured& a, const Measured& b) {
+      return a.distance < b.distance || (!(b.distance < a.distance) && a.id < b.id);
+    });
+    byDistance.reserve(measured.size());
+    distances.reserve(measured.size());
+    for (const Measured& m : measured) {
+      byDistance.push_back(m.id);
+      distances.push_back(m.distance);
+    }
   }
   // Map distances count in hundreds of the wings' range, as an air unit's reach does.
   const float reach = range * 0.01f;

@@ -6,6 +6,7 @@
 
 #include "core/GameDate.h"
 #include "core/List.h"
+#include "rules/WarFlag.h"
 
 class CKQEvent;
 class Country;
@@ -53,7 +54,7 @@ class Relation {
   uint8_t access = 0;  // military access granted
   GameDate date;       // guarantee date; a war moves it ten years back
   GameDate warned;     // the last warning; year 0 is never
-  uint8_t war = 0;     // at war with the country
+  WarFlag war;         // at war with the country
   uint8_t warDeclared = 0;  // the declaration was accepted and the war is being set up
   uint8_t refuseTrade = 0;
   uint8_t invitationPending = 0;
@@ -125,8 +126,11 @@ class RelationTable {
   // these instead of walking every record of every country.
   std::vector<uint16_t> rebuiltRecords;
   uint8_t atWar = 0;
+  // The rebuild's at-war answer, good while the war-byte epoch is atWarEpoch (0: never).
+  uint8_t atWarKept = 0;
   uint32_t master = 0;  // the country whose puppet the owner is; a war with it clears it
   uint32_t eventsOffered = 0;
+  uint32_t atWarEpoch = 0;
 };
 
 // The text naming a diplomatic action (codes 0..27); empty for any other code.

@@ -122,10 +122,24 @@ void RecomputeRelationFlags() {
 
   // A country is at war when a war byte is set towards any existing country: the wars above
   // only set bytes between existing countries, so the bytes are read once they are all set,
-  // and only those towards existing countries.
+  // and only those towards existing countries. The answer depends on nothing else, so a table
+  // keeps it while no war byte has changed and the same countries exist; most rebuilds follow
+  // trade deals and the like, and reading every byte touches a line per record.
+  static uint32_t lastExisting[kCountryCount];
+  static size_t lastExistingCount = 0;
+  if (existingCount != lastExistingCount || !std::equal(existing, existing + existingCount, lastExisting)) {
+    WarFlag::NoteChange();
+    std::copy(existing, existing + existingCount, lastExisting);
+    lastExistingCount = existingCount;
+  }
+  const uint32_t epoch = WarFlag::GetEpoch();
   for (size_t e = 0; e < existingCount; ++e) {
     const uint32_t i = existing[e];
     Country* c = CountryTable[i];
+    if (c->relations.atWarEpoch == epoch) {
+      c->relations.atWar = c->relations.atWarKept;
+      continue;
+    }
     bool any = atWar[i];
     // Eight bytes at a time, a branch for each eight: most countries at peace read every one.
     const Relation* records = c->relations.records;
@@ -136,6 +150,7 @@ void RecomputeRelationFlags() {
       any = bytes != 0;
     }
     for (; !any && k < existingCount; ++k) any = records[existing[k]].war != 0;
-    c->relations.atWar = any ? 1 : 0;
+    c->relations.atWar = c->relations.atWarKept = any ? 1 : 0;
+    c->relations.atWarEpoch = epoch;
   }
 }

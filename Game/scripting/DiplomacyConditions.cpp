@@ -47,8 +47,8 @@ namespace {
 
 // alliance and war: a flag of A's relation with B (the evaluated country for none); when it
 // is clear the console hears of it with both tags.
-bool PairFlagSet(const CountryPairTrigger& t, Country* evaluated, uint8_t Relation::*flag,
-                 const char* whenNot) {
+template <typename Flag>
+bool PairFlagSet(const CountryPairTrigger& t, Country* evaluated, Flag Relation::*flag, const char* whenNot) {
   Country *a, *b;
   if (!PairInPlay(t, evaluated, true, a, b)) return false;
   if (a->relations.Get(b->GetIndex()).*flag) return true;

@@ -2,6 +2,7 @@
 // unit, its bonus tables, and the optimiser that groups the wings into task forces.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -862,6 +863,47 @@ TEST_F(AirMarshalTest, ARefreshRecomputesOnNewTypesOrAChangedWingCountOnly) {
   EXPECT_FLOAT_EQ(AirOobOptimiser(computer).GetType(0)->GetDesiredRatio(), 0.5f) << "ratios normalised";
 }
 
+// A wing that joins or leaves a unit the country already had changes no list of the country's:
+// the hourly refresh still counts it, as a fresh count does.
+TEST_F(AirMarshalTest, ARefreshCountsWingsThatJoinOrLeaveAUnitItKnows) {
+  UseTypes({"Only"});
+  AirUnit* air = NewAir(1, {kInterceptor, kInterceptor});
+  NewAir(3, {kInterceptor});
+  AirOobOptimiser optimiser(computer);
+  optimiser.Compute(computer);
+  ASSERT_EQ(optimiser.GetAllWingCount(), 3);
+  const auto freshCount = [this] {
+    AirOobOptimiser fresh(computer);
+    fresh.Compute(computer);
+    return fresh.GetAllWingCount();
+  };
+  optimiser.Refresh(computer);
+  const PlannedTaskForce* kept = optimiser.GetTaskForces().GetHead()->value;
+  optimiser.Refresh(computer);
+  EXPECT_EQ(optimiser.GetTaskForces().GetHead()->value, kept) << "nothing changed";
+  auto* joined = new AirWing(kNullId, computer);
+  joined->type = kInterceptor;
+  joined->airattack = 10.0f;
+  joined->range = 1000.0f;
+  joined->maxspeed = 400.0f;
+  joined->unit = air;
+  air->divisions.AddTail(joined);
+  optimiser.Refresh(computer);
+  EXPECT_EQ(optimiser.GetAllWingCount(), 4);
+  EXPECT_EQ(optimiser.GetAllWingCount(), freshCount());
+  air->divisions.Remove(joined);
+  delete joined;
+  optimiser.Refresh(computer);
+  EXPECT_EQ(optimiser.GetAllWingCount(), 3);
+  EXPECT_EQ(optimiser.GetAllWingCount(), freshCount());
+  Division* last = air->divisions.GetTail()->value;
+  air->divisions.Remove(last);
+  delete last;
+  optimiser.Refresh(computer);
+  EXPECT_EQ(optimiser.GetAllWingCount(), 2);
+  EXPECT_EQ(optimiser.GetAllWingCount(), freshCount());
+}
+
 // The marshal's hourly walk follows the country's unit list: an air unit that joins after an
 // hour is taken over from the King in the next.
 TEST_F(AirMarshalTest, AnAirUnitJoiningAfterAnHourIsTakenOverInTheNext) {
@@ -957,6 +999,34 @@ TEST_F(AirMarshalTest, AnAirUnitsCompositionBaseAndPlans) {
   computer->units.Remove(air);
   delete air;
   EXPECT_EQ(CAIAgent::GetLiveCount(), live);
+}
+
+// Equal distances keep id order: the targets a marshal samples, nearest first, are the same on
+// every machine.
+TEST_F(AirMarshalTest, TheBaseOrdersEqualDistancesById) {
+  for (uint32_t id = 1; id < kProvinceCount; ++id)
+    if (Province* p = GetProvince(id)) p->army_point = p->city_point = {500, 500};
+  const auto place = [](uint32_t id, int x, int y) {
+    GetProvince(id)->army_point = GetProvince(id)->city_point = {x, y};
+  };
+  place(3, 100, 100);
+  place(6, 103, 104);  // nearest, at 5
+  place(7, 110, 100);  // the next three at 10, the highest id first
+  place(2, 100, 90);
+  place(5, 94, 108);
+  place(1, 100, 130);  // then 30
+  auto* base = static_cast<AirBase*>(GetProvince(3)->GetAirBase());
+  int32_t all = 0;
+  const uint16_t* ids = base->GetProvincesInRange(1.0e9f, all);
+  std::vector<uint16_t> expected;
+  for (uint32_t id = 1; id < kProvinceCount; ++id)
+    if (GetProvince(id)) expected.push_back(static_cast<uint16_t>(id));
+  std::stable_sort(expected.begin(), expected.end(), [](uint16_t a, uint16_t b) {
+    return GetProvinceDistance(3, a) < GetProvinceDistance(3, b);
+  });
+  ASSERT_EQ(all, static_cast<int32_t>(expected.size()));
+  EXPECT_EQ(std::vector<uint16_t>(ids, ids + all), expected);
+  EXPECT_EQ(std::vector<uint16_t>(ids, ids + 6), (std::vector<uint16_t>{3, 6, 2, 5, 7, 1}));
 }
 
 TEST_F(AirMarshalTest, TheBaseOrdersTheMapByDistanceAndCountsThePlansWings) {

@@ -606,6 +606,58 @@ TEST_F(CountryEvaluation, AWarWishAskedOnlyAgainstAMarkAnswersAsTheWholeWish) {
   for (int32_t row = 0; row < kIdeologyCount; ++row) SetIdeologyMatrixValue(row, 0, saved[row]);
 }
 
+// The units lent by a country are looked for only while some unit names it as its lender: the
+// answer is the whole walk over the others' units, in its order, through loans made, ended and
+// lent units destroyed, and none from a country at war with the lender.
+TEST_F(CountryEvaluation, ExpeditionaryUnitsAreTheWalkOverTheOthersUnits) {
+  auto walk = [](const Country& lender) {
+    std::vector<Unit*> out;
+    for (uint32_t k = 0; k < kCountryCount; ++k) {
+      const Country* other = CountryTable[k];
+      if (!other || other == &lender || lender.IsAtWarWith(k)) continue;
+      for (const ListNode<Unit*>* n = other->units.GetHead(); n; n = n->next)
+        if (!n->deleted && n->value && n->value->GetController() == &lender) out.push_back(n->value);
+    }
+    return out;
+  };
+  auto gathered = [](const Country& lender) {
+    List<Unit*> list;
+    lender.GatherExpeditionaryUnits(list);
+    std::vector<Unit*> out;
+    for (const ListNode<Unit*>* n = list.GetHead(); n; n = n->next)
+      if (!n->deleted) out.push_back(n->value);
+    return out;
+  };
+  auto expectWalk = [&](const char* when) {
+    for (const Country* k : {c, x, y})
+      EXPECT_EQ(gathered(*k), walk(*k)) << when << ", country " << k->GetIndex();
+  };
+  for (Country* k : {c, x, y, x, y}) GiveArmy(*k);
+  expectWalk("nothing lent");
+  EXPECT_TRUE(gathered(*c).empty());
+  units[4]->SetControllerIndex(5);  // y's second army
+  units[1]->control = 5;            // x's first
+  units[3]->control = 6;            // x's second, named by x itself
+  expectWalk("two loans by c, one named by x");
+  EXPECT_EQ(gathered(*c), (std::vector<Unit*>{units[1].get(), units[4].get()}));
+  countrytest_MakeWar(*c, *y);
+  expectWalk("c at war with y");
+  EXPECT_EQ(gathered(*c), std::vector<Unit*>{units[1].get()});
+  units[1]->SetControllerIndex(Unit::kNoCountryIndex);
+  expectWalk("x's loan ended");
+  EXPECT_TRUE(gathered(*c).empty());
+  c->relations.Get(7).war = y->relations.Get(5).war = 0;
+  c->relations.UpdateAtWarFlag();
+  y->relations.UpdateAtWarFlag();
+  expectWalk("peace with y");
+  units.erase(units.begin() + 4);  // the lent army of y is destroyed
+  expectWalk("the lent army destroyed");
+  EXPECT_TRUE(gathered(*c).empty());
+  units[1]->SetControllerIndex(5);
+  expectWalk("lent again");
+  EXPECT_EQ(gathered(*c), std::vector<Unit*>{units[1].get()});
+}
+
 TEST_F(CountryEvaluation, RebelsNeverAlly) {
   ConsoleSwitches.acceptAll = 1;
   auto& rebels = MakeCountry(kRebelCountry);

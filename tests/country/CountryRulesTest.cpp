@@ -81,13 +81,16 @@ TEST_F(CountryRules, AForcedDeclarationBreaksAPactButNeverAnAlliance) {
   EXPECT_FALSE(a.CanDeclareWarOn(6, false)) << "a puppet of ours";
   EXPECT_TRUE(a.CanDeclareWarOn(6, true));
   At(6).relations.master = 0;
-  for (uint8_t Relation::*flag : {&Relation::allied, &Relation::access, &Relation::war, &Relation::warDeclared,
-                                  &Relation::coBelligerent}) {
+  const auto refuses = [&](auto Relation::*flag) {
     a.relations.Get(6).*flag = 1;
     EXPECT_FALSE(a.CanDeclareWarOn(6, true));
     EXPECT_FALSE(a.CanPerformDiplomaticAction(0, 0, 6));
     a.relations.Get(6).*flag = 0;
-  }
+  };
+  for (uint8_t Relation::*flag :
+       {&Relation::allied, &Relation::access, &Relation::warDeclared, &Relation::coBelligerent})
+    refuses(flag);
+  refuses(&Relation::war);
   EXPECT_FALSE(a.CanDeclareWarOn(5, true)) << "never on itself";
   EXPECT_TRUE(a.CanPerformDiplomaticAction(0, 0, 6));
 }

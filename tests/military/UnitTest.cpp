@@ -138,6 +138,48 @@ TEST_F(UnitTest, HomeCountryIsTheLenderWhileItExists) {
   EXPECT_EQ(unit.GetController(), &lender);
 }
 
+// Each index's count of units naming it as lender is the count over the live units, whichever
+// way the lender is set: made, set, written directly, copied, reset by a new owner or by the
+// hour without one, and the unit destroyed.
+TEST_F(UnitTest, LenderCountsAreTheLiveUnitsNamingEachIndex) {
+  std::vector<uint32_t> before(kCountryCount);
+  for (uint32_t i = 0; i < static_cast<uint32_t>(kCountryCount); ++i) before[i] = UnitLender::CountNaming(i);
+  std::vector<std::unique_ptr<Unit>> units;
+  auto expectCounts = [&](const char* when) {
+    for (uint32_t i = 0; i < static_cast<uint32_t>(kCountryCount); ++i) {
+      uint32_t fresh = 0;
+      for (const auto& u : units) fresh += u->control == i ? 1 : 0;
+      EXPECT_EQ(UnitLender::CountNaming(i) - before[i], fresh) << when << ", index " << i;
+    }
+  };
+  units.push_back(std::make_unique<LandUnit>(kNullId, &country));
+  units.push_back(std::make_unique<NavalUnit>(kNullId, &country));
+  units.push_back(std::make_unique<AirUnit>(kNullId, &country));
+  units.push_back(std::make_unique<LandUnit>(kNullId, nullptr));
+  expectCounts("made");
+  Country lender(6);
+  ScopedService<Country> lenderInTable(CountryTable[6], &lender);
+  units[0]->SetControllerIndex(8);
+  units[1]->control = 6;
+  units[2]->control = units[1]->control;
+  units[3]->control = 9;
+  expectCounts("lent");
+  EXPECT_EQ(UnitLender::CountNaming(kCountryCount), 0u);
+  units[2]->control = static_cast<uint32_t>(kCountryCount) + 3;  // outside the table: counted nowhere
+  expectCounts("outside the table");
+  units[0]->SetOwner(&country);  // 8 is not in the table: the loan ends
+  units[1]->SetOwner(&country);  // 6 is: it stays
+  units[3]->RecoverOrganisation();
+  expectCounts("owners set");
+  EXPECT_EQ(units[0]->control, Unit::kNoCountryIndex);
+  EXPECT_EQ(units[1]->control, 6u);
+  EXPECT_EQ(units[3]->control, Unit::kNoCountryIndex);
+  units.erase(units.begin() + 1);
+  expectCounts("a lent unit destroyed");
+  units.clear();
+  expectCounts("all destroyed");
+}
+
 TEST_F(UnitTest, ListQueries) {
   UnitList empty;
   EXPECT_FALSE(empty.HasLandUnit());

@@ -395,6 +395,37 @@ TEST_F(UnitUpkeepTest, AReserveGoesOnlyToABattleWhereItsSideHasLessThanTwoFifths
   }
 }
 
+// A guard against partisans goes to a rebel unit beside it and stays at its post otherwise: the
+// rebels' unit count follows their unit made, gone over to a country and back, and destroyed.
+TEST_F(UnitUpkeepTest, AGuardGoesToTheRebelsBesideItOnly) {
+  TwoProvincesApart();
+  Country rebels{kRebelCountry};
+  ScopedService<Country> rebelSlot{CountryTable[kRebelCountry], &rebels};
+  const uint32_t before = Unit::GetRebelUnitCount();
+  auto goesToTheRebels = [&] {
+    LandUnit guard(kNullId, &us);
+    guard.PlaceIn(1);
+    AddDivision(guard, 100.0f);
+    guard.mission.Set(MISSION_ANTI_PARTISAN, 1, 0.0f, true, true, GameDate(0, 1, 0, 1936), GameDate());
+    Mission::ExecuteLandMission(&guard);
+    return guard.mission.task == 1 && guard.mission.location == 2;
+  };
+  EXPECT_FALSE(goesToTheRebels()) << "nobody beside it";
+  auto partisans = std::make_unique<LandUnit>(kNullId, &rebels);
+  partisans->PlaceIn(2);
+  EXPECT_EQ(Unit::GetRebelUnitCount(), before + 1);
+  EXPECT_TRUE(goesToTheRebels());
+  partisans->SetOwner(&them);
+  EXPECT_EQ(Unit::GetRebelUnitCount(), before);
+  EXPECT_FALSE(goesToTheRebels()) << "gone over to a country";
+  partisans->SetOwner(&rebels);
+  EXPECT_EQ(Unit::GetRebelUnitCount(), before + 1);
+  EXPECT_TRUE(goesToTheRebels()) << "back with the rebels";
+  partisans.reset();
+  EXPECT_EQ(Unit::GetRebelUnitCount(), before);
+  EXPECT_FALSE(goesToTheRebels()) << "destroyed";
+}
+
 TEST_F(UnitUpkeepTest, EqualNavalScoresKeepTheEarlierProvince) {
   // Two sea provinces of one region; a patrol scores each r(10) + 1.
   for (uint32_t id : {3u, 4u}) {

@@ -71,34 +71,21 @@ SDL_Window* OpenWindow() {
   return nullptr;
 }
 
-// The window made hidden ahead of its place: prompts stay off the display until it is shown.
-int HiddenWindowShownLater() {
-  platform::StartVideoEarly();
-  auto window = platform::CreateSdlDisplayBackend("Qor2", 1024, 768, platform::kMasks565, nullptr, true);
-  if (!window) return 1;
-  SDL_Window* w = OpenWindow();
-  if (!w || (SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN) != 0) return 2;
-  if (!platform::VideoWaitsForWindow() || !platform::IsHeadless()) return 3;
-  // Taken by the window: the end of the start-up does not stop it under the window.
-  platform::EndEarlyVideo();
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return 4;
-  window->Show();
-  if ((SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN) == 0) return 5;
-  if (platform::VideoWaitsForWindow() || platform::IsHeadless()) return 6;
-  std::vector<uint16_t> picture(1024 * 768, 0xF800);
-  if (!window->Present(picture.data(), 2048, 1024, 768)) return 7;
-  window.reset();
-  return SDL_WasInit(SDL_INIT_VIDEO) != 0 ? 8 : 0;
-}
-
-// The window made hidden on the early start's own thread, as the start-up makes it, and taken
-// over by the program's thread.
-int HiddenWindowMadeBesideTheStartUp() {
+// A window made hidden and taken over: prompts stay off the display until it is shown, and then
+// it shows the picture. The window is made on the early start's own thread, as the start-up
+// makes it, or after the start, on the program's thread.
+int HiddenWindowShownLater(bool madeBesideTheStart) {
   std::unique_ptr<platform::DisplayBackend> window;
-  platform::StartVideoEarly([&window] {
+  const auto make = [&window] {
     window = platform::CreateSdlDisplayBackend("Qor2", 1024, 768, platform::kMasks565, nullptr, true);
-  });
-  platform::WaitForEarlyVideo();
+  };
+  if (madeBesideTheStart) {
+    platform::StartVideoEarly(make);
+    platform::WaitForEarlyVideo();
+  } else {
+    platform::StartVideoEarly();
+    make();
+  }
   if (!window) return 1;
   SDL_Window* w = OpenWindow();
   if (!w || (SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN) != 0) return 2;
@@ -256,10 +243,11 @@ TEST(VideoStart, AnXDisplayStartsEarlyAndTheWindowTakesIt) {
 TEST(VideoStart, AWindowMadeHiddenKeepsPromptsOffTheDisplayUntilShown) {
   qortest::Xvfb server;
   if (!server.Start()) GTEST_SKIP() << "Xvfb is not available";
-  EXPECT_EQ(InChild("x11", server.display(), HiddenWindowShownLater), 0) << "see the step in the source";
-  EXPECT_EQ(InChild("x11", server.display(), HiddenWindowGoneUnshown), 0) << "see the step in the source";
-  EXPECT_EQ(InChild("x11", server.display(), HiddenWindowMadeBesideTheStartUp), 0)
+  EXPECT_EQ(InChild("x11", server.display(), [] { return HiddenWindowShownLater(false); }), 0)
       << "see the step in the source";
+  EXPECT_EQ(InChild("x11", server.display(), [] { return HiddenWindowShownLater(true); }), 0)
+      << "see the step in the source";
+  EXPECT_EQ(InChild("x11", server.display(), HiddenWindowGoneUnshown), 0) << "see the step in the source";
 }
 
 TEST(VideoStart, ADeadKeyAndALetterTypeTheAccentedLetterOnX) {

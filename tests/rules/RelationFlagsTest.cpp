@@ -1,6 +1,7 @@
 // The relation-flag rebuild against the flags worked out afresh from the alliances, wars and
 // peace offers, over a run of changes: alliances made and dissolved, wars begun, peace made on
-// one side only, offers, countries gone and back and a country moved to another index.
+// one side only, offers, countries gone and back, a country moved to another index or replaced by
+// a new one, and at-war flags set by hand.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -197,6 +198,12 @@ TEST_F(RelationFlagsTest, TheRebuildMatchesTheFlagsWorkedOutAfreshAcrossChanges)
          war = NewWar({2, 3}, {5, 6});
        }},
       {"a peace offer from 5 to 2", [&] { offer = NewOffer(5, 2); }},
+      // The rebuild's answer replaces one set by hand, when no war byte has changed too.
+      {"the at-war flags overwritten",
+       [&] {
+         C(5).relations.atWar = 0;
+         C(8).relations.atWar = 1;
+       }},
       {"the offer withdrawn",
        [&] {
          globals.peaceOffers.Remove(offer);
@@ -253,6 +260,9 @@ TEST_F(RelationFlagsTest, TheRebuildMatchesTheFlagsWorkedOutAfreshAcrossChanges)
          C(2).relations.Get(kSpare).war = 0;
          C(4).relations.Get(15).war = 1;
        }},
+      // A new table at the index, with no war byte, while the same countries exist.
+      {"4 replaced by a new country", [&] { Make(4); }},
+      {"its war byte set again", [&] { C(4).relations.Get(15).war = 1; }},
       {"an alliance spread over the table",
        [&] {
          NewAlliance({19, 4, 11});

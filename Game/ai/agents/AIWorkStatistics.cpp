@@ -24,10 +24,7 @@ class Hints {
     Slot& slot = slots[number % kSlots];
     if (slot.entry && slot.owner == owner && std::strcmp(slot.entry->first.c_str(), name) == 0)
       return slot.entry->second;
-    auto it = table.find(std::string_view(name));
-    if (it == table.end()) it = table.emplace(std::string(name), AIWorkEntry{}).first;
-    slot = Slot{owner, &*it};
-    return it->second;
+    return Refill(slot, table, owner, name);
   }
   void Clear() { slots.fill(Slot{}); }
 
@@ -39,6 +36,15 @@ class Hints {
   };
   static_assert(sizeof(Slot) == 16);
   static constexpr size_t kSlots = 512;
+
+  [[gnu::noinline]] static AIWorkEntry& Refill(Slot& slot, NameTable& table, const void* owner,
+                                               const char* name) {
+    auto it = table.find(std::string_view(name));
+    if (it == table.end()) it = table.emplace(std::string(name), AIWorkEntry{}).first;
+    slot = Slot{owner, &*it};
+    return it->second;
+  }
+
   std::array<Slot, kSlots> slots{};
 };
 
@@ -74,14 +80,15 @@ Hints g_countryHints;
 Hints g_unitHints;
 TagHints g_tagHints;
 AIWorkEntry* g_noUnitEntry = nullptr;
-uint64_t g_generation = 0;
 
-void Book(AIWorkEntry& entry, double cycles) {
+void BookInto(AIWorkEntry& entry, double cycles) {
   entry.cycles += cycles;
   entry.count += 1;
 }
 
 }  // namespace
+
+uint64_t ProfileSample::resets = 0;
 
 const AIWorkTables& GetAIWorkStatistics() { return g_tables; }
 
@@ -91,7 +98,7 @@ void ResetAIWorkStatistics() {
   g_unitHints.Clear();
   g_tagHints.Clear();
   g_noUnitEntry = nullptr;
-  ++g_generation;
+  ++ProfileSample::resets;
 }
 
 void WriteAIWorkStatistics() {
@@ -102,28 +109,21 @@ void WriteAIWorkStatistics() {
       SaveDebugLog("CountrySample\t%s\t%d\t%.0f\n", name.c_str(), entry.count, entry.cycles);
 }
 
-ProfileSample::ProfileSample(int32_t sampleTag, const Unit* unit, const Country* owner)
-    : tag(sampleTag), country(owner), generation(g_generation) {
+AIWorkEntry* ProfileSample::UnitEntry(const Unit* unit) {
   const char* unitName = unit ? unit->GetName() : nullptr;
-  if (!unitName) {
-    // Most samples have no unit, and that name never changes.
-    if (!g_noUnitEntry) g_noUnitEntry = &g_unitHints.EntryOf(g_tables.byUnit, nullptr, 0, "No unit");
-    unitEntry = g_noUnitEntry;
-  } else {
-    unitEntry = &g_unitHints.EntryOf(g_tables.byUnit, unit, NumberOf(unit), unitName);
-  }
-  timer.Start();
+  if (unitName) return &g_unitHints.EntryOf(g_tables.byUnit, unit, NumberOf(unit), unitName);
+  // Most samples have no unit, and that name never changes.
+  if (!g_noUnitEntry) g_noUnitEntry = &g_unitHints.EntryOf(g_tables.byUnit, nullptr, 0, "No unit");
+  return g_noUnitEntry;
 }
 
-void ProfileSample::Close() {
-  if (!open) return;
-  open = false;
-  const double elapsed = timer.Stop();
-  if (generation != g_generation) return;
-  Book(g_tagHints.EntryOf(g_tables.byTag, tag), elapsed);
+void ProfileSample::Book(uint32_t elapsed) const {
+  if (generation != resets) return;
+  const double cycles = elapsed;
+  BookInto(g_tagHints.EntryOf(g_tables.byTag, tag), cycles);
   const char* countryName = country ? country->GetName() : nullptr;
-  Book(g_countryHints.EntryOf(g_tables.byCountry, country, country ? country->GetIndex() : 0,
-                              countryName ? countryName : ""),
-       elapsed);
-  Book(*unitEntry, elapsed);
+  BookInto(g_countryHints.EntryOf(g_tables.byCountry, country, country ? country->GetIndex() : 0,
+                                  countryName ? countryName : ""),
+           cycles);
+  BookInto(*unitEntry, cycles);
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/CycleTimer.h"
+#include "platform/CycleCounter.h"
 
 class Country;
 class Unit;
@@ -34,15 +34,31 @@ void WriteAIWorkStatistics();
 class ProfileSample {
  public:
   // The unit's name, "No unit" without one; the country's name, empty without one.
-  ProfileSample(int32_t tag, const Unit* unit, const Country* country);
+  ProfileSample(int32_t tag, const Unit* unit, const Country* country)
+      : tag(tag), country(country), unitEntry(UnitEntry(unit)), generation(resets) {
+    start = platform::ReadCycleCounter();
+  }
   ~ProfileSample() { Close(); }
   ProfileSample(const ProfileSample&) = delete;
   ProfileSample& operator=(const ProfileSample&) = delete;
   // Books the sample once; later calls do nothing.
-  void Close();
+  void Close() {
+    if (!open) return;
+    open = false;
+    // The low 32 bits of the cycles, as a span of the game's timing traces counts them.
+    Book(static_cast<uint32_t>(platform::ReadCycleCounter() - start));
+  }
 
  private:
+  friend void ResetAIWorkStatistics();
+  static AIWorkEntry* UnitEntry(const Unit* unit);
+  void Book(uint32_t elapsed) const;
+
+  // The tables' reset count.
+  static uint64_t resets;
+
   int32_t tag;
+  bool open = true;
   // Samples are opened several times a game hour per country: the country's entry is found
   // when the sample is booked (countries live the whole game); the unit's, which may be gone
   // by then, when it opens.
@@ -50,6 +66,5 @@ class ProfileSample {
   AIWorkEntry* unitEntry;
   // The tables' reset count when the sample opened: a sample that spans a reset books nothing.
   uint64_t generation;
-  CycleTimer timer;
-  bool open = true;
+  uint64_t start = 0;
 };

@@ -131,8 +131,9 @@ void Admiral::NotifyTick(int param) {
 }
 
 void Admiral::DisbandEmptyFleets() {
-  std::vector<NavalUnit*> empty;
-  for (NavalUnit* fleet : Snapshot(allFleets)) {
+  std::vector<NavalUnit*>& empty = scratch.disband;
+  empty.clear();
+  for (NavalUnit* fleet : frontunits::SnapshotInto(allFleets, scratch.disbandFleets)) {
     if (!fleet->divisions.IsEmpty() || fleet->deleteRequested) continue;
     const Province* p = fleet->GetProvince();
     if (!p) continue;

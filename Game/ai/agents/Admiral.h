@@ -145,6 +145,9 @@ class Admiral : public Agent {
   void BalanceWithBase(NavalUnit* fleet, NavalUnit* baseFleet, bool capped, bool keepCarriers);
   // A sea province the fleet may fight in: not an ignored area, core water for a core fleet.
   bool MayFightIn(const NavalUnit& fleet, const Province* province) const;
+  // A fleet of a country at war with us; one of them is in the province or its port.
+  bool IsEnemyFleet(Unit& unit) const;
+  bool HoldsEnemyFleet(Province& province) const;
   bool Commands(NavalUnit* fleet) const { return fleet && allFleets.Contains(fleet); }
   void DisbandEmptyFleets();
   void Send(NavalUnit* fleet, uint32_t provinceId);
@@ -235,6 +238,7 @@ class Admiral : public Agent {
   std::vector<const Country*> hunted;
   uint32_t huntedPass = 0;
   uint32_t huntPass = 0;
+  uint32_t tablePass = 0;  // the pass that compared the country table last
   uint32_t enemyPortsPass = 0;
   uint32_t enemyPortsLayout = 0;
 
@@ -261,4 +265,16 @@ class Admiral : public Agent {
   NavalUnit* mergingFleet = nullptr;
   // The sea areas that score for the wolfpacks, kept for its storage.
   std::vector<AswArea> wolfpackScores;
+  // The fleet lists the hourly passes walk, kept for their storage: one each, as no pass runs
+  // inside another.
+  struct PassScratch {
+    std::vector<NavalUnit*> hunt;
+    std::vector<NavalUnit*> closedPorts;
+    std::vector<NavalUnit*> wolfpacks;
+    std::vector<NavalUnit*> wolfpackCandidates;
+    std::vector<NavalUnit*> wolfpacksLeft;
+    std::vector<NavalUnit*> disbandFleets;
+    std::vector<NavalUnit*> disband;
+  };
+  PassScratch scratch;
 };

@@ -322,8 +322,9 @@ void Admiral::AssignWolfpacks() {
     if (s > 0.0f) scores.push_back(AswArea{area, s});
   }
   const GameDate today = GetGameDate();
-  std::vector<NavalUnit*> candidates;
-  for (NavalUnit* w : Snapshot(subFleets)) {
+  std::vector<NavalUnit*>& candidates = scratch.wolfpackCandidates;
+  candidates.clear();
+  for (NavalUnit* w : frontunits::SnapshotInto(subFleets, scratch.wolfpacks)) {
     const Province* target = GetProvince(w->mission.target);
     const int32_t a = target ? target->area : 0;
     // An area once kept no longer answers to its index.
@@ -356,7 +357,8 @@ void Admiral::AssignWolfpacks() {
   const auto order = [&](NavalUnit* w, uint32_t kind, uint32_t targetId, bool byDay, bool byNight) {
     w->mission.IssueOrder(w, kind, targetId, 0.2f, byDay ? 1 : 0, byNight ? 1 : 0, today, EndOfTime(), 1);
   };
-  std::vector<NavalUnit*> remaining;
+  std::vector<NavalUnit*>& remaining = scratch.wolfpacksLeft;
+  remaining.clear();
   for (NavalUnit* w : candidates) {
     if (!Commands(w) || w->mission.GetKind() == MISSION_REBASE || w->divisions.IsEmpty()) {
       remaining.push_back(w);

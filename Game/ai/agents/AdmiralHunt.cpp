@@ -47,8 +47,13 @@ struct TableCountryList {
   std::vector<const Country*> players;
 };
 
-const TableCountryList& TableCountries() {
+TableCountryList& KeptTableCountries() {
   static TableCountryList kept;
+  return kept;
+}
+
+const TableCountryList& TableCountries() {
+  TableCountryList& kept = KeptTableCountries();
   static_assert(sizeof kept.table == sizeof CountryTable);
   if (CountryList && kept.list == CountryList && kept.version == CountryList->GetVersion() &&
       std::memcmp(kept.table.data(), CountryTable, sizeof CountryTable) == 0)
@@ -66,6 +71,14 @@ const TableCountryList& TableCountries() {
   return kept;
 }
 
+// No country is made, goes or changes its index while a hunt pass gives its orders: the
+// table is compared once a pass (an odd one), anew outside one.
+const TableCountryList& PassTableCountries(uint32_t pass, uint32_t& comparedIn) {
+  if (pass % 2 == 1 && comparedIn == pass) return KeptTableCountries();
+  comparedIn = pass;
+  return TableCountries();
+}
+
 }  // namespace
 
 void Admiral::HuntAndPatrol() {
@@ -78,7 +91,7 @@ void Admiral::HuntAndPatrol() {
 void Admiral::HuntFleets() {
   const AdmiralPrefs* prefs = Prefs();
   claimedProvinces.clear();
-  for (NavalUnit* f : Snapshot(attackFleets)) {
+  for (NavalUnit* f : frontunits::SnapshotInto(attackFleets, scratch.hunt)) {
     if (!Commands(f)) continue;
     claimedProvinces.push_back(f->IsMoving() ? f->GetDestination() : f->location);
     bool merged = false;
@@ -98,7 +111,7 @@ void Admiral::HuntFleets() {
       if (!n->deleted && n->value && n->value->coreDuty) ++onDuty;
     if (onDuty < prefs->min_core_attack_fleets) f->coreDuty = 1;
   }
-  for (NavalUnit* f : Snapshot(attackFleets)) {
+  for (NavalUnit* f : frontunits::SnapshotInto(attackFleets, scratch.hunt)) {
     if (!Commands(f) || !attackFleets.Contains(f) || !IsIdle(*f)) continue;
     const float w = static_cast<float>(ShipCount(*f)) * GetBalanceRatio(*f);
     if (static_cast<float>(maxFleetSize) * 0.8f > w && ShipCount(*f) < 30) {
@@ -166,7 +179,7 @@ const std::vector<uint32_t>& Admiral::EnemyPorts() {
     return enemyPorts;
   enemiesScratch.clear();
   const uint32_t self = country->GetIndex();
-  const TableCountryList& table = TableCountries();
+  const TableCountryList& table = PassTableCountries(huntPass, tablePass);
   if (self == kRebelCountry) {
     for (const auto& [k, enemy] : table.present)
       if (IsAtWarRecord(*country, enemy->GetIndex()))
@@ -210,7 +223,7 @@ const std::vector<const Country*>& Admiral::HuntedCountries() {
   if (huntPass % 2 == 1 && huntedPass == huntPass) return hunted;
   hunted.clear();
   const uint32_t self = country->GetIndex();
-  for (const Country* other : TableCountries().players)
+  for (const Country* other : PassTableCountries(huntPass, tablePass).players)
     if (other->relations.Get(self).war) hunted.push_back(other);
   huntedPass = huntPass;
   return hunted;
@@ -265,13 +278,23 @@ bool Admiral::MayFightIn(const NavalUnit& fleet, const Province* province) const
   return IsSeaProvince(province) && !IgnoresArea(province->area) && (!fleet.coreDuty || IsCoreWater(province->GetId()));
 }
 
+bool Admiral::IsEnemyFleet(Unit& unit) const {
+  const NavalUnit* other = unit.AsNavalUnit();
+  return other && other->owner && country->IsAtWarWith(other->owner->GetIndex());
+}
+
+bool Admiral::HoldsEnemyFleet(Province& province) const {
+  bool any = false;
+  ForUnitsIn(&province, [&](Unit& unit) { any = any || IsEnemyFleet(unit); });
+  return any;
+}
+
 bool Admiral::TryAttack(NavalUnit* fleet, Province* province) {
   if (!fleet || !province || !country) return false;
   // Only fleets of countries at war with us are weighed: our own and our allies' are no target.
   std::vector<NavalUnit*> enemies;
   ForUnitsIn(province, [&](Unit& unit) {
-    if (NavalUnit* other = unit.AsNavalUnit(); other && other->owner && country->IsAtWarWith(other->owner->GetIndex()))
-      enemies.push_back(other);
+    if (IsEnemyFleet(unit)) enemies.push_back(unit.AsNavalUnit());
   });
   if (enemies.empty()) return false;
   const float own = GetFleetStrength(fleet);
@@ -288,7 +311,8 @@ bool Admiral::AttackAdjacentFleets(NavalUnit* fleet) {
   if (!here) return false;
   for (int32_t i = 0; i < here->neighbour_count; ++i) {
     Province* q = GetProvince(static_cast<uint32_t>(here->neighbours[i].id));
-    if (!MayFightIn(*fleet, q)) continue;
+    // Most seas hold no enemy fleet, and TryAttack finds nothing there: their terms are not asked.
+    if (!IsSeaProvince(q) || !HoldsEnemyFleet(*q) || !MayFightIn(*fleet, q)) continue;
     if (TryAttack(fleet, q)) {
       AILog("NAVAL: %s noticed an enemy fleet to tackle in %s and sends (%s -%d ships) there.", country->GetName(),
             q->GetName(), fleet->GetName(), ShipCount(*fleet));
@@ -306,7 +330,7 @@ bool Admiral::AttackNearbyFleets(NavalUnit* fleet) {
     if (!IsSeaProvince(q) || CountEnemyDivisions(q, country) >= 1) continue;
     for (int32_t j = 0; j < q->neighbour_count; ++j) {
       Province* t = GetProvince(static_cast<uint32_t>(q->neighbours[j].id));
-      if (!MayFightIn(*fleet, t)) continue;
+      if (!IsSeaProvince(t) || !HoldsEnemyFleet(*t) || !MayFightIn(*fleet, t)) continue;
       if (TryAttack(fleet, t)) {
         AILog("NAVAL: %s has noticed enemy fleets close to %s,  and sends (%s -%d ships) there.", country->GetName(),
               q->GetName(), fleet->GetName(), ShipCount(*fleet));

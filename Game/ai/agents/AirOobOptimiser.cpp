@@ -387,7 +387,25 @@ void AirOobOptimiser::Refresh(Country* country) {
   Recount(country, changed);
 }
 
+bool AirOobOptimiser::IsCountKept(const Country& country, const std::vector<AirUnit*>& units) const {
+  if (countedWings != wingCount || countedUnits != country.units.GetVersion() ||
+      countedWingLists.size() != units.size())
+    return false;
+  for (size_t i = 0; i < units.size(); ++i)
+    if (units[i]->divisions.GetVersion() != countedWingLists[i]) return false;
+  return true;
+}
+
+void AirOobOptimiser::KeepCount(const Country& country, const std::vector<AirUnit*>& units) {
+  countedUnits = country.units.GetVersion();
+  countedWings = wingCount;
+  countedWingLists.clear();
+  for (const AirUnit* unit : units) countedWingLists.push_back(unit->divisions.GetVersion());
+}
+
 void AirOobOptimiser::Recount(Country* country, bool changed) {
+  // Whether a division is a wing is fixed by its class: the same lists hold as many wings.
+  if (!changed && IsCountKept(*country, roster.Of(*country))) return;
   int32_t count = 0;
   for (AirUnit* unit : roster.Of(*country))
     ForEachWing(*unit, [&](AirWing& wing) {
@@ -398,10 +416,13 @@ void AirOobOptimiser::Recount(Country* country, bool changed) {
     types.clear();
     CopyTypes(country);
   } else if (count == GetAllWingCount()) {
+    KeepCount(*country, roster.Of(*country));
     return;
   }
   ClearTaskForces();
   Compute(country);
+  // Computing reads every air unit's wings and changes no list: the count is the one made.
+  KeepCount(*country, roster.Of(*country));
   if (!changed) return;
   ForEachAirUnit(*country, [](AirUnit& unit) {
     if (auto* plan = dynamic_cast<AirPlan*>(unit.GetCurrentPlan())) plan->RefreshTaskForce();

@@ -179,6 +179,10 @@ class AirOobOptimiser {
   // The refresh past its hourly check: the wings counted, and the types copied anew when
   // they changed.
   [[gnu::noinline]] void Recount(Country* country, bool typesChanged);
+  // The wings were counted in this state of the country's unit list and of the air units'
+  // division lists, and the count was the one kept.
+  bool IsCountKept(const Country& country, const std::vector<AirUnit*>& units) const;
+  void KeepCount(const Country& country, const std::vector<AirUnit*>& units);
   void UpdateShare(WorkingType& working);
   void BuildCandidate(WorkingType& working);
 
@@ -189,6 +193,11 @@ class AirOobOptimiser {
   uint64_t typesDateChanges = 0;
   int32_t wingCount = 0;
   AirUnitRoster roster;
+  // The state of the last count (list versions name one state of one list): while it holds,
+  // the count does, and the hour does not walk every wing.
+  uint64_t countedUnits = 0;
+  int32_t countedWings = -1;
+  std::vector<uint64_t> countedWingLists;  // by roster unit
   std::vector<std::unique_ptr<WorkingType>> types;
   List<TypedId> allWings;
   List<TypedId> freeWings;

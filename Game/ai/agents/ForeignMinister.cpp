@@ -92,6 +92,67 @@ bool HubHasPort(const Area& area) {
   return hub && hub->GetPort();
 }
 
+// Keeps a hint the compiler would otherwise drop as free of effects; it emits nothing.
+inline void KeepHint(const void* line) { asm volatile("" : : "r"(line)); }
+
+// A round's first read of each of a candidate's lines misses the cache, and each decides
+// whether a draw follows, so none can be left out: the round asks for them before it weighs
+// the candidate. The candidate's own lines are asked for two countries ahead, and what they
+// point to (its preferences and its policy) one country ahead, once they have come. Hints
+// only: nothing is read for an answer.
+class CandidateLines {
+ public:
+  CandidateLines(const Country& self, uint32_t ownIndex, bool major)
+      : own(self), index(ownIndex % RelationTable::kCount), askStrength(major) {
+    for (uint32_t i = 0; i <= kLastCandidate; ++i)
+      if (CountryTable[i]) order[count++] = static_cast<uint16_t>(i);
+  }
+
+  // Before an existing candidate is weighed; candidates come in increasing order.
+  void Before(uint32_t candidate, uint32_t enemy) {
+    while (at < count && order[at] < candidate) ++at;
+    if (at >= count) return;
+    if (asked <= at) AskOwn(at, enemy);
+    if (asked <= at + 1 && at + 1 < count) AskOwn(at + 1, enemy);
+    if (at + 2 < count) AskOwn(at + 2, enemy);
+    if (at + 1 < count) AskLeads(CountryTable[order[at + 1]]);
+  }
+
+ private:
+  void AskOwn(size_t k, uint32_t enemy) {
+    asked = k + 1;
+    const uint32_t i = order[k];
+    // The table is read again: a country may have gone since the round began.
+    const Country* c = CountryTable[i];
+    if (!c) return;
+    __builtin_prefetch(&c->ai_preferences);
+    __builtin_prefetch(&c->policy);
+    __builtin_prefetch(&c->relations.atWar);
+    __builtin_prefetch(&c->relations.records[index].war);
+    __builtin_prefetch(&c->belligerence);
+    __builtin_prefetch(&c->alliance);
+    if (askStrength) __builtin_prefetch(&c->land_strength);
+    if (enemy < static_cast<uint32_t>(kCountryCount)) __builtin_prefetch(&c->neighbours[enemy]);
+    __builtin_prefetch(&own.relations.records[i].war);
+    KeepHint(c);
+  }
+
+  static void AskLeads(const Country* c) {
+    if (!c) return;
+    if (const AIPreferences* prefs = c->ai_preferences) __builtin_prefetch(&prefs->neutrality);
+    if (const DomesticPolicy* policy = c->policy) __builtin_prefetch(policy->sliders);
+    KeepHint(c);
+  }
+
+  const Country& own;
+  const uint32_t index;
+  const bool askStrength;
+  uint16_t order[kLastCandidate + 1];
+  size_t count = 0;
+  size_t at = 0;
+  size_t asked = 0;
+};
+
 }  // namespace
 
 int32_t ForeignMinister::LandDivisionsOf(const Country& c) {
@@ -272,8 +333,12 @@ const ForeignMinister::CandidateFacts& ForeignMinister::ReadCandidateFacts(uint3
 void ForeignMinister::DecideInPeace() {
   const DecisionRound round(*this);
   accessListStale = true;
+  CandidateLines lines(*country, static_cast<uint32_t>(GetCountryIndex()), country->IsMajorPower());
   for (uint32_t i = 0; i <= kLastCandidate; ++i)
-    if (!IsSkipped(i)) DecideFor(i, false);
+    if (!IsSkipped(i)) {
+      lines.Before(i, KnownEnemy());
+      DecideFor(i, false);
+    }
   if (King* king = OwnerKing(); king && king->GetCountryValues().empty() && warTarget)
     king->SetCountryValue(warTarget, warDesire);
 }
@@ -281,8 +346,12 @@ void ForeignMinister::DecideInPeace() {
 void ForeignMinister::DecideInWar() {
   const DecisionRound round(*this);
   accessListStale = true;
-  for (uint32_t i = 0; i <= kLastCandidate; ++i)
-    if (!IsSkipped(i) && !DecideFor(i, true)) return;
+  CandidateLines lines(*country, static_cast<uint32_t>(GetCountryIndex()), country->IsMajorPower());
+  for (uint32_t i = 0; i <= kLastCandidate; ++i) {
+    if (IsSkipped(i)) continue;
+    lines.Before(i, KnownEnemy());
+    if (!DecideFor(i, true)) return;
+  }
   if (King* king = OwnerKing(); king && king->GetCountryValues().empty() && warTarget)
     king->SetCountryValue(warTarget, warDesire);
 }

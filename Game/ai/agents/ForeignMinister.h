@@ -103,6 +103,8 @@ class ForeignMinister : public CAIMinister {
     ForeignMinister& owner;
   };
   uint32_t PreferredEnemy();
+  // The round's preferred enemy once some score has asked for it; none before.
+  uint32_t KnownEnemy() const { return inRound && roundEnemyKnown ? roundEnemy : ~0u; }
   // Whether the country takes part in a war of the game's list. Within a round the sides are
   // read once: nothing the round does before it sends an offer changes them.
   bool OnAWarSide(uint32_t index) {
