@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/Identity.h"
+#include "core/Prefetch.h"
 #include "country/Country.h"
 #include "data/DomesticPolicy.h"
 #include "military/DivisionModel.h"
@@ -53,18 +54,17 @@ void CurrentBuildFigures(const Country& c, BuildKind kind, int32_t type, int32_t
 
 void DivisionFigureMemo::Prefetch(const Country& country) const {
   if (!divisions_.empty()) {
-    ProductionPassIndex::AskForLine(divisions_.data());
-    ProductionPassIndex::AskForLine(divisions_.data() +
-                                    (std::min(divisions_.size(), kPrefetchedEntries) - 1));
+    AskForLine(divisions_.data());
+    AskForLine(divisions_.data() + (std::min(divisions_.size(), kPrefetchedEntries) - 1));
   }
   // A table that no longer stands is only asked for, never read.
   for (const Hint& h : hints_) {
     if (h.type < 0 || h.type >= kDivisionTypes) continue;
-    ProductionPassIndex::AskForLine(&country.division_values[h.type]);
+    AskForLine(&country.division_values[h.type]);
     for (const DivisionModel* table : {h.values, h.record})
       if (table) {
-        ProductionPassIndex::AskForLine(&table->cost);
-        ProductionPassIndex::AskForLine(&table->supplyconsumption);
+        AskForLine(&table->cost);
+        AskForLine(&table->supplyconsumption);
       }
   }
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/Prefetch.h"
 #include "core/UserSettings.h"
 #include "country/AIObject.h"
 #include "country/AIPreferences.h"
@@ -92,44 +93,37 @@ int Country::OnTimerTickLoop(CKQEvent* event) {
 }
 
 void Country::PrefetchProductionFigures(int step) const {
-  using Pass = ProductionPassIndex;
   if (step == 0) {
-    const auto lines = [](const auto& object) {
-      const auto* first = reinterpret_cast<const char*>(&object);
-      for (size_t at = 0; at < sizeof object; at += 64) Pass::AskForLine(first + at);
-      Pass::AskForLine(first + sizeof object - 1);
-    };
-    lines(developments);
-    lines(production_pass);
-    lines(division_figures);
-    Pass::AskForLine(&policy);
-    Pass::AskForLine(&capital);
+    AskForLines(&developments, sizeof developments);
+    AskForLines(&production_pass, sizeof production_pass);
+    AskForLines(&division_figures, sizeof division_figures);
+    AskForLine(&policy);
+    AskForLine(&capital);
     return;
   }
   if (step == 1) {
     if (!production_pass.Prefetch()) return;
     // What the figures are made of besides: the policy's factor, the convoy and building
     // modifiers, and for divisions the cabinet.
-    if (policy) Pass::AskForLine(&policy->sliders[3]);
-    Pass::AskForLine(&building_prod_mod[0]);
-    Pass::AskForLine(&convoy_prod_mod);
+    if (policy) AskForLine(&policy->sliders[3]);
+    AskForLine(&building_prod_mod[0]);
+    AskForLine(&convoy_prod_mod);
     if (!production_pass.HasReadOrders()) return;
     division_figures.Prefetch(*this);
-    Pass::AskForLine(&ministers[0]);
-    Pass::AskForLine(&ministers[kCabinetPositions / 2]);
-    Pass::AskForLine(&ministers[kCabinetPositions - 1]);
+    AskForLine(&ministers[0]);
+    AskForLine(&ministers[kCabinetPositions / 2]);
+    AskForLine(&ministers[kCabinetPositions - 1]);
     // A division order in work draws supplies through the capital, from the stockpile.
     if (const Province* seat = ::GetProvince(capital)) {
-      Pass::AskForLine(&seat->controller);
-      Pass::AskForLine(&seat->area_object);
+      AskForLine(&seat->controller);
+      AskForLine(&seat->area_object);
     }
-    Pass::AskForLine(&supplies);
-    Pass::AskForLine(&supplies_consumed);
+    AskForLine(&supplies);
+    AskForLine(&supplies_consumed);
   } else if (production_pass.HasReadOrders()) {
     // The capital's area, which the draws ask for their source.
     if (const Province* seat = ::GetProvince(capital); seat && seat->area_object) {
-      const auto* area = reinterpret_cast<const char*>(seat->area_object);
-      for (size_t at = 0; at < sizeof(CountryArea); at += 64) Pass::AskForLine(area + at);
+      AskForLines(seat->area_object, sizeof(CountryArea));
     }
   }
 }

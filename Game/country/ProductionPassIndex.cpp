@@ -1,8 +1,8 @@
 #include "country/ProductionPassIndex.h"
 
 #include <algorithm>
-#include <cstdint>
 
+#include "core/Prefetch.h"
 #include "rules/Development.h"
 
 BuildKind KindOf(const Development& order) {
@@ -16,11 +16,7 @@ BuildKind KindOf(const Development& order) {
 bool ProductionPassIndex::Prefetch() const {
   if (valid_ && entries_.empty()) return false;
   // The first few entries; a longer list's later ones follow as the pass walks it.
-  constexpr uintptr_t kLine = 64;
-  const auto from = reinterpret_cast<uintptr_t>(entries_.data());
-  const uintptr_t to = from + std::min(entries_.size(), kPrefetchedEntries) * sizeof(Entry);
-  for (uintptr_t at = from & ~(kLine - 1); at < to; at += kLine)
-    AskForLine(reinterpret_cast<const void*>(at));
+  AskForLines(entries_.data(), std::min(entries_.size(), kPrefetchedEntries) * sizeof(Entry));
   // Orders no longer listed are only asked for, never read.
   for (uint8_t i = 0; i < readCount_; ++i) AskForLine(&read_[i]->type);
   return true;

@@ -38,12 +38,6 @@ class ProductionPassIndex {
   bool Prefetch() const;
   // Whether the index held an order the pass reads when it was last built.
   bool HasReadOrders() const { return readCount_ > 0; }
-  // Asks for the line at the address. The empty statement keeps the hint: a helper with
-  // nothing but hints looks free of effects to the compiler, which may drop its calls.
-  static void AskForLine(const void* line) {
-    __builtin_prefetch(line);
-    asm volatile("" : : "r"(line));
-  }
 
  private:
   static constexpr size_t kPrefetchedEntries = 16, kReadOrders = 4;

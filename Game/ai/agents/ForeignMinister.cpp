@@ -7,6 +7,7 @@
 #include "ai/agents/King.h"
 #include "ai/plans/Garrison.h"
 #include "core/Identity.h"
+#include "core/Prefetch.h"
 #include "country/AIPreferences.h"
 #include "country/Country.h"
 #include "country/DiplomaticRequests.h"
@@ -91,9 +92,6 @@ bool HubHasPort(const Area& area) {
   const Province* hub = GetProvince(static_cast<uint32_t>(area.hub));
   return hub && hub->GetPort();
 }
-
-// Keeps a hint the compiler would otherwise drop as free of effects; it emits nothing.
-inline void KeepHint(const void* line) { asm volatile("" : : "r"(line)); }
 
 // A round's first read of each of a candidate's lines misses the cache, and each decides
 // whether a draw follows, so none can be left out: the round asks for them before it weighs

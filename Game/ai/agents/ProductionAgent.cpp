@@ -8,6 +8,7 @@
 #include "ai/plans/Front.h"
 #include "ai/plans/Garrison.h"
 #include "core/Identity.h"
+#include "core/Prefetch.h"
 #include "country/AIPreferences.h"
 #include "country/Country.h"
 #include "data/Globals.h"
@@ -67,12 +68,9 @@ void ProductionAgent::NotifyTick(int) {
   // The split walks every division first: meanwhile the preferences that building reads come.
   if (country && country->ai_preferences) {
     const AIPreferences& prefs = *country->ai_preferences;
-    const auto* military = reinterpret_cast<const char*>(&prefs.military);
-    const auto* construction = reinterpret_cast<const char*>(&prefs.construction);
-    for (size_t at = 0; at < sizeof prefs.military; at += 64) ProductionPassIndex::AskForLine(military + at);
-    for (size_t at = 0; at < sizeof prefs.construction; at += 64)
-      ProductionPassIndex::AskForLine(construction + at);
-    ProductionPassIndex::AskForLine(&prefs.desperation);
+    AskForLines(&prefs.military, sizeof prefs.military);
+    AskForLines(&prefs.construction, sizeof prefs.construction);
+    AskForLine(&prefs.desperation);
   }
   Evaluate();
   BuildUnits();

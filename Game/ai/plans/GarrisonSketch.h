@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/Prefetch.h"
 #include "world/BattleEpoch.h"
 #include "world/Province.h"
 #include "world/RevoltEpoch.h"
@@ -70,23 +71,17 @@ inline const ProvinceSketch* CurrentSketch(const Province* province) {
 
 // Prefetch hints for walks over many provinces, each a wait on memory otherwise. They read
 // nothing that decides anything.
-namespace detail {
-// A helper that only asks for lines looks free of effects to the compiler, which then drops the
-// calls it has not inlined first (the entries' hints were lost so): the helpers below pass a
-// line through this empty statement, which it must keep. It emits nothing.
-inline void KeepHint(const void* line) { asm volatile("" : : "r"(line)); }
-}  // namespace detail
 // The entry of a province:
 inline void PrefetchSketch(const Province* province) {
   if (const ProvinceSketch* s = detail::SlotOf(province)) {
     __builtin_prefetch(s);
-    detail::KeepHint(s);
+    KeepHint(s);
   }
 }
 // Its neighbours' controllers, for a province whose entry was asked for a little earlier.
 inline void PrefetchNeighbourControllers(const ProvinceSketch& sketch) {
   for (int i = 0; i < sketch.count; ++i) __builtin_prefetch(&ProvinceArray[sketch.neighbours[i]].controller);
-  detail::KeepHint(&sketch);
+  KeepHint(&sketch);
 }
 
 // For a walk in order over items it leaves as they are, called as item i is taken: asks for the
@@ -109,7 +104,7 @@ void PrefetchAhead(const Items& items, size_t i, First&& first, Second&& second)
 inline void PrefetchForWeighing(const Province* province) {
   __builtin_prefetch(&province->controller);
   __builtin_prefetch(&province->garrisonNeed, 1);
-  detail::KeepHint(province);
+  KeepHint(province);
   PrefetchSketch(province);
 }
 
