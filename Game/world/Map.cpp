@@ -93,10 +93,18 @@ int Map::HandleEvent(CKQEvent* event) {
   const bool idle =
       tick && Province::GetControlDateBound() <= tick->hours && Construction::GetLiveCount() == 0;
   const bool taken = Province::TakesEventType(event->GetType());
-  for (uint32_t id = 0; id < kMapProvinceCount && !repeated && !idle && taken; ++id) {
-    Province* province = GetProvince(id);
-    if (!province) break;
-    if (province->HandleEvent(event) == 3) return 3;
+  if (tick && Province::GetControlDateBound() <= tick->hours) {
+    // No control date to pull back: only the provinces with building sites have work, and
+    // the others' records are not read.
+    const std::vector<uint32_t>& sites = Province::GetSiteRecords();
+    for (size_t i = 0; i < sites.size() && !repeated && !idle && taken && sites[i] < kMapProvinceCount; ++i)
+      if (Province* province = GetProvince(sites[i]); province && province->HandleEvent(event) == 3) return 3;
+  } else {
+    for (uint32_t id = 0; id < kMapProvinceCount && !repeated && !idle && taken; ++id) {
+      Province* province = GetProvince(id);
+      if (!province) break;
+      if (province->HandleEvent(event) == 3) return 3;
+    }
   }
   if (tick && !repeated && !idle) Province::NoteControlDatesPulledBack(GetGameDate());
   // Counted after the walk: whatever the walk itself changed is seen as a change.

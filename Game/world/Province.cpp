@@ -1,6 +1,8 @@
 #include "world/Province.h"
-#include "world/ProvinceMarkers.h"
-#include "world/Weather.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <new>
 
 #include "country/Country.h"
 #include "engine/Font.h"
@@ -9,11 +11,11 @@
 #include "military/UnitStack.h"
 #include "rules/Construction.h"
 #include "world/Area.h"
-#include "world/MapOnScreen.h"
 #include "world/Geography.h"
+#include "world/MapOnScreen.h"
 #include "world/MapPreload.h"
-
-#include <new>
+#include "world/ProvinceMarkers.h"
+#include "world/Weather.h"
 
 Province* ProvinceArray = nullptr;
 uint32_t ProvinceArraySize = 0;
@@ -51,7 +53,25 @@ Province::~Province() {
 
 void Province::DeleteConstructions() {
   constructions.DeleteAll();
-  hasSites = 0;
+  SetHasSites(false);
+}
+
+bool Province::IsArrayRecord() const {
+  const auto at = reinterpret_cast<uintptr_t>(this);
+  const auto first = reinterpret_cast<uintptr_t>(ProvinceArray);
+  return ProvinceArray && at >= first && at < first + sizeof(Province) * ProvinceArraySize;
+}
+
+void Province::SetHasSites(bool sites) {
+  if (hasSites == (sites ? 1 : 0)) return;
+  hasSites = sites ? 1 : 0;
+  if (!IsArrayRecord()) return;
+  const auto id = static_cast<uint32_t>(this - ProvinceArray);
+  const auto at = std::lower_bound(siteRecords.begin(), siteRecords.end(), id);
+  if (sites)
+    siteRecords.insert(at, id);
+  else if (at != siteRecords.end() && *at == id)
+    siteRecords.erase(at);
 }
 
 void Province::ClearForNewGame() {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/GameDate.h"
 #include "core/GamePoint.h"
@@ -177,7 +178,10 @@ class alignas(64) Province final : public UIElement, public IdentifiedObject {
   // the building sites' bars stepped.
   void OnTickLoop(CKQEvent* event);
   // A site was added to the building sites' list: the frame tick steps the list from now on.
-  void NoteSiteAdded() { hasSites = 1; }
+  void NoteSiteAdded() { SetHasSites(true); }
+  // The ids of the array's records whose sites' list may hold a node, in id order: while no
+  // control date is after today, the frame tick has work for these alone.
+  static const std::vector<uint32_t>& GetSiteRecords() { return siteRecords; }
   // After a walk of every province the map walks, none has a control date after today.
   static void NoteControlDatesPulledBack(const GameDate& today) {
     controlDateBound = std::min(controlDateBound, today.ToHours());
@@ -398,6 +402,11 @@ class alignas(64) Province final : public UIElement, public IdentifiedObject {
   // Whether the building sites' list may hold a node: the frame tick reads this byte instead of
   // the list in the third line. Whoever adds a site to the list sets it (NoteSiteAdded).
   uint8_t hasSites = 0;
+  // Sets hasSites, keeping the array's records that have it listed.
+  void SetHasSites(bool sites);
+  // Whether the record is one of ProvinceArray's.
+  bool IsArrayRecord() const;
+  static inline std::vector<uint32_t> siteRecords;
 
  public:
   // The province table's row: what IsNationalOf, which the computer asks of many provinces, reads.

@@ -102,7 +102,7 @@ int Province::HandleEvent(CKQEvent* event) {
       std::memcpy(&id, reinterpret_cast<const uint8_t*>(event->GetPayload()) + 14, sizeof id);
       // Only a construction of this province's own list is deleted, never another object.
       constructions.RemoveAndDelete(dynamic_cast<const Construction*>(FindObject(id)));
-      hasSites = constructions.GetHead() ? 1 : 0;
+      SetHasSites(constructions.GetHead() != nullptr);
       return 3;
     }
     case CKQEVT_CHANGE_MANPOWER_PROVINCE: {

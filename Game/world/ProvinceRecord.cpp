@@ -121,7 +121,7 @@ int32_t Province::Load(ScriptReader& reader) {
           auto* construction = new Construction;
           const int32_t result = construction->Load(reader);
           constructions.AddTail(construction);
-          hasSites = 1;
+          NoteSiteAdded();
           if (result != 0) return 0;
         }
         break;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -20,6 +21,7 @@
 #include "events/Posting.h"
 #include "events/SessionState.h"
 #include "rules/Construction.h"
+#include "support/ScopedIdRegistries.h"
 #include "support/ScopedLocalPlayerSide.h"
 #include "support/ScopedService.h"
 #include "world/Map.h"
@@ -453,9 +455,11 @@ TEST_F(MapTest, EveryWayToALaterControlDateIsPulledBackByTheFrameTick) {
   }
 }
 
-// A building site anywhere keeps the tick walking: the site's bar is stepped even when no
-// control date needs pulling back.
-TEST_F(MapTest, TheFrameTickStepsASiteWhileNoControlDateIsLater) {
+// A building site anywhere keeps the tick walking: every site's bar is stepped even when no
+// control date needs pulling back, whichever way it came (added, read from a saved province)
+// and in whichever order; a site that expires or a game cleared leaves the others stepped.
+TEST_F(MapTest, TheFrameTickStepsEverySiteWhileNoControlDateIsLater) {
+  qortest::ScopedIdRegistries registries;  // an expiry finds its site by id
   GameTimer timer;
   ScopedService<GameTimer> timerService{TheGameTimer, &timer};
   timer.date = GameDate(0, 1, 0, 1936);
@@ -463,13 +467,40 @@ TEST_F(MapTest, TheFrameTickStepsASiteWhileNoControlDateIsLater) {
   GameDate end = timer.date;
   end.AddHours(24 * 100);
   const uint32_t before = Construction::GetLiveCount();
-  Construction* site = GetProvince(12)->constructions.Add(1, 300, 200, 1, end, 12, 0, 0, 0);
-  EXPECT_EQ(Construction::GetLiveCount(), before + 1);
-  site->lastPercent = -1;
-  timer.date.AddHours(24 * 50);
-  Tick();
-  EXPECT_EQ(site->lastPercent, 50);
-  GetProvince(12)->constructions.DeleteAll();
+  Construction* late = GetProvince(900)->constructions.Add(1, 300, 200, 1, end, 900, 0, 0, 0);
+  Construction* early = GetProvince(12)->constructions.Add(1, 300, 200, 1, end, 12, 0, 0, 0);
+  Put("province.txt",
+      "construction = { action = 1 province = 40 flags = 1 startdate = { year = 1936 month = january day = 1 "
+      "hour = 0 } enddate = { year = 1936 month = april day = 11 hour = 0 } x = 100 y = 200 } }");
+  file_ = std::make_unique<ScriptFile>("province.txt", "r");
+  ScriptReader reader(file_.get());
+  ASSERT_EQ(GetProvince(40)->Load(reader), 0);
+  ASSERT_EQ(Construction::GetLiveCount(), before + 3);
+  Construction* read = GetProvince(40)->constructions.GetHead()->value;
+  // Every province with a site is listed, in id order.
+  const std::vector<uint32_t>& listed = Province::GetSiteRecords();
+  EXPECT_TRUE(std::is_sorted(listed.begin(), listed.end()));
+  for (uint32_t id : {12u, 40u, 900u})
+    EXPECT_TRUE(std::binary_search(listed.begin(), listed.end(), id)) << id;
+
+  const auto stepped = [&](std::initializer_list<Construction*> sites, int32_t days) {
+    for (Construction* site : sites) site->lastPercent = -1;
+    timer.date = GameDate(0, 1, 0, 1936);
+    timer.date.AddHours(24 * days);
+    Tick();
+    for (Construction* site : sites) EXPECT_EQ(site->lastPercent, days) << site->province;
+  };
+  stepped({late, early, read}, 50);
+  // The site of province 12 expires; the ones before and after it in id order still step.
+  auto* expiry = new EventSize24(CKQEVT_EXPIRE_CONSTRUCTION, TypedId(4, 12), *early->GetTypedId(), 0);
+  EXPECT_EQ(GetProvince(12)->HandleEvent(expiry), 3);
+  delete expiry;
+  EXPECT_FALSE(std::binary_search(listed.begin(), listed.end(), 12u));
+  stepped({late, read}, 60);
+  GetProvince(40)->ClearForNewGame();
+  EXPECT_FALSE(std::binary_search(listed.begin(), listed.end(), 40u));
+  stepped({late}, 70);
+  GetProvince(900)->ClearForNewGame();
   EXPECT_EQ(Construction::GetLiveCount(), before);
 }
 
