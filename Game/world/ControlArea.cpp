@@ -214,8 +214,20 @@ Province* Area::GetFirstProvince() const {
 }
 
 Country* Area::GetController() const {
+  // The computer's planners ask of every area and its neighbours each hour: the answer is
+  // kept where the list is read, not at the first node and province.
+  const uint32_t epoch = Province::GetBorderEpoch();
+  const auto version = static_cast<uint32_t>(provinces.GetVersion());
+  if (controllerEpoch == epoch && controllerVersion == version && epoch != 0) return controllerKept;
   const Province* first = GetFirstProvince();
-  return first ? first->controller : nullptr;
+  Country* controller = first ? first->controller : nullptr;
+  // A sea province's controller moves no epoch.
+  if (kind == kCountryKind) {
+    controllerKept = controller;
+    controllerEpoch = epoch;
+    controllerVersion = version;
+  }
+  return controller;
 }
 
 AreaLink* Area::FindLink(const Area* other) const {
