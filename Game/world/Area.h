@@ -91,6 +91,15 @@ class alignas(64) Area {
   mutable uint64_t landlockedVersion = 0;
   mutable uint32_t landlockedEpoch = 0;
   mutable bool landlocked = false;
+  // BordersWarEnemy's last answer and what it was made of: the own controller, the links'
+  // changes (the low half of their version), the border epoch, the areas' own count of
+  // finished changes and the war epoch (0: none kept).
+  mutable const Country* warOwner = nullptr;
+  mutable uint32_t warLinksVersion = 0;
+  mutable uint32_t warBorderEpoch = 0;
+  mutable uint32_t warAreaChanges = 0;
+  mutable uint32_t warEpoch = 0;
+  mutable bool bordersWar = false;
 };
 
 // The hub score of a province: ports outrank every province without one.

@@ -224,6 +224,75 @@ TEST_F(ControlAreaTest, TheAreasControllerFollowsEveryChangeItIsMadeOf) {
   }
 }
 
+// Whether an area borders an enemy is kept between questions too: a war or a peace, a
+// neighbour passing to another holder, a link gained and a sea's controller are each seen at
+// the next question.
+TEST_F(ControlAreaTest, BorderingAnEnemyFollowsTheWarsTheNeighboursAndTheLinks) {
+  Country *a = nullptr, *b = nullptr, *c = nullptr;
+  const auto peace = [](Country& x, Country& y) {
+    x.relations.Get(y.GetIndex()).war = 0;
+    y.relations.Get(x.GetIndex()).war = 0;
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool borders;  // of A's area holding 2
+  } const cases[] = {
+      {"nothing changed, at peace", [] {}, false},
+      {"war with the neighbour", [&] { SetWar(*a, *b); }, true},
+      {"war with a country beyond it", [&] { SetWar(*a, *c); }, false},
+      {"the neighbour taken by the one at war",
+       [&] {
+         SetWar(*a, *c);
+         Hold(3, c);
+       },
+       true},
+      {"war, then peace",
+       [&] {
+         SetWar(*a, *b);
+         EXPECT_TRUE(AreaOf(2)->BordersWarEnemy());
+         peace(*a, *b);
+       },
+       false},
+      {"a link gained towards the one at war",
+       [&] {
+         SetWar(*a, *c);
+         Hold(5, c);
+       },
+       true},
+      {"the sea off it held by the one at war",
+       [&] {
+         SetWar(*a, *c);
+         GetProvince(10)->SetController(c, 0);
+       },
+       true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Restart();
+    a = &MakeCountry(1);
+    b = &MakeCountry(2);
+    c = &MakeCountry(3);
+    // 1-2 A, 3 B, 4 C; 5 free beside 2; the sea 10 off 1 and 2.
+    Land(1, a);
+    Land(2, a);
+    Land(3, b);
+    Land(4, c);
+    Land(5, nullptr);
+    Chain(1, 4);
+    Connect(2, 5);
+    Sea(10, 100);
+    Connect(1, 10);
+    Connect(2, 10);
+    FinishGraph();
+    BuildControlAreas();
+    // Asked before the change, so that an answer is kept.
+    EXPECT_FALSE(AreaOf(2)->BordersWarEnemy());
+    k.change();
+    EXPECT_EQ(AreaOf(2)->BordersWarEnemy(), k.borders);
+  }
+}
+
 TEST_F(ControlAreaTest, HubScoreRanksPortsByFortIndustryPointsConvoysAndSupplies) {
   Country& a = MakeCountry(1);
   Province* p = Land(1, &a);
