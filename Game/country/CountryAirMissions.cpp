@@ -196,28 +196,16 @@ float Country::GetAirSupplyValue(CombatValue& o, CombatValue&, uint32_t province
 
 namespace {
 
-// What a country's air-base list was last taken from: the provinces' border epoch (bases built
-// or lost, provinces changing hands) and its controlled provinces' list version. Kept by
-// country index beside the country; the cache list's own version tells a country made anew
-// in the same place from the one that left the record.
-struct AirBaseSource {
-  const Country* country = nullptr;
-  uint64_t cacheVersion = 0;
-  uint32_t borderEpoch = 0;
-  uint64_t provincesVersion = 0;
-};
-
-AirBaseSource g_airBaseSources[kCountryCount];
-
 // Apart from the hourly check, which then saves no registers.
-[[gnu::noinline]] void TakeAirBases(Country& country, AirBaseSource* source, uint32_t epoch) {
+[[gnu::noinline]] void TakeAirBases(Country& country, uint32_t epoch) {
   List<uint32_t>& cache = country.air_base_cache;
   cache.Clear();
   ForEachLive(country.controlled_provinces, [&](uint32_t id) {
     const Province* p = GetProvince(id);
     if (p && p->GetAirBase()) cache.AddTail(id);
   });
-  if (source) *source = {&country, cache.GetVersion(), epoch, country.controlled_provinces.GetVersion()};
+  country.air_base_cache_epoch = epoch;
+  country.air_base_cache_provinces = country.controlled_provinces.GetVersion();
 }
 
 }  // namespace
@@ -227,13 +215,13 @@ const List<uint32_t>& Country::GetAirBaseProvinces() {
   if (air_base_cache_date == today) return air_base_cache;
   air_base_cache_date = today;
   // Every computer-run country asks every hour; a walk over provinces that changed in
-  // nothing it reads would find the same bases.
-  AirBaseSource* source = GetIndex() < static_cast<uint32_t>(kCountryCount) ? &g_airBaseSources[GetIndex()] : nullptr;
+  // nothing it reads (bases built or lost, provinces changing hands: the border epoch) would
+  // find the same bases.
   const uint32_t epoch = Province::GetBorderEpoch();
-  if (source && source->country == this && source->cacheVersion == air_base_cache.GetVersion() &&
-      source->borderEpoch == epoch && source->provincesVersion == controlled_provinces.GetVersion())
+  if (air_base_cache_epoch != 0 && air_base_cache_epoch == epoch &&
+      air_base_cache_provinces == controlled_provinces.GetVersion())
     return air_base_cache;
-  TakeAirBases(*this, source, epoch);
+  TakeAirBases(*this, epoch);
   return air_base_cache;
 }
 

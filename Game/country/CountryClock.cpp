@@ -99,6 +99,8 @@ void Country::PrefetchProductionFigures(int step) const {
     AskForLines(&division_figures, sizeof division_figures);
     AskForLine(&policy);
     AskForLine(&capital);
+    // The game moment's steps ask whether any province is left.
+    AskForLines(&owned_provinces, sizeof owned_provinces);
     return;
   }
   if (step == 1) {

@@ -22,7 +22,9 @@ struct AreaLink {
   int32_t count = 0;
 };
 
-class Area {
+// Aligned so that the province list's head and version share the first line with the vptr
+// and the kept controller.
+class alignas(64) Area {
  public:
   static constexpr uint32_t kCountryKind = 0;
   static constexpr uint32_t kLakeKind = 1;
@@ -64,6 +66,17 @@ class Area {
   Province* GetFirstProvince() const;
 
   List<Province*> provinces;       // in the order they joined
+
+ private:
+  // GetController's last answer, on the line of the list it reads: good while the list (its
+  // changes, counted in the low half of its version) and the border epoch (which every change
+  // of a land province's controller moves) are as they were. Kept for country areas only
+  // (epoch 0: none).
+  mutable Country* controllerKept = nullptr;
+  mutable uint32_t controllerEpoch = 0;
+  mutable uint32_t controllerVersion = 0;
+
+ public:
   List<AreaLink*> links;           // owned
   uint32_t kind = kCountryKind;
   uint8_t mark = 0;  // scratch flag of the searches
@@ -78,6 +91,15 @@ class Area {
   mutable uint64_t landlockedVersion = 0;
   mutable uint32_t landlockedEpoch = 0;
   mutable bool landlocked = false;
+  // BordersWarEnemy's last answer and what it was made of: the own controller, the links'
+  // changes (the low half of their version), the border epoch, the areas' own count of
+  // finished changes and the war epoch (0: none kept).
+  mutable const Country* warOwner = nullptr;
+  mutable uint32_t warLinksVersion = 0;
+  mutable uint32_t warBorderEpoch = 0;
+  mutable uint32_t warAreaChanges = 0;
+  mutable uint32_t warEpoch = 0;
+  mutable bool bordersWar = false;
 };
 
 // The hub score of a province: ports outrank every province without one.

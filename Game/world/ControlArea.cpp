@@ -7,6 +7,7 @@
 #include "military/Unit.h"
 #include "military/UnitStack.h"
 #include "rules/Convoy.h"
+#include "rules/WarFlag.h"
 #include "world/Area.h"
 #include "world/AreaGroup.h"
 #include "world/GeographyNames.h"
@@ -18,6 +19,9 @@ List<LakeArea*> LakeAreaList;
 namespace {
 
 bool areasBuilt = false;
+// Changes of the areas completed: a controller change of a land province once its areas are
+// rebuilt, of a sea province, a build. Moves after the border epoch for what was asked meanwhile.
+uint32_t g_areaChanges = 1;
 
 Province* UsableNeighbour(const Province& p, int32_t i) {
   const int32_t id = p.neighbours[i].id;
@@ -214,8 +218,20 @@ Province* Area::GetFirstProvince() const {
 }
 
 Country* Area::GetController() const {
+  // The computer's planners ask of every area and its neighbours each hour: the answer is
+  // kept where the list is read, not at the first node and province.
+  const uint32_t epoch = Province::GetBorderEpoch();
+  const auto version = static_cast<uint32_t>(provinces.GetVersion());
+  if (controllerEpoch == epoch && controllerVersion == version && epoch != 0) return controllerKept;
   const Province* first = GetFirstProvince();
-  return first ? first->controller : nullptr;
+  Country* controller = first ? first->controller : nullptr;
+  // A sea province's controller moves no epoch.
+  if (kind == kCountryKind) {
+    controllerKept = controller;
+    controllerEpoch = epoch;
+    controllerVersion = version;
+  }
+  return controller;
 }
 
 AreaLink* Area::FindLink(const Area* other) const {
@@ -301,13 +317,32 @@ bool Area::BordersAreaControlledBy(const Country* country) const {
 bool Area::BordersWarEnemy() const {
   const Country* own = GetController();
   if (!own) return false;
+  // The planners ask of every area each hour; each link is a node, a record and an area away.
+  // A neighbour's controller changes only with the border epoch or its province list, which
+  // changes only within a change of the areas, counted once it is complete.
+  const uint32_t war = WarFlag::GetEpoch();
+  const uint32_t border = Province::GetBorderEpoch();
+  const auto version = static_cast<uint32_t>(links.GetVersion());
+  if (warEpoch == war && warBorderEpoch == border && warAreaChanges == g_areaChanges &&
+      warLinksVersion == version && warOwner == own)
+    return bordersWar;
+  bool found = false;
   // Only reads: the walk ends at the first enemy.
   for (const ListNode<AreaLink*>* n = links.GetHead(); n; n = n->next) {
     if (n->deleted) continue;
     const Country* other = n->value->area->GetController();
-    if (other && own->relations.Get(other->GetIndex()).war) return true;
+    if (other && own->relations.Get(other->GetIndex()).war) {
+      found = true;
+      break;
+    }
   }
-  return false;
+  warOwner = own;
+  warLinksVersion = version;
+  warBorderEpoch = border;
+  warAreaChanges = g_areaChanges;
+  warEpoch = war;
+  bordersWar = found;
+  return found;
 }
 
 bool Area::IsCapitalArea() const {
@@ -413,6 +448,7 @@ void BuildControlAreas() {
   // Country 0's areas too, so every link is counted from both sides.
   ForEachArea([](Area* a) { a->BuildLinks(); });
   areasBuilt = true;
+  ++g_areaChanges;
   BuildAreaGroups();
 }
 
@@ -439,10 +475,19 @@ void DestroyControlAreas() {
 
 void OnProvinceControllerChanged(Province* p, Country* newController, Country* oldController) {
   // Before the areas exist (scenario set-up) and for sea provinces there is nothing to keep.
-  if (!areasBuilt || !p || !p->IsLand()) return;
+  if (!areasBuilt || !p) return;
+  if (!p->IsLand()) {
+    // A sea area's controller is its first province's, which moves no epoch.
+    if (newController != oldController) ++g_areaChanges;
+    return;
+  }
   CountryArea* old = (oldController && p->area_object) ? p->area_object->AsCountryArea() : nullptr;
   if (newController == oldController && old) return;
   Province::NoteBorderChanged();
+  // What was asked while the areas were changing is asked again.
+  struct CountWhenDone {
+    ~CountWhenDone() { ++g_areaChanges; }
+  } countWhenDone;
 
   if (old) {
     ForEachUsableNeighbour(*p, [&](Province* n) {

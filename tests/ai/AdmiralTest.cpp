@@ -394,6 +394,15 @@ TEST_F(AdmiralTest, APortStrikeFollowsTheWarsAndTheEnemiesListsAfterTheFirstLook
       {"the port back with the enemy", [&] { hand(player); }, true},
       {"its controller changed alone", [&] { port->controller = other; }, false},
       {"and back", [&] { port->controller = player; }, true},
+      // A record copied over another carries its war byte, which the war epoch sees.
+      {"a peaceful record copied over the holder's",
+       [&] {
+         Relation peaceful = computer->relations.Get(other->GetIndex());
+         peaceful.country = player->GetIndex();
+         computer->relations.Get(player->GetIndex()) = peaceful;
+       },
+       false},
+      {"at war once more", [&] { war(player, true); }, true},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);

@@ -2,6 +2,7 @@
 // choice and the cached division count.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 #include "AreaWorld.h"
@@ -166,6 +167,129 @@ TEST_F(ControlAreaTest, RandomCapturesKeepEveryAreaAndLinkCount) {
     const uint32_t id = 1 + random() % (kSide * kSide);
     Hold(id, holders[random() % 4]);
     ASSERT_EQ(CheckAreas(), "") << "step " << step << " province " << id;
+  }
+}
+
+// The controller an area answers is kept between questions: each change it is made of is seen
+// at the next one, whether it moves the border epoch (a capture, a country gone) or only the
+// province list (the first province another's), and a sea's is never kept.
+TEST_F(ControlAreaTest, TheAreasControllerFollowsEveryChangeItIsMadeOf) {
+  Country* b = nullptr;
+  struct Case {
+    const char* what;
+    uint32_t asked;  // the province whose area is asked after the change
+    std::function<void()> change;
+    uint32_t expected;  // the country's index, 0 for none
+  } const cases[] = {
+      {"nothing changed", 2, [] {}, 1},
+      {"the first province captured", 2, [&] { Hold(1, b); }, 1},
+      {"the captured one's own area", 1, [&] { Hold(1, b); }, 2},
+      {"a province of another put first", 2, [] { AreaOf(2)->provinces.AddHead(GetProvince(4)); }, 2},
+      {"the first province taken off the list", 2,
+       [] {
+         AreaOf(2)->provinces.AddHead(GetProvince(4));
+         EXPECT_EQ(AreaOf(2)->GetController()->GetIndex(), 2u);
+         AreaOf(2)->provinces.Remove(GetProvince(4));
+       },
+       1},
+      {"the controller gone with its country", 2,
+       [] {
+         // As the country's destructor leaves its provinces.
+         for (uint32_t id = 1; id <= 3; ++id) GetProvince(id)->controller = nullptr;
+         Province::NoteBorderChanged();
+       },
+       0},
+      {"a sea's controller written alone", 10, [&] { GetProvince(10)->controller = b; }, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Restart();
+    Country& a = MakeCountry(1);
+    b = &MakeCountry(2);
+    // 1-2-3 A, 4 B, the sea 10 off 3.
+    for (uint32_t id : {1u, 2u, 3u}) Land(id, &a);
+    Land(4, b);
+    Chain(1, 4);
+    Sea(10, 100);
+    Connect(3, 10);
+    FinishGraph();
+    BuildControlAreas();
+    // Asked before the change, so that an answer is kept.
+    for (uint32_t id : {1u, 2u, 10u}) (void)AreaOf(id)->GetController();
+    c.change();
+    const Country* got = AreaOf(c.asked)->GetController();
+    EXPECT_EQ(got ? got->GetIndex() : 0u, c.expected);
+    // Leave the lists as the areas were built, for the tear-down.
+    AreaOf(2)->provinces.Remove(GetProvince(4));
+  }
+}
+
+// Whether an area borders an enemy is kept between questions too: a war or a peace, a
+// neighbour passing to another holder, a link gained and a sea's controller are each seen at
+// the next question.
+TEST_F(ControlAreaTest, BorderingAnEnemyFollowsTheWarsTheNeighboursAndTheLinks) {
+  Country *a = nullptr, *b = nullptr, *c = nullptr;
+  const auto peace = [](Country& x, Country& y) {
+    x.relations.Get(y.GetIndex()).war = 0;
+    y.relations.Get(x.GetIndex()).war = 0;
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool borders;  // of A's area holding 2
+  } const cases[] = {
+      {"nothing changed, at peace", [] {}, false},
+      {"war with the neighbour", [&] { SetWar(*a, *b); }, true},
+      {"war with a country beyond it", [&] { SetWar(*a, *c); }, false},
+      {"the neighbour taken by the one at war",
+       [&] {
+         SetWar(*a, *c);
+         Hold(3, c);
+       },
+       true},
+      {"war, then peace",
+       [&] {
+         SetWar(*a, *b);
+         EXPECT_TRUE(AreaOf(2)->BordersWarEnemy());
+         peace(*a, *b);
+       },
+       false},
+      {"a link gained towards the one at war",
+       [&] {
+         SetWar(*a, *c);
+         Hold(5, c);
+       },
+       true},
+      {"the sea off it held by the one at war",
+       [&] {
+         SetWar(*a, *c);
+         GetProvince(10)->SetController(c, 0);
+       },
+       true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Restart();
+    a = &MakeCountry(1);
+    b = &MakeCountry(2);
+    c = &MakeCountry(3);
+    // 1-2 A, 3 B, 4 C; 5 free beside 2; the sea 10 off 1 and 2.
+    Land(1, a);
+    Land(2, a);
+    Land(3, b);
+    Land(4, c);
+    Land(5, nullptr);
+    Chain(1, 4);
+    Connect(2, 5);
+    Sea(10, 100);
+    Connect(1, 10);
+    Connect(2, 10);
+    FinishGraph();
+    BuildControlAreas();
+    // Asked before the change, so that an answer is kept.
+    EXPECT_FALSE(AreaOf(2)->BordersWarEnemy());
+    k.change();
+    EXPECT_EQ(AreaOf(2)->BordersWarEnemy(), k.borders);
   }
 }
 

@@ -4,6 +4,7 @@
 // ports to draw ships from, shapes attack fleets, withdraws from losing sea battles, scrambles
 // against enemy fleets, guards threatened sea areas with ASW patrols, sends wolfpacks raiding
 // and hunts, bombards and strikes ports. Two tick chains: planning (0) and operations (1).
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -227,6 +228,11 @@ class Admiral : public Agent {
     uint64_t version;
     bool operator==(const EnemyList&) const = default;
   };
+  // Which of the own relation records hold a war byte, one bit each: the search asks of every
+  // country there is, and the records are a line each. Taken again when any war byte changes.
+  std::array<uint64_t, 5> warBits{};
+  uint32_t warBitsEpoch = 0;  // WarFlag's epoch at the taking (0: never)
+  const Country* warBitsOwner = nullptr;
   std::vector<ListedPort> listedPorts;
   std::vector<EnemyList> listedPortsEnemies;
   std::vector<EnemyList> enemiesScratch;

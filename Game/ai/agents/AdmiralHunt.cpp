@@ -189,8 +189,17 @@ const std::vector<uint32_t>& Admiral::EnemyPorts() {
     // first: few of them hold one, and the rebels are always at war. A country sits at its
     // own index in the table.
     const Relation* records = country->relations.records;
+    static_assert(std::tuple_size_v<decltype(warBits)> * 64 >= kCountryCount);
+    if (warBitsEpoch != WarFlag::GetEpoch() || warBitsOwner != country) {
+      warBits.fill(0);
+      for (uint32_t k = 0; k < static_cast<uint32_t>(kCountryCount); ++k)
+        if (records[k].war) warBits[k / 64] |= uint64_t{1} << (k % 64);
+      warBitsEpoch = WarFlag::GetEpoch();
+      warBitsOwner = country;
+    }
     for (const auto& [k, enemy] : table.present) {
-      if (k != kRebelCountry && (!records[k].war || records[k].warOverride || k == self)) continue;
+      const bool war = (warBits[k / 64] >> (k % 64)) & 1u;
+      if (k != kRebelCountry && (!war || records[k].warOverride || k == self)) continue;
       if (IsAtWarRecord(*country, enemy->GetIndex()))
         enemiesScratch.push_back({enemy, enemy->controlled_provinces.GetVersion()});
     }
