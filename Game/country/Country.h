@@ -359,6 +359,7 @@ class Country : public FixedIdObject, public NamedObject {
   int PostDeclinePeaceRequest(uint32_t proposer, const TypedId& offer);
 
   // --- The record, in the order of the country block ---
+  uint8_t convoy_replan = 1;  // the hour handler re-plans the convoys and clears it
   char tag[257] = {};         // "GER"
   Palette* counter_palette;   // not owned: shared by name
   AIPreferences* ai_preferences;  // owned
@@ -512,8 +513,6 @@ class Country : public FixedIdObject, public NamedObject {
   List<uint32_t> per_country_lists[kCountryCount];  // cached sea routes, province ids
   uint32_t capital = 0;
   uint8_t annexed = 0;
-  // Beside the flag the hour reads just before it.
-  uint8_t convoy_replan = 1;  // the hour handler re-plans the convoys and clears it
   uint32_t port_count = 0, naval_base_count = 0, air_base_count = 0;
   uint32_t current_capital = 0;  // the capital in use while the real one is lost
   LeaderTable leaders;           // owned; a leader taken into a unit's command leaves it
