@@ -88,19 +88,18 @@ int Map::HandleEvent(CKQEvent* event) {
   if (event->GetType() == CKQEVT_TIMER_TICK_LOOP) tick = ProvinceTick{ChangeCount(), GetGameDate().ToHours()};
   const bool repeated = tick && lastProvinceTick && lastProvinceTick->changes == tick->changes &&
                         lastProvinceTick->hours == tick->hours;
-  // Nor when no province has a control date after today or a building site: the walk would
-  // only read every record (a cache miss or more each) to change nothing.
-  const bool idle =
-      tick && Province::GetControlDateBound() <= tick->hours && Construction::GetLiveCount() == 0;
-  const bool taken = Province::TakesEventType(event->GetType());
-  if (tick && Province::GetControlDateBound() <= tick->hours) {
-    // No control date to pull back: only the provinces with building sites have work, and
-    // the others' records are not read.
+  // With no control date after today only the provinces with building sites have work, and
+  // the others' records are not read; with no site either, the walk would only read every
+  // record (a cache miss or more each) to change nothing.
+  const bool sitesOnly = tick && Province::GetControlDateBound() <= tick->hours;
+  const bool idle = sitesOnly && Construction::GetLiveCount() == 0;
+  const bool walk = !repeated && !idle && Province::TakesEventType(event->GetType());
+  if (walk && sitesOnly) {
     const std::vector<uint32_t>& sites = Province::GetSiteRecords();
-    for (size_t i = 0; i < sites.size() && !repeated && !idle && taken && sites[i] < kMapProvinceCount; ++i)
+    for (size_t i = 0; i < sites.size() && sites[i] < kMapProvinceCount; ++i)
       if (Province* province = GetProvince(sites[i]); province && province->HandleEvent(event) == 3) return 3;
-  } else {
-    for (uint32_t id = 0; id < kMapProvinceCount && !repeated && !idle && taken; ++id) {
+  } else if (walk) {
+    for (uint32_t id = 0; id < kMapProvinceCount; ++id) {
       Province* province = GetProvince(id);
       if (!province) break;
       if (province->HandleEvent(event) == 3) return 3;
