@@ -904,6 +904,55 @@ TEST_F(AirMarshalTest, ARefreshCountsWingsThatJoinOrLeaveAUnitItKnows) {
   EXPECT_EQ(optimiser.GetAllWingCount(), freshCount());
 }
 
+// A marshal whose country has no wing passes over its optimiser between hours; whatever
+// changes before the next hour, the optimiser reads afterwards as one made afresh.
+struct QuietChange {
+  const char* name;
+  bool newTypes;
+  bool newUnit;
+  bool restart;
+};
+
+class AirMarshalQuietTest : public AirMarshalTest, public ::testing::WithParamInterface<QuietChange> {};
+
+TEST_P(AirMarshalQuietTest, AQuietOptimiserReadsAsAFreshOneAfterTheNextHour) {
+  const QuietChange& c = GetParam();
+  UseTypes({"Only"});
+  AirMarshal* marshal = Marshal();
+  for (int hour = 0; hour < 3; ++hour) marshal->NotifyTick(0);
+  ASSERT_EQ(marshal->GetOptimiser()->GetAllWingCount(), 0);
+  if (c.restart) {
+    marshal->Deactivate();
+    marshal->Activate();
+    marshal->NotifyTick(0);
+  }
+  if (c.newTypes) {
+    UseTypes({"A", "B"});
+    GameDate later = computer->ai_preferences->air_marshal.GetTaskForceTypesDate();
+    later.hour = 9;
+    computer->ai_preferences->air_marshal.SetTaskForceTypesDate(later);
+  }
+  if (c.newUnit) NewAir(1, {kInterceptor, kInterceptor});
+  marshal->NotifyTick(0);
+  AirOobOptimiser fresh(computer);
+  fresh.Compute(computer);
+  const AirOobOptimiser* kept = marshal->GetOptimiser();
+  EXPECT_EQ(kept->GetAllWingCount(), fresh.GetAllWingCount());
+  ASSERT_EQ(kept->GetTypeCount(), fresh.GetTypeCount());
+  for (int32_t i = 0; i < fresh.GetTypeCount(); ++i)
+    EXPECT_STREQ(kept->GetType(i)->GetName(), fresh.GetType(i)->GetName());
+  EXPECT_EQ(kept->GetTaskForces().GetCount(), fresh.GetTaskForces().GetCount());
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, AirMarshalQuietTest,
+                         ::testing::Values(QuietChange{"nothing", false, false, false},
+                                           QuietChange{"newTypes", true, false, false},
+                                           QuietChange{"airUnitJoins", false, true, false},
+                                           QuietChange{"both", true, true, false},
+                                           QuietChange{"restartThenNewTypes", true, false, true},
+                                           QuietChange{"restartThenAirUnit", false, true, true}),
+                         [](const ::testing::TestParamInfo<QuietChange>& info) { return info.param.name; });
+
 // The marshal's hourly walk follows the country's unit list: an air unit that joins after an
 // hour is taken over from the King in the next.
 TEST_F(AirMarshalTest, AnAirUnitJoiningAfterAnHourIsTakenOverInTheNext) {

@@ -10,6 +10,7 @@
 #include "ai/plans/Front.h"
 #include "ai/plans/FrontProvince.h"
 #include "core/Log.h"
+#include "country/AirMarshalPrefs.h"
 #include "country/Country.h"
 #include "events/SessionState.h"
 #include "military/Unit.h"
@@ -46,6 +47,7 @@ AirMarshal::~AirMarshal() {
 
 void AirMarshal::Activate() {
   optimiser = std::make_unique<AirOobOptimiser>(country);
+  quietOptimiserChanges = 0;
   optimiser->Compute(country);
   CAIAgent::Activate();
   ScheduleTickHours(1, 0);
@@ -53,6 +55,7 @@ void AirMarshal::Activate() {
 
 void AirMarshal::Deactivate() {
   optimiser.reset();
+  quietOptimiserChanges = 0;
   for (ListNode<AirborneRequest*>* n = airborneRequests.GetHead(); n; n = n->next) {
     if (!n->value) continue;
     if (n->value->plan) SendRequestPlanHome(n->value->plan);
@@ -249,8 +252,17 @@ void AirMarshal::Replan() {
 
 void AirMarshal::UpdateAirOob() {
   if (!country) return;
-  if (!optimiser) optimiser = std::make_unique<AirOobOptimiser>(country);
+  if (!optimiser) {
+    optimiser = std::make_unique<AirOobOptimiser>(country);
+    quietOptimiserChanges = 0;
+  }
+  // Most countries never have a wing: their optimiser is not read again until the types may
+  // have changed or an air unit joins.
+  if (quietOptimiserChanges != 0 && quietOptimiserChanges == AirMarshalPrefs::GetTypesDateChanges() &&
+      roster.Of(*country).empty())
+    return;
   optimiser->Refresh(country);
+  quietOptimiserChanges = optimiser->GetAllWingCount() == 0 ? optimiser->GetTypesDateChangesSeen() : 0;
 }
 
 const AirTaskForceType* AirMarshal::FindTypeForUnit(const Unit* unit) const {

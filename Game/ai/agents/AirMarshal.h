@@ -174,6 +174,9 @@ class AirMarshal : public CAIMinister {
   uint8_t ownerKind = 0;                     // 0 not yet asked, 1 the King, 2 another agent
   uint16_t bonusRecords = 0;                 // records in both bonus lists
   uint8_t missionCandidates = 0;             // mission plans in candidates, for the hourly check
+  // The types-date changes under which the optimiser last refreshed without a wing (0: not
+  // so): while no change follows and the country has no air unit, a refresh does nothing.
+  uint64_t quietOptimiserChanges = 0;
   AirUnitRoster roster;                      // the country's air units
   List<AirUnit*> airUnits;                   // not owned
   std::vector<uint32_t> setEntries;          // province ids of the bonus entries set

@@ -166,6 +166,8 @@ class AirOobOptimiser {
   const List<TypedId>& GetAllWings() const { return allWings; }
   const List<TypedId>& GetFreeWings() const { return freeWings; }
   int32_t GetAllWingCount() const { return wingCount; }
+  // The count of types-date changes under which the types were last compared (0: never).
+  uint64_t GetTypesDateChangesSeen() const { return typesDateChanges; }
   int32_t GetFreeWingCount() const { return static_cast<int32_t>(freeWings.GetCount()); }
   const List<PlannedTaskForce*>& GetTaskForces() const { return taskForces; }
   int32_t GetTypeCount() const { return static_cast<int32_t>(types.size()); }
