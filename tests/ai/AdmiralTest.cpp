@@ -304,6 +304,46 @@ TEST_F(AdmiralTest, ASideLosingAtSeaWithdraws) {
   }
 }
 
+// The fleets on a country's unit list, as the Admiral's fleet passes read them: every change
+// to the list shows at once, a mark made while it is locked too.
+TEST_F(AdmiralTest, TheNavalUnitsFollowEveryChangeToTheUnitList) {
+  auto& units = player->units;
+  const auto walked = [&] {
+    std::vector<Unit*> naval;
+    for (const ListNode<Unit*>* n = units.GetHead(); n; n = n->next)
+      if (!n->deleted && n->value && n->value->IsNaval()) naval.push_back(n->value);
+    return naval;
+  };
+  NavalUnit* first = Fleet(player, 12, {kDestroyer});
+  auto* army = new LandUnit(NewTypedId(), player);
+  auto* second = new NavalUnit(NewTypedId(), player);
+  auto* air = new AirUnit(NewTypedId(), player);
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    size_t fleets;
+  } const steps[] = {
+      {"as first asked", [] {}, 1},
+      {"an army added", [&] { units.AddTail(army); }, 1},
+      {"a fleet added at the head", [&] { units.AddHead(second); }, 2},
+      {"an air group added", [&] { units.AddTail(air); }, 2},
+      {"a fleet marked while the list is locked", [&] { units.Lock(), units.Remove(first); }, 1},
+      {"the marks purged", [&] { units.Unlock(); }, 1},
+      {"the fleet back at the tail", [&] { units.AddTail(first); }, 2},
+      {"the other fleet taken off", [&] { units.Remove(second); }, 1},
+      {"the army taken off", [&] { units.Remove(army); }, 1},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    EXPECT_EQ(admiral::NavalUnitsOf(*player), walked()) << step.name;
+    EXPECT_EQ(admiral::NavalUnitsOf(*player).size(), step.fleets) << step.name;
+  }
+  units.Remove(air);
+  delete army;
+  delete second;
+  delete air;
+}
+
 TEST_F(AdmiralTest, AnAttackWeighsOnlyEnemyFleets) {
   Admiral* admiral = TheAdmiral();
   NavalUnit* own = Fleet(computer, 11, {kDestroyer});

@@ -2,6 +2,7 @@
 // size targets and the fleet computations the other passes share.
 #include "ai/agents/Admiral.h"
 
+#include <array>
 #include <cmath>
 
 #include "ai/agents/AdmiralShared.h"
@@ -32,7 +33,30 @@ constexpr int kConvoyAttackedKind = static_cast<int>(AIEventRouter::kConvoyAttac
 
 int Rand() { return platform::GameRand(); }
 
+struct NavalUnitList {
+  const Country* of = nullptr;
+  uint64_t version = 0;
+  std::vector<Unit*> units;
+};
+
+void TakeNavalUnits(const Country& country, NavalUnitList& list) {
+  list.units.clear();
+  for (const ListNode<Unit*>* n = country.units.GetHead(); n; n = n->next)
+    if (Unit* unit = n->deleted ? nullptr : n->value; unit && unit->IsNaval()) list.units.push_back(unit);
+  list.of = &country;
+  list.version = country.units.GetVersion();
+}
+
 }  // namespace
+
+const std::vector<Unit*>& admiral::NavalUnitsOf(const Country& country) {
+  static std::array<NavalUnitList, kCountryCount> kept;
+  static NavalUnitList beyond;  // a country outside the table
+  const uint32_t index = country.GetIndex();
+  NavalUnitList& list = index < kept.size() ? kept[index] : beyond;
+  if (list.of != &country || list.version != country.units.GetVersion()) TakeNavalUnits(country, list);
+  return list.units;
+}
 
 Admiral::Admiral(CAIAgent* king) : Agent(king) {}
 
@@ -374,10 +398,7 @@ void Admiral::UpdateFleetTargets() {
   for (int32_t i = 0; i < kCountryCount; ++i) {
     const Country* other = CountryTable[i];
     if (!other || !IsAtWarRecord(*other, index)) continue;
-    for (const ListNode<Unit*>* n = other->units.GetHead(); n; n = n->next) {
-      const Unit* unit = n->deleted ? nullptr : n->value;
-      if (unit && unit->IsNaval()) maxFleetSize = std::max(maxFleetSize, ShipCount(*unit));
-    }
+    for (const Unit* unit : NavalUnitsOf(*other)) maxFleetSize = std::max(maxFleetSize, ShipCount(*unit));
   }
   maxFleetSize = std::min(maxFleetSize, 30);
 }

@@ -75,9 +75,8 @@ bool Admiral::ReviewNavalBattle(Country& country, Navalcombat& battle, CombatSid
 void Admiral::ReviewNavalCombats() {
   if (!country) return;
   std::vector<TypedId> ids;
-  for (const ListNode<Unit*>* n = country->units.GetHead(); n; n = n->next) {
-    const Unit* unit = n->deleted ? nullptr : n->value;
-    if (!unit || !unit->IsNaval() || unit->divisions.IsEmpty() || unit->battles.IsEmpty()) continue;
+  for (const Unit* unit : NavalUnitsOf(*country)) {
+    if (unit->divisions.IsEmpty() || unit->battles.IsEmpty()) continue;
     const TypedId first = unit->battles.GetHead()->value;
     const Combat* battle = FindCombat(first);
     if (!battle || battle->kind != kNavalCombat) continue;

@@ -3,6 +3,7 @@
 // strikes a port full of shipping, or patrols its core waters and targets.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <iterator>
 #include <utility>
@@ -197,12 +198,18 @@ const std::vector<uint32_t>& Admiral::EnemyPorts() {
       warBitsEpoch = WarFlag::GetEpoch();
       warBitsOwner = country;
     }
-    for (const auto& [k, enemy] : table.present) {
-      const bool war = (warBits[k / 64] >> (k % 64)) & 1u;
-      if (k != kRebelCountry && (!war || records[k].warOverride || k == self)) continue;
-      if (IsAtWarRecord(*country, enemy->GetIndex()))
-        enemiesScratch.push_back({enemy, enemy->controlled_provinces.GetVersion()});
-    }
+    // Only the slots with a war byte and the rebels' are asked, in index order: the table's
+    // empty slots and the countries at peace are passed over unread.
+    std::array<uint64_t, std::tuple_size_v<decltype(warBits)>> asked = warBits;
+    asked[kRebelCountry / 64] |= uint64_t{1} << (kRebelCountry % 64);
+    for (uint32_t word = 0; word < asked.size(); ++word)
+      for (uint64_t bits = asked[word]; bits != 0; bits &= bits - 1) {
+        const uint32_t k = word * 64 + static_cast<uint32_t>(std::countr_zero(bits));
+        const Country* enemy = k < table.table.size() ? table.table[k] : nullptr;
+        if (!enemy || (k != kRebelCountry && (records[k].warOverride || k == self))) continue;
+        if (IsAtWarRecord(*country, enemy->GetIndex()))
+          enemiesScratch.push_back({enemy, enemy->controlled_provinces.GetVersion()});
+      }
   }
   if (listedPortsLayout != strikeListEpoch || enemiesScratch != listedPortsEnemies) {
     listedPorts.clear();
