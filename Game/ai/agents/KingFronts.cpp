@@ -404,32 +404,33 @@ void King::DeployInArea(AreaGroup& theatre, CountryArea& area, bool ownDefence, 
       HandOverUnit(garrison, army);
     }
   }
-  // 5. The fronts of the theatre, each once.
-  for (Front* front : Snapshot(fronts)) {
-    if (IsEmpty(*front) || !Contains(&theatre, front->GetArea())) continue;
-    if (std::find(shares.collected.begin(), shares.collected.end(), front) != shares.collected.end()) continue;
+  // 5. The fronts of the theatre, each once. Measuring a front leaves the list as it is.
+  ForEachLive(fronts, [&](Front* front) {
+    if (IsEmpty(*front) || !Contains(&theatre, front->GetArea())) return;
+    if (std::find(shares.collected.begin(), shares.collected.end(), front) != shares.collected.end()) return;
     shares.collected.push_back(front);
     shares.offensive = shares.offensive || front->IsOffensive();
     shares.fronts += static_cast<float>(ArmyDivisions(front->GetArmies()));
     front->Refresh();
-  }
+  });
   // 6. The garrison's share of the area, and the pool's divisions put on the map.
   if (area.GetController() != country) return;
   LandUnit* chosen = nullptr;
   float nearest = 1000.0f;
   const uint32_t supplyCapital = country->GetSupplyCapital();
-  for (LandUnit* army : Snapshot(*garrison->GetArmies())) {
+  // Read only: the garrison's list stays as it is.
+  ForEachLive(*garrison->GetArmies(), [&](LandUnit* army) {
     const Province* at = army->GetProvince();
-    if (!Alive(army) || !at || at->area_object != &area || !at->CanBeSupplied(country)) continue;
+    if (!Alive(army) || !at || at->area_object != &area || !at->CanBeSupplied(country)) return;
     shares.garrison += static_cast<float>(Divisions(army));
-    if (deployable.empty() || army->HasGarrison() || army->GetController() != country) continue;
+    if (deployable.empty() || army->HasGarrison() || army->GetController() != country) return;
     const uint32_t from = army->IsMoving() ? army->GetDestination() : army->location;
     const float d = GetProvinceDistance(from, supplyCapital);
     if (d < nearest) {
       nearest = d;
       chosen = army;
     }
-  }
+  });
   for (Division* division : deployable) {
     LandUnit* into = chosen;
     if (division->type == kGarrisonDivision || !into) {
