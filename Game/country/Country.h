@@ -17,6 +17,7 @@
 #include "country/CountryHandlers.h"
 #include "country/ModelPictures.h"
 #include "country/ProductionPassIndex.h"
+#include "country/ReportingFlags.h"
 #include "country/UpgradeTemplates.h"
 #include "data/DomesticPolicy.h"
 #include "military/Leader.h"
@@ -391,7 +392,7 @@ class Country : public FixedIdObject, public NamedObject {
   float anti_partisan = 1.0f;     // weight of anti-partisan duty against revolt
   CountryGroup* alliance = nullptr;
   uint8_t claims[kCountryCount] = {};
-  uint8_t military_control[kCountryCount] = {};  // a war with the country clears it
+  ReportingFlags<kCountryCount> military_control;  // a war with the country clears it
   Drawable* flag_image = nullptr;                 // owned; made by CreateCountry
   List<TypedId> known_techs;
   List<TypedId> blueprints;

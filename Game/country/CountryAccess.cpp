@@ -98,7 +98,7 @@ int Country::OnBreakGuarantee(CKQEvent* event) {
 int Country::OnEndPuppet(CKQEvent* event) {
   static_cast<void>(event);
   relations.master = 0;
-  for (uint8_t& reporting : military_control) reporting = 0;
+  military_control.Clear();
   return 3;
 }
 

@@ -101,7 +101,7 @@ void PuppetsLeave(uint32_t master, const CountryGroup& group) {
 void DropMember(Country& r, CountryGroup& g) {
   g.GetMembers().Remove(r.GetIndex());
   r.SetAlliance(nullptr);
-  std::fill(std::begin(r.military_control), std::end(r.military_control), uint8_t{0});
+  r.military_control.Clear();
 }
 
 // A new empty standing alliance of the destroyed one's class, in its place.

@@ -33,10 +33,8 @@ bool Country::IsMajorPower() const {
 }
 
 bool Country::HasAnyReportingFlag() const {
-  // Asked for every area of every theatre the fronts are built in: one block compare.
-  static constexpr uint8_t kNone[kCountryCount] = {};
-  static_assert(sizeof kNone == sizeof military_control);
-  return std::memcmp(military_control, kNone, sizeof kNone) != 0;
+  // Asked for every area of every theatre the fronts are built in: the flags keep their count.
+  return military_control.Any();
 }
 
 bool Country::GetRelationFlag37(uint32_t country) const { return relations.GetCommonAlliance(country) != nullptr; }

@@ -301,10 +301,8 @@ int Country::DeleteUnit(const TypedId& id) {
 
 bool Country::IsUnderPlayerMilitaryControl() const {
   // Asked many times an hour by every front and minister, and nearly always nobody has control:
-  // one block compare settles that before the byte-by-byte search.
-  static constexpr uint8_t kNobody[kCountryCount] = {};
-  static_assert(sizeof kNobody == sizeof military_control);
-  if (std::memcmp(military_control, kNobody, sizeof kNobody) == 0) return false;
+  // the flags' count settles that before the byte-by-byte search.
+  if (!military_control.Any()) return false;
   for (uint32_t i = 0; i < static_cast<uint32_t>(kCountryCount); ++i) {
     if (!military_control[i]) continue;
     return i == 0 || CountryControllerTable[i] != 0;

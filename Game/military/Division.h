@@ -2,6 +2,7 @@
 // One division inside a unit: an army division, an air wing or a ship. Its statistics are
 // the sum of its model and its owner's upgrade template, each clamped at 0, set when a model
 // or brigade is applied.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -54,6 +55,34 @@ struct BattleModifierEntry {
 };
 
 inline constexpr int32_t kMaxShipBrigades = 5;
+inline constexpr int32_t kHeadquartersDivisionType = 10;
+
+// A division's type, read as the number it holds. It counts the headquarters among the types
+// alive as they are set and as divisions go, whoever writes them: while there is none, no unit
+// is or stands near a command headquarters, and that walk over the map is left out.
+class DivisionTypeField {
+ public:
+  explicit DivisionTypeField(int32_t v = kNoDivisionType) : value(v) { Count(v, 1); }
+  DivisionTypeField(const DivisionTypeField& other) : DivisionTypeField(other.value) {}
+  ~DivisionTypeField() { Count(value, -1); }
+  DivisionTypeField& operator=(const DivisionTypeField& other) { return *this = other.value; }
+  DivisionTypeField& operator=(int32_t v) {
+    Count(v, 1);
+    Count(value, -1);
+    value = v;
+    return *this;
+  }
+  operator int32_t() const { return value; }
+
+  static int32_t LiveHeadquarters() { return live.load(std::memory_order_relaxed); }
+
+ private:
+  static void Count(int32_t v, int32_t change) {
+    if (v == kHeadquartersDivisionType) live.fetch_add(change, std::memory_order_relaxed);
+  }
+  int32_t value;
+  static inline std::atomic<int32_t> live{0};
+};
 
 class Division : public NamedObject, public RegisteredObject {
  public:
@@ -207,7 +236,7 @@ class Division : public NamedObject, public RegisteredObject {
   int32_t reinforcing = 0;
   int32_t model = 0;
   int32_t brigadeModel = 0;
-  int32_t type = kNoDivisionType;
+  DivisionTypeField type;
   int32_t brigadeType = 0;
   Unit* unit = nullptr;
   float strength = 100.0f;

@@ -36,6 +36,9 @@ bool MissionFitsBattle(uint32_t kind, uint32_t mission) {
 }  // namespace
 
 bool Unit::IsInHQRange() const {
+  // Asked of every unit every hour, and most games have no headquarters division at all:
+  // then no walk over the neighbours' stacks can find one.
+  if (DivisionTypeField::LiveHeadquarters() == 0) return false;
   if (IsCommandHQ()) return true;
   Province* here = GetProvince();
   if (!here) return false;

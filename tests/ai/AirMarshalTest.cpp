@@ -140,7 +140,13 @@ TEST_F(AirMarshalTest, AStoppedMarshalLeavesTheUnitsNoPlanOfItsKing) {
 TEST_F(AirMarshalTest, UnderAPlayersMilitaryControlItGivesNoOrdersButKeepsItsHour) {
   AirMarshal* marshal = Marshal();
   ScopedValue<uint32_t> controller{CountryControllerTable[6], 1u};
-  ScopedValue<uint8_t> control{computer->military_control[6], uint8_t{1}};
+  // The flags are written through their count: set here and put back as they were.
+  struct Control {
+    Country* country;
+    uint8_t was;
+    ~Control() { country->military_control[6] = was; }
+  } control{computer, computer->military_control[6]};
+  computer->military_control[6] = 1;
   AirUnit* air = NewAir(1, {kInterceptor});
   king->ReceiveAir(air);
   auto* plan = new FixedPlan(king, 71, 50.0f);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+
 #include <cstdint>
+#include <functional>
 
 #include "WarWorld.h"
 
@@ -173,6 +175,47 @@ TEST_F(CountryAccessTest, ReportingToAnyCountryCounts) {
     a.military_control[to] = 0;
     EXPECT_FALSE(a.HasAnyReportingFlag()) << to;
   }
+}
+
+// Whether any report is set is counted as the flags are written: after each way they are, the
+// handlers' included, the answers are those the bytes themselves give.
+TEST_F(CountryAccessTest, TheCountOfReportsFollowsEveryWrite) {
+  Country& a = C(kA);
+  const Country& shown = a;
+  struct Case {
+    const char* write;
+    std::function<void()> apply;
+  } cases[] = {
+      {"set", [&] { a.military_control[kD] = 1; }},
+      {"set again", [&] { a.military_control[kD] = 1; }},
+      {"a second", [&] { a.military_control[kC] = 1; }},
+      {"the end of a mastery", [&] { Country390(CKQEVT_END_MASTERY, kD, kA); }},
+      {"copied from an empty entry", [&] { a.military_control[kC] = a.military_control[kE]; }},
+      {"copied from a set entry",
+       [&] {
+         a.military_control[kE] = 1;
+         a.military_control[kF] = a.military_control[kE];
+       }},
+      {"the first cleared", [&] { a.military_control[kE] = 0; }},
+      {"the last cleared", [&] { a.military_control[kF] = 0; }},
+      {"to the first country", [&] { a.military_control[0] = 1; }},
+      {"the end of a puppet",
+       [&] {
+         a.military_control[kD] = 1;
+         Country390(CKQEVT_END_PUPPET, kA, 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    c.apply();
+    int32_t first = -1;
+    for (int32_t i = kCountryCount - 1; i >= 0; --i)
+      if (shown.military_control[static_cast<size_t>(i)]) first = i;
+    EXPECT_EQ(a.HasAnyReportingFlag(), first >= 0) << c.write;
+    EXPECT_EQ(a.IsUnderPlayerMilitaryControl(),
+              first == 0 || (first > 0 && CountryControllerTable[first] != 0))
+        << c.write;
+  }
+  EXPECT_FALSE(a.HasAnyReportingFlag());
 }
 
 }  // namespace

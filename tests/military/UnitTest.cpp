@@ -123,6 +123,59 @@ TEST_F(UnitTest, CommandHQNeedsALeaderAboveTheDefault) {
   EXPECT_FALSE(unit.IsCommandHQ());
 }
 
+// The range question skips its walk while no headquarters division lives: every way a type
+// is written or a division goes must keep that count, or a neighbour's answer goes wrong.
+TEST_F(UnitTest, HeadquartersRangeFollowsEveryTypeWriteAndRemoval) {
+  const int32_t before = DivisionTypeField::LiveHeadquarters();
+  const NeighbourEntry next[] = {{11, 0, 0}};
+  GetProvince(10)->SetNeighbours(next, 1, 1);
+  auto* hq = new LandUnit(kNullId, &country);
+  hq->PlaceIn(11);
+  Leader general(kNullId);
+  general.rank = 1;
+  hq->SetLeader(&general);
+  general.SetUnit(hq);
+  LandUnit near(kNullId, &country);
+  near.PlaceIn(10);
+  Division* d = AddDivision(*hq, kInfantry);
+  LandDivision headquartersModel;
+  headquartersModel.type = kHeadquartersDivisionType;
+  LandDivision infantryModel;
+  infantryModel.type = kInfantry;
+  struct Case {
+    const char* write;
+    std::function<void()> apply;
+    bool inRange;
+  } cases[] = {
+      {"infantry", [] {}, false},
+      {"assigned", [&] { d->type = kHeadquartersDivisionType; }, true},
+      {"assigned again", [&] { d->type = kHeadquartersDivisionType; }, true},
+      {"assigned away", [&] { d->type = kInfantry; }, false},
+      {"model", [&] { d->ApplyModel(headquartersModel); }, true},
+      {"lone brigade", [&] { d->SetModel(infantryModel, 0, 0, true); }, false},
+      {"model again", [&] { d->SetModel(headquartersModel, kNoBrigadeType, 0, false); }, true},
+      {"second", [&] { AddDivision(*hq, kHeadquartersDivisionType); }, true},
+      {"first goes",
+       [&] {
+         hq->divisions.Remove(d);
+         delete d;
+       },
+       true},
+      {"unit goes",
+       [&] {
+         hq->SetLeader(nullptr);
+         general.SetUnit(nullptr);
+         delete hq;
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    c.apply();
+    EXPECT_EQ(near.IsInHQRange(), c.inRange) << c.write;
+  }
+  EXPECT_EQ(DivisionTypeField::LiveHeadquarters(), before);
+}
+
 TEST_F(UnitTest, HomeSearchComparesWithTheWholePartOfTheBest) {
   EXPECT_FALSE(Unit::IsCloser(12.7f, 12.9f));
   EXPECT_TRUE(Unit::IsCloser(11.9f, 12.9f));
