@@ -665,10 +665,10 @@ void ForeignMinister::CollectAccessCandidates(std::vector<uint32_t>& out) const 
     if (!from) return;
     for (Area* to : ownAreas) {
       if (to == from || HubHasPort(*to)) continue;
-      List<Area*> path;
-      if (!FindAreaPath(from, to, rule, path)) continue;
-      for (const ListNode<Area*>* n = path.GetHead(); n; n = n->next) {
-        const Country* k = n->value ? n->value->GetController() : nullptr;
+      const std::vector<Area*>* path = AccessPathBetween(from, to, rule);
+      if (!path) continue;
+      for (const Area* area : *path) {
+        const Country* k = area ? area->GetController() : nullptr;
         if (!k || k == country) continue;
         const uint32_t index = k->GetIndex();
         if (Listed(out, index) || country->relations.HasAccess(index) || country->GetRelationFlag37(index)) continue;
@@ -680,6 +680,28 @@ void ForeignMinister::CollectAccessCandidates(std::vector<uint32_t>& out) const 
     for (uint32_t x = 0; x < static_cast<uint32_t>(kCountryCount); ++x)
       if (const Country* enemy = CountryAt(x); enemy && country->relations.IsAtWarWith(x)) walk(enemy->GetCapitalArea());
   if (ownAreas.size() > 1) walk(country->GetCapitalArea());
+}
+
+const std::vector<Area*>* ForeignMinister::AccessPathBetween(Area* from, Area* to,
+                                                             const AreaCostRule& rule) const {
+  const uint32_t border = Province::GetBorderEpoch();
+  const uint32_t neighbours = Province::GetNeighbourEpoch();
+  // A list that grows past the few pairs one country asks for is begun again.
+  constexpr size_t kKeptPaths = 512;
+  if (!accessPathsKept || accessPathsBorderEpoch != border || accessPathsNeighbourEpoch != neighbours ||
+      accessPaths.size() >= kKeptPaths) {
+    accessPaths.clear();
+    accessPathsKept = true;
+    accessPathsBorderEpoch = border;
+    accessPathsNeighbourEpoch = neighbours;
+  }
+  for (const AccessPath& kept : accessPaths)
+    if (kept.from == from && kept.to == to) return kept.found ? &kept.areas : nullptr;
+  List<Area*> path;
+  AccessPath found{from, to, FindAreaPath(from, to, rule, path), {}};
+  for (const ListNode<Area*>* n = path.GetHead(); n; n = n->next) found.areas.push_back(n->value);
+  accessPaths.push_back(std::move(found));
+  return accessPaths.back().found ? &accessPaths.back().areas : nullptr;
 }
 
 void ForeignMinister::ConsiderWarWish(uint32_t i) {
