@@ -203,11 +203,13 @@ void ForeignMinister::Consider(int32_t action, uint32_t target, float score) {
   best = Candidate{action, 0, target, score, static_cast<float>(cost)};
 }
 
-bool ForeignMinister::IsSkipped(uint32_t i) const {
+bool ForeignMinister::IsSkipped(uint32_t i) const { return IsSkippedOn(i, AbsoluteDay(GetGameDate())); }
+
+bool ForeignMinister::IsSkippedOn(uint32_t i, int32_t today) const {
   const Country* c = CountryAt(i);
   if (!c || c == country) return true;
   const GameDate& since = country->diplomatic_dates[i];
-  const int32_t days = AbsoluteDay(GetGameDate()) - AbsoluteDay(since);
+  const int32_t days = today - AbsoluteDay(since);
   if (days < 0) return true;
   return days < 45 && !IsComputerKind(i);
 }
@@ -332,8 +334,10 @@ void ForeignMinister::DecideInPeace() {
   const DecisionRound round(*this);
   accessListStale = true;
   CandidateLines lines(*country, static_cast<uint32_t>(GetCountryIndex()), country->IsMajorPower());
+  // The round is one game hour's: the day is read once.
+  const int32_t today = AbsoluteDay(GetGameDate());
   for (uint32_t i = 0; i <= kLastCandidate; ++i)
-    if (!IsSkipped(i)) {
+    if (CountryTable[i] && !IsSkippedOn(i, today)) {
       lines.Before(i, KnownEnemy());
       DecideFor(i, false);
     }
@@ -345,8 +349,9 @@ void ForeignMinister::DecideInWar() {
   const DecisionRound round(*this);
   accessListStale = true;
   CandidateLines lines(*country, static_cast<uint32_t>(GetCountryIndex()), country->IsMajorPower());
+  const int32_t today = AbsoluteDay(GetGameDate());
   for (uint32_t i = 0; i <= kLastCandidate; ++i) {
-    if (IsSkipped(i)) continue;
+    if (!CountryTable[i] || IsSkippedOn(i, today)) continue;
     lines.Before(i, KnownEnemy());
     if (!DecideFor(i, true)) return;
   }

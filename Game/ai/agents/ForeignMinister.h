@@ -63,6 +63,8 @@ class ForeignMinister : public CAIMinister {
   // No country there, the own one, a diplomatic date to come, or one under 45 days old of a
   // country the computer does not run.
   bool IsSkipped(uint32_t target) const;
+  // IsSkipped on the absolute day given.
+  bool IsSkippedOn(uint32_t target, int32_t today) const;
   void DecideInPeace();
   void DecideInWar();
   // Its score towards the country; -1 when not possible.
