@@ -176,6 +176,16 @@ int32_t TradeDesk::OfferTrade() {
   float bestScore = 0.0f;
   const Country* best = nullptr;
   DiplomaticCostMemo costs(c.relations, kDipTradeAgreement, 0);
+  // With no resource worth less than 0 every partner's purchase and sale are 0 or more, and the
+  // sale is at most what all the surpluses are worth: a partner to buy nothing from scores 0,
+  // and one whose score cannot pass the best so far even with that whole sale is passed over
+  // before its balances for the surpluses are read.
+  bool bounded = true;
+  float sellCap = 0.0f;
+  for (int32_t i = 0; i < kResourceCount; ++i) {
+    bounded = bounded && v[i] >= 0.0f;
+    if (n[i] < 0.0f) sellCap += -n[i] * v[i];
+  }
   for (uint32_t k = 0; k < kCountryCount; ++k) {
     const Country* other = CountryTable[k];
     if (!other || other == &c) continue;
@@ -194,28 +204,41 @@ int32_t TradeDesk::OfferTrade() {
     }
     const float f = c.per_country_factor[k];
     if (f < 0.45f || !affordable()) continue;
+    // A resource neither needed nor in surplus asks nothing of the partner; a needed one and a
+    // surplus each add to their own sum, in the order of the resources.
     float buy = 0.0f, sell = 0.0f;
     for (int32_t i = 0; i < kResourceCount; ++i) {
-      // A resource neither needed nor in surplus asks nothing of the partner.
-      if (!(n[i] > 0.0f) && !(n[i] < 0.0f)) continue;
+      if (!(n[i] > 0.0f)) continue;
       const float spare = Spare(*other, i);
-      if (n[i] > 0.0f && spare > 0.0f) {
+      if (spare > 0.0f) {
         const float a = std::min(n[i], spare);
         if (a > 0.1f) buy += a * v[i];
       }
-      if (n[i] < 0.0f) {
-        const float b = Sale(-n[i], std::max(0.0f, -spare));
-        if (b > 0.1f) sell += b * v[i];
-      }
     }
-    float s = (std::min(buy, sell) + buy) * (1.0f + 0.04f * static_cast<float>(prefs ? prefs->trade.GetFavored(k) : 0));
+    const float favour = 1.0f + 0.04f * static_cast<float>(prefs ? prefs->trade.GetFavored(k) : 0);
     const float cv = 0.2f * static_cast<float>(prefs ? prefs->GetCombatValue(k) : 0);
-    if (cv > (style == Style::kMinister ? 1.0f : 0.0f)) s /= cv;
+    const bool divided = cv > (style == Style::kMinister ? 1.0f : 0.0f);
     float r = (c.relations.Get(k).GetValue() + 200.0f) * 0.005f;
     if (r < 1.0f) r = 2.0f * r - 1.0f;
     if (r < 0.0f) r = 0.0f;
     if (c.relations.Get(k).allied) r = 2.0f;
-    const float score = ((100.0f - std::min(c.capital_distance[k], 100.0f)) * 0.01f + f + r) / 3.0f * s;
+    // Positive: the factor is at least 0.45 and the relation's part at least 0.
+    const float weight = ((100.0f - std::min(c.capital_distance[k], 100.0f)) * 0.01f + f + r) / 3.0f;
+    if (bounded) {
+      if (!(buy > 0.0f) || !(favour > 0.0f)) continue;
+      // Each step only grows with its operand: the score is at most this.
+      float cap = (std::min(buy, sellCap) + buy) * favour;
+      if (divided) cap /= cv;
+      if (weight * cap <= bestScore) continue;
+    }
+    for (int32_t i = 0; i < kResourceCount; ++i) {
+      if (!(n[i] < 0.0f)) continue;
+      const float b = Sale(-n[i], std::max(0.0f, -Spare(*other, i)));
+      if (b > 0.1f) sell += b * v[i];
+    }
+    float s = (std::min(buy, sell) + buy) * favour;
+    if (divided) s /= cv;
+    const float score = weight * s;
     if (score > bestScore) {
       bestScore = score;
       best = other;

@@ -1,7 +1,5 @@
 // The foreign minister: when the best action goes out, which countries it looks at, its silence
 // without diplomacy, the peace it offers and accepts, the trade offers it answers and its spies.
-#include "ai/agents/ForeignMinister.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +9,9 @@
 #include <optional>
 #include <vector>
 
+#include "ThreeCountryMap.h"
 #include "ai/AICountry.h"
+#include "ai/agents/ForeignMinister.h"
 #include "ai/agents/King.h"
 #include "core/Identity.h"
 #include "country/AIEventRouter.h"
@@ -546,6 +546,58 @@ TEST_F(ForeignMinisterTest, ARoundScoresAsEachScoreAskedAlone) {
   other->SetAlliance(nullptr);
   SetIdeologyMatrixValue(2, 2, matrixBefore[0]);
   SetIdeologyMatrixValue(8, 3, matrixBefore[1]);
+}
+
+// Country 4 also holds 8, beyond the player's 5 and 6: its land route from the capital's area to
+// 8 crosses whoever controls them.
+class ForeignMinisterAccessTest : public ThreeCountryMap {
+ protected:
+  void AddToMap() override {
+    Land(8, computer);
+    Connect(6, 8);
+  }
+  std::vector<uint32_t> Candidates(const ForeignMinister& m) const {
+    std::vector<uint32_t> out;
+    m.CollectAccessCandidates(out);
+    return out;
+  }
+};
+
+// The paths are kept between rounds: each change of an owner or a controller on the way gives
+// what a minister that kept nothing finds.
+TEST_F(ForeignMinisterAccessTest, TheKeptPathsFollowEveryOwnerAndControllerOnTheWay) {
+  const ForeignMinister kept(king);
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+    std::vector<uint32_t> candidates;
+  } const cases[] = {
+      {"nothing", [] {}, {6}},
+      {"5 and 6 lose their owner",
+       [] {
+         for (uint32_t id : {5u, 6u}) GetProvince(id)->SetOwner(nullptr);
+       },
+       {}},
+      {"the player owns them again",
+       [&] {
+         for (uint32_t id : {5u, 6u}) GetProvince(id)->SetOwner(player);
+       },
+       {6}},
+      {"country 7 takes 5 and 6",
+       [&] {
+         for (uint32_t id : {5u, 6u}) GetProvince(id)->SetController(other, 0);
+       },
+       {7}},
+      {"country 4 takes 5", [&] { GetProvince(5)->SetController(computer, 0); }, {7}},
+      {"and 6", [&] { GetProvince(6)->SetController(computer, 0); }, {}},
+  };
+  for (const Case& c : cases) {
+    c.apply();
+    const ForeignMinister fresh(king);
+    EXPECT_EQ(Candidates(fresh), c.candidates) << c.change;
+    EXPECT_EQ(Candidates(kept), c.candidates) << c.change;
+    EXPECT_EQ(Candidates(kept), c.candidates) << c.change << ", asked again";
+  }
 }
 
 }  // namespace

@@ -139,6 +139,34 @@ TEST_F(TradeDeskPartners, ThePlayersAreOfferedTradeUnlessAskedWithinAFortnight) 
   }
 }
 
+// The offer goes to the partner that scores best, the sale of the surplus included: a partner
+// that also lacks the surplus may outscore a nearer one, before it or after it.
+TEST_F(TradeDeskPartners, TheOfferGoesToTheBestScoreWithTheSaleWeighed) {
+  struct Case {
+    float distanceD, distanceC;
+    bool dLacksMetal, cLacksMetal;
+    uint32_t offeredTo;
+  } const cases[] = {
+      {0.0f, 50.0f, false, true, kD}, {0.0f, 30.0f, false, true, kC},  {30.0f, 0.0f, true, false, kD},
+      {0.0f, 0.0f, true, false, kD},  {50.0f, 0.0f, false, false, kC}, {0.0f, 0.0f, false, true, kC},
+  };
+  need[1] = 40.0f;
+  need[2] = -20.0f;
+  for (const Case& c : cases) {
+    C(kA).capital_distance[kD] = c.distanceD;
+    C(kA).capital_distance[kC] = c.distanceC;
+    C(kA).per_country_factor[kD] = C(kA).per_country_factor[kC] = 1.0f;
+    C(kD).res_ic_planned[2] = c.dLacksMetal ? 20.0f : 0.0f;
+    C(kC).res_ic_planned[2] = c.cLacksMetal ? 20.0f : 0.0f;
+    float before[TradeDesk::kResources];
+    std::copy(std::begin(need), std::end(need), before);
+    RecordingSink sink;
+    EXPECT_EQ(Desk().OfferTrade(), 1);
+    EXPECT_EQ(OffersSent(sink), std::vector<uint32_t>{c.offeredTo}) << c.distanceD << " " << c.distanceC;
+    std::copy(before, before + TradeDesk::kResources, need);
+  }
+}
+
 // An agreement with a player that no longer pays is asked to be canceled like any other.
 TEST_F(TradeDeskPartners, AnAgreementWithAPlayerThatNoLongerPaysIsAskedToBeCanceled) {
   MakeLocalPlayer(kD);

@@ -203,11 +203,13 @@ void ForeignMinister::Consider(int32_t action, uint32_t target, float score) {
   best = Candidate{action, 0, target, score, static_cast<float>(cost)};
 }
 
-bool ForeignMinister::IsSkipped(uint32_t i) const {
+bool ForeignMinister::IsSkipped(uint32_t i) const { return IsSkippedOn(i, AbsoluteDay(GetGameDate())); }
+
+bool ForeignMinister::IsSkippedOn(uint32_t i, int32_t today) const {
   const Country* c = CountryAt(i);
   if (!c || c == country) return true;
   const GameDate& since = country->diplomatic_dates[i];
-  const int32_t days = AbsoluteDay(GetGameDate()) - AbsoluteDay(since);
+  const int32_t days = today - AbsoluteDay(since);
   if (days < 0) return true;
   return days < 45 && !IsComputerKind(i);
 }
@@ -332,8 +334,10 @@ void ForeignMinister::DecideInPeace() {
   const DecisionRound round(*this);
   accessListStale = true;
   CandidateLines lines(*country, static_cast<uint32_t>(GetCountryIndex()), country->IsMajorPower());
+  // The round is one game hour's: the day is read once.
+  const int32_t today = AbsoluteDay(GetGameDate());
   for (uint32_t i = 0; i <= kLastCandidate; ++i)
-    if (!IsSkipped(i)) {
+    if (CountryTable[i] && !IsSkippedOn(i, today)) {
       lines.Before(i, KnownEnemy());
       DecideFor(i, false);
     }
@@ -345,8 +349,9 @@ void ForeignMinister::DecideInWar() {
   const DecisionRound round(*this);
   accessListStale = true;
   CandidateLines lines(*country, static_cast<uint32_t>(GetCountryIndex()), country->IsMajorPower());
+  const int32_t today = AbsoluteDay(GetGameDate());
   for (uint32_t i = 0; i <= kLastCandidate; ++i) {
-    if (IsSkipped(i)) continue;
+    if (!CountryTable[i] || IsSkippedOn(i, today)) continue;
     lines.Before(i, KnownEnemy());
     if (!DecideFor(i, true)) return;
   }
@@ -665,10 +670,10 @@ void ForeignMinister::CollectAccessCandidates(std::vector<uint32_t>& out) const 
     if (!from) return;
     for (Area* to : ownAreas) {
       if (to == from || HubHasPort(*to)) continue;
-      List<Area*> path;
-      if (!FindAreaPath(from, to, rule, path)) continue;
-      for (const ListNode<Area*>* n = path.GetHead(); n; n = n->next) {
-        const Country* k = n->value ? n->value->GetController() : nullptr;
+      const std::vector<Area*>* path = AccessPathBetween(from, to, rule);
+      if (!path) continue;
+      for (const Area* area : *path) {
+        const Country* k = area ? area->GetController() : nullptr;
         if (!k || k == country) continue;
         const uint32_t index = k->GetIndex();
         if (Listed(out, index) || country->relations.HasAccess(index) || country->GetRelationFlag37(index)) continue;
@@ -680,6 +685,28 @@ void ForeignMinister::CollectAccessCandidates(std::vector<uint32_t>& out) const 
     for (uint32_t x = 0; x < static_cast<uint32_t>(kCountryCount); ++x)
       if (const Country* enemy = CountryAt(x); enemy && country->relations.IsAtWarWith(x)) walk(enemy->GetCapitalArea());
   if (ownAreas.size() > 1) walk(country->GetCapitalArea());
+}
+
+const std::vector<Area*>* ForeignMinister::AccessPathBetween(Area* from, Area* to,
+                                                             const AreaCostRule& rule) const {
+  const uint32_t border = Province::GetBorderEpoch();
+  const uint32_t neighbours = Province::GetNeighbourEpoch();
+  // A list that grows past the few pairs one country asks for is begun again.
+  constexpr size_t kKeptPaths = 512;
+  if (!accessPathsKept || accessPathsBorderEpoch != border || accessPathsNeighbourEpoch != neighbours ||
+      accessPaths.size() >= kKeptPaths) {
+    accessPaths.clear();
+    accessPathsKept = true;
+    accessPathsBorderEpoch = border;
+    accessPathsNeighbourEpoch = neighbours;
+  }
+  for (const AccessPath& kept : accessPaths)
+    if (kept.from == from && kept.to == to) return kept.found ? &kept.areas : nullptr;
+  List<Area*> path;
+  AccessPath found{from, to, FindAreaPath(from, to, rule, path), {}};
+  for (const ListNode<Area*>* n = path.GetHead(); n; n = n->next) found.areas.push_back(n->value);
+  accessPaths.push_back(std::move(found));
+  return accessPaths.back().found ? &accessPaths.back().areas : nullptr;
 }
 
 void ForeignMinister::ConsiderWarWish(uint32_t i) {

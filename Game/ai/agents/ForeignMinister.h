@@ -16,6 +16,8 @@
 #include "country/Deal.h"
 #include "country/WarDesire.h"
 
+class Area;
+class AreaCostRule;
 class CountryGroup;
 class King;
 class Peace;
@@ -61,6 +63,8 @@ class ForeignMinister : public CAIMinister {
   // No country there, the own one, a diplomatic date to come, or one under 45 days old of a
   // country the computer does not run.
   bool IsSkipped(uint32_t target) const;
+  // IsSkipped on the absolute day given.
+  bool IsSkippedOn(uint32_t target, int32_t today) const;
   void DecideInPeace();
   void DecideInWar();
   // Its score towards the country; -1 when not possible.
@@ -180,6 +184,21 @@ class ForeignMinister : public CAIMinister {
   // power asks in peace. A list set from outside a round is used as it is.
   const std::vector<uint32_t>& AccessList();
   bool accessListStale = false;
+  // The land paths the access search found, kept while the border and neighbour epochs stand:
+  // no province changed owner, controller, area or port, and the areas and their links are as
+  // they were. Who controls each area on them is read afresh.
+  struct AccessPath {
+    const Area* from = nullptr;
+    const Area* to = nullptr;
+    bool found = false;
+    std::vector<Area*> areas;
+  };
+  // The path FindAreaPath finds between the two areas; none without one.
+  const std::vector<Area*>* AccessPathBetween(Area* from, Area* to, const AreaCostRule& rule) const;
+  mutable std::vector<AccessPath> accessPaths;
+  mutable bool accessPathsKept = false;
+  mutable uint32_t accessPathsBorderEpoch = 0;
+  mutable uint32_t accessPathsNeighbourEpoch = 0;
 
   Candidate best;
   uint32_t lastTarget = 0;
