@@ -310,6 +310,57 @@ TEST_F(GarrisonTest, BattlesAndBeachesChangedBetweenWeighingsAreSeen) {
   }
 }
 
+// Our capital 1 borders only our 2: what one weighing finds of its neighbours' controllers is not
+// taken on by the next once 2 changes hands the game's way, or becomes sea.
+TEST_F(GarrisonTest, AnInlandProvinceSeesItsNeighbourChangeHands) {
+  Province* p = GetProvince(1);
+  Country* const ours = computer;
+  Country* const theirs = player;
+  struct Step {
+    const char* change;
+    std::function<void()> apply;
+    bool foreign;  // whether 1 borders another country
+    bool kept;     // whether the last weighing's finding is taken on
+  };
+  const Step steps[] = {
+      {"as it stands", [] {}, false, false},
+      {"weighed again", [] {}, false, true},
+      {"2 taken by the player", [&] { GetProvince(2)->SetController(theirs, 1); }, true, false},
+      {"weighed again", [] {}, true, false},
+      {"2 taken back", [&] { GetProvince(2)->SetController(ours, 1); }, false, false},
+      {"weighed again", [] {}, false, true},
+      {"2 given to country 7, which claims ours",
+       [&] {
+         other->claims[4] = 1;
+         GetProvince(2)->ChangeOwner(other, 1);
+       },
+       true, false},
+      {"2 given back", [&] { GetProvince(2)->ChangeOwner(ours, 1); }, false, false},
+      {"weighed again", [] {}, false, true},
+      {"2 sea with a new layout",
+       [] {
+         GetProvince(2)->terrain = kTerrainOcean;
+         Province::NoteSeaLayoutChanged();
+       },
+       false, false},
+      {"weighed again", [] {}, false, false},
+      {"the sea's controller the player", [&] { GetProvince(2)->SetController(theirs, 0); }, true, false},
+  };
+  for (const Step& step : steps) {
+    step.apply();
+    EXPECT_EQ(garrison::KnownInterior(garrison::SketchOf(p)), step.kept) << step.change;
+    garrison->RebuildNeighbourThreats();
+    const float need = garrison->EvaluateProvince(p);
+    const uint32_t flags = p->garrisonFlags;
+    EXPECT_EQ((flags & Garrison::kForeignBorder) != 0, step.foreign) << step.change;
+    // The same as a weighing that walks the records anew.
+    Province::NoteBorderChanged();
+    garrison->RebuildNeighbourThreats();
+    EXPECT_EQ(garrison->EvaluateProvince(p), need) << step.change;
+    EXPECT_EQ(p->garrisonFlags, flags) << step.change;
+  }
+}
+
 TEST_F(GarrisonTest, AProvinceWithoutPassableNeighboursKeepsItsLastNeed) {
   Province* p = GetProvince(1);
   p->garrisonNeed = 55.0f;

@@ -406,28 +406,40 @@ float Garrison::EvaluateProvince(Province* p, Weighing& with) {
   bool nearFront = false;
   bool listed = false;
   int maxThreat = 0;
-  garrison::ForEachPassableNeighbour(sketch, p, [&](Province& q) {
-    nearFront = nearFront || (with.fronts && king->IsOnFront(&q));
-    const Country* c = q.controller;
-    if (!c || c == country) return;
-    uint16_t side = with.SideOf(c);
-    if (!side) side = JudgeNeighbour(*c, with);
-    if (side == Weighing::kOwnSide) return;
-    flags |= kForeignBorder;
-    if (side & Weighing::kListed) {
-      flags |= kListedBorder;
-      listed = true;
-    }
-    if (const int record = side >> Weighing::kRecordShift) {
-      // The threat's third meeting in a pass counts twice for a small one.
-      NeighbourThreat& threat = neighbourThreats[static_cast<size_t>(record - 1)];
-      ++threat.hitCount;
-      const float contribution = threat.hitCount % 3 == 0 && threat.threat < 50.0f
-                                     ? threat.threat * 2.0f
-                                     : threat.threat + 2.0f * static_cast<float>(threat.borderCount);
-      maxThreat = std::max(maxThreat, static_cast<int>(contribution));
-    }
-  });
+  if (garrison::KnownInterior(sketch) && p->controller == country) {
+    // Every neighbour is ours, as it was when the walk below noted it: only the fronts are asked.
+    if (with.fronts)
+      garrison::ForEachPassableNeighbour(sketch, p,
+                                         [&](Province& q) { nearFront = nearFront || king->IsOnFront(&q); });
+  } else {
+    // The first walk in a border epoch notes whether every neighbour is ours.
+    const bool noting = sketch.complete && !garrison::InteriorNoted(sketch);
+    bool interior = noting && p->IsLand() && p->controller;
+    garrison::ForEachPassableNeighbour(sketch, p, [&](Province& q) {
+      nearFront = nearFront || (with.fronts && king->IsOnFront(&q));
+      const Country* c = q.controller;
+      if (noting) interior = interior && c == p->controller && q.IsLand();
+      if (!c || c == country) return;
+      uint16_t side = with.SideOf(c);
+      if (!side) side = JudgeNeighbour(*c, with);
+      if (side == Weighing::kOwnSide) return;
+      flags |= kForeignBorder;
+      if (side & Weighing::kListed) {
+        flags |= kListedBorder;
+        listed = true;
+      }
+      if (const int record = side >> Weighing::kRecordShift) {
+        // The threat's third meeting in a pass counts twice for a small one.
+        NeighbourThreat& threat = neighbourThreats[static_cast<size_t>(record - 1)];
+        ++threat.hitCount;
+        const float contribution = threat.hitCount % 3 == 0 && threat.threat < 50.0f
+                                       ? threat.threat * 2.0f
+                                       : threat.threat + 2.0f * static_cast<float>(threat.borderCount);
+        maxThreat = std::max(maxThreat, static_cast<int>(contribution));
+      }
+    });
+    if (noting) garrison::NoteInterior(sketch, interior);
+  }
   if (onFront && p->area_object == with.capitalArea) {
     value = 0.0f;
   } else {

@@ -27,16 +27,18 @@ struct alignas(32) ProvinceSketch {
   uint8_t complete = 0;
   // Bit 0, whether it has beaches (they change only as the border epoch moves on); bit 1, whether
   // bit 2 tells if it is an island (its neighbours and the terrains move the border epoch on
-  // too); the bits above, the battle epoch at which it was last seen without battles, 0 for not
-  // known: while that epoch lasts it has none. Kept for complete entries only.
+  // too); bit 3, whether bit 4 tells if it and every neighbour are land held by its controller
+  // (a land province's controller moves the epoch on too); the bits above, the battle epoch at
+  // which it was last seen without battles, 0 for not known: while that epoch lasts it has none.
+  // Kept for complete entries only.
   mutable uint32_t battles = 0;
   // The revolt risk epoch it was read at, above the risk in the low byte; 0 for not known.
   mutable uint32_t revolt = 0;
   uint16_t neighbours[kMaxNeighbours] = {};
 };
 static_assert(sizeof(ProvinceSketch) == 32);
-inline constexpr uint32_t kLastFactsBattleEpoch = 0x1fffffffu;
-inline constexpr uint32_t kSketchFactBits = 3;
+inline constexpr uint32_t kLastFactsBattleEpoch = 0x7ffffffu;
+inline constexpr uint32_t kSketchFactBits = 5;
 inline constexpr uint32_t kLastFactsRevoltEpoch = 0xffffffu;
 
 namespace detail {
@@ -69,6 +71,16 @@ inline const ProvinceSketch* CurrentSketch(const Province* province) {
   return s && s->epoch == Province::GetBorderEpoch() && s->complete ? s : nullptr;
 }
 
+// Whether the province and all its neighbours are known to be land held by its controller; not
+// known until noted, and never for an incomplete entry.
+inline bool KnownInterior(const ProvinceSketch& sketch) {
+  return sketch.complete && (sketch.battles & 24u) == 24u;
+}
+inline bool InteriorNoted(const ProvinceSketch& sketch) { return (sketch.battles & 8u) != 0; }
+// Notes it for a complete entry, as found by a walk of the neighbours in this border epoch.
+inline void NoteInterior(const ProvinceSketch& sketch, bool interior) {
+  if (sketch.complete) sketch.battles |= interior ? 24u : 8u;
+}
 // Prefetch hints for walks over many provinces, each a wait on memory otherwise. They read
 // nothing that decides anything.
 // The entry of a province:
@@ -114,7 +126,8 @@ inline void PrefetchForWeighing(const Province* province) {
 // need. An entry not current is left to be taken when weighed.
 inline void PrefetchLeads(const Province* province) {
   if (const ProvinceSketch* s = CurrentSketch(province)) {
-    PrefetchNeighbourControllers(*s);
+    // An interior province's neighbours' controllers are not read.
+    if (!KnownInterior(*s)) PrefetchNeighbourControllers(*s);
     if (s->battles & 1u) __builtin_prefetch(&province->area_object);
   }
   __builtin_prefetch(&province->GetImprovement(kInfrastructure)->currentLevel);
