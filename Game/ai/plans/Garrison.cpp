@@ -413,13 +413,18 @@ float Garrison::EvaluateProvince(Province* p, Weighing& with) {
                                          [&](Province& q) { nearFront = nearFront || king->IsOnFront(&q); });
   } else {
     // The first walk in a border epoch notes whether every neighbour is ours.
-    const bool noting = sketch.complete && !garrison::InteriorNoted(sketch);
-    bool interior = noting && p->IsLand() && p->controller;
+    if (sketch.complete && !garrison::InteriorNoted(sketch))
+      garrison::NoteInterior(
+          sketch, p->IsLand() && p->controller && !garrison::AnyPassableNeighbour(p, [p](const Province& q) {
+                    return q.controller != p->controller || !q.IsLand();
+                  }));
+    // Taken once: the walk judges countries, which the compiler cannot tell leaves these be.
+    const bool fronts = with.fronts;
+    const Country* const own = country;
     garrison::ForEachPassableNeighbour(sketch, p, [&](Province& q) {
-      nearFront = nearFront || (with.fronts && king->IsOnFront(&q));
+      nearFront = nearFront || (fronts && king->IsOnFront(&q));
       const Country* c = q.controller;
-      if (noting) interior = interior && c == p->controller && q.IsLand();
-      if (!c || c == country) return;
+      if (!c || c == own) return;
       uint16_t side = with.SideOf(c);
       if (!side) side = JudgeNeighbour(*c, with);
       if (side == Weighing::kOwnSide) return;
@@ -438,7 +443,6 @@ float Garrison::EvaluateProvince(Province* p, Weighing& with) {
         maxThreat = std::max(maxThreat, static_cast<int>(contribution));
       }
     });
-    if (noting) garrison::NoteInterior(sketch, interior);
   }
   if (onFront && p->area_object == with.capitalArea) {
     value = 0.0f;
