@@ -406,42 +406,50 @@ float Garrison::EvaluateProvince(Province* p, Weighing& with) {
   bool nearFront = false;
   bool listed = false;
   int maxThreat = 0;
-  if (garrison::KnownInterior(sketch) && p->controller == country) {
-    // Every neighbour is ours, as it was when the walk below noted it: only the fronts are asked.
-    if (with.fronts)
-      garrison::ForEachPassableNeighbour(sketch, p,
-                                         [&](Province& q) { nearFront = nearFront || king->IsOnFront(&q); });
+  // Taken once: the walk judges countries, which the compiler cannot tell leaves these be.
+  const bool fronts = with.fronts;
+  const Country* const own = country;
+  // A country met as a neighbour's controller.
+  const auto meet = [&](const Country* c) {
+    if (!c || c == own) return;
+    uint16_t side = with.SideOf(c);
+    if (!side) side = JudgeNeighbour(*c, with);
+    if (side == Weighing::kOwnSide) return;
+    flags |= kForeignBorder;
+    if (side & Weighing::kListed) {
+      flags |= kListedBorder;
+      listed = true;
+    }
+    if (const int record = side >> Weighing::kRecordShift) {
+      // The threat's third meeting in a pass counts twice for a small one.
+      NeighbourThreat& threat = neighbourThreats[static_cast<size_t>(record - 1)];
+      ++threat.hitCount;
+      const float contribution = threat.hitCount % 3 == 0 && threat.threat < 50.0f
+                                     ? threat.threat * 2.0f
+                                     : threat.threat + 2.0f * static_cast<float>(threat.borderCount);
+      maxThreat = std::max(maxThreat, static_cast<int>(contribution));
+    }
+  };
+  if (sketch.complete) {
+    // The first walk in a border epoch notes which neighbours are held as the province is; those
+    // are ours when it is, and only the fronts are asked of them.
+    if (!garrison::SameHoldersNoted(sketch)) garrison::NoteSameHolders(sketch, p);
+    const uint32_t same = p->controller == own ? garrison::SameHolders(sketch) : 0u;
+    if (fronts) {
+      for (int i = 0; i < sketch.count; ++i) {
+        const Province& q = ProvinceArray[sketch.neighbours[i]];
+        nearFront = nearFront || king->IsOnFront(&q);
+        if (!(same >> i & 1u)) meet(q.controller);
+      }
+    } else {
+      // The others in their order.
+      for (uint32_t others = ((1u << sketch.count) - 1u) & ~same; others; others &= others - 1u)
+        meet(ProvinceArray[sketch.neighbours[__builtin_ctz(others)]].controller);
+    }
   } else {
-    // The first walk in a border epoch notes whether every neighbour is ours.
-    if (sketch.complete && !garrison::InteriorNoted(sketch))
-      garrison::NoteInterior(
-          sketch, p->IsLand() && p->controller && !garrison::AnyPassableNeighbour(p, [p](const Province& q) {
-                    return q.controller != p->controller || !q.IsLand();
-                  }));
-    // Taken once: the walk judges countries, which the compiler cannot tell leaves these be.
-    const bool fronts = with.fronts;
-    const Country* const own = country;
     garrison::ForEachPassableNeighbour(sketch, p, [&](Province& q) {
       nearFront = nearFront || (fronts && king->IsOnFront(&q));
-      const Country* c = q.controller;
-      if (!c || c == own) return;
-      uint16_t side = with.SideOf(c);
-      if (!side) side = JudgeNeighbour(*c, with);
-      if (side == Weighing::kOwnSide) return;
-      flags |= kForeignBorder;
-      if (side & Weighing::kListed) {
-        flags |= kListedBorder;
-        listed = true;
-      }
-      if (const int record = side >> Weighing::kRecordShift) {
-        // The threat's third meeting in a pass counts twice for a small one.
-        NeighbourThreat& threat = neighbourThreats[static_cast<size_t>(record - 1)];
-        ++threat.hitCount;
-        const float contribution = threat.hitCount % 3 == 0 && threat.threat < 50.0f
-                                       ? threat.threat * 2.0f
-                                       : threat.threat + 2.0f * static_cast<float>(threat.borderCount);
-        maxThreat = std::max(maxThreat, static_cast<int>(contribution));
-      }
+      meet(q.controller);
     });
   }
   if (onFront && p->area_object == with.capitalArea) {
