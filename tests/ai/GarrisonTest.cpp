@@ -310,6 +310,66 @@ TEST_F(GarrisonTest, BattlesAndBeachesChangedBetweenWeighingsAreSeen) {
   }
 }
 
+// Our capital 1 borders only our 2, and 2 our 1 and 3 and country 7's 7: what one weighing finds
+// of their neighbours' controllers is not taken on by the next once one changes hands the game's
+// way, or becomes sea.
+TEST_F(GarrisonTest, WeighingSeesNeighboursChangeHands) {
+  Province* const capital = GetProvince(1);
+  Country* const ours = computer;
+  Country* const theirs = player;
+  struct Step {
+    const char* change;
+    std::function<void()> apply;
+    bool foreign;  // whether 1 borders another country
+    bool kept;     // whether the last weighing's finding that 1 is inland is taken on
+  };
+  const Step steps[] = {
+      {"as it stands", [] {}, false, false},
+      {"weighed again", [] {}, false, true},
+      {"2 taken by the player", [&] { GetProvince(2)->SetController(theirs, 1); }, true, false},
+      {"weighed again", [] {}, true, false},
+      {"2 taken back", [&] { GetProvince(2)->SetController(ours, 1); }, false, false},
+      {"weighed again", [] {}, false, true},
+      {"3 taken by the player", [&] { GetProvince(3)->SetController(theirs, 1); }, false, false},
+      {"weighed again", [] {}, false, true},
+      {"3 taken back", [&] { GetProvince(3)->SetController(ours, 1); }, false, false},
+      {"2 given to country 7, which claims ours",
+       [&] {
+         other->claims[4] = 1;
+         GetProvince(2)->ChangeOwner(other, 1);
+       },
+       true, false},
+      {"2 given back", [&] { GetProvince(2)->ChangeOwner(ours, 1); }, false, false},
+      {"weighed again", [] {}, false, true},
+      {"2 sea with a new layout",
+       [] {
+         GetProvince(2)->terrain = kTerrainOcean;
+         Province::NoteSeaLayoutChanged();
+       },
+       false, false},
+      {"weighed again", [] {}, false, false},
+      {"the sea's controller the player", [&] { GetProvince(2)->SetController(theirs, 0); }, true, false},
+  };
+  using Weighed = std::vector<std::pair<float, uint32_t>>;
+  const auto weigh = [this] {
+    Weighed out;
+    for (uint32_t id : {1u, 2u}) {
+      garrison->RebuildNeighbourThreats();
+      out.push_back({garrison->EvaluateProvince(GetProvince(id)), GetProvince(id)->garrisonFlags});
+    }
+    return out;
+  };
+  for (const Step& step : steps) {
+    step.apply();
+    EXPECT_EQ(garrison::KnownInterior(garrison::SketchOf(capital)), step.kept) << step.change;
+    const Weighed weighed = weigh();
+    EXPECT_EQ((weighed[0].second & Garrison::kForeignBorder) != 0, step.foreign) << step.change;
+    // The same as weighings that walk the records anew.
+    Province::NoteBorderChanged();
+    EXPECT_EQ(weigh(), weighed) << step.change;
+  }
+}
+
 TEST_F(GarrisonTest, AProvinceWithoutPassableNeighboursKeepsItsLastNeed) {
   Province* p = GetProvince(1);
   p->garrisonNeed = 55.0f;

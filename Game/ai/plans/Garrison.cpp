@@ -406,10 +406,12 @@ float Garrison::EvaluateProvince(Province* p, Weighing& with) {
   bool nearFront = false;
   bool listed = false;
   int maxThreat = 0;
-  garrison::ForEachPassableNeighbour(sketch, p, [&](Province& q) {
-    nearFront = nearFront || (with.fronts && king->IsOnFront(&q));
-    const Country* c = q.controller;
-    if (!c || c == country) return;
+  // Taken once: the walk judges countries, which the compiler cannot tell leaves these be.
+  const bool fronts = with.fronts;
+  const Country* const own = country;
+  // A country met as a neighbour's controller.
+  const auto meet = [&](const Country* c) {
+    if (!c || c == own) return;
     uint16_t side = with.SideOf(c);
     if (!side) side = JudgeNeighbour(*c, with);
     if (side == Weighing::kOwnSide) return;
@@ -427,7 +429,29 @@ float Garrison::EvaluateProvince(Province* p, Weighing& with) {
                                      : threat.threat + 2.0f * static_cast<float>(threat.borderCount);
       maxThreat = std::max(maxThreat, static_cast<int>(contribution));
     }
-  });
+  };
+  if (sketch.complete) {
+    // The first walk in a border epoch notes which neighbours are held as the province is; those
+    // are ours when it is, and only the fronts are asked of them.
+    if (!garrison::SameHoldersNoted(sketch)) garrison::NoteSameHolders(sketch, p);
+    const uint32_t same = p->controller == own ? garrison::SameHolders(sketch) : 0u;
+    if (fronts) {
+      for (int i = 0; i < sketch.count; ++i) {
+        const Province& q = ProvinceArray[sketch.neighbours[i]];
+        nearFront = nearFront || king->IsOnFront(&q);
+        if (!(same >> i & 1u)) meet(q.controller);
+      }
+    } else {
+      // The others in their order.
+      for (uint32_t others = ((1u << sketch.count) - 1u) & ~same; others; others &= others - 1u)
+        meet(ProvinceArray[sketch.neighbours[__builtin_ctz(others)]].controller);
+    }
+  } else {
+    garrison::ForEachPassableNeighbour(sketch, p, [&](Province& q) {
+      nearFront = nearFront || (fronts && king->IsOnFront(&q));
+      meet(q.controller);
+    });
+  }
   if (onFront && p->area_object == with.capitalArea) {
     value = 0.0f;
   } else {

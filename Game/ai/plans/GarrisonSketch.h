@@ -27,16 +27,18 @@ struct alignas(32) ProvinceSketch {
   uint8_t complete = 0;
   // Bit 0, whether it has beaches (they change only as the border epoch moves on); bit 1, whether
   // bit 2 tells if it is an island (its neighbours and the terrains move the border epoch on
-  // too); the bits above, the battle epoch at which it was last seen without battles, 0 for not
-  // known: while that epoch lasts it has none. Kept for complete entries only.
+  // too); bit 3, whether bits 4 to 11 tell, neighbour by neighbour, if it is land held by this
+  // land province's controller (a land province's controller moves the epoch on too); the bits
+  // above, the battle epoch at which it was last seen without battles, 0 for not known: while
+  // that epoch lasts it has none. Kept for complete entries only.
   mutable uint32_t battles = 0;
   // The revolt risk epoch it was read at, above the risk in the low byte; 0 for not known.
   mutable uint32_t revolt = 0;
   uint16_t neighbours[kMaxNeighbours] = {};
 };
 static_assert(sizeof(ProvinceSketch) == 32);
-inline constexpr uint32_t kLastFactsBattleEpoch = 0x1fffffffu;
-inline constexpr uint32_t kSketchFactBits = 3;
+inline constexpr uint32_t kLastFactsBattleEpoch = 0xfffffu;
+inline constexpr uint32_t kSketchFactBits = 12;
 inline constexpr uint32_t kLastFactsRevoltEpoch = 0xffffffu;
 
 namespace detail {
@@ -69,6 +71,28 @@ inline const ProvinceSketch* CurrentSketch(const Province* province) {
   return s && s->epoch == Province::GetBorderEpoch() && s->complete ? s : nullptr;
 }
 
+// Which neighbours are known to be land held by the province's controller, bit i for neighbour i
+// of the entry; none until noted, and never for an incomplete entry.
+inline bool SameHoldersNoted(const ProvinceSketch& sketch) { return (sketch.battles & 8u) != 0; }
+inline uint32_t SameHolders(const ProvinceSketch& sketch) {
+  return sketch.complete && SameHoldersNoted(sketch) ? (sketch.battles >> 4) & 0xffu : 0u;
+}
+// Whether they all are.
+inline bool KnownInterior(const ProvinceSketch& sketch) {
+  return sketch.count > 0 && SameHolders(sketch) == (1u << sketch.count) - 1u;
+}
+// Notes them for a complete entry of a land province, as its record's neighbours stand in this
+// border epoch.
+inline void NoteSameHolders(const ProvinceSketch& sketch, const Province* province) {
+  if (!sketch.complete) return;
+  uint32_t same = 0;
+  if (province->IsLand() && province->controller)
+    for (int i = 0; i < sketch.count; ++i) {
+      const Province& q = ProvinceArray[sketch.neighbours[i]];
+      if (q.IsLand() && q.controller == province->controller) same |= 1u << i;
+    }
+  sketch.battles |= 8u | (same << 4);
+}
 // Prefetch hints for walks over many provinces, each a wait on memory otherwise. They read
 // nothing that decides anything.
 // The entry of a province:
@@ -114,7 +138,10 @@ inline void PrefetchForWeighing(const Province* province) {
 // need. An entry not current is left to be taken when weighed.
 inline void PrefetchLeads(const Province* province) {
   if (const ProvinceSketch* s = CurrentSketch(province)) {
-    PrefetchNeighbourControllers(*s);
+    // The controllers known to be the province's are not read.
+    const uint32_t same = SameHolders(*s);
+    for (int i = 0; i < s->count; ++i)
+      if (!(same >> i & 1u)) __builtin_prefetch(&ProvinceArray[s->neighbours[i]].controller);
     if (s->battles & 1u) __builtin_prefetch(&province->area_object);
   }
   __builtin_prefetch(&province->GetImprovement(kInfrastructure)->currentLevel);
