@@ -521,7 +521,15 @@ const ConvoyEnds& CurrentEnds() {
   ConvoyEnds& e = convoyEnds;
   const bool movesKept = e.moves == endMoves;
   bool current = e.taken && movesKept && e.borderEpoch == Province::GetBorderEpoch();
-  for (uint32_t i = 0; i < kCountryCount; ++i) {
+  uint32_t first = 0;
+  // Most questions find every list as it was.
+  if (e.taken && movesKept)
+    for (; first < kCountryCount; ++first) {
+      const Country* c = CountryTable[first];
+      if ((c ? c->convoys.GetVersion() : 0) != e.listVersions[first]) break;
+    }
+  if (current && first == kCountryCount) return e;
+  for (uint32_t i = first; i < kCountryCount; ++i) {
     const Country* c = CountryTable[i];
     const uint64_t version = c ? c->convoys.GetVersion() : 0;
     if (version == e.listVersions[i] && movesKept && e.taken) continue;
