@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "core/Date.h"
 #include "core/FormatArgs.h"
@@ -27,6 +28,9 @@
 namespace {
 
 constexpr float kNoStock = -0.00001f;
+// Moves of a convoy's ends by its own events and reads; its maker sets them before any
+// question about the convoy.
+uint32_t endMoves = 0;
 constexpr int32_t kMessageConvoyLost = 109;
 constexpr int32_t kMessageConvoySunk = 110;
 // Resource kinds of the national stockpiles.
@@ -351,8 +355,14 @@ int Convoy::HandleEvent(CKQEvent* event) {
     case CKQEVT_ADD_TRANSPORTS: transports += n; pool(&Country::transports, -n); break;
     case CKQEVT_REM_ESCORTS: escorts -= n; pool(&Country::escorts, n); break;
     case CKQEVT_REM_TRANSPORTS: transports -= n; pool(&Country::transports, n); break;
-    case CKQEVT_CONVOY_SET_START: start_province = p->value; break;
-    case CKQEVT_CONVOY_SET_END: end_province = p->value; break;
+    case CKQEVT_CONVOY_SET_START:
+      start_province = p->value;
+      ++endMoves;
+      break;
+    case CKQEVT_CONVOY_SET_END:
+      end_province = p->value;
+      ++endMoves;
+      break;
     case CKQEVT_CONVOY_ADD_WAYPOINT: waypoints.AddTail(p->value); break;
     case CKQEVT_CONVOY_REM_WAYPOINT: waypoints.Remove(p->value); break;
     case CKQEVT_CONVOY_TOGGLE_OIL: oil = n > 0; break;
@@ -451,6 +461,7 @@ int32_t Convoy::Load(ScriptReader& reader) {
   if (route.GetCount() < 2) return -2;
   start_province = route.GetHead()->value;
   end_province = route.GetTail()->value;
+  ++endMoves;
   return 0;
 }
 
@@ -472,7 +483,84 @@ void Convoy::WriteRecord(ScriptChildSink& block) const {
   AddListInts(block, KW_path, route, [](uint32_t province) { return static_cast<int32_t>(province); });
 }
 
+namespace {
+
+// Where the convoys start and end. A country's provinces are taken again when its list or an
+// end has changed (a list's version is never another list's, so a country made anew is not
+// taken for the one before); their areas, when one of those has or the areas may have changed.
+// A question reads no more of a country than its list's version.
+struct ConvoyEndIds {
+  std::vector<uint32_t> starts, ends;
+};
+struct ConvoyEnds {
+  uint64_t listVersions[kCountryCount] = {};  // 0 for an empty slot of the table
+  ConvoyEndIds ids[kCountryCount];
+  uint32_t moves = 0;
+  uint32_t borderEpoch = 0;
+  bool taken = false;
+  std::vector<const Area*> starts, ends;
+};
+ConvoyEnds convoyEnds;
+
+void TakeIds(const Country& c, ConvoyEndIds& ids) {
+  ids.starts.clear();
+  ids.ends.clear();
+  for (const ListNode<RegisteredObject*>* n = c.convoys.GetHead(); n; n = n->next)
+    if (const Convoy* convoy = n->deleted ? nullptr : AsConvoy(n->value)) {
+      ids.starts.push_back(convoy->GetStartProvince());
+      ids.ends.push_back(convoy->GetEndProvince());
+    }
+}
+
+void TakeAreas(const std::vector<uint32_t>& ids, std::vector<const Area*>& out) {
+  for (const uint32_t id : ids)
+    if (const Province* p = GetProvince(id); p && p->area_object) out.push_back(p->area_object);
+}
+
+const ConvoyEnds& CurrentEnds() {
+  ConvoyEnds& e = convoyEnds;
+  const bool movesKept = e.moves == endMoves;
+  bool current = e.taken && movesKept && e.borderEpoch == Province::GetBorderEpoch();
+  uint32_t first = 0;
+  // Most questions find every list as it was.
+  if (e.taken && movesKept)
+    for (; first < kCountryCount; ++first) {
+      const Country* c = CountryTable[first];
+      if ((c ? c->convoys.GetVersion() : 0) != e.listVersions[first]) break;
+    }
+  if (current && first == kCountryCount) return e;
+  for (uint32_t i = first; i < kCountryCount; ++i) {
+    const Country* c = CountryTable[i];
+    const uint64_t version = c ? c->convoys.GetVersion() : 0;
+    if (version == e.listVersions[i] && movesKept && e.taken) continue;
+    current = false;
+    e.listVersions[i] = version;
+    if (c)
+      TakeIds(*c, e.ids[i]);
+    else
+      e.ids[i] = {};
+  }
+  if (current) return e;
+  e.starts.clear();
+  e.ends.clear();
+  for (const ConvoyEndIds& ids : e.ids) {
+    TakeAreas(ids.starts, e.starts);
+    TakeAreas(ids.ends, e.ends);
+  }
+  e.moves = endMoves;
+  e.borderEpoch = Province::GetBorderEpoch();
+  e.taken = true;
+  return e;
+}
+
+}  // namespace
+
 bool HasConvoyIn(const Area& area, bool ending, const Country* owner, int fromHome) {
+  if (!owner && fromHome < 0) {
+    const ConvoyEnds& e = CurrentEnds();
+    const std::vector<const Area*>& areas = ending ? e.ends : e.starts;
+    return std::find(areas.begin(), areas.end(), &area) != areas.end();
+  }
   for (uint32_t i = 0; i < kCountryCount; ++i) {
     const Country* c = CountryTable[i];
     if (!c || (owner && c != owner)) continue;

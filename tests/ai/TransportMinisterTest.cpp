@@ -190,6 +190,30 @@ TEST_F(TransportMinisterTest, WithoutFleetsEveryArmyGoesBackToTheKing) {
   }
 }
 
+TEST_F(TransportMinisterTest, AFleetOfItsOwnOutsideItsListsComesBackAtTheUpdate) {
+  ASSERT_TRUE(minister->ReceiveFleet(Fleet(8, 2)));
+  for (uint32_t id : {10u, 11u, 12u, 13u}) GetProvince(id)->terrain = kTerrainOcean;
+  struct Row {
+    const char* what;
+    uint32_t where;
+    bool kings, goingAway, taken;
+  };
+  const Row rows[] = {
+      {"its own", 10, false, false, true},
+      {"another of its own, made after the last update", 11, false, false, true},
+      {"the King's", 12, true, false, false},
+      {"its own, going away", 13, false, true, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    NavalUnit* fleet = Fleet(r.where, 1);
+    fleet->SetAIAgent(r.kings ? static_cast<AIObject*>(computer->GetKing()) : minister);
+    fleet->deleteRequested = r.goingAway;
+    minister->Update();
+    EXPECT_EQ(minister->GetFleets()->Contains(fleet), r.taken);
+  }
+}
+
 TEST_F(TransportMinisterTest, AReceivedFleetKeepsItsTransportsAndHalfAsManyEscorts) {
   NavalUnit* fleet = Fleet(8, 5, {kDestroyer, kBattleship, kDestroyer});
   Division* battleship = fleet->divisions.GetHead()->next->next->next->next->next->next->value;

@@ -34,6 +34,59 @@ TEST_F(ConvoyWorld, OnlyTheConvoysOfAListAreTakenAsConvoys) {
   A().convoys.Remove(&stranger);
 }
 
+TEST_F(ConvoyWorld, WhereConvoysStartAndEndIsToldAfreshAfterEveryChange) {
+  Convoy& c = Make({10, 4, 5, 2}, 0);
+  const auto send = [&c](uint16_t type, uint32_t value) {
+    ConvoyEvent e(type, *c.GetTypedId());
+    e.Record().convoy = *c.GetTypedId();
+    e.Record().value = value;
+    c.HandleEvent(&e);
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool startsOverseas, startsPuppetHome, endsHome, endsOverseas, ofA, ofC;
+  };
+  const Step steps[] = {
+      {"as made", [] {}, true, false, true, false, true, false},
+      {"the start moves to the puppet's home", [&] { send(CKQEVT_CONVOY_SET_START, 12); }, false, true, true,
+       false, false, false},
+      {"the end moves overseas", [&] { send(CKQEVT_CONVOY_SET_END, 11); }, false, true, false, true, false,
+       false},
+      {"the puppet's home joins the area overseas",
+       [&] {
+         Province* p = GetProvince(12);
+         puppetHome.RemoveProvince(p);
+         overseas.AddProvince(p);
+         p->area_object = &overseas;
+         Province::NoteBorderChanged();
+       },
+       true, false, false, true, true, false},
+      {"the convoy goes over to C's list",
+       [&] {
+         A().convoys.Remove(&c);
+         C().convoys.AddTail(&c);
+       },
+       true, false, false, true, false, true},
+      {"it leaves C's list", [&] { C().convoys.Remove(&c); }, false, false, false, false, false, false},
+      {"a new one of A",
+       [&] {
+         Make({2, 4, 5, 10}, 0);
+       },
+       false, false, false, true, false, false},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.change();
+    EXPECT_EQ(HasConvoyIn(overseas, false), s.startsOverseas);
+    EXPECT_EQ(HasConvoyIn(puppetHome, false), s.startsPuppetHome);
+    EXPECT_EQ(HasConvoyIn(home, true), s.endsHome);
+    EXPECT_EQ(HasConvoyIn(overseas, true), s.endsOverseas);
+    EXPECT_EQ(HasConvoyIn(overseas, false, &A()), s.ofA);
+    EXPECT_EQ(HasConvoyIn(overseas, false, &C()), s.ofC);
+  }
+}
+
 TEST_F(ConvoyWorld, TheRouteAndItsEndsSetTheTransportsNeeded) {
   Convoy& friendly = Make({10, 4, 5, 2}, 0);
   EXPECT_EQ(friendly.GetTransportsNeeded(), 5);

@@ -541,11 +541,21 @@ void AITransportMinister::Update() {
   }
 
   // Naval units commanded by a transport minister but in no list come back into the fleets.
-  for (ListNode<Unit*>* n = country->units.GetHead(); n; n = n->next) {
-    NavalUnit* fleet = !n->deleted && Alive(n->value) ? n->value->AsNavalUnit() : nullptr;
-    if (!fleet || fleet->GetAIAgent() != this) continue;
+  for (NavalUnit* fleet : NavalUnitsOf(*country)) {
+    if (!Alive(fleet) || fleet->GetAIAgent() != this) continue;
     if (!fleets.Contains(fleet) && !escorts.Contains(fleet)) fleets.AddTail(fleet);
   }
+}
+
+const std::vector<NavalUnit*>& AITransportMinister::NavalUnitsOf(Country& owner) {
+  if (navalUnitsVersion != owner.units.GetVersion()) {
+    navalUnits.clear();
+    for (ListNode<Unit*>* n = owner.units.GetHead(); n; n = n->next)
+      if (NavalUnit* fleet = !n->deleted && n->value ? n->value->AsNavalUnit() : nullptr)
+        navalUnits.push_back(fleet);
+    navalUnitsVersion = owner.units.GetVersion();
+  }
+  return navalUnits;
 }
 
 void AITransportMinister::AbortGroup(StagingGroup& group, const char* text) {
