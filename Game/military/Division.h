@@ -55,7 +55,6 @@ struct BattleModifierEntry {
 };
 
 inline constexpr int32_t kMaxShipBrigades = 5;
-inline constexpr int32_t kHeadquartersDivisionType = 10;
 
 // A division's type, read as the number it holds. It counts the headquarters among the types
 // alive as they are set and as divisions go, whoever writes them: while there is none, no unit
@@ -78,7 +77,7 @@ class DivisionTypeField {
 
  private:
   static void Count(int32_t v, int32_t change) {
-    if (v == kHeadquartersDivisionType) live.fetch_add(change, std::memory_order_relaxed);
+    if (v == kHeadquarters) live.fetch_add(change, std::memory_order_relaxed);
   }
   int32_t value;
   static inline std::atomic<int32_t> live{0};

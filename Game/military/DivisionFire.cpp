@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int32_t kHeadquarters = 10;
 constexpr int32_t kTraitTrickster = 4;
 constexpr int32_t kTraitEngineer = 5;
 constexpr uint32_t kMissionGroundAttack = 9;

@@ -15,6 +15,7 @@ enum DivisionTypeId : int32_t {
   kInfantry = 0,
   kArmor = 5,
   kGarrison = 9,
+  kHeadquarters = 10,
   kMultiRole = 12,
   kTacticalBomber = 15,
   kFlyingBomb = 19,

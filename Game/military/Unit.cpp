@@ -26,7 +26,6 @@ std::atomic<int32_t> g_liveUnits{0};
 uint32_t g_rebelUnits = 0;
 
 constexpr int32_t kParatrooperType = 6;
-constexpr int32_t kHqType = 10;
 
 constexpr int32_t kDifficultyCombatStrength = 5;
 
@@ -421,7 +420,7 @@ bool Unit::IsOutOfFuel() const {
 
 bool Unit::HasHQ() const {
   bool hq = false;
-  ForEachDivision(divisions, [&](const Division& d) { hq = hq || d.type == kHqType; });
+  ForEachDivision(divisions, [&](const Division& d) { hq = hq || d.type == kHeadquarters; });
   return hq;
 }
 

@@ -309,9 +309,9 @@ TEST_F(AdmiralTest, ASideLosingAtSeaWithdraws) {
 TEST_F(AdmiralTest, TheNavalUnitsFollowEveryChangeToTheUnitList) {
   auto& units = player->units;
   const auto walked = [&] {
-    std::vector<Unit*> naval;
+    std::vector<NavalUnit*> naval;
     for (const ListNode<Unit*>* n = units.GetHead(); n; n = n->next)
-      if (!n->deleted && n->value && n->value->IsNaval()) naval.push_back(n->value);
+      if (!n->deleted && n->value && n->value->IsNaval()) naval.push_back(n->value->AsNavalUnit());
     return naval;
   };
   NavalUnit* first = Fleet(player, 12, {kDestroyer});

@@ -139,7 +139,7 @@ TEST_F(UnitTest, HeadquartersRangeFollowsEveryTypeWriteAndRemoval) {
   near.PlaceIn(10);
   Division* d = AddDivision(*hq, kInfantry);
   LandDivision headquartersModel;
-  headquartersModel.type = kHeadquartersDivisionType;
+  headquartersModel.type = kHeadquarters;
   LandDivision infantryModel;
   infantryModel.type = kInfantry;
   struct Case {
@@ -148,13 +148,13 @@ TEST_F(UnitTest, HeadquartersRangeFollowsEveryTypeWriteAndRemoval) {
     bool inRange;
   } cases[] = {
       {"infantry", [] {}, false},
-      {"assigned", [&] { d->type = kHeadquartersDivisionType; }, true},
-      {"assigned again", [&] { d->type = kHeadquartersDivisionType; }, true},
+      {"assigned", [&] { d->type = kHeadquarters; }, true},
+      {"assigned again", [&] { d->type = kHeadquarters; }, true},
       {"assigned away", [&] { d->type = kInfantry; }, false},
       {"model", [&] { d->ApplyModel(headquartersModel); }, true},
       {"lone brigade", [&] { d->SetModel(infantryModel, 0, 0, true); }, false},
       {"model again", [&] { d->SetModel(headquartersModel, kNoBrigadeType, 0, false); }, true},
-      {"second", [&] { AddDivision(*hq, kHeadquartersDivisionType); }, true},
+      {"second", [&] { AddDivision(*hq, kHeadquarters); }, true},
       {"first goes",
        [&] {
          hq->divisions.Remove(d);

@@ -541,21 +541,10 @@ void AITransportMinister::Update() {
   }
 
   // Naval units commanded by a transport minister but in no list come back into the fleets.
-  for (NavalUnit* fleet : NavalUnitsOf(*country)) {
+  for (NavalUnit* fleet : navalUnits.Of(*country)) {
     if (!Alive(fleet) || fleet->GetAIAgent() != this) continue;
     if (!fleets.Contains(fleet) && !escorts.Contains(fleet)) fleets.AddTail(fleet);
   }
-}
-
-const std::vector<NavalUnit*>& AITransportMinister::NavalUnitsOf(Country& owner) {
-  if (navalUnitsVersion != owner.units.GetVersion()) {
-    navalUnits.clear();
-    for (ListNode<Unit*>* n = owner.units.GetHead(); n; n = n->next)
-      if (NavalUnit* fleet = !n->deleted && n->value ? n->value->AsNavalUnit() : nullptr)
-        navalUnits.push_back(fleet);
-    navalUnitsVersion = owner.units.GetVersion();
-  }
-  return navalUnits;
 }
 
 void AITransportMinister::AbortGroup(StagingGroup& group, const char* text) {

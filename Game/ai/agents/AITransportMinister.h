@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ai/agents/CAIPlan.h"
+#include "ai/agents/UnitRoster.h"
 
 class Area;
 class Country;
@@ -93,9 +94,6 @@ class AITransportMinister : public CAIPlan {
   bool ArmyMovingTo(int province, const LandUnit* except) const;
   void MoveDivisions(LandUnit* from, Unit* into, int keep);
   void Log(const std::string& text);
-  // The country's naval units in list order, taken again when the list changes: the update
-  // looks among them for fleets of its own outside its lists.
-  const std::vector<NavalUnit*>& NavalUnitsOf(Country& owner);
 
   std::vector<PickupPoint> pickups;
   std::vector<StagingGroup> groups;
@@ -103,6 +101,5 @@ class AITransportMinister : public CAIPlan {
   List<NavalUnit*> fleets;  // not owned
   List<NavalUnit*> escorts; // not owned
   std::vector<int32_t> hostileGoals;
-  std::vector<NavalUnit*> navalUnits;
-  uint64_t navalUnitsVersion = 0;
+  NavalUnitRoster navalUnits;  // the update looks among them for fleets of its own outside its lists
 };

@@ -7,6 +7,7 @@
 
 #include "ai/agents/AdmiralShared.h"
 #include "ai/agents/King.h"
+#include "ai/agents/UnitRoster.h"
 #include "core/Identity.h"
 #include "core/Log.h"
 #include "country/AIEventRouter.h"
@@ -33,29 +34,13 @@ constexpr int kConvoyAttackedKind = static_cast<int>(AIEventRouter::kConvoyAttac
 
 int Rand() { return platform::GameRand(); }
 
-struct NavalUnitList {
-  const Country* of = nullptr;
-  uint64_t version = 0;
-  std::vector<Unit*> units;
-};
-
-void TakeNavalUnits(const Country& country, NavalUnitList& list) {
-  list.units.clear();
-  for (const ListNode<Unit*>* n = country.units.GetHead(); n; n = n->next)
-    if (Unit* unit = n->deleted ? nullptr : n->value; unit && unit->IsNaval()) list.units.push_back(unit);
-  list.of = &country;
-  list.version = country.units.GetVersion();
-}
-
 }  // namespace
 
-const std::vector<Unit*>& admiral::NavalUnitsOf(const Country& country) {
-  static std::array<NavalUnitList, kCountryCount> kept;
-  static NavalUnitList beyond;  // a country outside the table
+const std::vector<NavalUnit*>& admiral::NavalUnitsOf(const Country& country) {
+  static std::array<NavalUnitRoster, kCountryCount> kept;
+  static NavalUnitRoster beyond;  // a country outside the table
   const uint32_t index = country.GetIndex();
-  NavalUnitList& list = index < kept.size() ? kept[index] : beyond;
-  if (list.of != &country || list.version != country.units.GetVersion()) TakeNavalUnits(country, list);
-  return list.units;
+  return (index < kept.size() ? kept[index] : beyond).Of(country);
 }
 
 Admiral::Admiral(CAIAgent* king) : Agent(king) {}

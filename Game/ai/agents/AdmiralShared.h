@@ -135,9 +135,8 @@ inline int32_t CountEnemyDivisions(Province* province, const Country* self) {
 }
 
 // The naval units on the country's list, in its order: the passes that weigh only fleets skip
-// its armies and air groups. Whether a unit is naval is fixed by its class, so the list holds
-// while the country's unit list keeps its version (every unit added, marked or taken off moves it).
-const std::vector<Unit*>& NavalUnitsOf(const Country& country);
+// its armies and air groups.
+const std::vector<NavalUnit*>& NavalUnitsOf(const Country& country);
 
 // Days between two dates, 30-day months and 12-month years.
 inline int32_t DaysBetween(const GameDate& from, const GameDate& to) {

@@ -358,18 +358,6 @@ void AirOobOptimiser::Compute(Country* country) {
   for (auto& taskForce : actual) taskForce->Dump();
 }
 
-const std::vector<AirUnit*>& AirUnitRoster::Of(const Country& country) {
-  if (version == country.units.GetVersion()) return units;
-  return Retake(country);
-}
-
-const std::vector<AirUnit*>& AirUnitRoster::Retake(const Country& country) {
-  units.clear();
-  ForEachAirUnit(country, [this](AirUnit& unit) { units.push_back(&unit); });
-  version = country.units.GetVersion();
-  return units;
-}
-
 void AirOobOptimiser::Refresh(Country* country) {
   if (!country) return;
   // The date lies deep in the country's preferences: it is read again only after some

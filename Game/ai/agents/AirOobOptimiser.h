@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "ai/agents/UnitRoster.h"
 #include "core/GameDate.h"
 #include "core/List.h"
 #include "core/TypedId.h"
@@ -115,22 +116,6 @@ class AirTaskForce : public TaskForceBase {
   GameDate cacheDate;
   float range = kNoLimit;
   float speed = kNoLimit;
-};
-
-// A country's live air units in the order of its unit list, taken again whenever the list
-// changes (units joined, gone or marked): the air planners walk them every hour, and the
-// list is mostly armies and fleets.
-class AirUnitRoster {
- public:
-  const std::vector<AirUnit*>& Of(const Country& country);
-
- private:
-  // Apart, so that the hourly answer from the kept list saves no registers.
-  [[gnu::noinline]] const std::vector<AirUnit*>& Retake(const Country& country);
-
-  // A list's version names one state of that very list: it tells the country too.
-  uint64_t version = 0;
-  std::vector<AirUnit*> units;
 };
 
 class AirOobOptimiser {

@@ -27,7 +27,6 @@
 namespace {
 
 constexpr int32_t kMilitiaType = 11;
-constexpr int32_t kHqType = 10;
 constexpr int32_t kStrategicBomber = 14;
 constexpr int32_t kNavalBomber = 16;
 constexpr int32_t kInterceptor = 13;
@@ -195,7 +194,9 @@ void ProductionAgent::ChooseBrigades(int32_t type, int32_t (&brigades)[5]) const
   if (!country) return;
   const Country& c = *country;
   switch (type) {
-    case kHqType: brigades[0] = kAntiAirBrigade; return;
+    case kHeadquarters:
+      brigades[0] = kAntiAirBrigade;
+      return;
     case kGarrison:
       if (!c.IsDemocratic() && Rand() % 3 > 0)
         brigades[0] = kPoliceBrigade;
