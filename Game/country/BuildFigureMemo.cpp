@@ -69,6 +69,31 @@ void DivisionFigureMemo::Prefetch(const Country& country) const {
   }
 }
 
+ProductionPassIndex::ConvoyInputs BuildFigurePass::GetConvoyInputs() const {
+  ProductionPassIndex::ConvoyInputs in;
+  in.factor = Bits(country_.policy->GetProductionCostFactor());
+  in.modifiers[0] = Bits(country_.convoy_prod_mod);
+  in.modifiers[1] = Bits(country_.escort_prod_mod);
+  for (int32_t kind = 0; kind < 2; ++kind) {
+    const CostEntry& entry = GetConvoyCostEntry(kind);
+    in.buildtimes[kind] = entry.buildtime;
+    in.costs[kind] = Bits(entry.cost);
+  }
+  return in;
+}
+
+std::vector<ProductionPassIndex::Entry>& BuildFigurePass::EntriesToWalk(ProductionPassIndex& index,
+                                                                        const List<Development*>& orders,
+                                                                        uint8_t writer) {
+  std::vector<ProductionPassIndex::Entry>& all = index.Of(orders);
+  settleAfter_ = false;
+  if (!index.ConvoysOnly()) return all;
+  convoyInputs_ = GetConvoyInputs();
+  if (index.IsSettled(writer, convoyInputs_)) return index.ReadEntries();
+  settleAfter_ = true;
+  return all;
+}
+
 void BuildFigurePass::GetFirst(BuildKind kind, int32_t type, int32_t model, float& days, float& cost) {
   if (kind == BuildKind::kDivision) {
     GetDivision(type, model, days, cost);

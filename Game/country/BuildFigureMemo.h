@@ -71,6 +71,16 @@ class DivisionFigureMemo {
 class BuildFigurePass {
  public:
   BuildFigurePass(const Country& country, DivisionFigureMemo& kept) : country_(country), kept_(kept) {}
+  // The entries of the country's orders the pass walks for the writer: all of them, or only
+  // those it reads itself while the buildings and convoys hold what it would write again.
+  std::vector<ProductionPassIndex::Entry>& EntriesToWalk(ProductionPassIndex& index, const List<Development*>& orders,
+                                                         uint8_t writer);
+  // After the walk: the index's buildings and convoys hold the pass's figures for the writer.
+  void Walked(ProductionPassIndex& index, uint8_t writer) const {
+    if (settleAfter_) index.Settle(writer, convoyInputs_);
+  }
+  // What a convoy's figures are made of now.
+  ProductionPassIndex::ConvoyInputs GetConvoyInputs() const;
   // The figures of one item of an order of the kind, type and model as the country's tables
   // give them now.
   void Get(BuildKind kind, int32_t type, int32_t model, float& days, float& cost) {
@@ -102,6 +112,8 @@ class BuildFigurePass {
   const Country& country_;
   DivisionFigureMemo& kept_;
   int8_t keptState_ = -1;  // unknown, 0 unusable, 1 usable
+  bool settleAfter_ = false;
+  ProductionPassIndex::ConvoyInputs convoyInputs_;
   size_t hinted_ = 0;
   // A pass meets one or two kinds on most hours: no allocation for it.
   static constexpr size_t kEntries = 8;
