@@ -65,16 +65,17 @@ class ProductionPassIndex {
 
  private:
   static constexpr size_t kPrefetchedEntries = 16, kReadOrders = 4;
-  std::vector<Entry> entries_;
-  std::vector<Entry> readEntries_;
+  // What every pass reads first side by side: the list's version, the flags and the entries.
   uint64_t version_ = 0;
   bool valid_ = false;
   bool convoysOnly_ = false;
-  // The writer (0 none) and inputs every building and convoy entry was last settled for.
+  // The writer (0 none) every building and convoy entry was last settled for.
   uint8_t settledWriter_ = 0;
-  ConvoyInputs settledInputs_;
   // The first orders the pass reads, beside the entries: they are asked for without waiting
   // for the entries' lines.
   uint8_t readCount_ = 0;
+  std::vector<Entry> entries_;
+  std::vector<Entry> readEntries_;
   const Development* read_[kReadOrders] = {};
+  ConvoyInputs settledInputs_;
 };

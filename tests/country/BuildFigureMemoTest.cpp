@@ -216,7 +216,8 @@ void AddTo(Country& c, std::vector<Development*>& list, Development* order, int8
 TEST_F(BuildFigureMemoTest, SettledConvoysHoldWhatEveryHourWouldWrite) {
   world.Use(TwoMachines::kHost);
   ASSERT_NE(CountryTable[kA], nullptr);
-  std::vector<Development*> orders = {AddOrder<ConvoyDevelopment>(0), AddOrder<DivisionDevelopment>(kInfantry),
+  std::vector<Development*> orders = {AddOrder<ConvoyDevelopment>(0),
+                                      AddOrder<DivisionDevelopment>(kInfantry),
                                       AddOrder<ConvoyDevelopment>(1), AddOrder<ConvoyDevelopment>(0)};
   const auto figures = [&](const Development& order, float& days, float& cost) {
     if (order.IsConvoyDevelopment()) {
@@ -248,8 +249,10 @@ TEST_F(BuildFigureMemoTest, SettledConvoysHoldWhatEveryHourWouldWrite) {
       {"the other slider", kPlayer, [](Country& c, std::vector<Development*>&) { c.policy->sliders[5] = 3; }},
       {"the transports' modifier", kPlayer,
        [](Country& c, std::vector<Development*>&) { c.convoy_prod_mod = 0.7f; }},
-      {"the escorts' modifier", kPlayer, [](Country& c, std::vector<Development*>&) { c.escort_prod_mod = 1.3f; }},
-      {"the division's model", kPlayer, [](Country&, std::vector<Development*>& list) { list[1]->model = 1; }},
+      {"the escorts' modifier", kPlayer,
+       [](Country& c, std::vector<Development*>&) { c.escort_prod_mod = 1.3f; }},
+      {"the division's model", kPlayer,
+       [](Country&, std::vector<Development*>& list) { list[1]->model = 1; }},
       {"a transport order added", kPlayer,
        [](Country& c, std::vector<Development*>& list) { AddTo(c, list, new ConvoyDevelopment(), 0); }},
       {"an escort order placed first", kPlayer,
