@@ -90,12 +90,8 @@ ProductionPassIndex::ConvoyInputs BuildFigurePass::GetConvoyInputs() const {
   return in;
 }
 
-std::vector<ProductionPassIndex::Entry>& BuildFigurePass::EntriesToWalk(ProductionPassIndex& index,
-                                                                        const List<Development*>& orders,
-                                                                        uint8_t writer) {
-  std::vector<ProductionPassIndex::Entry>& all = index.Of(orders);
-  settleAfter_ = false;
-  if (!index.ConvoysOnly()) return all;
+std::vector<ProductionPassIndex::Entry>& BuildFigurePass::SettledEntries(
+    ProductionPassIndex& index, std::vector<ProductionPassIndex::Entry>& all, uint8_t writer) {
   convoyInputs_ = GetConvoyInputs();
   if (index.IsSettled(writer, convoyInputs_)) return index.ReadEntries();
   settleAfter_ = true;

@@ -74,7 +74,12 @@ class BuildFigurePass {
   // The entries of the country's orders the pass walks for the writer: all of them, or only
   // those it reads itself while the buildings and convoys hold what it would write again.
   std::vector<ProductionPassIndex::Entry>& EntriesToWalk(ProductionPassIndex& index,
-                                                         const List<Development*>& orders, uint8_t writer);
+                                                         const List<Development*>& orders, uint8_t writer) {
+    std::vector<ProductionPassIndex::Entry>& all = index.Of(orders);
+    settleAfter_ = false;
+    // Most lists hold no convoys, or are empty: nothing more is asked of them.
+    return index.ConvoysOnly() ? SettledEntries(index, all, writer) : all;
+  }
   // After the walk: the index's buildings and convoys hold the pass's figures for the writer.
   void Walked(ProductionPassIndex& index, uint8_t writer) const {
     if (settleAfter_) index.Settle(writer, convoyInputs_);
@@ -102,6 +107,10 @@ class BuildFigurePass {
     float days, cost;
   };
   uint32_t Factor() const;
+  // EntriesToWalk for an index of convoys only.
+  std::vector<ProductionPassIndex::Entry>& SettledEntries(ProductionPassIndex& index,
+                                                          std::vector<ProductionPassIndex::Entry>& all,
+                                                          uint8_t writer);
   // Get for a kind, type and model not met yet in the pass.
   void GetFirst(BuildKind kind, int32_t type, int32_t model, float& days, float& cost);
   // Whether the kept figures still stand for the country's cabinet and factor; they are
