@@ -69,6 +69,35 @@ void DivisionFigureMemo::Prefetch(const Country& country) const {
   }
 }
 
+uint32_t BuildFigurePass::Factor() const {
+  if (!factorKnown_) {
+    factor_ = Bits(country_.policy->GetProductionCostFactor());
+    factorKnown_ = true;
+  }
+  return factor_;
+}
+
+ProductionPassIndex::ConvoyInputs BuildFigurePass::GetConvoyInputs() const {
+  ProductionPassIndex::ConvoyInputs in;
+  in.factor = Factor();
+  in.modifiers[0] = Bits(country_.convoy_prod_mod);
+  in.modifiers[1] = Bits(country_.escort_prod_mod);
+  for (int32_t kind = 0; kind < 2; ++kind) {
+    const CostEntry& entry = GetConvoyCostEntry(kind);
+    in.buildtimes[kind] = entry.buildtime;
+    in.costs[kind] = Bits(entry.cost);
+  }
+  return in;
+}
+
+std::vector<ProductionPassIndex::Entry>& BuildFigurePass::SettledEntries(
+    ProductionPassIndex& index, std::vector<ProductionPassIndex::Entry>& all, uint8_t writer) {
+  convoyInputs_ = GetConvoyInputs();
+  if (index.IsSettled(writer, convoyInputs_)) return index.ReadEntries();
+  settleAfter_ = true;
+  return all;
+}
+
 void BuildFigurePass::GetFirst(BuildKind kind, int32_t type, int32_t model, float& days, float& cost) {
   if (kind == BuildKind::kDivision) {
     GetDivision(type, model, days, cost);
@@ -83,7 +112,7 @@ void BuildFigurePass::GetFirst(BuildKind kind, int32_t type, int32_t model, floa
 
 float BuildFigurePass::GetConvoyDays(int32_t kind) {
   // One ship's days are the factor times the kind's modifier times its build time, rounded.
-  const uint32_t factor = Bits(country_.policy->GetProductionCostFactor());
+  const uint32_t factor = Factor();
   const uint32_t modifier = Bits(kind == 0 ? country_.convoy_prod_mod : country_.escort_prod_mod);
   const uint16_t buildtime = GetConvoyCostEntry(kind).buildtime;
   DivisionFigureMemo::ConvoyEntry& k = kept_.convoys_[kind];
@@ -98,7 +127,7 @@ bool BuildFigurePass::CheckKept() {
   // id and the registry's entries of its type do; a minister's personality never changes.
   // The posts' ids share one type: a cabinet of mixed types is not kept.
   const TypedId* ids = country_.ministers;
-  const uint32_t factor = Bits(country_.policy->GetProductionCostFactor());
+  const uint32_t factor = Factor();
   if (kept_.usable_ && factor == kept_.factor_ &&
       std::memcmp(ids, kept_.cabinetIds_, sizeof kept_.cabinetIds_) == 0 &&
       (kept_.cabinetType_ == 0 || ObjectRegistryTypeStamp(kept_.cabinetType_) == kept_.cabinetStamp_)) {

@@ -71,6 +71,21 @@ class DivisionFigureMemo {
 class BuildFigurePass {
  public:
   BuildFigurePass(const Country& country, DivisionFigureMemo& kept) : country_(country), kept_(kept) {}
+  // The entries of the country's orders the pass walks for the writer: all of them, or only
+  // those it reads itself while the buildings and convoys hold what it would write again.
+  std::vector<ProductionPassIndex::Entry>& EntriesToWalk(ProductionPassIndex& index,
+                                                         const List<Development*>& orders, uint8_t writer) {
+    std::vector<ProductionPassIndex::Entry>& all = index.Of(orders);
+    settleAfter_ = false;
+    // Most lists hold no convoys, or are empty: nothing more is asked of them.
+    return index.ConvoysOnly() ? SettledEntries(index, all, writer) : all;
+  }
+  // After the walk: the index's buildings and convoys hold the pass's figures for the writer.
+  void Walked(ProductionPassIndex& index, uint8_t writer) const {
+    if (settleAfter_) index.Settle(writer, convoyInputs_);
+  }
+  // What a convoy's figures are made of now.
+  ProductionPassIndex::ConvoyInputs GetConvoyInputs() const;
   // The figures of one item of an order of the kind, type and model as the country's tables
   // give them now.
   void Get(BuildKind kind, int32_t type, int32_t model, float& days, float& cost) {
@@ -91,6 +106,11 @@ class BuildFigurePass {
     int32_t type, model;
     float days, cost;
   };
+  uint32_t Factor() const;
+  // EntriesToWalk for an index of convoys only.
+  std::vector<ProductionPassIndex::Entry>& SettledEntries(ProductionPassIndex& index,
+                                                          std::vector<ProductionPassIndex::Entry>& all,
+                                                          uint8_t writer);
   // Get for a kind, type and model not met yet in the pass.
   void GetFirst(BuildKind kind, int32_t type, int32_t model, float& days, float& cost);
   // Whether the kept figures still stand for the country's cabinet and factor; they are
@@ -102,6 +122,11 @@ class BuildFigurePass {
   const Country& country_;
   DivisionFigureMemo& kept_;
   int8_t keptState_ = -1;  // unknown, 0 unusable, 1 usable
+  bool settleAfter_ = false;
+  // The policy's factor (the bits of the float), asked once: nothing in a pass changes it.
+  mutable bool factorKnown_ = false;
+  mutable uint32_t factor_ = 0;
+  ProductionPassIndex::ConvoyInputs convoyInputs_;
   size_t hinted_ = 0;
   // A pass meets one or two kinds on most hours: no allocation for it.
   static constexpr size_t kEntries = 8;

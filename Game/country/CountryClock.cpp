@@ -137,7 +137,7 @@ void Country::UpdateProductionFigures() {
   const bool computer = IsComputerLed();
   const uint8_t writer = computer ? 2 : 1;
   BuildFigurePass figures(*this, division_figures);
-  for (ProductionPassIndex::Entry& e : production_pass.Of(developments)) {
+  for (ProductionPassIndex::Entry& e : figures.EntriesToWalk(production_pass, developments, writer)) {
     Development* order = e.order;
     const BuildKind kind = e.kind;
     float days = 0.0f, cost = 0.0f;
@@ -174,6 +174,7 @@ void Country::UpdateProductionFigures() {
       if (cost < order->cost) order->cost = cost;
     }
   }
+  figures.Walked(production_pass, writer);
 }
 
 int Country::OnTimerHour(CKQEvent* event) {

@@ -15,8 +15,9 @@ BuildKind KindOf(const Development& order) {
 
 bool ProductionPassIndex::Prefetch() const {
   if (valid_ && entries_.empty()) return false;
-  // The first few entries; a longer list's later ones follow as the pass walks it.
-  AskForLines(entries_.data(), std::min(entries_.size(), kPrefetchedEntries) * sizeof(Entry));
+  // The first few entries the pass walks; a longer list's later ones follow as it walks them.
+  const std::vector<Entry>& walked = settledWriter_ != 0 ? readEntries_ : entries_;
+  AskForLines(walked.data(), std::min(walked.size(), kPrefetchedEntries) * sizeof(Entry));
   // Orders no longer listed are only asked for, never read.
   for (uint8_t i = 0; i < readCount_; ++i) AskForLine(&read_[i]->type);
   return true;
@@ -25,14 +26,24 @@ bool ProductionPassIndex::Prefetch() const {
 std::vector<ProductionPassIndex::Entry>& ProductionPassIndex::Of(const List<Development*>& orders) {
   if (valid_ && version_ == orders.GetVersion()) return entries_;
   entries_.clear();
+  readEntries_.clear();
   readCount_ = 0;
+  bool convoys = false, others = false;
   for (const ListNode<Development*>* n = orders.GetHead(); n; n = n->next)
     if (Development* d = n->deleted ? nullptr : n->value) {
       const BuildKind kind = KindOf(*d);
       entries_.push_back({d, kind, d->type, d->model});
-      if (kind != BuildKind::kBuilding && kind != BuildKind::kConvoy && readCount_ < kReadOrders)
-        read_[readCount_++] = d;
+      if (kind == BuildKind::kConvoy && (d->type == 0 || d->type == 1)) {
+        convoys = true;
+      } else if (kind == BuildKind::kBuilding || kind == BuildKind::kConvoy) {
+        others = true;
+      } else {
+        readEntries_.push_back(entries_.back());
+        if (readCount_ < kReadOrders) read_[readCount_++] = d;
+      }
     }
+  convoysOnly_ = convoys && !others;
+  settledWriter_ = 0;
   version_ = orders.GetVersion();
   valid_ = true;
   return entries_;

@@ -30,8 +30,32 @@ class ProductionPassIndex {
     uint32_t days = 0, cost = 0;
   };
 
+  // What a convoy's figures are made of (the bits of the floats): the policy's factor, and for
+  // transports and escorts their modifier, build time and cost.
+  struct ConvoyInputs {
+    uint32_t factor = 0;
+    uint32_t modifiers[2] = {}, buildtimes[2] = {}, costs[2] = {};
+    bool operator==(const ConvoyInputs&) const = default;
+  };
+
   // The list's live orders in list order; built again when the list has changed since.
   std::vector<Entry>& Of(const List<Development*>& orders);
+  // Of the entries of the last Of, those the pass reads itself (all but buildings and
+  // convoys), in list order.
+  std::vector<Entry>& ReadEntries() { return readEntries_; }
+  // Whether the last Of listed convoys of transports or escorts and no other building or
+  // convoy order: their figures are told by the ConvoyInputs alone.
+  bool ConvoysOnly() const { return convoysOnly_; }
+  // Whether every building and convoy entry holds what the writer was last given for the
+  // inputs, the list unchanged since: a pass on them would write nothing.
+  bool IsSettled(uint8_t writer, const ConvoyInputs& inputs) const {
+    return settledWriter_ != 0 && settledWriter_ == writer && settledInputs_ == inputs;
+  }
+  // After a pass of the writer over every entry at the inputs; dropped when the list changes.
+  void Settle(uint8_t writer, const ConvoyInputs& inputs) {
+    settledWriter_ = writer;
+    settledInputs_ = inputs;
+  }
   // Asks for the lines the next pass reads first: the entries and the first orders the pass
   // reads itself (a building's and a convoy's it leaves unread). They are far apart and seldom
   // still cached an hour later. False when the index stands and holds no order.
@@ -41,11 +65,17 @@ class ProductionPassIndex {
 
  private:
   static constexpr size_t kPrefetchedEntries = 16, kReadOrders = 4;
-  std::vector<Entry> entries_;
+  // What every pass reads first side by side: the list's version, the flags and the entries.
   uint64_t version_ = 0;
   bool valid_ = false;
+  bool convoysOnly_ = false;
+  // The writer (0 none) every building and convoy entry was last settled for.
+  uint8_t settledWriter_ = 0;
   // The first orders the pass reads, beside the entries: they are asked for without waiting
   // for the entries' lines.
   uint8_t readCount_ = 0;
+  std::vector<Entry> entries_;
+  std::vector<Entry> readEntries_;
   const Development* read_[kReadOrders] = {};
+  ConvoyInputs settledInputs_;
 };

@@ -200,6 +200,111 @@ TEST_F(BuildFigureMemoTest, BuildingAndConvoyOrdersHoldWhatEveryHourWouldWrite) 
   while (!A().developments.IsEmpty()) A().RemoveOrder(A().developments.GetHead()->value);
 }
 
+// An order of one part at the list's end, and in the test's list.
+void AddTo(Country& c, std::vector<Development*>& list, Development* order, int8_t type) {
+  order->type = type;
+  order->owner = &c;
+  order->size = 1;
+  c.developments.AddTail(order);
+  list.push_back(order);
+}
+
+// While a country's only buildings and convoys are transports and escorts, the pass leaves
+// them unwalked as long as the list, the writer and what their figures are made of stay: after
+// every step, each hour, every order holds what writing them every hour gives, and a division
+// order beside them is still walked.
+TEST_F(BuildFigureMemoTest, SettledConvoysHoldWhatEveryHourWouldWrite) {
+  world.Use(TwoMachines::kHost);
+  ASSERT_NE(CountryTable[kA], nullptr);
+  std::vector<Development*> orders = {AddOrder<ConvoyDevelopment>(0),
+                                      AddOrder<DivisionDevelopment>(kInfantry),
+                                      AddOrder<ConvoyDevelopment>(1), AddOrder<ConvoyDevelopment>(0)};
+  const auto figures = [&](const Development& order, float& days, float& cost) {
+    if (order.IsConvoyDevelopment()) {
+      days = static_cast<float>(A().GetConvoyBuildDays(order.type, 1));
+      cost = GetConvoyCost(order.type);
+    } else if (order.IsProvinceDevelopment()) {
+      days = static_cast<float>(A().GetBuildingBuildDays(order.type, 1));
+      cost = GetBuildingCost(order.type);
+    } else {
+      int32_t whole = 0;
+      A().GetUnitBuildFigures(order.type, order.model, whole, cost);
+      days = static_cast<float>(whole);
+    }
+  };
+  ScopedValue<uint32_t> controller(CountryControllerTable[kA]);
+  constexpr uint32_t kPlayer = 1, kComputer = 0;
+  struct Step {
+    const char* what;
+    uint32_t leader;
+    void (*change)(Country&, std::vector<Development*>&);
+  };
+  const Step steps[] = {
+      {"a player's first hours", kPlayer, [](Country&, std::vector<Development*>&) {}},
+      {"the computer on the same figures", kComputer, [](Country&, std::vector<Development*>&) {}},
+      {"cheaper for the computer", kComputer,
+       [](Country& c, std::vector<Development*>&) { c.policy->sliders[3] = 8; }},
+      {"the player back on dearer ones", kPlayer,
+       [](Country& c, std::vector<Development*>&) { c.policy->sliders[3] = 0; }},
+      {"the other slider", kPlayer, [](Country& c, std::vector<Development*>&) { c.policy->sliders[5] = 3; }},
+      {"the transports' modifier", kPlayer,
+       [](Country& c, std::vector<Development*>&) { c.convoy_prod_mod = 0.7f; }},
+      {"the escorts' modifier", kPlayer,
+       [](Country& c, std::vector<Development*>&) { c.escort_prod_mod = 1.3f; }},
+      {"the division's model", kPlayer,
+       [](Country&, std::vector<Development*>& list) { list[1]->model = 1; }},
+      {"a transport order added", kPlayer,
+       [](Country& c, std::vector<Development*>& list) { AddTo(c, list, new ConvoyDevelopment(), 0); }},
+      {"an escort order placed first", kPlayer,
+       [](Country& c, std::vector<Development*>& list) {
+         AddTo(c, list, new ConvoyDevelopment(), 1);
+         c.developments.Remove(list.back());
+         c.developments.AddHead(list.back());
+       }},
+      {"a building beside them", kPlayer,
+       [](Country& c, std::vector<Development*>& list) { AddTo(c, list, new ProvinceDevelopment(), 1); }},
+      {"the transports' modifier with the building", kPlayer,
+       [](Country& c, std::vector<Development*>&) { c.convoy_prod_mod = 1.2f; }},
+      {"the building gone", kPlayer,
+       [](Country& c, std::vector<Development*>& list) {
+         c.RemoveOrder(list.back());
+         list.pop_back();
+       }},
+      {"the escorts' modifier without it", kPlayer,
+       [](Country& c, std::vector<Development*>&) { c.escort_prod_mod = 0.8f; }},
+      {"the computer on dearer figures", kComputer,
+       [](Country& c, std::vector<Development*>&) { c.convoy_prod_mod = 1.5f; }},
+      {"the player on them", kPlayer, [](Country&, std::vector<Development*>&) {}},
+  };
+  std::vector<int32_t> days;
+  std::vector<float> costs;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    CountryControllerTable[kA] = step.leader;
+    step.change(A(), orders);
+    days.resize(orders.size(), 0);
+    costs.resize(orders.size(), 0.0f);
+    // Three hours: the later two meet the figures the first wrote.
+    for (int hour = 0; hour < 3; ++hour) {
+      A().UpdateProductionFigures();
+      for (size_t i = 0; i < orders.size(); ++i) {
+        float d = 0.0f, c = 0.0f;
+        figures(*orders[i], d, c);
+        if (step.leader == kPlayer) {
+          days[i] = static_cast<int32_t>(std::lround(d));
+          costs[i] = c;
+        } else {
+          days[i] = std::min(days[i], static_cast<int32_t>(d));
+          costs[i] = std::min(costs[i], c);
+        }
+        EXPECT_EQ(orders[i]->days, days[i]) << i << " hour " << hour;
+        EXPECT_EQ(orders[i]->cost, costs[i]) << i << " hour " << hour;
+      }
+    }
+  }
+  while (!A().developments.IsEmpty()) A().RemoveOrder(A().developments.GetHead()->value);
+}
+
 // A convoy kind's days are kept while the policy's factor and the kind's modifier stay: over
 // changes of each, back and forth, every pass gives what the tables give.
 TEST_F(BuildFigureMemoTest, ConvoyDaysFollowThePolicyAndEachKindsModifier) {

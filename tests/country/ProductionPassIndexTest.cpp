@@ -18,19 +18,43 @@ std::vector<ProductionPassIndex::Entry> Walk(const List<Development*>& orders) {
   return out;
 }
 
+void ExpectEntries(const std::vector<ProductionPassIndex::Entry>& kept,
+                   const std::vector<ProductionPassIndex::Entry>& plain) {
+  ASSERT_EQ(kept.size(), plain.size());
+  for (size_t i = 0; i < plain.size(); ++i) {
+    EXPECT_EQ(kept[i].order, plain[i].order) << i;
+    EXPECT_EQ(kept[i].kind, plain[i].kind) << i;
+    EXPECT_EQ(kept[i].type, plain[i].type) << i;
+    EXPECT_EQ(kept[i].model, plain[i].model) << i;
+  }
+}
+
+// Every change of the list comes between two calls: the settling of the last call is dropped.
 void ExpectSame(ProductionPassIndex& index, const List<Development*>& orders, const char* after) {
   SCOPED_TRACE(after);
   const std::vector<ProductionPassIndex::Entry> plain = Walk(orders);
+  std::vector<ProductionPassIndex::Entry> read;
+  bool convoys = false, others = false;
+  for (const ProductionPassIndex::Entry& e : plain)
+    if (e.kind == BuildKind::kConvoy && (e.type == 0 || e.type == 1))
+      convoys = true;
+    else if (e.kind == BuildKind::kConvoy || e.kind == BuildKind::kBuilding)
+      others = true;
+    else
+      read.push_back(e);
+  ProductionPassIndex::ConvoyInputs inputs;
+  inputs.factor = 7;
   // Asked twice: the second answer comes from the index as it stands.
   for (int ask = 0; ask < 2; ++ask) {
-    const std::vector<ProductionPassIndex::Entry>& kept = index.Of(orders);
-    ASSERT_EQ(kept.size(), plain.size());
-    for (size_t i = 0; i < plain.size(); ++i) {
-      EXPECT_EQ(kept[i].order, plain[i].order) << i;
-      EXPECT_EQ(kept[i].kind, plain[i].kind) << i;
-      EXPECT_EQ(kept[i].type, plain[i].type) << i;
-      EXPECT_EQ(kept[i].model, plain[i].model) << i;
-    }
+    ExpectEntries(index.Of(orders), plain);
+    ExpectEntries(index.ReadEntries(), read);
+    EXPECT_EQ(index.ConvoysOnly(), convoys && !others);
+    EXPECT_EQ(index.IsSettled(2, inputs), ask == 1) << ask;
+    EXPECT_FALSE(index.IsSettled(1, inputs));
+    ProductionPassIndex::ConvoyInputs other = inputs;
+    other.modifiers[1] = 1;
+    EXPECT_FALSE(index.IsSettled(2, other));
+    index.Settle(2, inputs);
   }
 }
 
@@ -51,6 +75,11 @@ TEST(ProductionPassIndex, FollowsEveryChangeOfTheList) {
   ExpectSame(index, orders, "two added");
   orders.AddHead(&convoy);
   ExpectSame(index, orders, "one put first");
+  ConvoyDevelopment transports;
+  orders.AddTail(&transports);
+  ExpectSame(index, orders, "transports added");
+  orders.Remove(&transports);
+  ExpectSame(index, orders, "the transports gone");
   orders.InsertAfter(&building, orders.GetHead());
   ExpectSame(index, orders, "one put after the first");
   orders.Remove(&brigade);
