@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "ProductionWorld.h"
@@ -125,6 +126,29 @@ TEST_F(BuildFigureMemoTest, ThePassGivesTheTablesFiguresAfterEveryChangeOfWhatTh
     A().RemoveOrder(order);
 }
 
+// Three hours of the pass: the later two meet the figures the first wrote. A player's orders
+// hold the tables' figures, the computer's the best it was ever offered.
+template <class Figures>
+void ExpectThreeHours(Country& country, std::span<Development* const> orders, const Figures& figures, bool player,
+                      std::vector<int32_t>& days, std::vector<float>& costs) {
+  for (int hour = 0; hour < 3; ++hour) {
+    country.UpdateProductionFigures();
+    for (size_t i = 0; i < orders.size(); ++i) {
+      float d = 0.0f, c = 0.0f;
+      figures(*orders[i], d, c);
+      if (player) {
+        days[i] = static_cast<int32_t>(std::lround(d));
+        costs[i] = c;
+      } else {
+        days[i] = std::min(days[i], static_cast<int32_t>(d));
+        costs[i] = std::min(costs[i], c);
+      }
+      EXPECT_EQ(orders[i]->days, days[i]) << i << " hour " << hour;
+      EXPECT_EQ(orders[i]->cost, costs[i]) << i << " hour " << hour;
+    }
+  }
+}
+
 // A building's and a convoy's order is written only when its figures or its writer differ
 // from the last ones the pass wrote: after every step the orders hold what writing them every
 // hour gives (a player's the tables' figures, the computer's the best it was ever offered).
@@ -179,23 +203,7 @@ TEST_F(BuildFigureMemoTest, BuildingAndConvoyOrdersHoldWhatEveryHourWouldWrite) 
     SCOPED_TRACE(step.what);
     CountryControllerTable[kA] = step.leader;
     step.change(A());
-    // Three hours: the later two meet the figures the first wrote.
-    for (int hour = 0; hour < 3; ++hour) {
-      A().UpdateProductionFigures();
-      for (size_t i = 0; i < std::size(orders); ++i) {
-        float d = 0.0f, c = 0.0f;
-        figures(*orders[i], d, c);
-        if (step.leader == kPlayer) {
-          days[i] = static_cast<int32_t>(std::lround(d));
-          costs[i] = c;
-        } else {
-          days[i] = std::min(days[i], static_cast<int32_t>(d));
-          costs[i] = std::min(costs[i], c);
-        }
-        EXPECT_EQ(orders[i]->days, days[i]) << i << " hour " << hour;
-        EXPECT_EQ(orders[i]->cost, costs[i]) << i << " hour " << hour;
-      }
-    }
+    ExpectThreeHours(A(), orders, figures, step.leader == kPlayer, days, costs);
   }
   while (!A().developments.IsEmpty()) A().RemoveOrder(A().developments.GetHead()->value);
 }
@@ -284,23 +292,7 @@ TEST_F(BuildFigureMemoTest, SettledConvoysHoldWhatEveryHourWouldWrite) {
     step.change(A(), orders);
     days.resize(orders.size(), 0);
     costs.resize(orders.size(), 0.0f);
-    // Three hours: the later two meet the figures the first wrote.
-    for (int hour = 0; hour < 3; ++hour) {
-      A().UpdateProductionFigures();
-      for (size_t i = 0; i < orders.size(); ++i) {
-        float d = 0.0f, c = 0.0f;
-        figures(*orders[i], d, c);
-        if (step.leader == kPlayer) {
-          days[i] = static_cast<int32_t>(std::lround(d));
-          costs[i] = c;
-        } else {
-          days[i] = std::min(days[i], static_cast<int32_t>(d));
-          costs[i] = std::min(costs[i], c);
-        }
-        EXPECT_EQ(orders[i]->days, days[i]) << i << " hour " << hour;
-        EXPECT_EQ(orders[i]->cost, costs[i]) << i << " hour " << hour;
-      }
-    }
+    ExpectThreeHours(A(), orders, figures, step.leader == kPlayer, days, costs);
   }
   while (!A().developments.IsEmpty()) A().RemoveOrder(A().developments.GetHead()->value);
 }
