@@ -396,6 +396,7 @@ int Country::OnCreateConvoy(CKQEvent* event) {
   convoy->transports = static_cast<int32_t>(takeTransports);
   convoy->start_province = p->startProvince;
   convoy->end_province = p->endProvince;
+  NoteConvoyEndsMoved();
   if (p->flag != 0) convoy->MakeSupplyConvoy();
   return 3;
 }

@@ -28,8 +28,7 @@
 namespace {
 
 constexpr float kNoStock = -0.00001f;
-// Moves of a convoy's ends by its own events and reads; its maker sets them before any
-// question about the convoy.
+// Moves of a convoy's ends: by its own events and reads, and by its maker.
 uint32_t endMoves = 0;
 constexpr int32_t kMessageConvoyLost = 109;
 constexpr int32_t kMessageConvoySunk = 110;
@@ -554,6 +553,8 @@ const ConvoyEnds& CurrentEnds() {
 }
 
 }  // namespace
+
+void NoteConvoyEndsMoved() { ++endMoves; }
 
 bool HasConvoyIn(const Area& area, bool ending, const Country* owner, int fromHome) {
   if (!owner && fromHome < 0) {

@@ -129,3 +129,5 @@ inline const Convoy* AsConvoy(const RegisteredObject* object) {
 // ends) in the area; of `owner` only when one is given; of one kind only when `fromHome` is 0
 // or 1 (-1 takes both).
 bool HasConvoyIn(const Area& area, bool ending, const Country* owner = nullptr, int fromHome = -1);
+// Called by whoever writes a convoy's start or end directly: the answers above keep the ends.
+void NoteConvoyEndsMoved();
