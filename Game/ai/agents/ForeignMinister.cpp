@@ -665,12 +665,11 @@ void ForeignMinister::CollectAccessCandidates(std::vector<uint32_t>& out) const 
   std::vector<Area*> ownAreas;
   for (const ListNode<const void*>* n = country->tracked_objects.GetHead(); n; n = n->next)
     if (!n->deleted && n->value) ownAreas.push_back(static_cast<Area*>(const_cast<CountryArea*>(static_cast<const CountryArea*>(n->value))));
-  const AnyLandAreaCost rule(country);
   const auto walk = [&](Area* from) {
     if (!from) return;
     for (Area* to : ownAreas) {
       if (to == from || HubHasPort(*to)) continue;
-      const std::vector<Area*>* path = AccessPathBetween(from, to, rule);
+      const std::vector<Area*>* path = AccessPathBetween(from, to);
       if (!path) continue;
       for (const Area* area : *path) {
         const Country* k = area ? area->GetController() : nullptr;
@@ -687,8 +686,7 @@ void ForeignMinister::CollectAccessCandidates(std::vector<uint32_t>& out) const 
   if (ownAreas.size() > 1) walk(country->GetCapitalArea());
 }
 
-const std::vector<Area*>* ForeignMinister::AccessPathBetween(Area* from, Area* to,
-                                                             const AreaCostRule& rule) const {
+const std::vector<Area*>* ForeignMinister::AccessPathBetween(Area* from, Area* to) const {
   const uint32_t border = Province::GetBorderEpoch();
   const uint32_t neighbours = Province::GetNeighbourEpoch();
   // A list that grows past the few pairs one country asks for is begun again.
@@ -703,6 +701,7 @@ const std::vector<Area*>* ForeignMinister::AccessPathBetween(Area* from, Area* t
   for (const AccessPath& kept : accessPaths)
     if (kept.from == from && kept.to == to) return kept.found ? &kept.areas : nullptr;
   List<Area*> path;
+  const AnyLandAreaCost rule(country);
   AccessPath found{from, to, FindAreaPath(from, to, rule, path), {}};
   for (const ListNode<Area*>* n = path.GetHead(); n; n = n->next) found.areas.push_back(n->value);
   accessPaths.push_back(std::move(found));

@@ -17,7 +17,6 @@
 #include "country/WarDesire.h"
 
 class Area;
-class AreaCostRule;
 class CountryGroup;
 class King;
 class Peace;
@@ -193,8 +192,9 @@ class ForeignMinister : public CAIMinister {
     bool found = false;
     std::vector<Area*> areas;
   };
-  // The path FindAreaPath finds between the two areas; none without one.
-  const std::vector<Area*>* AccessPathBetween(Area* from, Area* to, const AreaCostRule& rule) const;
+  // The path FindAreaPath finds between the two areas over any owned land (the one rule the
+  // paths are kept for); none without one.
+  const std::vector<Area*>* AccessPathBetween(Area* from, Area* to) const;
   mutable std::vector<AccessPath> accessPaths;
   mutable bool accessPathsKept = false;
   mutable uint32_t accessPathsBorderEpoch = 0;

@@ -102,9 +102,11 @@ inline void PrefetchSketch(const Province* province) {
     KeepHint(s);
   }
 }
-// Its neighbours' controllers, for a province whose entry was asked for a little earlier.
-inline void PrefetchNeighbourControllers(const ProvinceSketch& sketch) {
-  for (int i = 0; i < sketch.count; ++i) __builtin_prefetch(&ProvinceArray[sketch.neighbours[i]].controller);
+// Its neighbours' controllers, for a province whose entry was asked for a little earlier; those
+// whose bit is set in `known` are not read.
+inline void PrefetchNeighbourControllers(const ProvinceSketch& sketch, uint32_t known = 0) {
+  for (int i = 0; i < sketch.count; ++i)
+    if (!(known >> i & 1u)) __builtin_prefetch(&ProvinceArray[sketch.neighbours[i]].controller);
   KeepHint(&sketch);
 }
 
@@ -139,9 +141,7 @@ inline void PrefetchForWeighing(const Province* province) {
 inline void PrefetchLeads(const Province* province) {
   if (const ProvinceSketch* s = CurrentSketch(province)) {
     // The controllers known to be the province's are not read.
-    const uint32_t same = SameHolders(*s);
-    for (int i = 0; i < s->count; ++i)
-      if (!(same >> i & 1u)) __builtin_prefetch(&ProvinceArray[s->neighbours[i]].controller);
+    PrefetchNeighbourControllers(*s, SameHolders(*s));
     if (s->battles & 1u) __builtin_prefetch(&province->area_object);
   }
   __builtin_prefetch(&province->GetImprovement(kInfrastructure)->currentLevel);
