@@ -95,6 +95,16 @@ Province* ResourceConvoyStart(const Area& area) {
   return start && start->coastal ? start : hub;
 }
 
+// Whether CreateResourceConvoy may make a convoy from home. It would start at home's hub or the
+// hub's link, and end at the hub or at a port home lists (every province an area lists names
+// it): with both of those in home it is a convoy within one area, which is never made.
+bool MayShipFromHome(const Area& home) {
+  const Province* start = ResourceConvoyStart(home);
+  if (!start) return false;
+  return AreaOfProvince(start->GetId()) != &home ||
+         (home.hub > 0 && AreaOfProvince(static_cast<uint32_t>(home.hub)) != &home);
+}
+
 bool NothingToDo(const Country& c) {
   return (c.tracked_objects.GetCount() == 1 && c.convoys.IsEmpty()) || !c.GetCapitalArea();
 }
@@ -174,8 +184,10 @@ void Country::ManageResourceConvoys() {
     if (!ours) CreateResourceConvoy(a);
   });
   // Whether any country's convoy ships from home: the same for every puppet, asked once.
+  // Home is shipped from only where it may be: most days there is no need to look for puppets.
   int8_t homeShipped = -1;
-  for (uint32_t k = 0; k < kCountryCount; ++k) {
+  const uint32_t countries = MayShipFromHome(*home) ? kCountryCount : 0;
+  for (uint32_t k = 0; k < countries; ++k) {
     const Country* puppet = CountryTable[k];
     if (!puppet || puppet->GetMasterIndex() != GetIndex() || k == GetIndex()) continue;
     if (homeShipped < 0) homeShipped = HasConvoyIn(*home, false, nullptr, 0) ? 1 : 0;

@@ -200,6 +200,42 @@ TEST_F(OverseasSupply, NoSecondResourceConvoyFromAnArea) {
   EXPECT_EQ(Count(CKQEVT_CREATE_CONVOY), 1u);
 }
 
+// A master ships home's resources once for each puppet; a convoy that would start and end in
+// home is never made, wherever home's hub was left.
+TEST_F(OverseasSupply, AMasterShipsFromHomeForEachPuppetOnlyWhenHomesHubLiesAbroad) {
+  Area* home = AreaOf(1);
+  ASSERT_NE(AreaOf(5), home);
+  GetProvince(2)->base_metal = 4;  // home has something to ship; the island has not
+  home->FreeLinks();               // nor is home linked to another area of the player's
+  for (uint32_t id : {3u, 5u}) GetProvince(id)->port_sea_zone = 4;
+  const int32_t ownHub = home->hub;
+  const struct {
+    const char* what;
+    int32_t hub;
+    uint32_t puppets;
+    size_t made;
+  } cases[] = {
+      {"no puppet", ownHub, 0, 0},
+      {"a puppet, the hub at home", ownHub, 1, 0},
+      {"a puppet, the hub left on the island", 5, 1, 1},
+      {"two puppets, the hub left on the island", 5, 2, 2},
+      {"no puppet, the hub left on the island", 5, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    home->hub = c.hub;
+    computer->relations.master = c.puppets > 0 ? player->GetIndex() : 0;
+    RecordingCountry& other = Make(3);
+    other.relations.master = c.puppets > 1 ? player->GetIndex() : 0;
+    delivered.clear();
+    player->ManageResourceConvoys();
+    EXPECT_EQ(Count(CKQEVT_CREATE_CONVOY), c.made);
+    CountryTable[3] = nullptr;
+  }
+  home->hub = ownHub;
+  computer->relations.master = 0;
+}
+
 TEST_F(OverseasSupply, ASupplyConvoyStartingAbroadIsCancelled) {
   AddConvoy(3, 5, true);
   AddConvoy(5, 3, true);
