@@ -44,14 +44,24 @@ void PostConvoyEvent(uint16_t type, const Convoy& convoy, int32_t value, bool ex
 
 void Cancel(const Convoy& convoy) { PostConvoyEvent(CKQEVT_CONVOY_CANCEL, convoy, 0, false); }
 
-// The country's convoys, in list order.
-std::vector<Convoy*> ConvoysOf(const Country& c) {
-  std::vector<Convoy*> out;
-  out.reserve(c.convoys.GetCount());
+// The country's convoys, in list order. The day's automation asks for them up to four times
+// running: they are kept while the list keeps its version, which names one state of one list.
+// Nothing a pass over them runs asks for another country's.
+struct KeptConvoys {
+  uint64_t version = 0;
+  std::vector<Convoy*> convoys;
+};
+KeptConvoys keptConvoys;
+
+const std::vector<Convoy*>& ConvoysOf(const Country& c) {
+  KeptConvoys& kept = keptConvoys;
+  if (kept.version == c.convoys.GetVersion()) return kept.convoys;
+  kept.convoys.clear();
   ForEachLive(c.convoys, [&](RegisteredObject* o) {
-    if (Convoy* convoy = AsConvoy(o)) out.push_back(convoy);
+    if (Convoy* convoy = AsConvoy(o)) kept.convoys.push_back(convoy);
   });
-  return out;
+  kept.version = c.convoys.GetVersion();
+  return kept.convoys;
 }
 
 // IsFromHomeArea of a convoy in the list of `c`, whose home area is `home`: the owner is `c` as a
@@ -118,7 +128,7 @@ int32_t AgeOf(const Convoy& convoy) { return DaysBetween(convoy.attack, GetGameD
 void Country::ManageSupplyConvoys() {
   if (NothingToDo(*this)) return;
   CountryArea* home = GetCapitalArea();
-  const std::vector<Convoy*> mine = ConvoysOf(*this);
+  const std::vector<Convoy*>& mine = ConvoysOf(*this);
   const std::vector<char> fromHome = FromHomeFlags(mine, *this, home);
   const std::vector<const Area*> supplied = ConvoyAreas(mine, fromHome, true, true);
   ForEachLive(tracked_objects, [&](const void* object) {
@@ -168,7 +178,7 @@ void Country::CreateResourceConvoy(Area* area) {
 void Country::ManageResourceConvoys() {
   if (NothingToDo(*this)) return;
   CountryArea* home = GetCapitalArea();
-  const std::vector<Convoy*> mine = ConvoysOf(*this);
+  const std::vector<Convoy*>& mine = ConvoysOf(*this);
   const std::vector<char> fromHome = FromHomeFlags(mine, *this, home);
   const std::vector<const Area*> shipping = ConvoyAreas(mine, fromHome, false, false);
   ForEachLive(tracked_objects, [&](const void* object) {
@@ -267,7 +277,7 @@ void Country::MaintainConvoys() {
   int32_t freeT = static_cast<int32_t>(transports), freeE = static_cast<int32_t>(escorts);
   int32_t totalE = freeE, needE = 0, shortage = 0;
   std::vector<Convoy*> idle, working, weak;
-  const std::vector<Convoy*> all = ConvoysOf(*this);
+  const std::vector<Convoy*>& all = ConvoysOf(*this);
   weak.reserve(all.size());  // most convoys are weak, most days
   const Area* home = GetCapitalArea();
   WorthTest worth(*this);

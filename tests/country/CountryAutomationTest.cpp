@@ -2,6 +2,7 @@
 // the events it posts show them.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -234,6 +235,61 @@ TEST_F(OverseasSupply, AMasterShipsFromHomeForEachPuppetOnlyWhenHomesHubLiesAbro
   }
   home->hub = ownHub;
   computer->relations.master = 0;
+}
+
+// Each run takes the convoys the lists hold at the time: one added, one gone, a list of
+// another country asked in between, a convoy moved to the head of its list.
+TEST_F(OverseasSupply, EachRunCancelsTheConvoysTheListHoldsThen) {
+  GetProvince(5)->controller = computer;  // the player has no access there
+  Convoy& first = AddConvoy(3, 5, false);
+  Convoy& open = AddConvoy(1, 3, false);
+  auto theirs = std::make_unique<Convoy>(computer->GetIndex(), 3, 5);
+  theirs->AssignNewId();
+  const auto cancelled = [&](Country& c) {
+    delivered.clear();
+    c.CancelConvoysWithoutAccess();
+    TheScheduler->RunAll();
+    std::vector<TypedId> ids;
+    for (const Delivered& d : delivered)
+      if (d.type == CKQEVT_CONVOY_CANCEL) ids.push_back(d.Id(14));
+    return ids;
+  };
+  Convoy* second = nullptr;
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    Country* asking;
+    std::function<std::vector<TypedId>()> expected;
+  } steps[] = {
+      {"as made", [] {}, player, [&] { return std::vector<TypedId>{*first.GetTypedId()}; }},
+      {"asked again", [] {}, player, [&] { return std::vector<TypedId>{*first.GetTypedId()}; }},
+      {"another added", [&] { second = &AddConvoy(2, 5, false); }, player,
+       [&] {
+         return std::vector<TypedId>{*first.GetTypedId(), *second->GetTypedId()};
+       }},
+      {"the first gone", [&] { player->convoys.Remove(&first); }, player,
+       [&] { return std::vector<TypedId>{*second->GetTypedId()}; }},
+      {"another country's, which has no access to the player's land",
+       [&] { computer->convoys.AddTail(theirs.get()); }, computer,
+       [&] { return std::vector<TypedId>{*theirs->GetTypedId()}; }},
+      {"the player's after it", [] {}, player, [&] { return std::vector<TypedId>{*second->GetTypedId()}; }},
+      {"the first back, at the head, and the open one sent abroad",
+       [&] {
+         player->convoys.AddHead(&first);
+         open.end_province = 5;
+       },
+       player,
+       [&] {
+         return std::vector<TypedId>{*first.GetTypedId(), *open.GetTypedId(), *second->GetTypedId()};
+       }},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    EXPECT_EQ(cancelled(*step.asking), step.expected());
+  }
+  computer->convoys.Remove(theirs.get());
+  GetProvince(5)->controller = player;
 }
 
 TEST_F(OverseasSupply, ASupplyConvoyStartingAbroadIsCancelled) {
