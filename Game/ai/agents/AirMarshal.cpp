@@ -252,15 +252,16 @@ void AirMarshal::Replan() {
 
 void AirMarshal::UpdateAirOob() {
   if (!country) return;
+  // Most countries never have a wing: their optimiser is not read again until the types may
+  // have changed or an air unit joins. A quiet refresh was made by an optimiser that still
+  // exists, so the hour does not read the pointer.
+  if (quietOptimiserChanges != 0 && quietOptimiserChanges == AirMarshalPrefs::GetTypesDateChanges() &&
+      roster.Of(*country).empty())
+    return;
   if (!optimiser) {
     optimiser = std::make_unique<AirOobOptimiser>(country);
     quietOptimiserChanges = 0;
   }
-  // Most countries never have a wing: their optimiser is not read again until the types may
-  // have changed or an air unit joins.
-  if (quietOptimiserChanges != 0 && quietOptimiserChanges == AirMarshalPrefs::GetTypesDateChanges() &&
-      roster.Of(*country).empty())
-    return;
   optimiser->Refresh(country);
   quietOptimiserChanges = optimiser->GetAllWingCount() == 0 ? optimiser->GetTypesDateChangesSeen() : 0;
 }

@@ -165,20 +165,23 @@ class AirMarshal : public CAIMinister {
   // The plans chosen for the country's air units and not yet started go with the marshal.
   void DropWaitingPlans();
 
-  // What every hour reads first, in the fewest cache lines: most marshals have no air unit,
-  // no bonus and no priority province, and of themselves their hour reads little more.
-  std::unique_ptr<AirOobOptimiser> optimiser;
-  uint8_t firstTick = 1;
-  bool anyPriority = false;                  // a priority bit is set
-  bool anyBonusEntry = false;                // setEntries holds an id
-  uint8_t ownerKind = 0;                     // 0 not yet asked, 1 the King, 2 another agent
-  uint16_t bonusRecords = 0;                 // records in both bonus lists
-  uint8_t missionCandidates = 0;             // mission plans in candidates, for the hourly check
+  // What every hour reads first, in two cache lines of their own, the roster, the quiet
+  // refresh and the flags in the first: most marshals have no air unit, no bonus and no
+  // priority province, and of themselves their hour reads little more. Unaligned, the same
+  // fields often straddled a third line.
+  alignas(64) AirUnitRoster roster;  // the country's air units
   // The types-date changes under which the optimiser last refreshed without a wing (0: not
   // so): while no change follows and the country has no air unit, a refresh does nothing.
+  // Not 0 only while there is an optimiser.
   uint64_t quietOptimiserChanges = 0;
-  AirUnitRoster roster;                      // the country's air units
-  List<AirUnit*> airUnits;                   // not owned
+  uint8_t firstTick = 1;
+  bool anyPriority = false;       // a priority bit is set
+  bool anyBonusEntry = false;     // setEntries holds an id
+  uint8_t ownerKind = 0;          // 0 not yet asked, 1 the King, 2 another agent
+  uint16_t bonusRecords = 0;      // records in both bonus lists
+  uint8_t missionCandidates = 0;  // mission plans in candidates, for the hourly check
+  std::unique_ptr<AirOobOptimiser> optimiser;
+  List<AirUnit*> airUnits;  // not owned
   std::vector<uint32_t> setEntries;          // province ids of the bonus entries set
   List<ProvinceBonus*> navalStrikeBonuses;   // owned
   List<ProvinceBonus*> airSupremacyBonuses;  // owned
