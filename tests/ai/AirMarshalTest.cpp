@@ -959,6 +959,51 @@ INSTANTIATE_TEST_SUITE_P(Changes, AirMarshalQuietTest,
                                            QuietChange{"restartThenAirUnit", false, true, true}),
                          [](const ::testing::TestParamInfo<QuietChange>& info) { return info.param.name; });
 
+// A marshal whose country has no air unit does not read its roster while the country's unit
+// list stays as it was; whatever changes the list, an air unit the King holds afterwards is
+// taken over and counted by the optimiser in the next hour.
+struct RosterChange {
+  const char* name;
+  int quietHours;  // hours without an air unit, the first tick among them
+  bool landJoins;  // a land unit joins, and an hour passes, before the air unit
+  bool airGoes;    // an air unit joins and goes again, and an hour passes, before it
+};
+
+class AirMarshalRosterTest : public AirMarshalTest, public ::testing::WithParamInterface<RosterChange> {};
+
+TEST_P(AirMarshalRosterTest, AnAirUnitJoiningAfterHoursWithoutOneIsTakenOverInTheNext) {
+  const RosterChange& c = GetParam();
+  UseTypes({"Only"});
+  AirMarshal* marshal = Marshal();
+  for (int hour = 0; hour < c.quietHours; ++hour) marshal->NotifyTick(0);
+  if (c.landJoins) {
+    auto* army = new LandUnit(NewTypedId(), computer);
+    army->PlaceIn(2);
+    computer->units.AddTail(army);
+    marshal->NotifyTick(0);
+  }
+  if (c.airGoes) {
+    AirUnit* gone = NewAir(3, {kInterceptor});
+    computer->units.Remove(gone);
+    delete gone;
+    marshal->NotifyTick(0);
+  }
+  AirUnit* air = NewAir(1, {kInterceptor, kInterceptor});
+  king->ReceiveAir(air);
+  ASSERT_EQ(air->GetAIAgent(), king);
+  marshal->NotifyTick(0);
+  EXPECT_NE(air->GetAIAgent(), king);
+  EXPECT_EQ(marshal->GetOptimiser()->GetAllWingCount(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, AirMarshalRosterTest,
+                         ::testing::Values(RosterChange{"afterOneQuietHour", 2, false, false},
+                                           RosterChange{"afterManyQuietHours", 5, false, false},
+                                           RosterChange{"afterALandUnit", 3, true, false},
+                                           RosterChange{"afterAnAirUnitCameAndWent", 3, false, true},
+                                           RosterChange{"afterBoth", 3, true, true}),
+                         [](const ::testing::TestParamInfo<RosterChange>& info) { return info.param.name; });
+
 // The marshal's hourly walk follows the country's unit list: an air unit that joins after an
 // hour is taken over from the King in the next.
 TEST_F(AirMarshalTest, AnAirUnitJoiningAfterAnHourIsTakenOverInTheNext) {

@@ -117,7 +117,7 @@ void AirMarshal::NotifyTick(int) {
   }
   AssessAirBases();
   // Most countries have no air unit at all: nothing to take over, value or re-plan.
-  const bool anyAir = !roster.Of(*country).empty();
+  const bool anyAir = HasAirUnits();
   if (anyAir) TakeOverKingsAirUnits();
   // Most marshals hold no unit of their own between hours: nothing to deploy, nothing to lock.
   const bool holding = !airUnits.IsEmpty();
@@ -132,6 +132,14 @@ void AirMarshal::NotifyTick(int) {
   // Every marshal's every hour: the line is made only for a listener.
   if (IsAILogHeard()) AILog("AirMarshal::NotifyTick for %s used %d ticks.", country->GetName(), 0);
   ScheduleTickHours(1, 0);
+}
+
+bool AirMarshal::HasAirUnits() {
+  const uint64_t version = country->units.GetVersion();
+  if (version == emptyUnitsVersion) return false;
+  const bool any = !roster.Of(*country).empty();
+  emptyUnitsVersion = any ? 0 : version;
+  return any;
 }
 
 void AirMarshal::TakeOverKingsAirUnits() {
@@ -252,15 +260,16 @@ void AirMarshal::Replan() {
 
 void AirMarshal::UpdateAirOob() {
   if (!country) return;
+  // Most countries never have a wing: their optimiser is not read again until the types may
+  // have changed or an air unit joins. A quiet refresh was made by an optimiser that still
+  // exists, so the hour does not read the pointer.
+  if (quietOptimiserChanges != 0 && quietOptimiserChanges == AirMarshalPrefs::GetTypesDateChanges() &&
+      !HasAirUnits())
+    return;
   if (!optimiser) {
     optimiser = std::make_unique<AirOobOptimiser>(country);
     quietOptimiserChanges = 0;
   }
-  // Most countries never have a wing: their optimiser is not read again until the types may
-  // have changed or an air unit joins.
-  if (quietOptimiserChanges != 0 && quietOptimiserChanges == AirMarshalPrefs::GetTypesDateChanges() &&
-      roster.Of(*country).empty())
-    return;
   optimiser->Refresh(country);
   quietOptimiserChanges = optimiser->GetAllWingCount() == 0 ? optimiser->GetTypesDateChangesSeen() : 0;
 }

@@ -157,6 +157,9 @@ class AirMarshal : public CAIMinister {
   void AddBonus(List<ProvinceBonus*>& list, uint32_t provinceId, const GameDate& from, const GameDate& until,
                 float factor, float addend);
   void ApplyBonuses(List<ProvinceBonus*>& list, Bonus* table);
+  // Whether the country has an air unit, as the roster tells, read only when the country's
+  // unit list changed since it was last found without one.
+  bool HasAirUnits();
   void TakeOverKingsAirUnits();
   void Deploy();
   void Replan();
@@ -165,20 +168,26 @@ class AirMarshal : public CAIMinister {
   // The plans chosen for the country's air units and not yet started go with the marshal.
   void DropWaitingPlans();
 
-  // What every hour reads first, in the fewest cache lines: most marshals have no air unit,
-  // no bonus and no priority province, and of themselves their hour reads little more.
-  std::unique_ptr<AirOobOptimiser> optimiser;
-  uint8_t firstTick = 1;
-  bool anyPriority = false;                  // a priority bit is set
-  bool anyBonusEntry = false;                // setEntries holds an id
-  uint8_t ownerKind = 0;                     // 0 not yet asked, 1 the King, 2 another agent
-  uint16_t bonusRecords = 0;                 // records in both bonus lists
-  uint8_t missionCandidates = 0;             // mission plans in candidates, for the hourly check
+  // What every hour reads first, in one cache line of its own: most marshals have no air
+  // unit, no bonus and no priority province, and of themselves their hour reads little more.
   // The types-date changes under which the optimiser last refreshed without a wing (0: not
   // so): while no change follows and the country has no air unit, a refresh does nothing.
-  uint64_t quietOptimiserChanges = 0;
+  // Not 0 only while there is an optimiser.
+  alignas(64) uint64_t quietOptimiserChanges = 0;
+  // The version of the country's unit list under which the roster was last found empty (0:
+  // not so). A version names one state of that very list: while it holds, the roster is not
+  // read.
+  uint64_t emptyUnitsVersion = 0;
+  uint8_t firstTick = 1;
+  bool anyPriority = false;       // a priority bit is set
+  bool anyBonusEntry = false;     // setEntries holds an id
+  uint8_t ownerKind = 0;          // 0 not yet asked, 1 the King, 2 another agent
+  uint16_t bonusRecords = 0;      // records in both bonus lists
+  uint8_t missionCandidates = 0;  // mission plans in candidates, for the hourly check
+  List<AirUnit*> airUnits;        // not owned
+  // Read by the marshals of countries with air units.
+  std::unique_ptr<AirOobOptimiser> optimiser;
   AirUnitRoster roster;                      // the country's air units
-  List<AirUnit*> airUnits;                   // not owned
   std::vector<uint32_t> setEntries;          // province ids of the bonus entries set
   List<ProvinceBonus*> navalStrikeBonuses;   // owned
   List<ProvinceBonus*> airSupremacyBonuses;  // owned

@@ -363,14 +363,19 @@ bool IsThreatened(Province& p, const Country* country) {
   return IsSupplyFailing(p, country);
 }
 
-}  // namespace
-
-void AirMarshal::AssessAirBases() {
-  if (!country) return;
-  for (const ListNode<uint32_t>* n = country->GetAirBaseProvinces().GetHead(); n; n = n->next) {
+// Apart from the hourly check, which then saves no registers: most countries have no base.
+[[gnu::noinline]] void AssessBases(const ListNode<uint32_t>* first, const Country* country) {
+  for (const ListNode<uint32_t>* n = first; n; n = n->next) {
     Province* p = n->deleted ? nullptr : GetProvince(n->value);
     ProvinceImprovement* improvement = p ? p->GetAirBase() : nullptr;
     if (!improvement || !improvement->IsAirBase()) continue;
     static_cast<AirBase*>(improvement)->threatened = IsThreatened(*p, country) ? 1 : 0;
   }
+}
+
+}  // namespace
+
+void AirMarshal::AssessAirBases() {
+  if (!country) return;
+  if (const ListNode<uint32_t>* first = country->GetAirBaseProvinces().GetHead()) AssessBases(first, country);
 }
