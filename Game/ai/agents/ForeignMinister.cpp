@@ -471,9 +471,11 @@ float ForeignMinister::ScoreAlliance(uint32_t i) {
   const OwnFacts& o = Own();
   const uint32_t own = o.index;
   const uint32_t master = o.master;
+  // The candidate's facts are the round's, read before its first score.
+  const CandidateFacts& about = About(i);
   // The tests only read: those of the own country go first, the candidate's next and the
   // preferred enemy last, so a round whose every candidate fails early never looks for it.
-  if (i == kRebelCountry || (master && master != i) || o.neutrality >= 150.0f || About(i).sameAlliance ||
+  if (i == kRebelCountry || (master && master != i) || o.neutrality >= 150.0f || about.sameAlliance ||
       country->relations.IsAtWarWith(i))
     return -1.0f;
   const float theirNeutrality = Neutrality(c);
@@ -486,7 +488,8 @@ float ForeignMinister::ScoreAlliance(uint32_t i) {
   s += 0.5f * ValueOf(*country, i);
   if (enemy < static_cast<uint32_t>(kCountryCount) && c.neighbours[enemy]) s += 50.0f;
   if (country->neighbours[i]) s += 40.0f;
-  s -= 20.0f * IdeologyGap(i);
+  const float gap = static_cast<float>(std::abs(o.ideology - about.ideology));
+  s -= 20.0f * gap;
   s += befriend;
   s -= 2.0f * CombatPref(*country, i);
   if (master == i) s += 75.0f;
@@ -501,7 +504,7 @@ float ForeignMinister::ScoreAlliance(uint32_t i) {
       if (head->personality == 58 && c.IsDemocratic()) s += 30.0f;
     }
     if (const Minister* second = country->GetMinister(1)) {
-      if (second->personality == 71 && IdeologyGap(i) < 3.0f) s += 50.0f;
+      if (second->personality == 71 && gap < 3.0f) s += 50.0f;
       if (second->personality == 74) s -= 20.0f;
     }
   }
@@ -571,7 +574,8 @@ float ForeignMinister::ScoreInfluence(uint32_t i) {
   const uint32_t own = o.index;
   // The tests only read: the candidate's record of the own country, on a line of its own, is
   // read last.
-  if (!Country::IsRegularCountryIndex(i) || i == own || o.master || About(i).ideology == o.ideology ||
+  const CandidateFacts& about = About(i);
+  if (!Country::IsRegularCountryIndex(i) || i == own || o.master || about.ideology == o.ideology ||
       (c.alliance && c.alliance != country->alliance) || (c.GetMasterIndex() && c.GetMasterIndex() != own) ||
       c.relations.IsAtWarWith(own))
     return -1.0f;
@@ -583,7 +587,7 @@ float ForeignMinister::ScoreInfluence(uint32_t i) {
   if (country->neighbours[i]) s += 20.0f;
   s += c.dissent;
   if (c.IsAtWar()) s -= 30.0f;
-  s += 10.0f * IdeologyGap(i) - 20.0f;
+  s += 10.0f * static_cast<float>(std::abs(o.ideology - about.ideology)) - 20.0f;
   return s - o.penalty20;
 }
 
