@@ -98,14 +98,12 @@ void TradeDesk::ReviewDeals() {
   if (!TheGlobals) return;
   Country& c = self;
   const uint32_t own = c.GetIndex();
-  for (const ListNode<Treaty*>* n = TheGlobals->treaties.GetHead(); n; n = n->next) {
-    const Treaty* t = n->deleted ? nullptr : n->value;
-    if (!t || t->type != Treaty::kTrade || (t->first != own && t->second != own)) continue;
+  const auto review = [&](const Treaty* t) {
     const bool first = t->first == own;
     const uint32_t partner = first ? t->second : t->first;
-    if (!GetCountryByIndex(static_cast<int32_t>(partner))) continue;
+    if (!GetCountryByIndex(static_cast<int32_t>(partner))) return;
     const bool enemy = style == Style::kAutomation && c.IsAtWarWith(partner);
-    if (!enemy && !t->cancel) continue;
+    if (!enemy && !t->cancel) return;
     const float sign = first ? -1.0f : 1.0f;
     float f[kResourceCount];
     // A factor of 0 would divide by zero: it counts as the least factor.
@@ -131,7 +129,44 @@ void TradeDesk::ReviewDeals() {
       c.PostDiplomaticAction(kDipCancelTrade, 3, partner, 0, 0, *t->GetTypedId());
       for (int32_t i = 0; i < kResourceCount; ++i) need[i] += f[i];
     }
+  };
+  const List<Treaty*>& list = TheGlobals->treaties;
+  using Node = ListNode<Treaty*>;
+  const auto forEachOwn = [&](const Node* from, auto&& f) {
+    for (const Node* n = from; n; n = n->next) {
+      const Treaty* t = n->deleted ? nullptr : n->value;
+      if (t && t->type == Treaty::kTrade && (t->first == own || t->second == own)) f(t);
+    }
+  };
+  if (!kept) return forEachOwn(list.GetHead(), review);
+  const uint64_t version = list.GetVersion();
+  const uint32_t count = list.GetCount();
+  // With only additions since, each moved the version and the count by one; the last node seen
+  // is then still there, and it stands before the added ones when they all went behind it.
+  const auto firstAdded = [&]() -> const Node* {
+    if (!kept->known || kept->country != own || version >> 32 != kept->version >> 32 ||
+        version < kept->version || count < kept->count || version - kept->version != count - kept->count)
+      return nullptr;
+    const Node* before = list.GetTail();
+    for (uint64_t k = version - kept->version; k > 0 && before; --k) before = before->prev;
+    if (before != kept->tail) return nullptr;
+    return before ? before->next : list.GetHead();
+  };
+  // The cancellations are only queued: the list stays as it is during the review.
+  if (!kept->known || version != kept->version || kept->country != own) {
+    const Node* added = firstAdded();
+    if (!added) {
+      kept->agreements.clear();
+      added = list.GetHead();
+    }
+    forEachOwn(added, [&](const Treaty* t) { kept->agreements.push_back(t); });
+    kept->known = true;
+    kept->version = version;
+    kept->count = count;
+    kept->tail = list.GetTail();
+    kept->country = own;
   }
+  for (const Treaty* t : kept->agreements) review(t);
 }
 
 int32_t TradeDesk::OfferAid() {

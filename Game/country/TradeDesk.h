@@ -4,8 +4,10 @@
 // canceled, the offer to the best partner and the offers of spare resources to allies. The
 // needs and the two wishes live with whoever keeps them; the desk works on them.
 #include <cstdint>
+#include <vector>
 
 class Country;
+class Treaty;
 
 class TradeDesk {
  public:
@@ -15,8 +17,22 @@ class TradeDesk {
   enum class Style { kAutomation, kMinister };
   static constexpr int kResources = 6;
 
-  TradeDesk(Country& self, float (&need)[kResources], uint8_t& wantsToBuy, uint8_t& wantsToAid, Style style)
-      : self(self), need(need), wantsToBuy(wantsToBuy), wantsToAid(wantsToAid), style(style) {}
+  // The country's trade agreements as the review walks them, in the order of the game's
+  // list. The list's version moves with every agreement added, marked or removed: when it
+  // moved only by agreements added behind the last one seen, those are looked at; after any
+  // other change all are gathered again. Their parties and kind are set before they join.
+  struct KeptAgreements {
+    bool known = false;
+    uint64_t version = 0;
+    uint32_t count = 0;
+    const void* tail = nullptr;
+    uint32_t country = 0;
+    std::vector<const Treaty*> agreements;
+  };
+
+  TradeDesk(Country& self, float (&need)[kResources], uint8_t& wantsToBuy, uint8_t& wantsToAid, Style style,
+            KeptAgreements* kept = nullptr)
+      : self(self), need(need), wantsToBuy(wantsToBuy), wantsToAid(wantsToAid), style(style), kept(kept) {}
 
   // Both wishes are cleared and set again from this update's needs.
   void UpdateNeeds();
@@ -37,4 +53,5 @@ class TradeDesk {
   uint8_t& wantsToBuy;
   uint8_t& wantsToAid;
   const Style style;
+  KeptAgreements* const kept;
 };

@@ -190,4 +190,118 @@ TEST_F(TradeDeskPartners, AnAgreementWithAPlayerThatNoLongerPaysIsAskedToBeCance
   EXPECT_FLOAT_EQ(need[1], 20.0f + 30.0f) << "what the agreement gave is counted as lacking again";
 }
 
+// The agreements a minister's reviews keep between ticks follow every change of the game's
+// list, and the country that reviews: every agreement of that country there now is reviewed,
+// and none other.
+TEST_F(TradeDeskPartners, TheKeptAgreementsFollowEveryChangeOfTheList) {
+  using Make = Treaty* (*)(uint32_t giver, uint32_t receiver);
+  // The receiver no longer counts on the 30 energy a day the giver hands over.
+  const Make make = [](uint32_t giver, uint32_t receiver) {
+    auto* t = new Treaty(NewTypedId());
+    t->Init(Treaty::kTrade);
+    t->first = giver;
+    t->second = receiver;
+    t->energy = 30.0f;
+    return t;
+  };
+  // How often the reviewer has asked for the agreement to be canceled so far.
+  const auto asked = [](uint32_t reviewer, const TypedId& id) {
+    int n = 0;
+    TheScheduler->ForEach([&](CKQEvent* e) {
+      const auto* d = e->GetType() == CKQEVT_DIPLOMATIC_EVENT ? RecordOf<DiplomaticPayload>(e) : nullptr;
+      if (d && d->action == 22u && d->proposer == reviewer && d->object == id) ++n;
+    });
+    return n;
+  };
+  struct Case {
+    const char* what;
+    // Changes the list after A's first review, which saw D give A and D give C; gives the
+    // agreement to look for at the second review.
+    Treaty* (*change)(Treaty* dGivesA, Treaty* dGivesC, Make make);
+    uint32_t reviewer;  // of the second review
+    int asked;          // for that agreement
+    int askedForFirst;  // for the reviewer's first: D gives A, or D gives C
+  } const cases[] = {
+      {"one of its own added behind",
+       [](Treaty*, Treaty*, Make make) {
+         Treaty* t = make(kC, kA);
+         AddTreaty(t);
+         return t;
+       },
+       kA, 1, 1},
+      {"one of its own added before the others",
+       [](Treaty*, Treaty*, Make make) {
+         Treaty* t = make(kC, kA);
+         GetTreatyList()->AddHead(t);
+         return t;
+       },
+       kA, 1, 1},
+      {"its own removed and another of its own added",
+       [](Treaty* dGivesA, Treaty*, Make make) {
+         RemoveTreaty(dGivesA);
+         Treaty* t = make(kC, kA);
+         AddTreaty(t);
+         return t;
+       },
+       kA, 1, 0},
+      {"its own marked in the locked list and another of its own added",
+       [](Treaty* dGivesA, Treaty*, Make make) {
+         GetTreatyList()->Lock();
+         RemoveTreaty(dGivesA);
+         Treaty* t = make(kC, kA);
+         AddTreaty(t);
+         return t;
+       },
+       kA, 1, 0},
+      {"the list emptied and one of its own added",
+       [](Treaty*, Treaty*, Make make) {
+         DeleteAllTreaties();
+         Treaty* t = make(kE, kA);
+         AddTreaty(t);
+         return t;
+       },
+       kA, 1, 0},
+      {"another pair's added",
+       [](Treaty*, Treaty*, Make make) {
+         Treaty* t = make(kE, kC);
+         AddTreaty(t);
+         return t;
+       },
+       kA, 0, 1},
+      {"nothing changed, another country reviews", [](Treaty*, Treaty* dGivesC, Make) { return dGivesC; }, kC,
+       1, 1},
+      {"another country's own added behind, that country reviews",
+       [](Treaty*, Treaty*, Make make) {
+         Treaty* t = make(kE, kC);
+         AddTreaty(t);
+         return t;
+       },
+       kC, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DeleteAllTreaties();
+    Treaty* dGivesA = make(kD, kA);
+    Treaty* dGivesC = make(kD, kC);
+    AddTreaty(dGivesA);
+    AddTreaty(dGivesC);
+    const TypedId first = *dGivesA->GetTypedId();
+    const TypedId reviewersFirst = *(c.reviewer == kA ? dGivesA : dGivesC)->GetTypedId();
+    TradeDesk::KeptAgreements kept;
+    float needs[TradeDesk::kResources] = {0.0f, 20.0f};
+    int before = asked(kA, first);
+    TradeDesk(C(kA), needs, buy, aid, TradeDesk::Style::kMinister, &kept).ReviewDeals();
+    EXPECT_EQ(asked(kA, first) - before, 1);
+    const TypedId id = *c.change(dGivesA, dGivesC, make)->GetTypedId();
+    const int earlier = asked(c.reviewer, id);
+    before = asked(c.reviewer, reviewersFirst);
+    float again[TradeDesk::kResources] = {0.0f, 20.0f};
+    TradeDesk(C(c.reviewer), again, buy, aid, TradeDesk::Style::kMinister, &kept).ReviewDeals();
+    EXPECT_EQ(asked(c.reviewer, id) - earlier, c.asked);
+    EXPECT_EQ(asked(c.reviewer, reviewersFirst) - before, c.askedForFirst);
+    if (GetTreatyList()->IsLocked()) GetTreatyList()->Unlock();
+  }
+  DeleteAllTreaties();
+}
+
 }  // namespace

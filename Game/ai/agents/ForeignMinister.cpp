@@ -106,9 +106,23 @@ class CandidateLines {
       if (CountryTable[i]) order[count++] = static_cast<uint16_t>(i);
   }
 
+  // The countries that existed when the round began, in increasing order.
+  size_t Count() const { return count; }
+  uint32_t At(size_t k) const { return order[k]; }
+
   // Before an existing candidate is weighed; candidates come in increasing order.
   void Before(uint32_t candidate, uint32_t enemy) {
     while (at < count && order[at] < candidate) ++at;
+    Ahead(enemy);
+  }
+  // Before the k-th country of the order is weighed.
+  void BeforeAt(size_t k, uint32_t enemy) {
+    at = k;
+    Ahead(enemy);
+  }
+
+ private:
+  void Ahead(uint32_t enemy) {
     if (at >= count) return;
     if (asked <= at) AskOwn(at, enemy);
     if (asked <= at + 1 && at + 1 < count) AskOwn(at + 1, enemy);
@@ -116,7 +130,6 @@ class CandidateLines {
     if (at + 1 < count) AskLeads(CountryTable[order[at + 1]]);
   }
 
- private:
   void AskOwn(size_t k, uint32_t enemy) {
     asked = k + 1;
     const uint32_t i = order[k];
@@ -196,8 +209,7 @@ void ForeignMinister::NotifyTick(int) {
   SendBestIfWorth();
 }
 
-void ForeignMinister::Consider(int32_t action, uint32_t target, float score) {
-  if (!(score > best.score)) return;
+void ForeignMinister::Take(int32_t action, uint32_t target, float score) {
   const Country* c = CountryAt(target);
   const int32_t cost = country ? country->relations.GetDiplomaticActionCost(static_cast<uint32_t>(action), 0, c) : 0;
   best = Candidate{action, 0, target, score, static_cast<float>(cost)};
@@ -334,11 +346,12 @@ void ForeignMinister::DecideInPeace() {
   const DecisionRound round(*this);
   accessListStale = true;
   CandidateLines lines(*country, static_cast<uint32_t>(GetCountryIndex()), country->IsMajorPower());
-  // The round is one game hour's: the day is read once.
+  // The round is one game hour's: the day is read once. Nothing it does makes a country, so
+  // the countries there at its start are all it weighs; one gone since is passed over.
   const int32_t today = AbsoluteDay(GetGameDate());
-  for (uint32_t i = 0; i <= kLastCandidate; ++i)
-    if (CountryTable[i] && !IsSkippedOn(i, today)) {
-      lines.Before(i, KnownEnemy());
+  for (size_t k = 0; k < lines.Count(); ++k)
+    if (const uint32_t i = lines.At(k); CountryTable[i] && !IsSkippedOn(i, today)) {
+      lines.BeforeAt(k, KnownEnemy());
       DecideFor(i, false);
     }
   if (King* king = OwnerKing(); king && king->GetCountryValues().empty() && warTarget)
@@ -363,12 +376,13 @@ void ForeignMinister::AllianceStep(uint32_t i) {
   const Country* c = CountryAt(i);
   if (!c) return;
   const CountryGroup* own = country->alliance;
-  if (!own && !c->alliance && country->CanOfferAlliance(i)) Consider(kOfferAlliance, i, Score(kOfferAlliance, i));
+  // Score's own test of the candidate is passed: it exists.
+  if (!own && !c->alliance && country->CanOfferAlliance(i)) Consider(kOfferAlliance, i, ScoreAlliance(i));
   if (!c->alliance && own && own->GetLeader() == static_cast<uint32_t>(GetCountryIndex()) &&
       country->CanOfferAlliance(i) && country->CanInviteToAlliance(own, i))
-    Consider(kBringToAlliance, i, Score(kBringToAlliance, i));
+    Consider(kBringToAlliance, i, ScoreAlliance(i));
   if (!own && c->alliance && country->CanJoinAllianceByPolicy(c->alliance) && c->alliance->GetLeader() == i)
-    Consider(kJoinAlliance, i, Score(kJoinAlliance, i));
+    Consider(kJoinAlliance, i, ScoreAlliance(i));
 }
 
 bool ForeignMinister::DecideFor(uint32_t i, bool atWar) {
@@ -393,12 +407,13 @@ bool ForeignMinister::DecideFor(uint32_t i, bool atWar) {
           Consider(kCancelNonAggression, i, 1e13f);
           break;
         }
+    // As Score gives them: -1 without the candidate.
     if (Own().major) {
-      Consider(kGuarantee, i, Score(kGuarantee, i));
-      if (c && !c->IsAtWar()) Consider(kAskAccess, i, Score(kAskAccess, i));
+      Consider(kGuarantee, i, c ? ScoreGuarantee(i) : -1.0f);
+      if (c && !c->IsAtWar()) Consider(kAskAccess, i, ScoreAccess(i));
     }
-    Consider(kInfluence, i, Score(kInfluence, i));
-    Consider(kTrade, i, Score(kTrade, i));
+    Consider(kInfluence, i, c ? ScoreInfluence(i) : -1.0f);
+    Consider(kTrade, i, c ? ScoreTrade(i) : -1.0f);
     return true;
   }
   if (country->relations.IsAtWarWith(i)) {
@@ -456,9 +471,11 @@ float ForeignMinister::ScoreAlliance(uint32_t i) {
   const OwnFacts& o = Own();
   const uint32_t own = o.index;
   const uint32_t master = o.master;
+  // The candidate's facts are the round's, read before its first score.
+  const CandidateFacts& about = About(i);
   // The tests only read: those of the own country go first, the candidate's next and the
   // preferred enemy last, so a round whose every candidate fails early never looks for it.
-  if (i == kRebelCountry || (master && master != i) || o.neutrality >= 150.0f || About(i).sameAlliance ||
+  if (i == kRebelCountry || (master && master != i) || o.neutrality >= 150.0f || about.sameAlliance ||
       country->relations.IsAtWarWith(i))
     return -1.0f;
   const float theirNeutrality = Neutrality(c);
@@ -471,47 +488,14 @@ float ForeignMinister::ScoreAlliance(uint32_t i) {
   s += 0.5f * ValueOf(*country, i);
   if (enemy < static_cast<uint32_t>(kCountryCount) && c.neighbours[enemy]) s += 50.0f;
   if (country->neighbours[i]) s += 40.0f;
-  s -= 20.0f * IdeologyGap(i);
+  const float gap = static_cast<float>(std::abs(o.ideology - about.ideology));
+  s -= 20.0f * gap;
   s += befriend;
   s -= 2.0f * CombatPref(*country, i);
   if (master == i) s += 75.0f;
   if (c.GetMasterIndex() == own) s += 75.0f;
   float w = 0.0f;
-  if (OnAWarSide(i)) {
-    const GameDate today = GetGameDate();
-    for (const ListNode<War*>* n = TheGlobals->wars.GetHead(); n; n = n->next) {
-      const War* war = n->deleted ? nullptr : n->value;
-      if (!war) continue;
-      const CountryGroup* other = nullptr;
-      if (war->GetAttackers() && war->GetAttackers()->GetMembers().Contains(i))
-        other = war->GetDefenders();
-      else if (war->GetDefenders() && war->GetDefenders()->GetMembers().Contains(i))
-        other = war->GetAttackers();
-      if (!other) continue;
-      float sum = 0.0f;
-      int count = 0;
-      for (const ListNode<uint32_t>* m = other->GetMembers().GetHead(); m; m = m->next) {
-        const Country* member = m->deleted ? nullptr : CountryAt(m->value);
-        if (!member) continue;
-        if (member->GetRelationFlag37(own) || MonthsBetween(country->war_dates[m->value], today) < 60) return -1.0f;
-        if (country->relations.IsAtWarWith(m->value)) {
-          w = 100.0f;
-        } else {
-          const float v = country->CanDeclareWarOn(m->value, false) && RoundHasLandDivisions()
-                              ? WarDesireWhenDeclarable(*country, m->value, RoundCountries(),
-                                                        RoundGuarantees(), RoundOwnSide())
-                              : -1.0f;
-          sum += v;
-          ++count;
-          if (v > 50.0f && v > warDesire + 40.0f) {
-            warTarget = m->value;
-            warDesire = v;
-          }
-        }
-      }
-      if (count > 0) w = sum / static_cast<float>(count) * 0.25f;
-    }
-  }
+  if (OnAWarSide(i) && !WarSidesWeight(i, w)) return -1.0f;
   if (w != 0.0f && RoundLandDivisionCount() == 0) return -1.0f;
   s = s + w - o.neutrality - theirNeutrality;
   if (IsComputerKind(i) && s > 0.0f) {
@@ -520,7 +504,7 @@ float ForeignMinister::ScoreAlliance(uint32_t i) {
       if (head->personality == 58 && c.IsDemocratic()) s += 30.0f;
     }
     if (const Minister* second = country->GetMinister(1)) {
-      if (second->personality == 71 && IdeologyGap(i) < 3.0f) s += 50.0f;
+      if (second->personality == 71 && gap < 3.0f) s += 50.0f;
       if (second->personality == 74) s -= 20.0f;
     }
   }
@@ -528,6 +512,45 @@ float ForeignMinister::ScoreAlliance(uint32_t i) {
   if (o.democratic) s -= 5.0f * c.belligerence;
   if (!country->alliance && !c.alliance) s *= 0.2f;
   return s;
+}
+
+bool ForeignMinister::WarSidesWeight(uint32_t i, float& w) {
+  const uint32_t own = Own().index;
+  const GameDate today = GetGameDate();
+  for (const ListNode<War*>* n = TheGlobals->wars.GetHead(); n; n = n->next) {
+    const War* war = n->deleted ? nullptr : n->value;
+    if (!war) continue;
+    const CountryGroup* other = nullptr;
+    if (war->GetAttackers() && war->GetAttackers()->GetMembers().Contains(i))
+      other = war->GetDefenders();
+    else if (war->GetDefenders() && war->GetDefenders()->GetMembers().Contains(i))
+      other = war->GetAttackers();
+    if (!other) continue;
+    float sum = 0.0f;
+    int count = 0;
+    for (const ListNode<uint32_t>* m = other->GetMembers().GetHead(); m; m = m->next) {
+      const Country* member = m->deleted ? nullptr : CountryAt(m->value);
+      if (!member) continue;
+      if (member->GetRelationFlag37(own) || MonthsBetween(country->war_dates[m->value], today) < 60)
+        return false;
+      if (country->relations.IsAtWarWith(m->value)) {
+        w = 100.0f;
+      } else {
+        const float v = country->CanDeclareWarOn(m->value, false) && RoundHasLandDivisions()
+                            ? WarDesireWhenDeclarable(*country, m->value, RoundCountries(), RoundGuarantees(),
+                                                      RoundOwnSide())
+                            : -1.0f;
+        sum += v;
+        ++count;
+        if (v > 50.0f && v > warDesire + 40.0f) {
+          warTarget = m->value;
+          warDesire = v;
+        }
+      }
+    }
+    if (count > 0) w = sum / static_cast<float>(count) * 0.25f;
+  }
+  return true;
 }
 
 float ForeignMinister::ScorePuppet(uint32_t i) const {
@@ -551,7 +574,8 @@ float ForeignMinister::ScoreInfluence(uint32_t i) {
   const uint32_t own = o.index;
   // The tests only read: the candidate's record of the own country, on a line of its own, is
   // read last.
-  if (!Country::IsRegularCountryIndex(i) || i == own || o.master || About(i).ideology == o.ideology ||
+  const CandidateFacts& about = About(i);
+  if (!Country::IsRegularCountryIndex(i) || i == own || o.master || about.ideology == o.ideology ||
       (c.alliance && c.alliance != country->alliance) || (c.GetMasterIndex() && c.GetMasterIndex() != own) ||
       c.relations.IsAtWarWith(own))
     return -1.0f;
@@ -563,7 +587,7 @@ float ForeignMinister::ScoreInfluence(uint32_t i) {
   if (country->neighbours[i]) s += 20.0f;
   s += c.dissent;
   if (c.IsAtWar()) s -= 30.0f;
-  s += 10.0f * IdeologyGap(i) - 20.0f;
+  s += 10.0f * static_cast<float>(std::abs(o.ideology - about.ideology)) - 20.0f;
   return s - o.penalty20;
 }
 

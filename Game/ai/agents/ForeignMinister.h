@@ -58,7 +58,11 @@ class ForeignMinister : public CAIMinister {
 
   // ---- Diplomacy (ForeignMinister.cpp)
   // The candidate replaces the best only when strictly better.
-  void Consider(int32_t action, uint32_t target, float score);
+  void Consider(int32_t action, uint32_t target, float score) {
+    if (score > best.score) Take(action, target, score);
+  }
+  // Consider's step once the score beats the best: only then is the cost read.
+  void Take(int32_t action, uint32_t target, float score);
   // No country there, the own one, a diplomatic date to come, or one under 45 days old of a
   // country the computer does not run.
   bool IsSkipped(uint32_t target) const;
@@ -230,6 +234,9 @@ class ForeignMinister : public CAIMinister {
   float ScoreGuarantee(uint32_t target);
   float ScoreAccess(uint32_t target);
   float ScoreTrade(uint32_t target);
+  // The weight the wars give an alliance with a candidate on a war side; false when an
+  // enemy of it is allied to the own country or was at war with it within 60 months.
+  [[gnu::noinline]] bool WarSidesWeight(uint32_t target, float& w);
   // The distance between the ideologies of the own country and the candidate.
   float IdeologyGap(uint32_t target) {
     return static_cast<float>(std::abs(Own().ideology - About(target).ideology));

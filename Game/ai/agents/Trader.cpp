@@ -13,7 +13,7 @@ void Trader::Activate() {
 void Trader::NotifyTick(int) {
   TraceTick("trader");
   if (country) {
-    TradeDesk desk(*country, need, wantsToBuy, wantsToAid, TradeDesk::Style::kMinister);
+    TradeDesk desk(*country, need, wantsToBuy, wantsToAid, TradeDesk::Style::kMinister, &agreements);
     desk.UpdateNeeds();
     desk.ReviewDeals();
     if (wantsToBuy) offersSent += desk.OfferTrade();

@@ -7,6 +7,7 @@
 
 #include "ai/agents/CAIMinister.h"
 #include "core/GameDate.h"
+#include "country/TradeDesk.h"
 
 class Trader : public CAIMinister {
  public:
@@ -21,6 +22,8 @@ class Trader : public CAIMinister {
   uint8_t wantsToAid = 0;
   // Offers sent since it was made.
   int32_t offersSent = 0;
+  // The agreements its reviews walk, kept between ticks while the game's list stands.
+  TradeDesk::KeptAgreements agreements;
 
  private:
   GameDate lastTick;
