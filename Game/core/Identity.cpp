@@ -7,9 +7,13 @@
 IdRegistry<IdentifiedObject>* ReceiverRegistry = nullptr;
 IdRegistry<RegisteredObject>* ObjectRegistry = nullptr;
 
+using identity_detail::g_countedStamp;
+using identity_detail::g_registriesExist;
+using identity_detail::kCountedIdType;
+using identity_detail::kMaxCountedNumber;
+
 namespace {
 
-bool g_registriesExist = false;
 // The local id type and the counter of this machine's ids.
 TypedId g_idGenerator;
 
@@ -29,28 +33,33 @@ bool IsNeverRegistered(const TypedId& id) { return id.IsNull() || id.type == kRe
 // The table is in step with the receiver registry while the registry's stamp for the type is
 // the one noted here (stamps are never reused, not even by another registry). The changes made
 // below keep it in step; any other (a registry cleared, exchanged or filled directly) moves
-// the stamp, and the table is rebuilt from the registry at the next lookup.
-constexpr uint16_t kCountedIdType = 0xFF00;
-// Larger numbers (never reached in a game) are looked up in the registry itself.
-constexpr uint32_t kMaxCountedNumber = 1u << 20;
-
+// the stamp, and the table is rebuilt from the registry at the next lookup. Numbers from
+// kMaxCountedNumber on (never reached in a game) are looked up in the registry itself.
 bool IsCounted(const TypedId& id) { return id.type == kCountedIdType && id.id < kMaxCountedNumber; }
 
-std::vector<IdentifiedObject*> g_countedReceivers;
-uint64_t g_countedStamp = 0;
+std::vector<IdentifiedObject*> g_countedTable;
+
+// What the inline lookup reads: the table's numbers that are counted.
+void Publish() {
+  identity_detail::g_countedReceivers = g_countedTable.data();
+  identity_detail::g_countedSize =
+      static_cast<uint32_t>(std::min<size_t>(g_countedTable.size(), kMaxCountedNumber));
+}
 
 uint64_t CountedTypeStamp() { return ReceiverRegistry->GetTypeStamp(kCountedIdType); }
 
 void SetCounted(uint32_t number, IdentifiedObject* object) {
-  if (g_countedReceivers.size() <= number) {
+  if (g_countedTable.size() <= number) {
     if (!object) return;
-    g_countedReceivers.resize(std::max<size_t>(number + 1, 2 * g_countedReceivers.size()), nullptr);
+    g_countedTable.resize(std::max<size_t>(number + 1, 2 * g_countedTable.size()), nullptr);
+    Publish();
   }
-  g_countedReceivers[number] = object;
+  g_countedTable[number] = object;
 }
 
 void RebuildCounted() {
-  g_countedReceivers.clear();
+  g_countedTable.clear();
+  Publish();
   ReceiverRegistry->ForEachId([](const TypedId& id) {
     if (IsCounted(id)) SetCounted(id.id, ReceiverRegistry->Find(id));
   });
@@ -116,11 +125,9 @@ void DestroyIdRegistries() {
   g_idGenerator = kNullId;
 }
 
-RegisteredObject* FindObject(const TypedId& id) {
-  // The null id names no object and is never entered (SetId keeps it out); empty slots of
-  // records ask for it all the time.
-  return g_registriesExist && !id.IsNull() ? ObjectRegistry->Find(id) : nullptr;
-}
+// The null id names no object and is never entered (SetId keeps it out); empty slots of
+// records ask for it all the time.
+RegisteredObject* identity_detail::FindObjectInTable(const TypedId& id) { return ObjectRegistry->Find(id); }
 
 uint64_t ObjectRegistryStamp() { return g_registriesExist ? ObjectRegistry->GetStamp() : 0; }
 
@@ -128,11 +135,11 @@ uint64_t ObjectRegistryTypeStamp(uint16_t type) {
   return g_registriesExist ? ObjectRegistry->GetTypeStamp(type) : 0;
 }
 
-IdentifiedObject* FindReceiver(const TypedId& id) {
+IdentifiedObject* identity_detail::FindReceiverElsewhere(const TypedId& id) {
   if (IsCounted(id)) {
     if (!g_registriesExist) return nullptr;
     if (g_countedStamp != CountedTypeStamp()) RebuildCounted();
-    return id.id < g_countedReceivers.size() ? g_countedReceivers[id.id] : nullptr;
+    return id.id < g_countedTable.size() ? g_countedTable[id.id] : nullptr;
   }
   if (IsRegistrableIdType(id.type)) return g_registriesExist ? ReceiverRegistry->Find(id) : nullptr;
   ReceiverResolver resolver = id.type < kResolverTypeCount ? g_receiverResolvers[id.type] : nullptr;

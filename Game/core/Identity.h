@@ -73,10 +73,13 @@ class IdRegistry {
     Touch(object->GetTypedId()->type);
   }
 
+  // False when the registry holds no entry of the type (types may share a count).
+  bool MayHoldType(uint16_t type) const { return typeCounts[type % kTypeCountSlots] != 0; }
+
   T* Find(const TypedId& id) const {
     // Ids of a type the registry holds none of (the agents' ids in the object registry, asked
     // first for every event to an agent) are answered without reading the table.
-    if (typeCounts[id.type % kTypeCountSlots] == 0) return nullptr;
+    if (!MayHoldType(id.type)) return nullptr;
     const uint64_t key = Key(id);
     for (uint32_t at = Home(key);; at = (at + 1) & mask) {
       const Slot& slot = slots[at];
@@ -296,13 +299,38 @@ struct IdRegistryState {
 };
 void ExchangeIdRegistries(IdRegistryState& held);
 
-RegisteredObject* FindObject(const TypedId& id);
+namespace identity_detail {
+inline bool g_registriesExist = false;
+// The agents' receivers by number (see Identity.cpp): valid while the stamp is the receiver
+// registry's stamp for their id type.
+inline constexpr uint16_t kCountedIdType = 0xFF00;
+inline constexpr uint32_t kMaxCountedNumber = 1u << 20;
+inline IdentifiedObject** g_countedReceivers = nullptr;
+inline uint32_t g_countedSize = 0;
+inline uint64_t g_countedStamp = 0;
+RegisteredObject* FindObjectInTable(const TypedId& id);
+IdentifiedObject* FindReceiverElsewhere(const TypedId& id);
+}  // namespace identity_detail
+
+// Inline as far as the first look: ids of a type the registry holds none of (the agents'
+// ids, asked for every event to an agent) and the agents' own receivers are answered here.
+inline RegisteredObject* FindObject(const TypedId& id) {
+  using namespace identity_detail;
+  if (!g_registriesExist || id.IsNull() || !ObjectRegistry->MayHoldType(id.type)) return nullptr;
+  return FindObjectInTable(id);
+}
 // The object registry's stamp (IdRegistry::GetStamp); 0 while there are no registries.
 uint64_t ObjectRegistryStamp();
 // The object registry's stamp for one id type (IdRegistry::GetTypeStamp); 0 without registries.
 uint64_t ObjectRegistryTypeStamp(uint16_t type);
 // The registrable types from the receiver registry, the others from their resolver.
-IdentifiedObject* FindReceiver(const TypedId& id);
+inline IdentifiedObject* FindReceiver(const TypedId& id) {
+  using namespace identity_detail;
+  if (id.type == kCountedIdType && id.id < g_countedSize && g_registriesExist &&
+      g_countedStamp == ReceiverRegistry->GetTypeStamp(kCountedIdType))
+    return g_countedReceivers[id.id];
+  return FindReceiverElsewhere(id);
+}
 // From the resolver of the id's type.
 FixedIdObject* FindFixedObject(const TypedId& id);
 

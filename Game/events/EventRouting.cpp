@@ -9,7 +9,6 @@ void (*g_gameStarted[static_cast<size_t>(GameStartedStep::Count)])() = {};
 EventHook g_animationTicks = nullptr;
 EventHook g_input = nullptr;
 void (*g_tickLoop)() = nullptr;
-void (*g_processObserver)(const CKQEvent*) = nullptr;
 bool (*g_receivedJudge)(const CKQEvent&) = nullptr;
 
 }  // namespace
@@ -73,7 +72,3 @@ void ClearEventRouting() {
 }
 
 void SetProcessObserver(void (*observer)(const CKQEvent* event)) { g_processObserver = observer; }
-
-void ObserveProcessing(const CKQEvent* event) {
-  if (g_processObserver) g_processObserver(event);
-}

@@ -74,4 +74,8 @@ void ClearEventRouting();
 // is sent or delivered; a trace of what the game posts (tests record with it). Not emptied by
 // ClearEventRouting: its installer removes it.
 void SetProcessObserver(void (*observer)(const CKQEvent* event));
-void ObserveProcessing(const CKQEvent* event);
+// Inline: asked for every event run, and nearly always there is none.
+inline void (*g_processObserver)(const CKQEvent* event) = nullptr;
+inline void ObserveProcessing(const CKQEvent* event) {
+  if (g_processObserver) g_processObserver(event);
+}

@@ -399,8 +399,10 @@ TEST_F(Identity, AgentIdsAreFoundAsTheRegistryFindsThem) {
   std::mt19937 random(5);
   std::vector<TypedId> ids;
   for (uint32_t n = 0; n < 40; ++n) ids.push_back({kAgent, n});
-  // Past the numbered range, and ids of other types, some sharing the type's stamp.
-  for (TypedId id : {TypedId{kAgent, 1u << 20}, TypedId{kAgent, 0xFFFFFFFF}, TypedId{7, 3}, TypedId{4736, 2}})
+  // Past the numbered range, and ids of other types, some sharing the type's stamp. The two
+  // high numbers grow the table past the range, whose next number must still be searched.
+  for (TypedId id : {TypedId{kAgent, 1u << 19}, TypedId{kAgent, (1u << 19) + 1}, TypedId{kAgent, 1u << 20},
+                     TypedId{kAgent, 0xFFFFFFFF}, TypedId{7, 3}, TypedId{4736, 2}})
     ids.push_back(id);
   std::vector<std::unique_ptr<IdentifiedObject>> objects;
   std::vector<std::unique_ptr<IdentifiedObject>> entered;  // put into the registry past SetId

@@ -79,7 +79,6 @@ AIWorkTables g_tables;
 Hints g_countryHints;
 Hints g_unitHints;
 TagHints g_tagHints;
-AIWorkEntry* g_noUnitEntry = nullptr;
 
 void BookInto(AIWorkEntry& entry, double cycles) {
   entry.cycles += cycles;
@@ -97,7 +96,7 @@ void ResetAIWorkStatistics() {
   g_countryHints.Clear();
   g_unitHints.Clear();
   g_tagHints.Clear();
-  g_noUnitEntry = nullptr;
+  ProfileSample::noUnitEntry = nullptr;
   ++ProfileSample::resets;
 }
 
@@ -113,8 +112,8 @@ AIWorkEntry* ProfileSample::UnitEntry(const Unit* unit) {
   const char* unitName = unit ? unit->GetName() : nullptr;
   if (unitName) return &g_unitHints.EntryOf(g_tables.byUnit, unit, NumberOf(unit), unitName);
   // Most samples have no unit, and that name never changes.
-  if (!g_noUnitEntry) g_noUnitEntry = &g_unitHints.EntryOf(g_tables.byUnit, nullptr, 0, "No unit");
-  return g_noUnitEntry;
+  if (!noUnitEntry) noUnitEntry = &g_unitHints.EntryOf(g_tables.byUnit, nullptr, 0, "No unit");
+  return noUnitEntry;
 }
 
 void ProfileSample::Book(uint32_t elapsed) const {

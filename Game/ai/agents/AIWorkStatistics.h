@@ -35,7 +35,10 @@ class ProfileSample {
  public:
   // The unit's name, "No unit" without one; the country's name, empty without one.
   ProfileSample(int32_t tag, const Unit* unit, const Country* country)
-      : tag(tag), country(country), unitEntry(UnitEntry(unit)), generation(resets) {
+      : tag(tag),
+        country(country),
+        unitEntry(unit || !noUnitEntry ? UnitEntry(unit) : noUnitEntry),
+        generation(resets) {
     start = platform::ReadCycleCounter();
   }
   ~ProfileSample() { Close(); }
@@ -56,6 +59,8 @@ class ProfileSample {
 
   // The tables' reset count.
   static uint64_t resets;
+  // The entry of the samples without a unit (most of them) once one was booked; null after a reset.
+  static inline AIWorkEntry* noUnitEntry = nullptr;
 
   int32_t tag;
   bool open = true;
