@@ -171,6 +171,7 @@ FrontProvince* Front::AddProvince(uint32_t provinceId) {
   auto* record = new FrontProvince(provinceId);
   provinces.AddTail(record);
   p->front = this;
+  QuietProvinces::Forget(provinceId);
   MarkNamedByProvince(provinceId);
   return record;
 }
