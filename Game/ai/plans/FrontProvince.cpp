@@ -65,7 +65,8 @@ void QuietProvinces::TakeStamp() {
   wars = WarFlag::GetEpoch();
   if (++stamp == 0) {
     // Worn round: no entry may carry a stamp that comes again, nor anything kept by the count.
-    for (Entry& e : entries) e.stamp = 0;
+    for (std::vector<Entry>* table : {&entries, &enemyFree})
+      for (Entry& e : *table) e.stamp = 0;
     stamp = 1;
     ++forgotten;
   }
@@ -74,4 +75,10 @@ void QuietProvinces::TakeStamp() {
 void QuietProvinces::NoteQuiet(uint32_t provinceId, uint32_t country, uint32_t at) {
   if (entries.size() != kProvinceCount) entries.assign(kProvinceCount, Entry{});
   if (provinceId < entries.size()) entries[provinceId] = Entry{at, country};
+  NoteEnemyFree(provinceId, country, at);
+}
+
+void QuietProvinces::NoteEnemyFree(uint32_t provinceId, uint32_t country, uint32_t at) {
+  if (enemyFree.size() != kProvinceCount) enemyFree.assign(kProvinceCount, Entry{});
+  if (provinceId < enemyFree.size()) enemyFree[provinceId] = Entry{at, country};
 }

@@ -102,6 +102,13 @@ class QuietProvinces {
   }
   // As found at the stamp, taken before the province was looked at.
   static void NoteQuiet(uint32_t provinceId, uint32_t country, uint32_t stamp);
+  // Whether no land neighbour across a passable link was found held by a country at war with
+  // the country, at the present stamp; a quiet province is so too. No front changes that.
+  static bool IsEnemyFree(uint32_t provinceId, uint32_t country) {
+    return provinceId < enemyFree.size() && enemyFree[provinceId].stamp == Stamp() &&
+           enemyFree[provinceId].country == country;
+  }
+  static void NoteEnemyFree(uint32_t provinceId, uint32_t country, uint32_t stamp);
   // A front takes the province in.
   static void Forget(uint32_t provinceId) {
     if (provinceId < entries.size() && entries[provinceId].stamp != 0) {
@@ -118,7 +125,7 @@ class QuietProvinces {
     uint32_t country = 0;
   };
   static void TakeStamp();
-  static inline std::vector<Entry> entries;
+  static inline std::vector<Entry> entries, enemyFree;
   // Who holds a land province, the terrains and the links move the border epoch on; the
   // neighbour entries their own; any war byte, or a country coming or going, the war epoch.
   static inline uint32_t border = 0, links = 0, wars = 0, stamp = 0;
