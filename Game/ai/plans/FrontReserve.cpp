@@ -65,12 +65,15 @@ void Front::ManageReserves() {
   const auto leaveRear = [&](uint32_t id) { rearMarks[id] = 0; };
   std::vector<uint32_t>& rear = rearScratch;
   rear.clear();
+  // A neighbour already taken is passed over by its id alone, before its record is read.
   garrison::ForEachLive(provinces, [&](FrontProvince* record) {
-    garrison::ForEachPassableNeighbour(GetProvince(record->GetProvinceId()), [&](Province& n) {
-      const Country* c = n.controller;
-      if (n.IsSea() || !c || n.HasNoInfrastructure() || (c != country && !c->GetRelationFlag37(self))) return;
-      const uint32_t id = n.GetId();
-      if (inRear(id) || id >= rearMarks.size() || isFrontline(id)) return;
+    ForEachPassableNeighbourId(GetProvince(record->GetProvinceId()), [&](uint32_t id) {
+      if (id >= rearMarks.size() || inRear(id)) return;
+      const Province* n = GetProvince(id);
+      const Country* c = n ? n->controller : nullptr;
+      if (!c || n->IsSea() || n->HasNoInfrastructure() || (c != country && !c->GetRelationFlag37(self)))
+        return;
+      if (isFrontline(id)) return;
       rear.push_back(id);
       rearMarks[id] = round;
     });
