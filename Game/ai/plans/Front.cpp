@@ -200,11 +200,6 @@ Front::RoundTable& Front::FrontlineAnswers() {
   return table;
 }
 
-Front::RoundTable& Front::RearMarks() {
-  static RoundTable table;
-  return table;
-}
-
 void Front::ForgetFrontlineAnswers() { answersHeld = FrontlineAnswers().NewRound(); }
 
 bool Front::IsFrontlineProvince(uint32_t provinceId) const {
