@@ -1,14 +1,14 @@
 // The land front: how the King opens one, the armies it adopts and refuses, its records and
 // measures, joining two fronts, its retirement, the army it gives up and its hourly tick.
-#include "ai/plans/Front.h"
+#include <algorithm>
+#include <functional>
 
 #include "FrontFixture.h"
+#include "ai/plans/Front.h"
 #include "events/EventTypes.h"
 #include "platform/GameRandom.h"
 #include "support/RecordingSink.h"
 #include "support/ScopedLocalPlayerSide.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -112,6 +112,40 @@ TEST_F(FrontTest, FrontlineProvinces) {
   Connect(4, 5, kNeighbourImpassable);
   ApplyGraph();
   EXPECT_FALSE(front->IsFrontlineProvince(4)) << "an impassable link";
+}
+
+// A province found with no enemy beside it is asked again after each change that could give it one.
+TEST_F(FrontTest, AProvinceWithoutEnemiesBesideItIsAskedAgainAfterEachChange) {
+  struct Case {
+    const char* change;
+    std::function<void()> make;
+  };
+  const std::vector<Case> cases = {
+      {"a war", [&] { computer->relations.Get(7).war = other->relations.Get(4).war = 1; }},
+      {"a neighbour changing hands", [&] { GetProvince(7)->SetController(player, 0); }},
+      {"a new link",
+       [&] {
+         Connect(2, 5);
+         ApplyGraph();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    Front* front = Open({2});
+    // 2 lies beside 7 of country 7, at peace with us; asked twice, the second time as first found.
+    EXPECT_FALSE(front->IsFrontlineProvince(2));
+    EXPECT_FALSE(front->IsFrontlineProvince(2));
+    c.make();
+    EXPECT_TRUE(front->IsFrontlineProvince(2));
+    // Back as it was for the next case.
+    computer->relations.Get(7).war = other->relations.Get(4).war = 0;
+    GetProvince(7)->SetController(other, 0);
+    graph.clear();
+    for (auto [a, b] :
+         std::vector<std::pair<uint32_t, uint32_t>>{{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {2, 7}})
+      Connect(a, b);
+    ApplyGraph();
+  }
 }
 
 // Province 5 borders 4 and, once linked, 3: its enemy divisions count once per front province.

@@ -3,6 +3,7 @@
 // the nearest air base, and the garrison's view of the fronts.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -307,6 +308,45 @@ TEST_F(KingFrontsTest, WarAndPeaceReplanTheFronts) {
   king->NotifyProvinceControlChanged(player, GetProvince(4));
   EXPECT_NE(FrontOf(1), nullptr);
   EXPECT_NE(FrontOf(4), nullptr);
+}
+
+TEST_F(KingFrontsTest, AQuietTheatreIsLookedAtAgainAfterEachChangeItCouldMiss) {
+  // Peace with the player; war with 7, whose province the player holds for now. Every province
+  // of country 4 is then on no front with no enemy beside it.
+  const auto peace = [](Country* a, Country* b) {
+    a->relations.Get(b->GetIndex()).war = b->relations.Get(a->GetIndex()).war = 0;
+  };
+  struct Case {
+    const char* change;
+    std::function<void()> make;
+    uint32_t frontProvince;  // 0: no front at all
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [] {}, 0},
+      {"a war", [&] { War(computer, player); }, 1},
+      {"a province changing hands", [&] { GetProvince(7)->SetController(other, 0); }, 2},
+      {"a front taking a province in", [&] { Front::Open(king, {10}); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    peace(computer, player);
+    War(computer, other);
+    GetProvince(7)->SetController(player, 0);
+    king->RebuildFronts();
+    ASSERT_TRUE(Fronts().empty());
+    // Asked twice, so that the second pass goes by what the first found.
+    king->RebuildFronts();
+    ASSERT_TRUE(Fronts().empty());
+    c.make();
+    king->RebuildFronts();
+    if (c.frontProvince == 0) {
+      EXPECT_TRUE(Fronts().empty());
+      EXPECT_EQ(GetProvince(10)->front, nullptr);
+    } else {
+      EXPECT_NE(FrontOf(c.frontProvince), nullptr);
+    }
+    scheduler.RunAll();
+  }
 }
 
 }  // namespace

@@ -108,6 +108,29 @@ bool CanReachOverland(Unit* unit, Province* to) {
   return from && to && (from == to || PathFinder::FindPath(path, unit, from, to));
 }
 
+// The theatres each country's King last found wholly quiet (every province on no front and
+// with no enemy beside it), by country index. Such a theatre is passed over while the stamp and
+// the forgotten count stand and its lists of areas and provinces are as they were: list
+// versions only grow, so their sum over the same areas tells of any change.
+struct QuietTheatre {
+  const AreaGroup* theatre = nullptr;
+  uint64_t areas = 0;
+  uint64_t provinces = 0;
+  uint32_t stamp = 0;
+  uint32_t forgotten = 0;
+};
+
+std::vector<std::vector<QuietTheatre>>& QuietTheatres() {
+  static std::vector<std::vector<QuietTheatre>> byCountry(kCountryCount);
+  return byCountry;
+}
+
+uint64_t ProvinceListVersions(const AreaGroup& theatre) {
+  uint64_t sum = 0;
+  ForEachLive(theatre.areas, [&](CountryArea* a) { sum += a->provinces.GetVersion(); });
+  return sum;
+}
+
 }  // namespace
 
 // ---- Fronts of the King
@@ -221,6 +244,23 @@ bool King::CheckFronts() {
 }
 
 void King::BuildFrontsIn(AreaGroup& theatre) {
+  const uint32_t self = country->GetIndex();
+  std::vector<QuietTheatre>* quietTheatres =
+      self < static_cast<uint32_t>(kCountryCount) ? &QuietTheatres()[self] : nullptr;
+  const auto findKnown = [&]() -> QuietTheatre* {
+    if (quietTheatres)
+      for (QuietTheatre& q : *quietTheatres)
+        if (q.theatre == &theatre) return &q;
+    return nullptr;
+  };
+  const QuietTheatre* known = findKnown();
+  const uint32_t startStamp = QuietProvinces::Stamp();
+  const uint32_t startForgotten = QuietProvinces::Forgotten();
+  const uint64_t areasVersion = theatre.areas.GetVersion();
+  const uint64_t provincesVersion = ProvinceListVersions(theatre);
+  if (known && known->stamp == startStamp && known->forgotten == startForgotten &&
+      known->areas == areasVersion && known->provinces == provincesVersion)
+    return;
   // The theatre's provinces area by area, as AreaGroup::CollectProvinces lists them, taken
   // before the loop changes the fronts; the room is kept from one theatre to the next.
   std::vector<Province*>& theatreProvinces = theatreScratch;
@@ -228,12 +268,31 @@ void King::BuildFrontsIn(AreaGroup& theatre) {
   ForEachLive(theatre.areas, [&](CountryArea* a) {
     ForEachLive(a->provinces, [&](Province* p) { theatreProvinces.push_back(p); });
   });
+  // A province's id from its place in the array, so that a quiet one's record is not read.
+  const auto idOf = [](const Province* p) -> uint32_t {
+    const auto offset = reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(ProvinceArray);
+    const size_t index = offset / sizeof(Province);
+    return index < ProvinceArraySize && offset % sizeof(Province) == 0 ? static_cast<uint32_t>(index)
+                                                                       : kProvinceCount;
+  };
+  const auto quiet = [&](const Province* p) { return QuietProvinces::IsQuiet(idOf(p), self); };
+  // Whether every province was quiet or found so in this pass.
+  bool allQuiet = true;
   // Nothing below changes the list: the provinces a few places ahead are asked for while one
   // is handled, and their neighbours two places ahead.
+  const auto first = [&](const Province* p) {
+    if (!quiet(p)) FrontProvince::PrefetchForFrontLine(p);
+  };
+  const auto second = [&](const Province* p) {
+    if (!quiet(p)) FrontProvince::PrefetchNeighbours(p);
+  };
   for (size_t i = 0; i < theatreProvinces.size(); ++i) {
-    garrison::PrefetchAhead(theatreProvinces, i, FrontProvince::PrefetchForFrontLine,
-                            FrontProvince::PrefetchNeighbours);
+    garrison::PrefetchAhead(theatreProvinces, i, first, second);
     Province* const p = theatreProvinces[i];
+    // On no front, no enemy beside it, and nothing it depends on changed: as before, the steps
+    // below would do nothing.
+    if (quiet(p)) continue;
+    const uint32_t stamp = QuietProvinces::Stamp();
     // 1. The province's own front.
     if (p->front) {
       Front* own = FindOwnFront(p->front);
@@ -249,10 +308,17 @@ void King::BuildFrontsIn(AreaGroup& theatre) {
     }
     // 2. Whether the province faces an enemy, and the neighbouring fronts. Most provinces
     // face none: their neighbours' fronts, which only the faces ones use, are not looked at.
-    if (!FrontProvince::IsFrontLine(*p, *country)) {
+    bool enemyFree = false;
+    if (!FrontProvince::IsFrontLine(*p, *country, enemyFree)) {
       DropFrontProvince(p);
+      // No front of ours holds it now; none other may name it either.
+      if (enemyFree && !p->front && QuietProvinces::Stamp() == stamp)
+        QuietProvinces::NoteQuiet(idOf(p), self, stamp);
+      else
+        allQuiet = false;
       continue;
     }
+    allQuiet = false;
     std::vector<Front*> noted;
     garrison::ForEachPassableNeighbour(p, [&](Province& n) {
       if (n.IsSea() || noted.size() >= 3) return;
@@ -280,6 +346,19 @@ void King::BuildFrontsIn(AreaGroup& theatre) {
       survivor = JoinFronts(survivor, other);
     }
   }
+  if (!quietTheatres) return;
+  QuietTheatre* entry = findKnown();
+  if (!allQuiet || QuietProvinces::Stamp() != startStamp || QuietProvinces::Forgotten() != startForgotten ||
+      theatre.areas.GetVersion() != areasVersion || ProvinceListVersions(theatre) != provincesVersion) {
+    if (entry) entry->stamp = 0;
+    return;
+  }
+  if (!entry) {
+    // Theatres gone leave entries that never match again: a country has few at a time.
+    if (quietTheatres->size() >= 32) quietTheatres->clear();
+    entry = &quietTheatres->emplace_back();
+  }
+  *entry = QuietTheatre{&theatre, areasVersion, provincesVersion, startStamp, startForgotten};
 }
 
 void King::AssignUnitsNear(Front* front, Province* p) {

@@ -171,6 +171,7 @@ FrontProvince* Front::AddProvince(uint32_t provinceId) {
   auto* record = new FrontProvince(provinceId);
   provinces.AddTail(record);
   p->front = this;
+  QuietProvinces::Forget(provinceId);
   MarkNamedByProvince(provinceId);
   return record;
 }
@@ -199,11 +200,6 @@ Front::RoundTable& Front::FrontlineAnswers() {
   return table;
 }
 
-Front::RoundTable& Front::RearMarks() {
-  static RoundTable table;
-  return table;
-}
-
 void Front::ForgetFrontlineAnswers() { answersHeld = FrontlineAnswers().NewRound(); }
 
 bool Front::IsFrontlineProvince(uint32_t provinceId) const {
@@ -218,13 +214,19 @@ bool Front::IsFrontlineProvince(uint32_t provinceId) const {
 bool Front::FacesEnemy(uint32_t provinceId) const {
   const Province* p = GetProvince(provinceId);
   if (!p || !country) return false;
+  // Most provinces asked about have no enemy beside them, and keep it so from tick to tick.
+  const uint32_t self = country->GetIndex();
+  if (QuietProvinces::IsEnemyFree(provinceId, self)) return false;
+  const uint32_t stamp = QuietProvinces::Stamp();
+  if (!garrison::AnyPassableNeighbour(p, [&](const Province& n) {
+        return !n.IsSea() && n.controller && n.controller != country &&
+               IsAtWarRecord(*country, n.controller->GetIndex());
+      })) {
+    QuietProvinces::NoteEnemyFree(provinceId, self, stamp);
+    return false;
+  }
   // The buildings, apart from the record, only when an enemy is next door.
-  return garrison::AnyPassableNeighbour(p,
-                                        [&](const Province& n) {
-                                          return !n.IsSea() && n.controller && n.controller != country &&
-                                                 IsAtWarRecord(*country, n.controller->GetIndex());
-                                        }) &&
-         !p->HasNoInfrastructure();
+  return !p->HasNoInfrastructure();
 }
 
 Area* Front::GetArea() const {

@@ -199,15 +199,14 @@ class Front : public CAIPlan {
   [[gnu::cold, gnu::noinline]] LandUnit* SplitForReserve(LandUnit* source, int32_t wanted);
   bool FacesEnemy(uint32_t provinceId) const;
   // A table by province id shared by every front: each use takes a round of its own, and an
-  // entry belongs to the round whose number it holds (for the frontline answers, twice the
-  // round plus the answer). Made once; a round never repeats before the table is cleared.
+  // entry belongs to the round whose number it holds (twice the round plus the answer). Made
+  // once; a round never repeats before the table is cleared.
   struct RoundTable {
     std::vector<uint32_t> entries;
     uint32_t last = 0;
     uint32_t NewRound();
   };
   static RoundTable& FrontlineAnswers();
-  static RoundTable& RearMarks();
 
   // Within a tick the provinces' controllers and the wars stand still (orders are events), so
   // whether a province faces the enemy is asked of the map once per tick and province. Only

@@ -34,6 +34,13 @@ using namespace frontunits;
 namespace {
 
 bool IsPassableNeighbour(const Province* a, uint32_t b) {
+  // A complete sketch holds the same ids as the record's passable links, in a line of its own.
+  if (a)
+    if (const garrison::ProvinceSketch& s = garrison::SketchOf(a); s.complete) {
+      for (int i = 0; i < s.count; ++i)
+        if (s.neighbours[i] == b) return true;
+      return false;
+    }
   return AnyPassableNeighbourId(a, [b](uint32_t id) { return id == b; });
 }
 
@@ -181,7 +188,8 @@ int Front::PlanAttacks(int) {
     for (size_t j = 0; j < i && !walked; ++j) walked = weighed[j].second == c;
     if (walked) continue;
     garrison::ForEachLive(c->units, [&](Unit* u) {
-      if (!Alive(u) || !u->IsLand() || !u->IsMoving() || u->owner != c) return;
+      // Most stand still: the path, on its own line of the record, is asked first.
+      if (!u->IsMoving() || u->owner != c || !Alive(u) || !u->IsLand()) return;
       for (size_t j = i; j < weighed.size(); ++j) {
         FrontProvince* r = weighed[j].first;
         const uint32_t pid = r->GetProvinceId();

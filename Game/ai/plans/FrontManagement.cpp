@@ -237,11 +237,12 @@ void Front::MeasureProvince(FrontProvince& record, float& sumThreat, float& sumE
   for (int32_t i = 0; p->neighbours && i < p->neighbour_count; ++i) {
     const NeighbourEntry& link = p->neighbours[i];
     if (link.kind == kNeighbourImpassable) continue;
-    Province* n = GetProvince(static_cast<uint32_t>(link.id));
+    // A record's id is its index: the link's id stands for it, without a read of its line.
+    const uint32_t nid = static_cast<uint32_t>(link.id);
+    Province* n = GetProvince(nid);
     Country* c = n ? n->controller : nullptr;
     if (!c) continue;
     if (AtWarWith(*country, c)) {
-      const uint32_t nid = n->GetId();
       if (std::find(metIds.begin(), metIds.end(), nid) != metIds.end()) continue;
       metIds.push_back(nid);
       FrontProvince* enemy = nullptr;
@@ -273,7 +274,7 @@ void Front::MeasureProvince(FrontProvince& record, float& sumThreat, float& sumE
       }
     } else if (c == country || c->GetRelationFlag37(self)) {
       ++friendlyCount;
-      if (FrontProvince* held = FindProvince(n->GetId()); held && held != &record) record.AddNeighbour(held);
+      if (FrontProvince* held = FindProvince(nid); held && held != &record) record.AddNeighbour(held);
       lastFriendly = n;
     }
   }

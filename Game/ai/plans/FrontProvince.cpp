@@ -39,16 +39,46 @@ int32_t FrontProvince::GetCommandLimit() const {
 }
 
 bool FrontProvince::IsFrontLine(const Province& province, const Country& country) {
+  bool quiet = false;
+  return IsFrontLine(province, country, quiet);
+}
+
+bool FrontProvince::IsFrontLine(const Province& province, const Country& country, bool& quiet) {
   // Most neighbours are no enemy's: who holds them is asked before their buildings, which lie
   // apart from the province's record, and the province's own only when an enemy is next door.
-  return garrison::AnyPassableNeighbour(&province,
-                                        [&](const Province& n) {
-                                          if (n.IsSea()) return false;
-                                          const Country* c = n.controller;
-                                          return c && c != &country &&
-                                                 IsAtWarRecord(country, c->GetIndex()) &&
-                                                 !country.relations.IsAllied(c->GetIndex()) &&
-                                                 !n.HasNoInfrastructure();
-                                        }) &&
-         !province.HasNoInfrastructure();
+  bool enemy = false;
+  const auto facesEnemy = [&](const Province& n) {
+    if (n.IsSea()) return false;
+    const Country* c = n.controller;
+    if (!c || c == &country || !IsAtWarRecord(country, c->GetIndex())) return false;
+    enemy = true;
+    return !country.relations.IsAllied(c->GetIndex()) && !n.HasNoInfrastructure();
+  };
+  const bool line = garrison::AnyPassableNeighbour(&province, facesEnemy) && !province.HasNoInfrastructure();
+  quiet = !enemy;
+  return line;
+}
+
+void QuietProvinces::TakeStamp() {
+  border = Province::GetBorderEpoch();
+  links = Province::GetNeighbourEpoch();
+  wars = WarFlag::GetEpoch();
+  if (++stamp == 0) {
+    // Worn round: no entry may carry a stamp that comes again, nor anything kept by the count.
+    for (std::vector<Entry>* table : {&entries, &enemyFree})
+      for (Entry& e : *table) e.stamp = 0;
+    stamp = 1;
+    ++forgotten;
+  }
+}
+
+void QuietProvinces::NoteQuiet(uint32_t provinceId, uint32_t country, uint32_t at) {
+  if (entries.size() != kProvinceCount) entries.assign(kProvinceCount, Entry{});
+  if (provinceId < entries.size()) entries[provinceId] = Entry{at, country};
+  NoteEnemyFree(provinceId, country, at);
+}
+
+void QuietProvinces::NoteEnemyFree(uint32_t provinceId, uint32_t country, uint32_t at) {
+  if (enemyFree.size() != kProvinceCount) enemyFree.assign(kProvinceCount, Entry{});
+  if (provinceId < enemyFree.size()) enemyFree[provinceId] = Entry{at, country};
 }

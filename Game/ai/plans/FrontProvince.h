@@ -3,9 +3,11 @@
 // sector's lists and strengths plus what one management pass measures there. Every value but
 // the province is refilled by each pass (Reset first), so the unit lists never outlive it.
 #include <cstdint>
+#include <vector>
 
 #include "ai/plans/FrontSector.h"
 #include "ai/plans/GarrisonSketch.h"
+#include "rules/WarFlag.h"
 
 class Country;
 
@@ -25,6 +27,9 @@ class FrontProvince : public FrontSector {
   // passable link is controlled by a country at war with it and not allied to it, and both
   // provinces have infrastructure.
   static bool IsFrontLine(const Province& province, const Country& country);
+  // The same; quiet tells whether a no would stand whatever the provinces' buildings: no land
+  // neighbour across a passable link is held by a country at war with ours.
+  static bool IsFrontLine(const Province& province, const Country& country, bool& quiet);
   // Asks ahead for what the test above reads first of a province: the record's line with its
   // controller and its front, and its neighbours' entry. A walk over a theatre's provinces is
   // otherwise one wait on memory after another. Reads none of them itself.
@@ -76,4 +81,53 @@ class FrontProvince : public FrontSector {
   uint8_t sharedTarget = 0;
   // The attack phase's count of the province's enemy neighbours; below 0 while not counted.
   int32_t enemyNeighbours = -1;
+};
+
+// The provinces the King last found on no front and with no enemy beside them, by id, each for
+// one country. While the borders, the links and the wars stand as they were, and no front has
+// taken the province in since, the King's pass finds the same again: it leaves them alone
+// without reading their records.
+class QuietProvinces {
+ public:
+  // The mark of the borders, links and wars as they stand now; never 0.
+  static uint32_t Stamp() {
+    if (stamp == 0 || border != Province::GetBorderEpoch() || links != Province::GetNeighbourEpoch() ||
+        wars != WarFlag::GetEpoch())
+      TakeStamp();
+    return stamp;
+  }
+  static bool IsQuiet(uint32_t provinceId, uint32_t country) {
+    return provinceId < entries.size() && entries[provinceId].stamp == Stamp() &&
+           entries[provinceId].country == country;
+  }
+  // As found at the stamp, taken before the province was looked at.
+  static void NoteQuiet(uint32_t provinceId, uint32_t country, uint32_t stamp);
+  // Whether no land neighbour across a passable link was found held by a country at war with
+  // the country, at the present stamp; a quiet province is so too. No front changes that.
+  static bool IsEnemyFree(uint32_t provinceId, uint32_t country) {
+    return provinceId < enemyFree.size() && enemyFree[provinceId].stamp == Stamp() &&
+           enemyFree[provinceId].country == country;
+  }
+  static void NoteEnemyFree(uint32_t provinceId, uint32_t country, uint32_t stamp);
+  // A front takes the province in.
+  static void Forget(uint32_t provinceId) {
+    if (provinceId < entries.size() && entries[provinceId].stamp != 0) {
+      entries[provinceId].stamp = 0;
+      ++forgotten;
+    }
+  }
+  // Moves on with every province forgotten that had been found quiet.
+  static uint32_t Forgotten() { return forgotten; }
+
+ private:
+  struct Entry {
+    uint32_t stamp = 0;
+    uint32_t country = 0;
+  };
+  static void TakeStamp();
+  static inline std::vector<Entry> entries, enemyFree;
+  // Who holds a land province, the terrains and the links move the border epoch on; the
+  // neighbour entries their own; any war byte, or a country coming or going, the war epoch.
+  static inline uint32_t border = 0, links = 0, wars = 0, stamp = 0;
+  static inline uint32_t forgotten = 0;
 };

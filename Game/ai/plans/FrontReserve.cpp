@@ -1,5 +1,6 @@
 // The front's reserve behind the line and the reshaping of the armies in each province.
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -34,6 +35,9 @@ bool Contains(const std::vector<uint32_t>& ids, uint32_t id) {
 
 bool HasGarrisonDivision(const Unit& unit) { return unit.GetMobilityClass() == 2; }
 
+// The rear's marks, a bit per province: a few lines that stay in the cache.
+std::bitset<kProvinceCount> rearBits;
+
 }  // namespace
 
 int32_t& Front::RearHQCount(uint32_t provinceId) {
@@ -56,23 +60,26 @@ void Front::ManageReserves() {
   // nothing it does changes the answer, so each is asked once.
   const TickAnswers answers(*this);
   const auto isFrontline = [&](uint32_t id) { return IsFrontlineProvince(id); };
-  // The rear as a list in order of discovery and as marks by province id; the table is shared
-  // by every front, and nothing calls out of this one while the marks are in use.
-  RoundTable& marks = RearMarks();
-  const uint32_t round = marks.NewRound();
-  std::vector<uint32_t>& rearMarks = marks.entries;
-  const auto inRear = [&](uint32_t id) { return id < rearMarks.size() && rearMarks[id] == round; };
-  const auto leaveRear = [&](uint32_t id) { rearMarks[id] = 0; };
+  // The rear as a list in order of discovery and as marks by province id; the marks are shared
+  // by every front, and nothing calls out of this one while they are in use.
+  std::bitset<kProvinceCount>& rearMarks = rearBits;
+  rearMarks.reset();
+  const auto inRear = [&](uint32_t id) { return id < kProvinceCount && rearMarks[id]; };
+  const auto leaveRear = [&](uint32_t id) { rearMarks.reset(id); };
   std::vector<uint32_t>& rear = rearScratch;
   rear.clear();
+  // A neighbour already taken is passed over by its id alone, and a stranger's before its
+  // buildings are read.
   garrison::ForEachLive(provinces, [&](FrontProvince* record) {
-    garrison::ForEachPassableNeighbour(GetProvince(record->GetProvinceId()), [&](Province& n) {
-      const Country* c = n.controller;
-      if (n.IsSea() || !c || n.HasNoInfrastructure() || (c != country && !c->GetRelationFlag37(self))) return;
-      const uint32_t id = n.GetId();
-      if (inRear(id) || id >= rearMarks.size() || isFrontline(id)) return;
+    ForEachPassableNeighbourId(GetProvince(record->GetProvinceId()), [&](uint32_t id) {
+      if (id >= kProvinceCount || inRear(id)) return;
+      const Province* n = GetProvince(id);
+      const Country* c = n ? n->controller : nullptr;
+      if (!c || n->IsSea() || (c != country && !c->GetRelationFlag37(self)) || n->HasNoInfrastructure())
+        return;
+      if (isFrontline(id)) return;
       rear.push_back(id);
-      rearMarks[id] = round;
+      rearMarks.set(id);
     });
   });
   rearProvinces.RemoveAll();
