@@ -99,9 +99,15 @@ int Map::HandleEvent(CKQEvent* event) {
     for (size_t i = 0; i < sites.size() && sites[i] < kMapProvinceCount; ++i)
       if (Province* province = GetProvince(sites[i]); province && province->HandleEvent(event) == 3) return 3;
   } else if (walk) {
+    // The hour's records are asked for ahead: their holders' line first, then what it points to.
+    const bool hour = event->GetType() == CKQEVT_TIMER_HOUR;
     for (uint32_t id = 0; id < kMapProvinceCount; ++id) {
       Province* province = GetProvince(id);
       if (!province) break;
+      if (hour) {
+        if (const Province* far = GetProvince(id + 8)) AskForLine(&far->owner);
+        if (const Province* near = GetProvince(id + 4)) near->AskForHourLines();
+      }
       if (province->HandleEvent(event) == 3) return 3;
     }
   }

@@ -11,6 +11,7 @@
 #include "core/GamePoint.h"
 #include "core/Identity.h"
 #include "core/List.h"
+#include "core/Prefetch.h"
 #include "engine/UIElement.h"
 #include "rules/Construction.h"
 #include "rules/ProvinceImprovement.h"
@@ -366,6 +367,12 @@ class alignas(64) Province final : public UIElement, public IdentifiedObject {
   float GetInfrastructure() const { return infrastructureSlot->currentLevel; }
   float GetBaseInfrastructure() const { return infrastructureSlot->baseLevel; }
   bool HasNoInfrastructure() const { return GetInfrastructure() == 0.0f; }
+  // The hour reads of each record its infrastructure's level and its air base's kind, which lie
+  // in objects of their own: a walk asks for them a few records ahead.
+  void AskForHourLines() const {
+    AskForLine(&infrastructureSlot->currentLevel);
+    AskForLine(airBaseSlot);
+  }
   float GetAntiAirLevel() const { return owner ? Slot(kAntiAir)->currentLevel : 0.0f; }
   ProvinceImprovement* GetAirBase() const;
   ProvinceImprovement* GetNavalBase() const;

@@ -518,6 +518,8 @@ void UpdateWeather(int32_t seed) {
   for (uint32_t i = 0; i < kProvinceCount; ++i) {
     Province* p = GetProvince(i);
     if (!p) continue;
+    // The season reads one line of each record: asked for a few records ahead.
+    if (const Province* ahead = GetProvince(i + 8)) AskForLine(&ahead->climate);
     // Unsigned sum: the seed may be any number; the remainder is taken of the signed value.
     const auto sum = static_cast<int32_t>(i + static_cast<uint32_t>(seed));
     ApplySeason(month, *p, sum % 60 == 0, covered[i], draws);
