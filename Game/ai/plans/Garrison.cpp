@@ -341,8 +341,12 @@ float Garrison::EvaluateProvince(Province* p, King* king) {
 Garrison::Weighing::Weighing(const Garrison& plan, King* k)
     : king(k),
       fronts(k && !k->GetFronts().IsEmpty()),
+      atWar(fronts && plan.country && plan.country->IsAtWar()),
       supplyCapital(plan.country ? plan.country->GetSupplyCapital() : 0),
-      capitalArea(plan.country ? plan.country->GetCapitalArea() : nullptr) {}
+      capitalArea(plan.country ? plan.country->GetCapitalArea() : nullptr),
+      prefs(plan.Prefs()),
+      battleEpoch(GetBattleEpoch()),
+      revoltEpoch(GetRevoltRiskEpoch()) {}
 
 uint16_t Garrison::JudgeNeighbour(const Country& c, Weighing& with) const {
   const uint32_t index = c.GetIndex();
@@ -361,14 +365,18 @@ uint16_t Garrison::JudgeNeighbour(const Country& c, Weighing& with) const {
 }
 
 float Garrison::EvaluateProvince(Province* p, Weighing& with) {
+  return p ? EvaluateProvince(p, with, garrison::detail::SlotOf(p)) : 0.0f;
+}
+
+float Garrison::EvaluateProvince(Province* p, Weighing& with, const garrison::ProvinceSketch* slot) {
   if (!p || !country) return 0.0f;
   // The id and the neighbours from the sketch: the record's first line is not needed.
-  const garrison::ProvinceSketch& sketch = garrison::SketchOf(p);
+  const garrison::ProvinceSketch& sketch = garrison::SketchAt(slot, p);
   if (sketch.complete ? sketch.count == 0 : !garrison::HasPassableNeighbour(p)) return 0.0f;
-  const GarrisonPrefs& prefs = Prefs();
+  const GarrisonPrefs& prefs = with.prefs;
   King* const king = with.king;
   const uint32_t id = sketch.complete ? sketch.id : p->GetId();
-  const bool onFront = king && country->IsAtWar() && with.fronts && king->IsOnFront(p);
+  const bool onFront = with.atWar && king->IsOnFront(p);
   float value = 0.0f;
   uint32_t flags = 0;
   if (id == with.supplyCapital) {
@@ -386,13 +394,14 @@ float Garrison::EvaluateProvince(Province* p, Weighing& with) {
       }
       break;
     }
-  const float revolt = static_cast<float>(garrison::RevoltRiskOf(sketch, p)) * prefs.revolt_risk_mult;
+  const float revolt =
+      static_cast<float>(garrison::RevoltRiskOf(sketch, p, with.revoltEpoch)) * prefs.revolt_risk_mult;
   value += revolt + static_cast<float>(p->points) * prefs.key_point_prio_mult;
   if (revolt > 0.0f) flags |= kRevoltRisk;
   // Beaches and the absence of battles from the sketch's facts: the line of the record that holds
   // them is read only for a province with beaches or one not known to be quiet.
   const bool beaches = garrison::HasBeaches(sketch, p);
-  const bool quiet = garrison::WithoutBattles(sketch, p);
+  const bool quiet = garrison::WithoutBattles(sketch, p, with.battleEpoch);
   if (beaches && (p->area_object == with.capitalArea || prefs.defend_overseas_beaches)) {
     flags |= kBeach;
     value += static_cast<float>(prefs.beach);
@@ -469,7 +478,9 @@ float Garrison::EvaluateProvince(Province* p, Weighing& with) {
   // Most provinces weighed need nothing: their buildings, apart from the record, are read only
   // for a need (or a negative zero, which they would make a plain one).
   if ((value != 0.0f || std::signbit(value)) && p->HasNoInfrastructure()) value = 0.0f;
-  if (std::find(prefs.ignore.begin(), prefs.ignore.end(), static_cast<int32_t>(id)) != prefs.ignore.end()) value = 0.0f;
+  if (!prefs.ignore.empty() &&
+      std::find(prefs.ignore.begin(), prefs.ignore.end(), static_cast<int32_t>(id)) != prefs.ignore.end())
+    value = 0.0f;
   p->garrisonNeed = value;
   p->garrisonFlags = flags;
   return value;

@@ -175,8 +175,13 @@ class Garrison : public CAIPlan {
 
     King* const king;
     const bool fronts;  // the King has a front: without one no province is on a front
+    const bool atWar;   // asked only with a front, which it decides with
     const uint32_t supplyCapital;
     const Area* capitalArea;
+    const GarrisonPrefs& prefs;
+    // Weighing moves neither epoch on.
+    const uint32_t battleEpoch;
+    const uint32_t revoltEpoch;
     // The countries judged, as met; an area borders few. Those met beyond are judged each time.
     struct Judged {
       const Country* country;
@@ -189,6 +194,8 @@ class Garrison : public CAIPlan {
   // The need with the King already at hand, and with what a pass takes once.
   float EvaluateProvince(Province* province, King* king);
   float EvaluateProvince(Province* province, Weighing& with);
+  // The same for a province whose place among the sketches was found a little earlier.
+  float EvaluateProvince(Province* province, Weighing& with, const garrison::ProvinceSketch* slot);
   // Judges a country met as a neighbour's controller for the first time in this weighing.
   uint16_t JudgeNeighbour(const Country& other, Weighing& with) const;
 

@@ -190,7 +190,11 @@ class GarrisonPass {
   std::vector<LandUnit*> pool;
   std::vector<CountryArea*> areaOrder;
   // The provinces of the area being weighed.
-  std::vector<Province*> weighed;
+  struct Weighed {
+    Province* province;
+    const garrison::ProvinceSketch* slot;
+  };
+  std::vector<Weighed> weighed;
 };
 
 int GarrisonPass::OwnIdleDivisionsIn(const Province* p) const {
@@ -247,10 +251,12 @@ void GarrisonPass::Run() {
     for (size_t i = 0; i < count; ++i)
       if (Province* p = firsts[k * kAskedAhead + i]) step(p);
   };
-  if (!areas.empty()) ask(0, kAskedAhead, garrison::PrefetchForWeighing);
+  const auto forWeighing = [](const Province* p) { garrison::PrefetchForWeighing(p); };
+  const auto leads = [](const Province* p) { garrison::PrefetchLeads(p); };
+  if (!areas.empty()) ask(0, kAskedAhead, forWeighing);
   for (size_t k = 0; k < areas.size(); ++k) {
-    if (k + 1 < areas.size()) ask(k + 1, kAskedAhead, garrison::PrefetchForWeighing);
-    ask(k, kLeadsAhead, garrison::PrefetchLeads);
+    if (k + 1 < areas.size()) ask(k + 1, kAskedAhead, forWeighing);
+    ask(k, kLeadsAhead, leads);
     if (!areas[k]->provinces.IsEmpty()) SurveyArea(areas[k]);
   }
   Redistribute();
@@ -333,17 +339,20 @@ void GarrisonPass::FillNeedList(Survey& s) {
   s.needList.reserve(s.area->provinces.GetCount());
   // Weighing changes nothing the list holds: the provinces are taken first, so that those a few
   // places ahead are asked for while one is weighed.
+  // Their places among the sketches are found once, for the hints and the weighing.
   weighed.clear();
-  ForEachLive(s.area->provinces, [&](Province* p) { weighed.push_back(p); });
+  ForEachLive(s.area->provinces, [&](Province* p) { weighed.push_back({p, garrison::detail::SlotOf(p)}); });
   Garrison::Weighing with(g, king);
   for (size_t i = 0; i < weighed.size(); ++i) {
-    garrison::PrefetchAhead(weighed, i, garrison::PrefetchForWeighing, garrison::PrefetchLeads);
-    Province* const p = weighed[i];
+    garrison::PrefetchAhead(
+        weighed, i, [](const Weighed& w) { garrison::PrefetchForWeighing(w.province, w.slot); },
+        [](const Weighed& w) { garrison::PrefetchLeads(w.province, w.slot); });
+    Province* const p = weighed[i].province;
     if (p->controller != country) {
       s.raw += 2;
       continue;
     }
-    const float need = g.EvaluateProvince(p, with);
+    const float need = g.EvaluateProvince(p, with, weighed[i].slot);
     s.raw += p->HasNoInfrastructure() ? 0 : 1;
     p->garrisonDivisions = 0;
     if (Truncated(need) < 1) continue;
@@ -387,7 +396,7 @@ void GarrisonPass::ComputeNeed(Survey& s) {
     // reads the country's index line of every province until one is found. The provinces are
     // those just weighed.
     skip = std::none_of(weighed.begin(), weighed.end(),
-                        [&](const Province* p) { return p->IsNationalOf(country); });
+                        [&](const Weighed& w) { return w.province->IsNationalOf(country); });
   }
 
   int need;
