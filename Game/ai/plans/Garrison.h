@@ -13,6 +13,7 @@
 
 class Area;
 class Country;
+class Division;
 class GarrisonPrefs;
 class King;
 class LandUnit;
@@ -211,6 +212,17 @@ class Garrison : public CAIPlan {
     int32_t count;
   };
   std::vector<BorderCount> borderCounts;
+  // The working lists of a distribution's areas, kept with their room from area to area and pass
+  // to pass: each is emptied before it is used.
+  struct PassLists {
+    std::vector<LandUnit*> armies;
+    std::vector<LandUnit*> units;
+    std::vector<Division*> placed;
+    std::vector<Province*> needList;
+    std::vector<LandUnit*> moved;
+    std::vector<int> present;
+  };
+  PassLists passLists;
   uint32_t borderCountEpoch = 0;
   uint64_t borderCountVersion = 0;
   bool bordersCounted = false;

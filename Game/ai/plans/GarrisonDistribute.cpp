@@ -266,14 +266,22 @@ void GarrisonPass::Run() {
 // ---- Steps 2 to 4: one area
 
 void GarrisonPass::SurveyArea(CountryArea* area) {
+  Garrison::PassLists& lists = g.passLists;
   Survey s;
   s.area = area;
-  for (LandUnit* army : [&] {
-         std::vector<LandUnit*> all;
-         all.reserve(g.GetArmies()->GetCount());
-         ForEachLive(*g.GetArmies(), [&](LandUnit* u) { all.push_back(u); });
-         return all;
-       }())
+  s.units.swap(lists.units);
+  s.placed.swap(lists.placed);
+  s.needList.swap(lists.needList);
+  s.moved.swap(lists.moved);
+  s.units.clear();
+  s.placed.clear();
+  s.needList.clear();
+  s.moved.clear();
+  std::vector<LandUnit*>& all = lists.armies;
+  all.clear();
+  all.reserve(g.GetArmies()->GetCount());
+  ForEachLive(*g.GetArmies(), [&](LandUnit* u) { all.push_back(u); });
+  for (LandUnit* army : all)
     if (Alive(army) && army->owner == country && AreaOf(army) == area) {
       s.units.push_back(army);
       s.divisions += CountDivisions(army);
@@ -295,6 +303,11 @@ void GarrisonPass::SurveyArea(CountryArea* area) {
   ComputeNeed(s);
   Allocate(s);
   ReleaseSurplus(s);
+  // Their room serves the next area.
+  lists.units.swap(s.units);
+  lists.placed.swap(s.placed);
+  lists.needList.swap(s.needList);
+  lists.moved.swap(s.moved);
 }
 
 void GarrisonPass::SortMixedArmies(Survey& s) {
@@ -334,7 +347,8 @@ void GarrisonPass::SortMixedArmies(Survey& s) {
 }
 
 void GarrisonPass::FillNeedList(Survey& s) {
-  std::vector<int> present;  // own idle divisions of each entry
+  std::vector<int>& present = g.passLists.present;  // own idle divisions of each entry
+  present.clear();
   present.reserve(s.area->provinces.GetCount());
   s.needList.reserve(s.area->provinces.GetCount());
   // Weighing changes nothing the list holds: the provinces are taken first, so that those a few
