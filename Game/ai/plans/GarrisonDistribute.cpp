@@ -507,12 +507,19 @@ void GarrisonPass::Allocate(Survey& s) {
   for (Province* p : s.needList) {
     if (p->HasNoInfrastructure()) continue;
     const float share = p->garrisonNeed / s.totalNeed;
-    List<LandUnit*> from;
-    for (LandUnit* u : s.units) from.AddTail(u);
-    List<LandUnit*> present;
-    g.CollectArmiesIn(present, from, static_cast<int>(p->GetId()), true, false);
+    // The divisions of the area's armies that CollectArmiesIn gathers here, counted without the
+    // lists: those idle here, then those marching here, each army once.
+    const uint32_t id = p->GetId();
     int presentDivisions = 0;
-    ForEachLive(present, [&](LandUnit* u) { presentDivisions += CountDivisions(u); });
+    for (const LandUnit* u : s.units)
+      if (u->location == id && !u->retreat && Idle(u)) presentDivisions += CountDivisions(u);
+    for (size_t i = 0; i < s.units.size(); ++i) {
+      const LandUnit* u = s.units[i];
+      if (u->IsMoving() && u->GetDestination() == id &&
+          std::find(s.units.begin(), s.units.begin() + static_cast<std::ptrdiff_t>(i), u) ==
+              s.units.begin() + static_cast<std::ptrdiff_t>(i))
+        presentDivisions += CountDivisions(u);
+    }
     const int have = presentDivisions + PlacedIn(s, p);
     const int want = RoundHalfToEven(base * share);
     int deficit = want - have;
