@@ -215,7 +215,6 @@ class Garrison : public CAIPlan {
   // The working lists of a distribution's areas, kept with their room from area to area and pass
   // to pass: each is emptied before it is used.
   struct PassLists {
-    std::vector<LandUnit*> armies;
     std::vector<LandUnit*> units;
     std::vector<Division*> placed;
     std::vector<Province*> needList;

@@ -277,15 +277,13 @@ void GarrisonPass::SurveyArea(CountryArea* area) {
   s.placed.clear();
   s.needList.clear();
   s.moved.clear();
-  std::vector<LandUnit*>& all = lists.armies;
-  all.clear();
-  all.reserve(g.GetArmies()->GetCount());
-  ForEachLive(*g.GetArmies(), [&](LandUnit* u) { all.push_back(u); });
-  for (LandUnit* army : all)
+  // Taking them changes nothing the list holds: it is walked as it stands.
+  ForEachLive(*g.GetArmies(), [&](LandUnit* army) {
     if (Alive(army) && army->owner == country && AreaOf(army) == area) {
       s.units.push_back(army);
       s.divisions += CountDivisions(army);
     }
+  });
   // Divisions on their way by strategic redeployment.
   ForEachLive(country->division_pool, [&](Division* d) {
     const Province* to = d->redeployTarget > 0 ? GetProvince(static_cast<uint32_t>(d->redeployTarget)) : nullptr;
