@@ -581,6 +581,30 @@ TEST_F(GarrisonTest, AreaNeedsAndFactors) {
   EXPECT_EQ(island->garrisonNeed, 1) << "kept when islands are not evacuated";
 }
 
+// The pass keeps the room of its working lists from area to area and pass to pass: each area
+// counts only the divisions bound for it and the armies standing in it, whichever area came before.
+TEST_F(GarrisonTest, EachAreaCountsOnlyWhatIsBoundForItOrStandsInIt) {
+  const Area* mainland = GetProvince(1)->area_object;
+  const Area* island = GetProvince(10)->area_object;
+  ASSERT_NE(island, mainland);
+  garrison->ReceiveArmy(Army(computer, 2, 2));
+  struct Step {
+    int32_t boundFor;  // a pool division redeployed to the province; 0 for none
+    int mainland;
+    int island;
+  };
+  for (const Step& step : {Step{0, 2, 0}, Step{10, 2, 1}, Step{0, 2, 1}, Step{2, 3, 1}, Step{10, 3, 2}}) {
+    if (step.boundFor) {
+      auto* d = new ArmyDivision(kNullId, computer);
+      d->redeployTarget = step.boundFor;
+      computer->division_pool.AddTail(d);
+    }
+    garrison->Distribute();
+    EXPECT_EQ(mainland->garrisonDivisions, step.mainland) << step.boundFor;
+    EXPECT_EQ(island->garrisonDivisions, step.island) << step.boundFor;
+  }
+}
+
 // An army lent to an ally stays lent while the lent divisions less its own stay within the
 // limit; else it comes back to its country.
 TEST_F(GarrisonTest, BorrowedArmiesGoBackAboveTheLimit) {

@@ -16,7 +16,6 @@
 #include "military/Mission.h"
 #include "military/Unit.h"
 #include "platform/GameRandom.h"
-#include "rules/Combat.h"
 #include "rules/RequestHelpers.h"
 #include "world/Area.h"
 #include "world/AreaGroup.h"
@@ -25,8 +24,6 @@
 #include "world/Province.h"
 
 namespace {
-
-constexpr uint32_t kLandBattle = 1;
 
 const GarrisonPrefs& DefaultPrefs() {
   static const GarrisonPrefs prefs;
@@ -341,8 +338,12 @@ float Garrison::EvaluateProvince(Province* p, King* king) {
 Garrison::Weighing::Weighing(const Garrison& plan, King* k)
     : king(k),
       fronts(k && !k->GetFronts().IsEmpty()),
+      atWar(fronts && plan.country && plan.country->IsAtWar()),
       supplyCapital(plan.country ? plan.country->GetSupplyCapital() : 0),
-      capitalArea(plan.country ? plan.country->GetCapitalArea() : nullptr) {}
+      capitalArea(plan.country ? plan.country->GetCapitalArea() : nullptr),
+      prefs(plan.Prefs()),
+      battleEpoch(GetBattleEpoch()),
+      revoltEpoch(GetRevoltRiskEpoch()) {}
 
 uint16_t Garrison::JudgeNeighbour(const Country& c, Weighing& with) const {
   const uint32_t index = c.GetIndex();
@@ -360,117 +361,7 @@ uint16_t Garrison::JudgeNeighbour(const Country& c, Weighing& with) const {
   return side;
 }
 
+// The weighing itself is beside the need list that weighs every province (GarrisonDistribute.cpp).
 float Garrison::EvaluateProvince(Province* p, Weighing& with) {
-  if (!p || !country) return 0.0f;
-  // The id and the neighbours from the sketch: the record's first line is not needed.
-  const garrison::ProvinceSketch& sketch = garrison::SketchOf(p);
-  if (sketch.complete ? sketch.count == 0 : !garrison::HasPassableNeighbour(p)) return 0.0f;
-  const GarrisonPrefs& prefs = Prefs();
-  King* const king = with.king;
-  const uint32_t id = sketch.complete ? sketch.id : p->GetId();
-  const bool onFront = king && country->IsAtWar() && with.fronts && king->IsOnFront(p);
-  float value = 0.0f;
-  uint32_t flags = 0;
-  if (id == with.supplyCapital) {
-    value = static_cast<float>(prefs.capital);
-    flags = kCapital;
-  }
-  bool excluded = false;
-  for (const ProvinceTarget& entry : prefs.province_priorities)
-    if (entry.province == static_cast<int32_t>(id)) {
-      if (entry.value >= 0) {
-        value += static_cast<float>(entry.value);
-        flags |= kPriority;
-      } else {
-        excluded = true;
-      }
-      break;
-    }
-  const float revolt = static_cast<float>(garrison::RevoltRiskOf(sketch, p)) * prefs.revolt_risk_mult;
-  value += revolt + static_cast<float>(p->points) * prefs.key_point_prio_mult;
-  if (revolt > 0.0f) flags |= kRevoltRisk;
-  // Beaches and the absence of battles from the sketch's facts: the line of the record that holds
-  // them is read only for a province with beaches or one not known to be quiet.
-  const bool beaches = garrison::HasBeaches(sketch, p);
-  const bool quiet = garrison::WithoutBattles(sketch, p);
-  if (beaches && (p->area_object == with.capitalArea || prefs.defend_overseas_beaches)) {
-    flags |= kBeach;
-    value += static_cast<float>(prefs.beach);
-  }
-  if (!quiet && p->combats)
-    for (ListNode<Combat*>* n = p->combats->GetHead(); n; n = n->next)
-      if (const Combat* battle = n->deleted ? nullptr : n->value; battle && battle->kind == kLandBattle) {
-        value += 200.0f;
-        flags |= kBattle;
-      }
-  bool nearFront = false;
-  bool listed = false;
-  int maxThreat = 0;
-  // Taken once: the walk judges countries, which the compiler cannot tell leaves these be.
-  const bool fronts = with.fronts;
-  const Country* const own = country;
-  // A country met as a neighbour's controller.
-  const auto meet = [&](const Country* c) {
-    if (!c || c == own) return;
-    uint16_t side = with.SideOf(c);
-    if (!side) side = JudgeNeighbour(*c, with);
-    if (side == Weighing::kOwnSide) return;
-    flags |= kForeignBorder;
-    if (side & Weighing::kListed) {
-      flags |= kListedBorder;
-      listed = true;
-    }
-    if (const int record = side >> Weighing::kRecordShift) {
-      // The threat's third meeting in a pass counts twice for a small one.
-      NeighbourThreat& threat = neighbourThreats[static_cast<size_t>(record - 1)];
-      ++threat.hitCount;
-      const float contribution = threat.hitCount % 3 == 0 && threat.threat < 50.0f
-                                     ? threat.threat * 2.0f
-                                     : threat.threat + 2.0f * static_cast<float>(threat.borderCount);
-      maxThreat = std::max(maxThreat, static_cast<int>(contribution));
-    }
-  };
-  if (sketch.complete) {
-    // The first walk in a border epoch notes which neighbours are held as the province is; those
-    // are ours when it is, and only the fronts are asked of them.
-    if (!garrison::SameHoldersNoted(sketch)) garrison::NoteSameHolders(sketch, p);
-    const uint32_t same = p->controller == own ? garrison::SameHolders(sketch) : 0u;
-    if (fronts) {
-      for (int i = 0; i < sketch.count; ++i) {
-        const Province& q = ProvinceArray[sketch.neighbours[i]];
-        nearFront = nearFront || king->IsOnFront(&q);
-        if (!(same >> i & 1u)) meet(q.controller);
-      }
-    } else {
-      // The others in their order.
-      for (uint32_t others = ((1u << sketch.count) - 1u) & ~same; others; others &= others - 1u)
-        meet(ProvinceArray[sketch.neighbours[__builtin_ctz(others)]].controller);
-    }
-  } else {
-    garrison::ForEachPassableNeighbour(sketch, p, [&](Province& q) {
-      nearFront = nearFront || (fronts && king->IsOnFront(&q));
-      meet(q.controller);
-    });
-  }
-  if (onFront && p->area_object == with.capitalArea) {
-    value = 0.0f;
-  } else {
-    if (static_cast<float>(maxThreat) > value) value += static_cast<float>(maxThreat);
-    if (listed) {
-      flags |= kListedBorder;
-      value += static_cast<float>(prefs.war_target);
-    }
-  }
-  if (nearFront) {
-    flags |= kNearFront;
-    value += static_cast<float>(prefs.reserves);
-  }
-  if (excluded && !listed) value = 0.0f;
-  // Most provinces weighed need nothing: their buildings, apart from the record, are read only
-  // for a need (or a negative zero, which they would make a plain one).
-  if ((value != 0.0f || std::signbit(value)) && p->HasNoInfrastructure()) value = 0.0f;
-  if (std::find(prefs.ignore.begin(), prefs.ignore.end(), static_cast<int32_t>(id)) != prefs.ignore.end()) value = 0.0f;
-  p->garrisonNeed = value;
-  p->garrisonFlags = flags;
-  return value;
+  return p ? EvaluateProvince(p, with, garrison::detail::SlotOf(p)) : 0.0f;
 }

@@ -13,6 +13,7 @@
 
 class Area;
 class Country;
+class Division;
 class GarrisonPrefs;
 class King;
 class LandUnit;
@@ -175,8 +176,13 @@ class Garrison : public CAIPlan {
 
     King* const king;
     const bool fronts;  // the King has a front: without one no province is on a front
+    const bool atWar;   // asked only with a front, which it decides with
     const uint32_t supplyCapital;
     const Area* capitalArea;
+    const GarrisonPrefs& prefs;
+    // Weighing moves neither epoch on.
+    const uint32_t battleEpoch;
+    const uint32_t revoltEpoch;
     // The countries judged, as met; an area borders few. Those met beyond are judged each time.
     struct Judged {
       const Country* country;
@@ -189,6 +195,8 @@ class Garrison : public CAIPlan {
   // The need with the King already at hand, and with what a pass takes once.
   float EvaluateProvince(Province* province, King* king);
   float EvaluateProvince(Province* province, Weighing& with);
+  // The same for a province whose place among the sketches was found a little earlier.
+  float EvaluateProvince(Province* province, Weighing& with, const garrison::ProvinceSketch* slot);
   // Judges a country met as a neighbour's controller for the first time in this weighing.
   uint16_t JudgeNeighbour(const Country& other, Weighing& with) const;
 
@@ -204,6 +212,16 @@ class Garrison : public CAIPlan {
     int32_t count;
   };
   std::vector<BorderCount> borderCounts;
+  // The working lists of a distribution's areas, kept with their room from area to area and pass
+  // to pass: each is emptied before it is used.
+  struct PassLists {
+    std::vector<LandUnit*> units;
+    std::vector<Division*> placed;
+    std::vector<Province*> needList;
+    std::vector<LandUnit*> moved;
+    std::vector<int> present;
+  };
+  PassLists passLists;
   uint32_t borderCountEpoch = 0;
   uint64_t borderCountVersion = 0;
   bool bordersCounted = false;

@@ -18,6 +18,7 @@
 #include "military/Unit.h"
 #include "military/UnitList.h"
 #include "military/UnitStack.h"
+#include "rules/Combat.h"
 #include "rules/RequestHelpers.h"
 #include "world/Area.h"
 #include "world/AreaGroup.h"
@@ -31,6 +32,7 @@ using garrison::ForEachLive;
 
 namespace {
 
+constexpr uint32_t kLandBattleKind = 1;
 constexpr int32_t kMixedType = kNoDivisionType;  // the composition of a mixed army
 constexpr int32_t kInfantryType = 0;
 constexpr int32_t kMotorizedType = 2;
@@ -190,7 +192,11 @@ class GarrisonPass {
   std::vector<LandUnit*> pool;
   std::vector<CountryArea*> areaOrder;
   // The provinces of the area being weighed.
-  std::vector<Province*> weighed;
+  struct Weighed {
+    Province* province;
+    const garrison::ProvinceSketch* slot;
+  };
+  std::vector<Weighed> weighed;
 };
 
 int GarrisonPass::OwnIdleDivisionsIn(const Province* p) const {
@@ -247,10 +253,12 @@ void GarrisonPass::Run() {
     for (size_t i = 0; i < count; ++i)
       if (Province* p = firsts[k * kAskedAhead + i]) step(p);
   };
-  if (!areas.empty()) ask(0, kAskedAhead, garrison::PrefetchForWeighing);
+  const auto forWeighing = [](const Province* p) { garrison::PrefetchForWeighing(p); };
+  const auto leads = [](const Province* p) { garrison::PrefetchLeads(p); };
+  if (!areas.empty()) ask(0, kAskedAhead, forWeighing);
   for (size_t k = 0; k < areas.size(); ++k) {
-    if (k + 1 < areas.size()) ask(k + 1, kAskedAhead, garrison::PrefetchForWeighing);
-    ask(k, kLeadsAhead, garrison::PrefetchLeads);
+    if (k + 1 < areas.size()) ask(k + 1, kAskedAhead, forWeighing);
+    ask(k, kLeadsAhead, leads);
     if (!areas[k]->provinces.IsEmpty()) SurveyArea(areas[k]);
   }
   Redistribute();
@@ -260,18 +268,24 @@ void GarrisonPass::Run() {
 // ---- Steps 2 to 4: one area
 
 void GarrisonPass::SurveyArea(CountryArea* area) {
+  Garrison::PassLists& lists = g.passLists;
   Survey s;
   s.area = area;
-  for (LandUnit* army : [&] {
-         std::vector<LandUnit*> all;
-         all.reserve(g.GetArmies()->GetCount());
-         ForEachLive(*g.GetArmies(), [&](LandUnit* u) { all.push_back(u); });
-         return all;
-       }())
+  s.units.swap(lists.units);
+  s.placed.swap(lists.placed);
+  s.needList.swap(lists.needList);
+  s.moved.swap(lists.moved);
+  s.units.clear();
+  s.placed.clear();
+  s.needList.clear();
+  s.moved.clear();
+  // Taking them changes nothing the list holds: it is walked as it stands.
+  ForEachLive(*g.GetArmies(), [&](LandUnit* army) {
     if (Alive(army) && army->owner == country && AreaOf(army) == area) {
       s.units.push_back(army);
       s.divisions += CountDivisions(army);
     }
+  });
   // Divisions on their way by strategic redeployment.
   ForEachLive(country->division_pool, [&](Division* d) {
     const Province* to = d->redeployTarget > 0 ? GetProvince(static_cast<uint32_t>(d->redeployTarget)) : nullptr;
@@ -289,6 +303,11 @@ void GarrisonPass::SurveyArea(CountryArea* area) {
   ComputeNeed(s);
   Allocate(s);
   ReleaseSurplus(s);
+  // Their room serves the next area.
+  lists.units.swap(s.units);
+  lists.placed.swap(s.placed);
+  lists.needList.swap(s.needList);
+  lists.moved.swap(s.moved);
 }
 
 void GarrisonPass::SortMixedArmies(Survey& s) {
@@ -327,23 +346,150 @@ void GarrisonPass::SortMixedArmies(Survey& s) {
   }
 }
 
-void GarrisonPass::FillNeedList(Survey& s) {
-  std::vector<int> present;  // own idle divisions of each entry
+// ---- The weighing of a province
+// Kept beside the need list, which weighs every province of the country every day or two and
+// takes the weighing in (flatten): the call's saving and restoring of registers is not paid
+// province by province.
+
+float Garrison::EvaluateProvince(Province* p, Weighing& with, const garrison::ProvinceSketch* slot) {
+  if (!p || !country) return 0.0f;
+  // The id and the neighbours from the sketch: the record's first line is not needed.
+  const garrison::ProvinceSketch& sketch = garrison::SketchAt(slot, p);
+  if (sketch.complete ? sketch.count == 0 : !garrison::HasPassableNeighbour(p)) return 0.0f;
+  const GarrisonPrefs& prefs = with.prefs;
+  King* const king = with.king;
+  const uint32_t id = sketch.complete ? sketch.id : p->GetId();
+  const bool onFront = with.atWar && king->IsOnFront(p);
+  float value = 0.0f;
+  uint32_t flags = 0;
+  if (id == with.supplyCapital) {
+    value = static_cast<float>(prefs.capital);
+    flags = kCapital;
+  }
+  bool excluded = false;
+  for (const ProvinceTarget& entry : prefs.province_priorities)
+    if (entry.province == static_cast<int32_t>(id)) {
+      if (entry.value >= 0) {
+        value += static_cast<float>(entry.value);
+        flags |= kPriority;
+      } else {
+        excluded = true;
+      }
+      break;
+    }
+  const float revolt =
+      static_cast<float>(garrison::RevoltRiskOf(sketch, p, with.revoltEpoch)) * prefs.revolt_risk_mult;
+  value += revolt + static_cast<float>(p->points) * prefs.key_point_prio_mult;
+  if (revolt > 0.0f) flags |= kRevoltRisk;
+  // Beaches and the absence of battles from the sketch's facts: the line of the record that holds
+  // them is read only for a province with beaches or one not known to be quiet.
+  const bool beaches = garrison::HasBeaches(sketch, p);
+  const bool quiet = garrison::WithoutBattles(sketch, p, with.battleEpoch);
+  if (beaches && (p->area_object == with.capitalArea || prefs.defend_overseas_beaches)) {
+    flags |= kBeach;
+    value += static_cast<float>(prefs.beach);
+  }
+  if (!quiet && p->combats)
+    for (ListNode<Combat*>* n = p->combats->GetHead(); n; n = n->next)
+      if (const Combat* battle = n->deleted ? nullptr : n->value; battle && battle->kind == kLandBattleKind) {
+        value += 200.0f;
+        flags |= kBattle;
+      }
+  bool nearFront = false;
+  bool listed = false;
+  int maxThreat = 0;
+  // Taken once: the walk judges countries, which the compiler cannot tell leaves these be.
+  const bool fronts = with.fronts;
+  const Country* const own = country;
+  // A country met as a neighbour's controller.
+  const auto meet = [&](const Country* c) {
+    if (!c || c == own) return;
+    uint16_t side = with.SideOf(c);
+    if (!side) side = JudgeNeighbour(*c, with);
+    if (side == Weighing::kOwnSide) return;
+    flags |= kForeignBorder;
+    if (side & Weighing::kListed) {
+      flags |= kListedBorder;
+      listed = true;
+    }
+    if (const int record = side >> Weighing::kRecordShift) {
+      // The threat's third meeting in a pass counts twice for a small one.
+      NeighbourThreat& threat = neighbourThreats[static_cast<size_t>(record - 1)];
+      ++threat.hitCount;
+      const float contribution = threat.hitCount % 3 == 0 && threat.threat < 50.0f
+                                     ? threat.threat * 2.0f
+                                     : threat.threat + 2.0f * static_cast<float>(threat.borderCount);
+      maxThreat = std::max(maxThreat, static_cast<int>(contribution));
+    }
+  };
+  if (sketch.complete) {
+    // The first walk in a border epoch notes which neighbours are held as the province is; those
+    // are ours when it is, and only the fronts are asked of them.
+    if (!garrison::SameHoldersNoted(sketch)) garrison::NoteSameHolders(sketch, p);
+    const uint32_t same = p->controller == own ? garrison::SameHolders(sketch) : 0u;
+    if (fronts) {
+      for (int i = 0; i < sketch.count; ++i) {
+        const Province& q = ProvinceArray[sketch.neighbours[i]];
+        nearFront = nearFront || king->IsOnFront(&q);
+        if (!(same >> i & 1u)) meet(q.controller);
+      }
+    } else {
+      // The others in their order.
+      for (uint32_t others = ((1u << sketch.count) - 1u) & ~same; others; others &= others - 1u)
+        meet(ProvinceArray[sketch.neighbours[__builtin_ctz(others)]].controller);
+    }
+  } else {
+    garrison::ForEachPassableNeighbour(sketch, p, [&](Province& q) {
+      nearFront = nearFront || (fronts && king->IsOnFront(&q));
+      meet(q.controller);
+    });
+  }
+  if (onFront && p->area_object == with.capitalArea) {
+    value = 0.0f;
+  } else {
+    if (static_cast<float>(maxThreat) > value) value += static_cast<float>(maxThreat);
+    if (listed) {
+      flags |= kListedBorder;
+      value += static_cast<float>(prefs.war_target);
+    }
+  }
+  if (nearFront) {
+    flags |= kNearFront;
+    value += static_cast<float>(prefs.reserves);
+  }
+  if (excluded && !listed) value = 0.0f;
+  // Most provinces weighed need nothing: their buildings, apart from the record, are read only
+  // for a need (or a negative zero, which they would make a plain one).
+  if ((value != 0.0f || std::signbit(value)) && p->HasNoInfrastructure()) value = 0.0f;
+  if (!prefs.ignore.empty() &&
+      std::find(prefs.ignore.begin(), prefs.ignore.end(), static_cast<int32_t>(id)) != prefs.ignore.end())
+    value = 0.0f;
+  p->garrisonNeed = value;
+  p->garrisonFlags = flags;
+  return value;
+}
+
+[[gnu::flatten]] void GarrisonPass::FillNeedList(Survey& s) {
+  std::vector<int>& present = g.passLists.present;  // own idle divisions of each entry
+  present.clear();
   present.reserve(s.area->provinces.GetCount());
   s.needList.reserve(s.area->provinces.GetCount());
   // Weighing changes nothing the list holds: the provinces are taken first, so that those a few
   // places ahead are asked for while one is weighed.
+  // Their places among the sketches are found once, for the hints and the weighing.
   weighed.clear();
-  ForEachLive(s.area->provinces, [&](Province* p) { weighed.push_back(p); });
+  ForEachLive(s.area->provinces, [&](Province* p) { weighed.push_back({p, garrison::detail::SlotOf(p)}); });
   Garrison::Weighing with(g, king);
   for (size_t i = 0; i < weighed.size(); ++i) {
-    garrison::PrefetchAhead(weighed, i, garrison::PrefetchForWeighing, garrison::PrefetchLeads);
-    Province* const p = weighed[i];
+    garrison::PrefetchAhead(
+        weighed, i, [](const Weighed& w) { garrison::PrefetchForWeighing(w.province, w.slot); },
+        [](const Weighed& w) { garrison::PrefetchLeads(w.province, w.slot); });
+    Province* const p = weighed[i].province;
     if (p->controller != country) {
       s.raw += 2;
       continue;
     }
-    const float need = g.EvaluateProvince(p, with);
+    const float need = g.EvaluateProvince(p, with, weighed[i].slot);
     s.raw += p->HasNoInfrastructure() ? 0 : 1;
     p->garrisonDivisions = 0;
     if (Truncated(need) < 1) continue;
@@ -387,7 +533,7 @@ void GarrisonPass::ComputeNeed(Survey& s) {
     // reads the country's index line of every province until one is found. The provinces are
     // those just weighed.
     skip = std::none_of(weighed.begin(), weighed.end(),
-                        [&](const Province* p) { return p->IsNationalOf(country); });
+                        [&](const Weighed& w) { return w.province->IsNationalOf(country); });
   }
 
   int need;
@@ -484,12 +630,19 @@ void GarrisonPass::Allocate(Survey& s) {
   for (Province* p : s.needList) {
     if (p->HasNoInfrastructure()) continue;
     const float share = p->garrisonNeed / s.totalNeed;
-    List<LandUnit*> from;
-    for (LandUnit* u : s.units) from.AddTail(u);
-    List<LandUnit*> present;
-    g.CollectArmiesIn(present, from, static_cast<int>(p->GetId()), true, false);
+    // The divisions of the area's armies that CollectArmiesIn gathers here, counted without the
+    // lists: those idle here, then those marching here, each army once.
+    const uint32_t id = p->GetId();
     int presentDivisions = 0;
-    ForEachLive(present, [&](LandUnit* u) { presentDivisions += CountDivisions(u); });
+    for (const LandUnit* u : s.units)
+      if (u->location == id && !u->retreat && Idle(u)) presentDivisions += CountDivisions(u);
+    for (size_t i = 0; i < s.units.size(); ++i) {
+      const LandUnit* u = s.units[i];
+      if (u->IsMoving() && u->GetDestination() == id &&
+          std::find(s.units.begin(), s.units.begin() + static_cast<std::ptrdiff_t>(i), u) ==
+              s.units.begin() + static_cast<std::ptrdiff_t>(i))
+        presentDivisions += CountDivisions(u);
+    }
     const int have = presentDivisions + PlacedIn(s, p);
     const int want = RoundHalfToEven(base * share);
     int deficit = want - have;

@@ -64,11 +64,18 @@ inline const ProvinceSketch& SketchOf(const Province* province) {
     return *s;
   return detail::TakeSketch(province);
 }
+// The same for a province whose place SlotOf gave a little earlier (none: it is found again).
+inline const ProvinceSketch& SketchAt(const ProvinceSketch* slot, const Province* province) {
+  if (slot && slot->epoch == Province::GetBorderEpoch()) return *slot;
+  return SketchOf(province);
+}
 
-// The province's entry when it is current and complete, else none; it is not taken here.
+// The entry in the place when it is current and complete, else none; it is not taken here.
+inline const ProvinceSketch* CurrentSketch(const ProvinceSketch* slot) {
+  return slot && slot->epoch == Province::GetBorderEpoch() && slot->complete ? slot : nullptr;
+}
 inline const ProvinceSketch* CurrentSketch(const Province* province) {
-  const ProvinceSketch* s = detail::SlotOf(province);
-  return s && s->epoch == Province::GetBorderEpoch() && s->complete ? s : nullptr;
+  return CurrentSketch(detail::SlotOf(province));
 }
 
 // Which neighbours are known to be land held by the province's controller, bit i for neighbour i
@@ -96,17 +103,18 @@ inline void NoteSameHolders(const ProvinceSketch& sketch, const Province* provin
 // Prefetch hints for walks over many provinces, each a wait on memory otherwise. They read
 // nothing that decides anything.
 // The entry of a province:
-inline void PrefetchSketch(const Province* province) {
-  if (const ProvinceSketch* s = detail::SlotOf(province)) {
-    __builtin_prefetch(s);
-    KeepHint(s);
+inline void PrefetchSketch(const ProvinceSketch* slot) {
+  if (slot) {
+    __builtin_prefetch(slot);
+    KeepHint(slot);
   }
 }
+inline void PrefetchSketch(const Province* province) { PrefetchSketch(detail::SlotOf(province)); }
 // Its neighbours' controllers, for a province whose entry was asked for a little earlier; those
 // whose bit is set in `known` are not read.
 inline void PrefetchNeighbourControllers(const ProvinceSketch& sketch, uint32_t known = 0) {
-  for (int i = 0; i < sketch.count; ++i)
-    if (!(known >> i & 1u)) __builtin_prefetch(&ProvinceArray[sketch.neighbours[i]].controller);
+  for (uint32_t left = ((1u << sketch.count) - 1u) & ~known; left; left &= left - 1u)
+    __builtin_prefetch(&ProvinceArray[sketch.neighbours[__builtin_ctz(left)]].controller);
   KeepHint(&sketch);
 }
 
@@ -127,19 +135,22 @@ void PrefetchAhead(const Items& items, size_t i, First&& first, Second&& second)
 
 // Asks ahead for what weighing the province reads first: its entry here, the record's line with
 // the controller and the one with the garrison's fields (written too).
-inline void PrefetchForWeighing(const Province* province) {
+inline void PrefetchForWeighing(const Province* province, const ProvinceSketch* slot) {
   __builtin_prefetch(&province->controller);
   __builtin_prefetch(&province->garrisonNeed, 1);
   KeepHint(province);
-  PrefetchSketch(province);
+  PrefetchSketch(slot);
+}
+inline void PrefetchForWeighing(const Province* province) {
+  PrefetchForWeighing(province, detail::SlotOf(province));
 }
 
 // The second step, for a province asked for a little earlier (its lines have come): what they
 // lead to. Its neighbours' controllers and, with beaches, its area, which weighing reads; its
 // infrastructure, which weighing and the area's count read; its units, counted when it has a
 // need. An entry not current is left to be taken when weighed.
-inline void PrefetchLeads(const Province* province) {
-  if (const ProvinceSketch* s = CurrentSketch(province)) {
+inline void PrefetchLeads(const Province* province, const ProvinceSketch* slot) {
+  if (const ProvinceSketch* s = CurrentSketch(slot)) {
     // The controllers known to be the province's are not read.
     PrefetchNeighbourControllers(*s, SameHolders(*s));
     if (s->battles & 1u) __builtin_prefetch(&province->area_object);
@@ -147,6 +158,7 @@ inline void PrefetchLeads(const Province* province) {
   __builtin_prefetch(&province->GetImprovement(kInfrastructure)->currentLevel);
   if (const UnitStack* units = const_cast<Province*>(province)->GetUnits()) __builtin_prefetch(units);
 }
+inline void PrefetchLeads(const Province* province) { PrefetchLeads(province, detail::SlotOf(province)); }
 
 // For the province of a sketch just asked for: whether it has beaches, and whether it has no
 // battle. The record is read only for an incomplete sketch, or for battles when the province
@@ -154,14 +166,17 @@ inline void PrefetchLeads(const Province* province) {
 inline bool HasBeaches(const ProvinceSketch& sketch, const Province* province) {
   return sketch.complete ? (sketch.battles & 1u) != 0 : province->beaches > 0;
 }
-inline bool WithoutBattles(const ProvinceSketch& sketch, const Province* province) {
-  const uint32_t epoch = GetBattleEpoch();
+// The battle epoch as it stands is given.
+inline bool WithoutBattles(const ProvinceSketch& sketch, const Province* province, uint32_t epoch) {
   if (!sketch.complete || epoch > kLastFactsBattleEpoch) return !province->combats;
   uint32_t& battles = sketch.battles;
   if ((battles >> kSketchFactBits) == epoch) return true;
   if (province->combats) return false;
   battles = (epoch << kSketchFactBits) | (battles & ((1u << kSketchFactBits) - 1));
   return true;
+}
+inline bool WithoutBattles(const ProvinceSketch& sketch, const Province* province) {
+  return WithoutBattles(sketch, province, GetBattleEpoch());
 }
 // Whether the province is an island, walked in its record's neighbours once a border epoch.
 inline bool IsIsland(const ProvinceSketch& sketch, const Province* province) {
@@ -173,14 +188,17 @@ inline bool IsIsland(const ProvinceSketch& sketch, const Province* province) {
   return island;
 }
 // The province's revolt risk, read from its record once an epoch of the risks.
-inline int32_t RevoltRiskOf(const ProvinceSketch& sketch, const Province* province) {
-  const uint32_t epoch = GetRevoltRiskEpoch();
+// The epoch of the risks as it stands is given.
+inline int32_t RevoltRiskOf(const ProvinceSketch& sketch, const Province* province, uint32_t epoch) {
   if (!sketch.complete || epoch > kLastFactsRevoltEpoch) return province->revolt_risk;
   uint32_t& revolt = sketch.revolt;
   if ((revolt >> 8) == epoch) return static_cast<int32_t>(revolt & 0xffu);
   const int32_t risk = province->revolt_risk;
   if (risk >= 0 && risk <= 0xff) revolt = (epoch << 8) | static_cast<uint32_t>(risk);
   return risk;
+}
+inline int32_t RevoltRiskOf(const ProvinceSketch& sketch, const Province* province) {
+  return RevoltRiskOf(sketch, province, GetRevoltRiskEpoch());
 }
 
 }  // namespace garrison
