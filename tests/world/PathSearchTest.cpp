@@ -420,6 +420,67 @@ TEST_F(PathSearch, FleetPassagesFollowTerrainPortAndListChanges) {
   }
 }
 
+// Sea routes, convoys and armies pass over the neighbours they may not enter by each entry's
+// kept sea facts: a terrain code a saved game loads changes their routes as it would without
+// them.
+TEST_F(PathSearch, SeaRoutesConvoysAndArmiesFollowSavedTerrain) {
+  Country a(5);
+  LandUnit army(kNullId, &a);
+  // Sea 30 - 31 - 32 the short way, 30 - 33 - 34 - 32 the long one; land 40 - 31 - 41 the
+  // short way, 40 - 42 - 43 - 41 the long one. 31 is ocean at first.
+  At(30, 0, 0, kTerrainOcean);
+  At(31, 100, 0, kTerrainOcean);
+  At(32, 200, 0, kTerrainOcean);
+  At(33, 50, 300, kTerrainOcean);
+  At(34, 150, 300, kTerrainOcean);
+  At(40, 0, -100);
+  At(41, 200, -100);
+  At(42, 50, -400);
+  At(43, 150, -400);
+  for (uint32_t n : {30u, 32u, 40u, 41u}) Link(31, n);
+  Link(30, 33);
+  Link(33, 34);
+  Link(34, 32);
+  Link(40, 42);
+  Link(42, 43);
+  Link(43, 41);
+  auto load = [this](uint32_t id, const std::string& block) {
+    Put("province.txt", block);
+    ScriptFile file("province.txt", "r");
+    ScriptReader reader(&file);
+    ASSERT_EQ(GetProvince(id)->Load(reader), 0) << block;
+  };
+  struct Case {
+    const char* change;
+    const char* terrain;  // of 31; none: unchanged
+    uint32_t seaGoal;
+    std::vector<uint32_t> seaPath, landPath;  // empty: none
+  };
+  const Case cases[] = {
+      {"ocean", nullptr, 32, {31, 32}, {42, 43, 41}},
+      {"a land goal behind", nullptr, 40, {31, 40}, {42, 43, 41}},
+      {"saved as forest", "terrain = forest }", 32, {33, 34, 32}, {31, 41}},
+      {"the land goal", nullptr, 31, {31}, {31, 41}},
+      {"no way to the land goal", nullptr, 40, {}, {31, 41}},
+      {"saved as ocean", "terrain = ocean }", 32, {31, 32}, {42, 43, 41}},
+  };
+  for (const Case& c : cases) {
+    if (c.terrain) load(31, c.terrain);
+    SeaRouteStrategy sea;
+    EXPECT_EQ(PathFinder::FindPath(sea, nullptr, GetProvince(30), GetProvince(c.seaGoal)), !c.seaPath.empty())
+        << c.change;
+    EXPECT_EQ(Ids(sea), c.seaPath) << c.change;
+    ConvoyPathStrategy convoy(5);
+    EXPECT_EQ(PathFinder::FindPath(convoy, nullptr, GetProvince(30), GetProvince(c.seaGoal)), !c.seaPath.empty())
+        << c.change;
+    EXPECT_EQ(Ids(convoy), c.seaPath) << c.change;
+    LandPathStrategy land;
+    EXPECT_EQ(PathFinder::FindPath(land, &army, GetProvince(40), GetProvince(41)), !c.landPath.empty()) << c.change;
+    EXPECT_EQ(Ids(land), c.landPath) << c.change;
+    ExpectNoSearchState();
+  }
+}
+
 TEST_F(PathSearch, AnAmphibiousPathDoesNotPutToSeaTwice) {
   Country a(5);
   LandUnit army(kNullId, &a);
