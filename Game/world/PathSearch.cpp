@@ -523,7 +523,9 @@ struct LandRules {
 struct NavalRules {
   static constexpr bool kPlainRules = true;
   static constexpr bool kPassageMemo = true;
-  bool MayPass(const Province* f, const NeighbourEntry& e) { return (SeaFacts(f, e, epoch) & kFleetPasses) != 0; }
+  bool MayPass(const Province* f, const NeighbourEntry& e) {
+    return (SeaFacts(f, e, epoch) & kFleetPasses) != 0;
+  }
   Mover w;
   const AIPreferences* avoided;
   TableFactors factors;

@@ -471,11 +471,13 @@ TEST_F(PathSearch, SeaRoutesConvoysAndArmiesFollowSavedTerrain) {
         << c.change;
     EXPECT_EQ(Ids(sea), c.seaPath) << c.change;
     ConvoyPathStrategy convoy(5);
-    EXPECT_EQ(PathFinder::FindPath(convoy, nullptr, GetProvince(30), GetProvince(c.seaGoal)), !c.seaPath.empty())
+    EXPECT_EQ(PathFinder::FindPath(convoy, nullptr, GetProvince(30), GetProvince(c.seaGoal)),
+              !c.seaPath.empty())
         << c.change;
     EXPECT_EQ(Ids(convoy), c.seaPath) << c.change;
     LandPathStrategy land;
-    EXPECT_EQ(PathFinder::FindPath(land, &army, GetProvince(40), GetProvince(41)), !c.landPath.empty()) << c.change;
+    EXPECT_EQ(PathFinder::FindPath(land, &army, GetProvince(40), GetProvince(41)), !c.landPath.empty())
+        << c.change;
     EXPECT_EQ(Ids(land), c.landPath) << c.change;
     ExpectNoSearchState();
   }
