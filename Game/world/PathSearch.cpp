@@ -568,6 +568,11 @@ struct AirRules {
     return tn.step > 0.0f;
   }
   float GetStepCost(Unit*, Province* f, Province* t, SearchNode&, const NeighbourEntry& e) { return AirStep(w, f, t, e); }
+  // Only an enemy's anti-aircraft level below 0 makes a step cost less than nothing: asked
+  // before the step of a province reached already, it spares the distance and access.
+  bool StepNotBelowZero(const Province* t) const {
+    return !w.unit || !t->controller || !AtWar(t->controller, w.owner) || !(t->GetAntiAirLevel() < 0.0f);
+  }
   float GetEstimate(Unit*, Province* p, Province* g) { return AirEstimate(p, g); }
   bool IsGoal(Unit*, Province* g, Province* p) { return p->GetId() == g->GetId(); }
   void OnReached(Province*) {}
@@ -656,6 +661,10 @@ Province* Search(Rules rules, bool settledSkip, Unit* unit, Province* start, Pro
       // improve it, whatever the rules say, so they are not asked.
       if (settledSkip && mn.parent && mn.cost <= nCost) continue;
       Province* m = &records[id];
+      if constexpr (requires { rules.StepNotBelowZero(m); }) {
+        // The same where the rules tell that this step costs no less than nothing.
+        if (mn.parent && mn.cost <= nCost && rules.StepNotBelowZero(m)) continue;
+      }
       float c = 0.0f;
       const bool unreached = !mn.parent;
       if constexpr (Rules::kPlainRules) {

@@ -483,6 +483,52 @@ TEST_F(PathSearch, SeaRoutesConvoysAndArmiesFollowSavedTerrain) {
   }
 }
 
+// The air search passes over a reached province without asking the step where no step into
+// it costs less than nothing: the same routes as the full search, with an enemy's
+// anti-aircraft level below 0 (a step shorter than its share costs less than nothing) and
+// above.
+TEST_F(PathSearch, AirRoutesAreTheFullSearchsWhateverTheEnemyAntiAircraft) {
+  struct FullAir : AirPathStrategy {};
+  Country a(5), enemy(6);
+  MakeWar(a, enemy);
+  AirUnit wing(kNullId, &a);
+  // A grid of 4 by 4, and 17 close by 6 and linked to 6, 7 and 10: the enemy's.
+  for (uint32_t id = 1; id <= 16; ++id) {
+    At(id, 100 * static_cast<int32_t>((id - 1) % 4), 100 * static_cast<int32_t>((id - 1) / 4));
+    GetProvince(id)->controller = &a;
+    if (id % 4 != 0) Link(id, id + 1);
+    if (id <= 12) Link(id, id + 4);
+  }
+  At(17, 115, 100);
+  for (uint32_t n : {6u, 7u, 10u}) Link(17, n);
+  Province* guarded = GetProvince(17);
+  guarded->controller = guarded->owner = &enemy;
+  auto* antiAir = new ProvinceImprovement();
+  antiAir->SetKind(kAntiAir);
+  guarded->SetImprovement(kAntiAir, antiAir);
+  uint32_t through[5] = {};
+  const float levels[] = {2.0f, 0.0f, -0.2f, -0.4f, -0.6f};
+  for (size_t k = 0; k < std::size(levels); ++k) {
+    antiAir->currentLevel = levels[k];
+    ASSERT_EQ(guarded->GetAntiAirLevel(), levels[k]);
+    for (uint32_t from = 1; from <= 17; ++from)
+      for (uint32_t to = 1; to <= 17; ++to) {
+        if (from == to) continue;
+        AirPathStrategy fast;
+        FullAir full;
+        const bool found = PathFinder::FindPath(fast, &wing, GetProvince(from), GetProvince(to));
+        EXPECT_EQ(PathFinder::FindPath(full, &wing, GetProvince(from), GetProvince(to)), found)
+            << levels[k] << ": " << from << ">" << to;
+        EXPECT_EQ(Ids(fast), Ids(full)) << levels[k] << ": " << from << ">" << to;
+        const std::vector<uint32_t> ids = Ids(fast);
+        through[k] += std::count(ids.begin(), ids.end(), 17u) != 0 && to != 17 ? 1 : 0;
+      }
+    ExpectNoSearchState();
+  }
+  // The levels below 0 draw routes through the guarded province.
+  EXPECT_LT(through[0], through[4]);
+}
+
 TEST_F(PathSearch, AnAmphibiousPathDoesNotPutToSeaTwice) {
   Country a(5);
   LandUnit army(kNullId, &a);
