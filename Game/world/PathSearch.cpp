@@ -304,6 +304,31 @@ inline bool SeaPassage(const Province* from, const Province* to) {
          (to->GetPort() && to->port_sea_zone == static_cast<int32_t>(from->GetId()));
 }
 
+// The sea facts of a neighbour entry, kept in the entry so that a search passes over the
+// neighbours its rules refuse by them without reading their records: whether a fleet may
+// pass along it (the sea and port test) and whether it leads into sea. They are taken again
+// after any change of a terrain code, a port or a port's sea zone (the epoch).
+constexpr uint32_t kFleetPasses = 1;
+constexpr uint32_t kLeadsToSea = 2;
+
+inline uint32_t SeaFacts(const Province* f, const NeighbourEntry& e, uint32_t epoch) {
+  if ((e.sea_passage >> 2) != epoch) {
+    const Province* t = Record(static_cast<uint32_t>(e.id));
+    uint32_t facts = 0;
+    if (t && SeaPassage(f, t)) facts |= kFleetPasses;
+    if (t && t->IsSea()) facts |= kLeadsToSea;
+    e.sea_passage = epoch << 2 | facts;
+  }
+  return e.sea_passage;
+}
+
+// The index of a province of the array; none for one outside it.
+inline uint32_t IndexOf(const Province* p) {
+  return ProvinceArray && p >= ProvinceArray && p < ProvinceArray + ProvinceArraySize
+             ? static_cast<uint32_t>(p - ProvinceArray)
+             : PathOpenSet::kNone;
+}
+
 // The naval entering rule after the sea passage test.
 inline bool NavalEnterPassage(const Mover& w, const Province* fromParent, Province* from, Province* to,
                               const NeighbourEntry& entry) {
@@ -470,10 +495,15 @@ struct LandRules {
   // Entering and step costs read the game, never the search's own state beyond the
   // entering province's parent, and change nothing: they may be asked in any order.
   static constexpr bool kPlainRules = true;
-  static constexpr bool kPassageMemo = false;
-  bool MayPass(const Province*, const NeighbourEntry&) { return true; }
+  // No sea but the goal is entered.
+  static constexpr bool kPassageMemo = true;
+  bool MayPass(const Province* f, const NeighbourEntry& e) {
+    return (SeaFacts(f, e, epoch) & kLeadsToSea) == 0 || static_cast<uint32_t>(e.id) == goalIndex;
+  }
   Mover w;
   TableFactors factors;
+  uint32_t goalIndex;
+  uint32_t epoch = Province::GetSeaLayoutEpoch();
   bool CanEnter(Unit*, Province* g, const Province* fp, Province* f, Province* t, const NeighbourEntry& e) {
     return LandEnter(w, g, fp, f, t, e);
   }
@@ -492,16 +522,9 @@ struct LandRules {
 // The same for a strategy whose type is exactly NavalPathStrategy.
 struct NavalRules {
   static constexpr bool kPlainRules = true;
-  // The sea passage test is kept in each neighbour entry, so that the search passes over the
-  // land neighbours of a sea without reading their records. It is taken again after any
-  // change of a terrain code, a port or a port's sea zone (the epoch).
   static constexpr bool kPassageMemo = true;
   bool MayPass(const Province* f, const NeighbourEntry& e) {
-    if ((e.sea_passage >> 1) != epoch) {
-      const Province* t = Record(static_cast<uint32_t>(e.id));
-      e.sea_passage = epoch << 1 | (t && SeaPassage(f, t) ? 1u : 0u);
-    }
-    return (e.sea_passage & 1u) != 0;
+    return (SeaFacts(f, e, epoch) & kFleetPasses) != 0;
   }
   Mover w;
   const AIPreferences* avoided;
@@ -545,6 +568,11 @@ struct AirRules {
     return tn.step > 0.0f;
   }
   float GetStepCost(Unit*, Province* f, Province* t, SearchNode&, const NeighbourEntry& e) { return AirStep(w, f, t, e); }
+  // Only an enemy's anti-aircraft level below 0 makes a step cost less than nothing: asked
+  // before the step of a province reached already, it spares the distance and access.
+  bool StepNotBelowZero(const Province* t) const {
+    return !w.unit || !t->controller || !AtWar(t->controller, w.owner) || !(t->GetAntiAirLevel() < 0.0f);
+  }
   float GetEstimate(Unit*, Province* p, Province* g) { return AirEstimate(p, g); }
   bool IsGoal(Unit*, Province* g, Province* p) { return p->GetId() == g->GetId(); }
   void OnReached(Province*) {}
@@ -556,18 +584,46 @@ struct AirRules {
 // least 1; a province whose step is taken is reached, so the search clears it).
 struct ConvoyRules {
   static constexpr bool kPlainRules = true;
-  static constexpr bool kPassageMemo = false;
-  bool MayPass(const Province*, const NeighbourEntry&) { return true; }
+  // No land but the goal is entered.
+  static constexpr bool kPassageMemo = true;
+  bool MayPass(const Province* f, const NeighbourEntry& e) {
+    return (SeaFacts(f, e, epoch) & kLeadsToSea) != 0 || static_cast<uint32_t>(e.id) == goalIndex;
+  }
   Mover w;
   uint32_t country;
   const Country* routed;
   GameDate today;
+  uint32_t goalIndex;
+  uint32_t epoch = Province::GetSeaLayoutEpoch();
   bool CanEnter(Unit*, Province* g, const Province* fp, Province* f, Province* t, const NeighbourEntry& e) {
     return ConvoyEnter(w, g, fp, f, t, e);
   }
   float GetStepCost(Unit*, Province*, Province* t, SearchNode& tn, const NeighbourEntry&) {
     if (tn.step == 0.0f) tn.step = ConvoyStep(country, routed, today, t);
     return tn.step;
+  }
+  float GetEstimate(Unit*, Province* p, Province* g) { return DefaultEstimate(p, g); }
+  bool IsGoal(Unit*, Province* g, Province* p) { return p->GetId() == g->GetId(); }
+  void OnReached(Province*) {}
+};
+
+// The same for a strategy whose type is exactly SeaRouteStrategy: the common rules at sea.
+struct SeaRouteRules {
+  static constexpr bool kPlainRules = true;
+  // No land but the goal is entered.
+  static constexpr bool kPassageMemo = true;
+  bool MayPass(const Province* f, const NeighbourEntry& e) {
+    return (SeaFacts(f, e, epoch) & kLeadsToSea) != 0 || static_cast<uint32_t>(e.id) == goalIndex;
+  }
+  Mover w;
+  TableFactors factors;
+  uint32_t goalIndex;
+  uint32_t epoch = Province::GetSeaLayoutEpoch();
+  bool CanEnter(Unit*, Province* g, const Province* fp, Province* f, Province* t, const NeighbourEntry& e) {
+    return (t == g || !t->IsLand()) && EnterCommon(w, fp, f, t, e);
+  }
+  float GetStepCost(Unit*, Province*, Province* t, SearchNode&, const NeighbourEntry& e) {
+    return DefaultStep(w, t, e, factors);
   }
   float GetEstimate(Unit*, Province* p, Province* g) { return DefaultEstimate(p, g); }
   bool IsGoal(Unit*, Province* g, Province* p) { return p->GetId() == g->GetId(); }
@@ -605,6 +661,10 @@ Province* Search(Rules rules, bool settledSkip, Unit* unit, Province* start, Pro
       // improve it, whatever the rules say, so they are not asked.
       if (settledSkip && mn.parent && mn.cost <= nCost) continue;
       Province* m = &records[id];
+      if constexpr (requires { rules.StepNotBelowZero(m); }) {
+        // The same where the rules tell that this step costs no less than nothing.
+        if (mn.parent && mn.cost <= nCost && rules.StepNotBelowZero(m)) continue;
+      }
       float c = 0.0f;
       const bool unreached = !mn.parent;
       if constexpr (Rules::kPlainRules) {
@@ -669,9 +729,11 @@ bool PathFinder::FindPath(PathStrategy& strategy, Unit* unit, Province* start, P
   Province* found = nullptr;
   const std::type_info& type = typeid(strategy);
   const bool plain = type == typeid(LandPathStrategy) || type == typeid(NavalPathStrategy) ||
-                     type == typeid(AirPathStrategy) || type == typeid(ConvoyPathStrategy);
+                     type == typeid(AirPathStrategy) || type == typeid(ConvoyPathStrategy) ||
+                     type == typeid(SeaRouteStrategy);
+  const uint32_t goalIndex = IndexOf(goal);
   if (type == typeid(LandPathStrategy)) {
-    found = Search(LandRules{Mover(unit), TableFactors()}, settledSkip, unit, start, goal);
+    found = Search(LandRules{Mover(unit), TableFactors(), goalIndex}, settledSkip, unit, start, goal);
   } else if (type == typeid(AirPathStrategy)) {
     auto& air = static_cast<AirPathStrategy&>(strategy);
     found = Search(AirRules{Mover(unit), ProvinceArray, searchNodes.data(), air.HasReach() ? &air : nullptr},
@@ -681,9 +743,11 @@ bool PathFinder::FindPath(PathStrategy& strategy, Unit* unit, Province* start, P
     found = Search(NavalRules{w, AvoidedSeas(w.owner), TableFactors()}, settledSkip, unit, start, goal);
   } else if (type == typeid(ConvoyPathStrategy)) {
     const uint32_t country = static_cast<const ConvoyPathStrategy&>(strategy).country;
-    found = Search(
-        ConvoyRules{Mover(unit), country, GetCountryByIndex(static_cast<int32_t>(country)), GetGameDate()},
-        settledSkip, unit, start, goal);
+    found = Search(ConvoyRules{Mover(unit), country, GetCountryByIndex(static_cast<int32_t>(country)),
+                               GetGameDate(), goalIndex},
+                   settledSkip, unit, start, goal);
+  } else if (type == typeid(SeaRouteStrategy)) {
+    found = Search(SeaRouteRules{Mover(unit), TableFactors(), goalIndex}, settledSkip, unit, start, goal);
   } else {
     found = Search(AnyRules{strategy}, settledSkip, unit, start, goal);
   }

@@ -71,8 +71,8 @@ struct NeighbourEntry {
   // of; never stored.
   mutable int32_t span_squares = -1;
   mutable float span_distance = 0.0f;
-  // The naval search's memo of whether a fleet may pass along the entry at all (the sea and
-  // port test): (sea layout epoch << 1) | open; 0 until taken. Never stored.
+  // The path search's memo of the entry's sea facts: (sea layout epoch << 2) | (leads into
+  // sea << 1) | (a fleet may pass along it: the sea and port test); 0 until taken. Never stored.
   mutable uint32_t sea_passage = 0;
 };
 inline constexpr int32_t kNeighbourImpassable = 4;
@@ -215,10 +215,10 @@ class alignas(64) Province final : public UIElement, public IdentifiedObject {
   PortMarker* GetPort() const { return port_marker; }
   PortMarker* CreatePort();
   // Terrain codes, ports, port sea zones and the provinces the scenario's map leaves out
-  // change rarely (map and saved-game loads, a new game): whoever changes one calls this, so the naval
-  // search's passage memos are taken again. Never 0.
+  // change rarely (map and saved-game loads, a new game): whoever changes one calls this, so the path
+  // search's sea memos are taken again. Never 0.
   static void NoteSeaLayoutChanged() {
-    if (++seaLayoutEpoch > 0x7fffffffu) seaLayoutEpoch = 1;
+    if (++seaLayoutEpoch > 0x3fffffffu) seaLayoutEpoch = 1;
     NoteBorderChanged();
   }
   static uint32_t GetSeaLayoutEpoch() { return seaLayoutEpoch; }

@@ -420,6 +420,115 @@ TEST_F(PathSearch, FleetPassagesFollowTerrainPortAndListChanges) {
   }
 }
 
+// Sea routes, convoys and armies pass over the neighbours they may not enter by each entry's
+// kept sea facts: a terrain code a saved game loads changes their routes as it would without
+// them.
+TEST_F(PathSearch, SeaRoutesConvoysAndArmiesFollowSavedTerrain) {
+  Country a(5);
+  LandUnit army(kNullId, &a);
+  // Sea 30 - 31 - 32 the short way, 30 - 33 - 34 - 32 the long one; land 40 - 31 - 41 the
+  // short way, 40 - 42 - 43 - 41 the long one. 31 is ocean at first.
+  At(30, 0, 0, kTerrainOcean);
+  At(31, 100, 0, kTerrainOcean);
+  At(32, 200, 0, kTerrainOcean);
+  At(33, 50, 300, kTerrainOcean);
+  At(34, 150, 300, kTerrainOcean);
+  At(40, 0, -100);
+  At(41, 200, -100);
+  At(42, 50, -400);
+  At(43, 150, -400);
+  for (uint32_t n : {30u, 32u, 40u, 41u}) Link(31, n);
+  Link(30, 33);
+  Link(33, 34);
+  Link(34, 32);
+  Link(40, 42);
+  Link(42, 43);
+  Link(43, 41);
+  auto load = [this](uint32_t id, const std::string& block) {
+    Put("province.txt", block);
+    ScriptFile file("province.txt", "r");
+    ScriptReader reader(&file);
+    ASSERT_EQ(GetProvince(id)->Load(reader), 0) << block;
+  };
+  struct Case {
+    const char* change;
+    const char* terrain;  // of 31; none: unchanged
+    uint32_t seaGoal;
+    std::vector<uint32_t> seaPath, landPath;  // empty: none
+  };
+  const Case cases[] = {
+      {"ocean", nullptr, 32, {31, 32}, {42, 43, 41}},
+      {"a land goal behind", nullptr, 40, {31, 40}, {42, 43, 41}},
+      {"saved as forest", "terrain = forest }", 32, {33, 34, 32}, {31, 41}},
+      {"the land goal", nullptr, 31, {31}, {31, 41}},
+      {"no way to the land goal", nullptr, 40, {}, {31, 41}},
+      {"saved as ocean", "terrain = ocean }", 32, {31, 32}, {42, 43, 41}},
+  };
+  for (const Case& c : cases) {
+    if (c.terrain) load(31, c.terrain);
+    SeaRouteStrategy sea;
+    EXPECT_EQ(PathFinder::FindPath(sea, nullptr, GetProvince(30), GetProvince(c.seaGoal)), !c.seaPath.empty())
+        << c.change;
+    EXPECT_EQ(Ids(sea), c.seaPath) << c.change;
+    ConvoyPathStrategy convoy(5);
+    EXPECT_EQ(PathFinder::FindPath(convoy, nullptr, GetProvince(30), GetProvince(c.seaGoal)),
+              !c.seaPath.empty())
+        << c.change;
+    EXPECT_EQ(Ids(convoy), c.seaPath) << c.change;
+    LandPathStrategy land;
+    EXPECT_EQ(PathFinder::FindPath(land, &army, GetProvince(40), GetProvince(41)), !c.landPath.empty())
+        << c.change;
+    EXPECT_EQ(Ids(land), c.landPath) << c.change;
+    ExpectNoSearchState();
+  }
+}
+
+// The air search passes over a reached province without asking the step where no step into
+// it costs less than nothing: the same routes as the full search, with an enemy's
+// anti-aircraft level below 0 (a step shorter than its share costs less than nothing) and
+// above.
+TEST_F(PathSearch, AirRoutesAreTheFullSearchsWhateverTheEnemyAntiAircraft) {
+  struct FullAir : AirPathStrategy {};
+  Country a(5), enemy(6);
+  MakeWar(a, enemy);
+  AirUnit wing(kNullId, &a);
+  // A grid of 4 by 4, and 17 close by 6 and linked to 6, 7 and 10: the enemy's.
+  for (uint32_t id = 1; id <= 16; ++id) {
+    At(id, 100 * static_cast<int32_t>((id - 1) % 4), 100 * static_cast<int32_t>((id - 1) / 4));
+    GetProvince(id)->controller = &a;
+    if (id % 4 != 0) Link(id, id + 1);
+    if (id <= 12) Link(id, id + 4);
+  }
+  At(17, 115, 100);
+  for (uint32_t n : {6u, 7u, 10u}) Link(17, n);
+  Province* guarded = GetProvince(17);
+  guarded->controller = guarded->owner = &enemy;
+  auto* antiAir = new ProvinceImprovement();
+  antiAir->SetKind(kAntiAir);
+  guarded->SetImprovement(kAntiAir, antiAir);
+  uint32_t through[5] = {};
+  const float levels[] = {2.0f, 0.0f, -0.2f, -0.4f, -0.6f};
+  for (size_t k = 0; k < std::size(levels); ++k) {
+    antiAir->currentLevel = levels[k];
+    ASSERT_EQ(guarded->GetAntiAirLevel(), levels[k]);
+    for (uint32_t from = 1; from <= 17; ++from)
+      for (uint32_t to = 1; to <= 17; ++to) {
+        if (from == to) continue;
+        AirPathStrategy fast;
+        FullAir full;
+        const bool found = PathFinder::FindPath(fast, &wing, GetProvince(from), GetProvince(to));
+        EXPECT_EQ(PathFinder::FindPath(full, &wing, GetProvince(from), GetProvince(to)), found)
+            << levels[k] << ": " << from << ">" << to;
+        EXPECT_EQ(Ids(fast), Ids(full)) << levels[k] << ": " << from << ">" << to;
+        const std::vector<uint32_t> ids = Ids(fast);
+        through[k] += std::count(ids.begin(), ids.end(), 17u) != 0 && to != 17 ? 1 : 0;
+      }
+    ExpectNoSearchState();
+  }
+  // The levels below 0 draw routes through the guarded province.
+  EXPECT_LT(through[0], through[4]);
+}
+
 TEST_F(PathSearch, AnAmphibiousPathDoesNotPutToSeaTwice) {
   Country a(5);
   LandUnit army(kNullId, &a);
