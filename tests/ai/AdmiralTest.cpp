@@ -6,12 +6,15 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "ThreeCountryMap.h"
 #include "ai/agents/AITransportMinister.h"
 #include "ai/agents/Admiral.h"
+#include "ai/agents/AdmiralKeptLists.h"
 #include "ai/agents/AdmiralShared.h"
 #include "ai/plans/NavalAswPlan.h"
 #include "core/OwningList.h"
@@ -342,6 +345,61 @@ TEST_F(AdmiralTest, TheNavalUnitsFollowEveryChangeToTheUnitList) {
   delete army;
   delete second;
   delete air;
+}
+
+// The kept copy of a list (the fleet passes' and the construction's walks read it) is the walk
+// of the live nodes after every change to the list: adds at either end and in the middle, a
+// mark made while it is locked and the purge, removals, a null value, the list emptied, and a
+// new list made where the old one lay.
+TEST_F(AdmiralTest, AKeptListCopyIsTheWalkAfterEveryChangeToTheList) {
+  NavalUnit& a = *Fleet(computer, 10, {kDestroyer});
+  NavalUnit& b = *Fleet(computer, 11, {kDestroyer});
+  NavalUnit& c = *Fleet(computer, 12, {kDestroyer});
+  std::optional<List<NavalUnit*>> fleets(std::in_place);
+  std::optional<List<uint32_t>> ids(std::in_place);
+  KeptListValues<NavalUnit*> keptFleets;
+  KeptListValues<uint32_t> keptIds;
+  const auto walked = [](const auto& list) {
+    std::vector<std::decay_t<decltype(list.GetHead()->value)>> live;
+    for (auto* n = list.GetHead(); n; n = n->next)
+      if (!n->deleted && (!std::is_pointer_v<decltype(n->value)> || n->value)) live.push_back(n->value);
+    return live;
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    size_t live;
+  } const steps[] = {
+      {"empty", [] {}, 0},
+      {"one at the tail", [&] { fleets->AddTail(&a), ids->AddTail(7); }, 1},
+      {"one at the head", [&] { fleets->AddHead(&b), ids->AddHead(0); }, 2},
+      {"one between",
+       [&] { fleets->InsertAfter(&c, fleets->GetHead()), ids->InsertAfter(3, ids->GetHead()); }, 3},
+      {"the head marked while locked",
+       [&] { fleets->Lock(), fleets->Remove(&b), ids->Lock(), ids->Remove(0); }, 2},
+      {"the marks purged", [&] { fleets->Unlock(), ids->Unlock(); }, 2},
+      {"the middle taken off", [&] { fleets->Remove(&c), ids->Remove(3); }, 1},
+      {"a null fleet and a second id", [&] { fleets->AddTail(nullptr), ids->AddTail(7); }, 2},
+      {"emptied", [&] { fleets->RemoveAll(), ids->RemoveAll(); }, 0},
+      {"refilled", [&] { fleets->AddTail(&c), ids->AddTail(9); }, 1},
+      {"a new list where the old one lay",
+       [&] {
+         fleets.emplace();
+         fleets->AddTail(&a);
+         ids.emplace();
+         ids->AddTail(5);
+       },
+       1},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    const std::vector<NavalUnit*> fleetWalk = walked(*fleets);
+    const std::vector<uint32_t> idWalk = walked(*ids);
+    EXPECT_EQ(keptFleets.Live(*fleets), fleetWalk);
+    EXPECT_EQ(keptIds.Live(*ids), idWalk);
+    EXPECT_EQ(idWalk.size(), step.live);
+  }
 }
 
 TEST_F(AdmiralTest, AnAttackWeighsOnlyEnemyFleets) {

@@ -283,7 +283,7 @@ void Admiral::RecallFleets() {
 
 void Admiral::LeaveClosedPorts() {
   if (homePorts.empty()) return;
-  for (NavalUnit* f : frontunits::SnapshotInto(allFleets, scratch.closedPorts)) {
+  for (NavalUnit* f : scratch.closedPorts.Live(allFleets)) {
     if (!Commands(f) || f->IsMoving()) continue;
     const Province* p = f->GetProvince();
     if (!p || !p->IsLand() || !p->controller || f->CanEnterProvince(p)) continue;

@@ -92,7 +92,7 @@ void Admiral::HuntAndPatrol() {
 void Admiral::HuntFleets() {
   const AdmiralPrefs* prefs = Prefs();
   claimedProvinces.clear();
-  for (NavalUnit* f : frontunits::SnapshotInto(attackFleets, scratch.hunt)) {
+  for (NavalUnit* f : scratch.hunt.Live(attackFleets)) {
     if (!Commands(f)) continue;
     claimedProvinces.push_back(f->IsMoving() ? f->GetDestination() : f->location);
     bool merged = false;
@@ -112,7 +112,7 @@ void Admiral::HuntFleets() {
       if (!n->deleted && n->value && n->value->coreDuty) ++onDuty;
     if (onDuty < prefs->min_core_attack_fleets) f->coreDuty = 1;
   }
-  for (NavalUnit* f : frontunits::SnapshotInto(attackFleets, scratch.hunt)) {
+  for (NavalUnit* f : scratch.hunt.Live(attackFleets)) {
     if (!Commands(f) || !attackFleets.Contains(f) || !IsIdle(*f)) continue;
     const float w = static_cast<float>(ShipCount(*f)) * GetBalanceRatio(*f);
     if (static_cast<float>(maxFleetSize) * 0.8f > w && ShipCount(*f) < 30) {
