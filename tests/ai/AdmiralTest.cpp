@@ -402,6 +402,52 @@ TEST_F(AdmiralTest, AKeptListCopyIsTheWalkAfterEveryChangeToTheList) {
   }
 }
 
+// The attacks look at the seas next to a fleet and two out as the neighbour entries and the
+// terrains show them after the first look: a sea made land and back (the sea layout noted),
+// and entries replaced and restored, are seen at the next look.
+TEST_F(AdmiralTest, TheAttacksFollowTheNeighbourEntriesAndTheTerrains) {
+  Admiral* admiral = TheAdmiral();
+  AtWar();
+  NavalUnit* nextDoor = Fleet(computer, 11, {kBattleship});
+  NavalUnit* twoOut = Fleet(computer, 10, {kBattleship});
+  ASSERT_TRUE(admiral->ReceiveFleet(nextDoor));
+  ASSERT_TRUE(admiral->ReceiveFleet(twoOut));
+  Fleet(player, 12, {kDestroyer});
+  const auto terrain = [](uint32_t id, int32_t code) {
+    GetProvince(id)->terrain = code;
+    Province::NoteSeaLayoutChanged();
+  };
+  const auto entries = [](uint32_t id, std::vector<uint32_t> ids) {
+    std::vector<NeighbourEntry> list;
+    for (uint32_t n : ids) list.push_back(NeighbourEntry{static_cast<int32_t>(n)});
+    GetProvince(id)->SetNeighbours(list.data(), static_cast<int32_t>(list.size()),
+                                   static_cast<int32_t>(list.size()));
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool adjacent, nearby;
+  } const steps[] = {
+      {"the enemy on sea 12", [] {}, true, true},
+      {"sea 12 made land", [&] { terrain(12, 0); }, false, false},
+      {"and sea again", [&] { terrain(12, kTerrainOcean); }, true, true},
+      {"sea 11 between them made land", [&] { terrain(11, 0); }, false, false},
+      {"and sea again", [&] { terrain(11, kTerrainOcean); }, true, true},
+      {"sea 11's entries without sea 12", [&] { entries(11, {10}); }, false, false},
+      {"and restored",
+       [&] {
+         entries(11, {10, 12});
+       },
+       true, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    EXPECT_EQ(admiral->AttackAdjacentFleets(nextDoor), step.adjacent);
+    EXPECT_EQ(admiral->AttackNearbyFleets(twoOut), step.nearby);
+  }
+}
+
 TEST_F(AdmiralTest, AnAttackWeighsOnlyEnemyFleets) {
   Admiral* admiral = TheAdmiral();
   NavalUnit* own = Fleet(computer, 11, {kDestroyer});

@@ -80,6 +80,67 @@ const TableCountryList& PassTableCountries(uint32_t pass, uint32_t& comparedIn) 
   return TableCountries();
 }
 
+// The sea neighbours of every province, in the order of its entries, by province id: the
+// attacks look two seas out from each fleet, and around a coast most entries are land, whose
+// records need not be read. Taken again when an entry (the neighbour epoch), a terrain (the
+// sea layout) or the province array changes.
+class SeaNeighbourTable {
+ public:
+  // Whether the test holds for one of the province's sea neighbours, asked in the order of
+  // its entries and no further once it does; a province outside the table has its entries
+  // walked.
+  template <class F>
+  static bool Any(const Province& province, F test) {
+    const SeaNeighbourTable& table = Current();
+    const uint32_t id = province.GetId();
+    if (id + 1 < table.first.size() && GetProvince(id) == &province) {
+      for (uint32_t i = table.first[id]; i < table.first[id + 1]; ++i)
+        if (test(GetProvince(table.ids[i]))) return true;
+      return false;
+    }
+    for (int32_t i = 0; i < province.neighbour_count; ++i)
+      if (Province* q = GetProvince(static_cast<uint32_t>(province.neighbours[i].id));
+          IsSeaProvince(q) && test(q))
+        return true;
+    return false;
+  }
+
+ private:
+  static const SeaNeighbourTable& Current() {
+    static SeaNeighbourTable table;
+    if (table.neighbourEpoch != Province::GetNeighbourEpoch() ||
+        table.layout != Province::GetSeaLayoutEpoch() || table.array != ProvinceArray ||
+        table.size != ProvinceArraySize)
+      table.Build();
+    return table;
+  }
+  void Build() {
+    first.clear();
+    ids.clear();
+    // Only provinces of the array are sea, so every id kept is below its size; an array too
+    // large for the ids leaves every province to the walk of its entries.
+    for (uint32_t id = 0; ProvinceArraySize <= 0xffffu && id < ProvinceArraySize; ++id) {
+      first.push_back(static_cast<uint32_t>(ids.size()));
+      const Province* p = GetProvince(id);
+      for (int32_t i = 0; p && i < p->neighbour_count; ++i)
+        if (const auto next = static_cast<uint32_t>(p->neighbours[i].id); IsSeaProvince(GetProvince(next)))
+          ids.push_back(static_cast<uint16_t>(next));
+    }
+    first.push_back(static_cast<uint32_t>(ids.size()));
+    neighbourEpoch = Province::GetNeighbourEpoch();
+    layout = Province::GetSeaLayoutEpoch();
+    array = ProvinceArray;
+    size = ProvinceArraySize;
+  }
+
+  std::vector<uint32_t> first{0};  // each province's first entry, and the end
+  std::vector<uint16_t> ids;
+  uint32_t neighbourEpoch = 0;
+  uint32_t layout = 0;
+  const Province* array = nullptr;
+  uint32_t size = 0;
+};
+
 }  // namespace
 
 void Admiral::HuntAndPatrol() {
@@ -325,36 +386,28 @@ bool Admiral::TryAttack(NavalUnit* fleet, Province* province) {
 bool Admiral::AttackAdjacentFleets(NavalUnit* fleet) {
   Province* here = fleet ? fleet->GetProvince() : nullptr;
   if (!here) return false;
-  for (int32_t i = 0; i < here->neighbour_count; ++i) {
-    Province* q = GetProvince(static_cast<uint32_t>(here->neighbours[i].id));
+  // Nothing changes the map while the seas are asked: an order is given only as the last.
+  return SeaNeighbourTable::Any(*here, [&](Province* q) {
     // Most seas hold no enemy fleet, and TryAttack finds nothing there: their terms are not asked.
-    if (!IsSeaProvince(q) || !HoldsEnemyFleet(*q) || !MayFightIn(*fleet, q)) continue;
-    if (TryAttack(fleet, q)) {
-      AILog("NAVAL: %s noticed an enemy fleet to tackle in %s and sends (%s -%d ships) there.", country->GetName(),
-            q->GetName(), fleet->GetName(), ShipCount(*fleet));
-      return true;
-    }
-  }
-  return false;
+    if (!HoldsEnemyFleet(*q) || !MayFightIn(*fleet, q) || !TryAttack(fleet, q)) return false;
+    AILog("NAVAL: %s noticed an enemy fleet to tackle in %s and sends (%s -%d ships) there.",
+          country->GetName(), q->GetName(), fleet->GetName(), ShipCount(*fleet));
+    return true;
+  });
 }
 
 bool Admiral::AttackNearbyFleets(NavalUnit* fleet) {
   Province* here = fleet ? fleet->GetProvince() : nullptr;
   if (!here) return false;
-  for (int32_t i = 0; i < here->neighbour_count; ++i) {
-    Province* q = GetProvince(static_cast<uint32_t>(here->neighbours[i].id));
-    if (!IsSeaProvince(q) || CountEnemyDivisions(q, country) >= 1) continue;
-    for (int32_t j = 0; j < q->neighbour_count; ++j) {
-      Province* t = GetProvince(static_cast<uint32_t>(q->neighbours[j].id));
-      if (!IsSeaProvince(t) || !HoldsEnemyFleet(*t) || !MayFightIn(*fleet, t)) continue;
-      if (TryAttack(fleet, t)) {
-        AILog("NAVAL: %s has noticed enemy fleets close to %s,  and sends (%s -%d ships) there.", country->GetName(),
-              q->GetName(), fleet->GetName(), ShipCount(*fleet));
-        return true;
-      }
-    }
-  }
-  return false;
+  return SeaNeighbourTable::Any(*here, [&](Province* q) {
+    if (CountEnemyDivisions(q, country) >= 1) return false;
+    return SeaNeighbourTable::Any(*q, [&](Province* t) {
+      if (!HoldsEnemyFleet(*t) || !MayFightIn(*fleet, t) || !TryAttack(fleet, t)) return false;
+      AILog("NAVAL: %s has noticed enemy fleets close to %s,  and sends (%s -%d ships) there.",
+            country->GetName(), q->GetName(), fleet->GetName(), ShipCount(*fleet));
+      return true;
+    });
+  });
 }
 
 bool Admiral::HuntEnemyFleet(NavalUnit* fleet) {
