@@ -90,12 +90,11 @@ class SeaNeighbourTable {
   // its entries and no further once it does; a province outside the table has its entries
   // walked.
   template <class F>
-  static bool Any(const Province& province, F test) {
-    const SeaNeighbourTable& table = Current();
+  bool Any(const Province& province, F test) const {
     const uint32_t id = province.GetId();
-    if (id + 1 < table.first.size() && GetProvince(id) == &province) {
-      for (uint32_t i = table.first[id]; i < table.first[id + 1]; ++i)
-        if (test(GetProvince(table.ids[i]))) return true;
+    if (id + 1 < first.size() && GetProvince(id) == &province) {
+      for (uint32_t i = first[id]; i < first[id + 1]; ++i)
+        if (test(GetProvince(ids[i]))) return true;
       return false;
     }
     for (int32_t i = 0; i < province.neighbour_count; ++i)
@@ -105,15 +104,19 @@ class SeaNeighbourTable {
     return false;
   }
 
- private:
+  // Asked once for each look: nothing changes the map while the seas are asked, an order is
+  // given only as the last.
   static const SeaNeighbourTable& Current() {
-    static SeaNeighbourTable table;
     if (table.neighbourEpoch != Province::GetNeighbourEpoch() ||
         table.layout != Province::GetSeaLayoutEpoch() || table.array != ProvinceArray ||
         table.size != ProvinceArraySize)
       table.Build();
     return table;
   }
+
+ private:
+  static SeaNeighbourTable table;
+
   void Build() {
     first.clear();
     ids.clear();
@@ -140,6 +143,8 @@ class SeaNeighbourTable {
   const Province* array = nullptr;
   uint32_t size = 0;
 };
+
+SeaNeighbourTable SeaNeighbourTable::table;
 
 }  // namespace
 
@@ -386,8 +391,7 @@ bool Admiral::TryAttack(NavalUnit* fleet, Province* province) {
 bool Admiral::AttackAdjacentFleets(NavalUnit* fleet) {
   Province* here = fleet ? fleet->GetProvince() : nullptr;
   if (!here) return false;
-  // Nothing changes the map while the seas are asked: an order is given only as the last.
-  return SeaNeighbourTable::Any(*here, [&](Province* q) {
+  return SeaNeighbourTable::Current().Any(*here, [&](Province* q) {
     // Most seas hold no enemy fleet, and TryAttack finds nothing there: their terms are not asked.
     if (!HoldsEnemyFleet(*q) || !MayFightIn(*fleet, q) || !TryAttack(fleet, q)) return false;
     AILog("NAVAL: %s noticed an enemy fleet to tackle in %s and sends (%s -%d ships) there.",
@@ -399,9 +403,10 @@ bool Admiral::AttackAdjacentFleets(NavalUnit* fleet) {
 bool Admiral::AttackNearbyFleets(NavalUnit* fleet) {
   Province* here = fleet ? fleet->GetProvince() : nullptr;
   if (!here) return false;
-  return SeaNeighbourTable::Any(*here, [&](Province* q) {
+  const SeaNeighbourTable& seas = SeaNeighbourTable::Current();
+  return seas.Any(*here, [&](Province* q) {
     if (CountEnemyDivisions(q, country) >= 1) return false;
-    return SeaNeighbourTable::Any(*q, [&](Province* t) {
+    return seas.Any(*q, [&](Province* t) {
       if (!HoldsEnemyFleet(*t) || !MayFightIn(*fleet, t) || !TryAttack(fleet, t)) return false;
       AILog("NAVAL: %s has noticed enemy fleets close to %s,  and sends (%s -%d ships) there.",
             country->GetName(), q->GetName(), fleet->GetName(), ShipCount(*fleet));
