@@ -3,6 +3,7 @@
 // random order until the budget is spent. Only the ids of the provinces held are kept between
 // calls.
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -226,10 +227,24 @@ void ProductionAgent::PlanConstruction() {
            (navalBases && Listed(prefs.naval_base_provs, id));
   };
   const bool anyListed = (landForts && !prefs.fort_provs.empty()) || radars || airBases || navalBases;
+  // The listed provinces of the map as bits: a province held is tested once, not against each
+  // list; an id beyond the map is asked of the lists.
+  std::bitset<kProvinceCount> listedBits;
+  if (!everyProvince && anyListed) {
+    const auto mark = [&](bool asked, const std::vector<int32_t>& list) {
+      if (asked)
+        for (int32_t id : list)
+          if (id >= 0 && static_cast<uint32_t>(id) < kProvinceCount) listedBits.set(static_cast<size_t>(id));
+    };
+    mark(landForts, prefs.fort_provs);
+    mark(radars, prefs.radar_provs);
+    mark(airBases, prefs.air_base_provs);
+    mark(navalBases, prefs.naval_base_provs);
+  }
   static const std::vector<uint32_t> kNone;
   for (const uint32_t held :
        everyProvince || anyListed ? controlledIds.Live(c.controlled_provinces) : kNone) {
-    if (!everyProvince && !listed(held)) continue;
+    if (!everyProvince && !(held < kProvinceCount ? listedBits.test(held) : listed(held))) continue;
     const Province* p = GetProvince(held);
     if (!p || p->HasNoInfrastructure()) continue;
     const uint32_t id = p->GetId();
