@@ -396,8 +396,11 @@ TEST_F(AdmiralTest, AKeptListCopyIsTheWalkAfterEveryChangeToTheList) {
     step.change();
     const std::vector<NavalUnit*> fleetWalk = walked(*fleets);
     const std::vector<uint32_t> idWalk = walked(*ids);
+    EXPECT_FALSE(keptFleets.IsCopyOf(*fleets));
+    EXPECT_FALSE(keptIds.IsCopyOf(*ids));
     EXPECT_EQ(keptFleets.Live(*fleets), fleetWalk);
     EXPECT_EQ(keptIds.Live(*ids), idWalk);
+    EXPECT_TRUE(keptFleets.IsCopyOf(*fleets));
     EXPECT_EQ(idWalk.size(), step.live);
   }
 }

@@ -179,7 +179,8 @@ void Admiral::HuntFleets() {
     if (onDuty < prefs->min_core_attack_fleets) f->coreDuty = 1;
   }
   for (NavalUnit* f : scratch.hunt.Live(attackFleets)) {
-    if (!Commands(f) || !attackFleets.Contains(f) || !IsIdle(*f)) continue;
+    if (!Commands(f) || !(scratch.hunt.IsCopyOf(attackFleets) || attackFleets.Contains(f)) || !IsIdle(*f))
+      continue;
     const float w = static_cast<float>(ShipCount(*f)) * GetBalanceRatio(*f);
     if (static_cast<float>(maxFleetSize) * 0.8f > w && ShipCount(*f) < 30) {
       const bool escorts = CountCapital(*f) >= CountEscorts(*f);

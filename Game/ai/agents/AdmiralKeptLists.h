@@ -23,6 +23,9 @@ class KeptListValues {
     return live;
   }
 
+  // Whether the list is as the copy was last taken: then every value of the copy is on it.
+  bool IsCopyOf(const List<T>& list) const { return liveVersion == list.GetVersion(); }
+
  private:
   static bool IsValue(const T& value) {
     if constexpr (std::is_pointer_v<T>)
