@@ -6,12 +6,15 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "ThreeCountryMap.h"
 #include "ai/agents/AITransportMinister.h"
 #include "ai/agents/Admiral.h"
+#include "ai/agents/AdmiralKeptLists.h"
 #include "ai/agents/AdmiralShared.h"
 #include "ai/plans/NavalAswPlan.h"
 #include "core/OwningList.h"
@@ -342,6 +345,110 @@ TEST_F(AdmiralTest, TheNavalUnitsFollowEveryChangeToTheUnitList) {
   delete army;
   delete second;
   delete air;
+}
+
+// The kept copy of a list (the fleet passes' and the construction's walks read it) is the walk
+// of the live nodes after every change to the list: adds at either end and in the middle, a
+// mark made while it is locked and the purge, removals, a null value, the list emptied, and a
+// new list made where the old one lay.
+TEST_F(AdmiralTest, AKeptListCopyIsTheWalkAfterEveryChangeToTheList) {
+  NavalUnit& a = *Fleet(computer, 10, {kDestroyer});
+  NavalUnit& b = *Fleet(computer, 11, {kDestroyer});
+  NavalUnit& c = *Fleet(computer, 12, {kDestroyer});
+  std::optional<List<NavalUnit*>> fleets(std::in_place);
+  std::optional<List<uint32_t>> ids(std::in_place);
+  KeptListValues<NavalUnit*> keptFleets;
+  KeptListValues<uint32_t> keptIds;
+  const auto walked = [](const auto& list) {
+    std::vector<std::decay_t<decltype(list.GetHead()->value)>> live;
+    for (auto* n = list.GetHead(); n; n = n->next)
+      if (!n->deleted && (!std::is_pointer_v<decltype(n->value)> || n->value)) live.push_back(n->value);
+    return live;
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    size_t live;
+  } const steps[] = {
+      {"empty", [] {}, 0},
+      {"one at the tail", [&] { fleets->AddTail(&a), ids->AddTail(7); }, 1},
+      {"one at the head", [&] { fleets->AddHead(&b), ids->AddHead(0); }, 2},
+      {"one between",
+       [&] { fleets->InsertAfter(&c, fleets->GetHead()), ids->InsertAfter(3, ids->GetHead()); }, 3},
+      {"the head marked while locked",
+       [&] { fleets->Lock(), fleets->Remove(&b), ids->Lock(), ids->Remove(0); }, 2},
+      {"the marks purged", [&] { fleets->Unlock(), ids->Unlock(); }, 2},
+      {"the middle taken off", [&] { fleets->Remove(&c), ids->Remove(3); }, 1},
+      {"a null fleet and a second id", [&] { fleets->AddTail(nullptr), ids->AddTail(7); }, 2},
+      {"emptied", [&] { fleets->RemoveAll(), ids->RemoveAll(); }, 0},
+      {"refilled", [&] { fleets->AddTail(&c), ids->AddTail(9); }, 1},
+      {"a new list where the old one lay",
+       [&] {
+         fleets.emplace();
+         fleets->AddTail(&a);
+         ids.emplace();
+         ids->AddTail(5);
+       },
+       1},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    const std::vector<NavalUnit*> fleetWalk = walked(*fleets);
+    const std::vector<uint32_t> idWalk = walked(*ids);
+    EXPECT_FALSE(keptFleets.IsCopyOf(*fleets));
+    EXPECT_FALSE(keptIds.IsCopyOf(*ids));
+    EXPECT_EQ(keptFleets.Live(*fleets), fleetWalk);
+    EXPECT_EQ(keptIds.Live(*ids), idWalk);
+    EXPECT_TRUE(keptFleets.IsCopyOf(*fleets));
+    EXPECT_EQ(idWalk.size(), step.live);
+  }
+}
+
+// The attacks look at the seas next to a fleet and two out as the neighbour entries and the
+// terrains show them after the first look: a sea made land and back (the sea layout noted),
+// and entries replaced and restored, are seen at the next look.
+TEST_F(AdmiralTest, TheAttacksFollowTheNeighbourEntriesAndTheTerrains) {
+  Admiral* admiral = TheAdmiral();
+  AtWar();
+  NavalUnit* nextDoor = Fleet(computer, 11, {kBattleship});
+  NavalUnit* twoOut = Fleet(computer, 10, {kBattleship});
+  ASSERT_TRUE(admiral->ReceiveFleet(nextDoor));
+  ASSERT_TRUE(admiral->ReceiveFleet(twoOut));
+  Fleet(player, 12, {kDestroyer});
+  const auto terrain = [](uint32_t id, int32_t code) {
+    GetProvince(id)->terrain = code;
+    Province::NoteSeaLayoutChanged();
+  };
+  const auto entries = [](uint32_t id, std::vector<uint32_t> ids) {
+    std::vector<NeighbourEntry> list;
+    for (uint32_t n : ids) list.push_back(NeighbourEntry{static_cast<int32_t>(n)});
+    GetProvince(id)->SetNeighbours(list.data(), static_cast<int32_t>(list.size()),
+                                   static_cast<int32_t>(list.size()));
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool adjacent, nearby;
+  } const steps[] = {
+      {"the enemy on sea 12", [] {}, true, true},
+      {"sea 12 made land", [&] { terrain(12, 0); }, false, false},
+      {"and sea again", [&] { terrain(12, kTerrainOcean); }, true, true},
+      {"sea 11 between them made land", [&] { terrain(11, 0); }, false, false},
+      {"and sea again", [&] { terrain(11, kTerrainOcean); }, true, true},
+      {"sea 11's entries without sea 12", [&] { entries(11, {10}); }, false, false},
+      {"and restored",
+       [&] {
+         entries(11, {10, 12});
+       },
+       true, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    EXPECT_EQ(admiral->AttackAdjacentFleets(nextDoor), step.adjacent);
+    EXPECT_EQ(admiral->AttackNearbyFleets(twoOut), step.nearby);
+  }
 }
 
 TEST_F(AdmiralTest, AnAttackWeighsOnlyEnemyFleets) {

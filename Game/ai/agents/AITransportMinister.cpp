@@ -366,6 +366,8 @@ void AITransportMinister::MoveDivisions(LandUnit* from, Unit* into, int keep) {
 // ---- The update
 
 void AITransportMinister::Update() {
+  // Most ministers hold nothing most of the time: then there is nothing to release either.
+  if (fleets.IsEmpty() && armies.IsEmpty()) return;
   std::vector<LandUnit*> armyList;
   std::vector<NavalUnit*> fleetList;
   Snapshot(fleets, fleetList);

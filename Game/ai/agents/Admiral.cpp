@@ -142,7 +142,7 @@ void Admiral::NotifyTick(int param) {
 void Admiral::DisbandEmptyFleets() {
   std::vector<NavalUnit*>& empty = scratch.disband;
   empty.clear();
-  for (NavalUnit* fleet : frontunits::SnapshotInto(allFleets, scratch.disbandFleets)) {
+  for (NavalUnit* fleet : scratch.disbandFleets.Live(allFleets)) {
     if (!fleet->divisions.IsEmpty() || fleet->deleteRequested) continue;
     const Province* p = fleet->GetProvince();
     if (!p) continue;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "ai/agents/AdmiralKeptLists.h"
 #include "ai/agents/Agent.h"
 #include "core/List.h"
 
@@ -271,15 +272,15 @@ class Admiral : public Agent {
   NavalUnit* mergingFleet = nullptr;
   // The sea areas that score for the wolfpacks, kept for its storage.
   std::vector<AswArea> wolfpackScores;
-  // The fleet lists the hourly passes walk, kept for their storage: one each, as no pass runs
-  // inside another.
+  // The fleet lists the hourly passes walk, kept while their lists stand: one each, as no pass
+  // runs inside another, so no walk's copy changes under it.
   struct PassScratch {
-    std::vector<NavalUnit*> hunt;
-    std::vector<NavalUnit*> closedPorts;
-    std::vector<NavalUnit*> wolfpacks;
+    KeptListValues<NavalUnit*> hunt;
+    KeptListValues<NavalUnit*> closedPorts;
+    KeptListValues<NavalUnit*> wolfpacks;
     std::vector<NavalUnit*> wolfpackCandidates;
     std::vector<NavalUnit*> wolfpacksLeft;
-    std::vector<NavalUnit*> disbandFleets;
+    KeptListValues<NavalUnit*> disbandFleets;
     std::vector<NavalUnit*> disband;
   };
   PassScratch scratch;

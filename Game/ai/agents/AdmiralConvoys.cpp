@@ -324,7 +324,7 @@ void Admiral::AssignWolfpacks() {
   const GameDate today = GetGameDate();
   std::vector<NavalUnit*>& candidates = scratch.wolfpackCandidates;
   candidates.clear();
-  for (NavalUnit* w : frontunits::SnapshotInto(subFleets, scratch.wolfpacks)) {
+  for (NavalUnit* w : scratch.wolfpacks.Live(subFleets)) {
     const Province* target = GetProvince(w->mission.target);
     const int32_t a = target ? target->area : 0;
     // An area once kept no longer answers to its index.

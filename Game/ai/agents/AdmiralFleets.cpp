@@ -283,8 +283,9 @@ void Admiral::RecallFleets() {
 
 void Admiral::LeaveClosedPorts() {
   if (homePorts.empty()) return;
-  for (NavalUnit* f : frontunits::SnapshotInto(allFleets, scratch.closedPorts)) {
-    if (!Commands(f) || f->IsMoving()) continue;
+  for (NavalUnit* f : scratch.closedPorts.Live(allFleets)) {
+    // While the list is as copied, each fleet of the copy is on it: only after a change is it sought.
+    if (!(scratch.closedPorts.IsCopyOf(allFleets) || Commands(f)) || f->IsMoving()) continue;
     const Province* p = f->GetProvince();
     if (!p || !p->IsLand() || !p->controller || f->CanEnterProvince(p)) continue;
     Send(f, NearestHomePort(*f, false));

@@ -80,6 +80,72 @@ const TableCountryList& PassTableCountries(uint32_t pass, uint32_t& comparedIn) 
   return TableCountries();
 }
 
+// The sea neighbours of every province, in the order of its entries, by province id: the
+// attacks look two seas out from each fleet, and around a coast most entries are land, whose
+// records need not be read. Taken again when an entry (the neighbour epoch), a terrain (the
+// sea layout) or the province array changes.
+class SeaNeighbourTable {
+ public:
+  // Whether the test holds for one of the province's sea neighbours, asked in the order of
+  // its entries and no further once it does; a province outside the table has its entries
+  // walked.
+  template <class F>
+  bool Any(const Province& province, F test) const {
+    const uint32_t id = province.GetId();
+    if (id + 1 < first.size() && GetProvince(id) == &province) {
+      for (uint32_t i = first[id]; i < first[id + 1]; ++i)
+        if (test(GetProvince(ids[i]))) return true;
+      return false;
+    }
+    for (int32_t i = 0; i < province.neighbour_count; ++i)
+      if (Province* q = GetProvince(static_cast<uint32_t>(province.neighbours[i].id));
+          IsSeaProvince(q) && test(q))
+        return true;
+    return false;
+  }
+
+  // Asked once for each look: nothing changes the map while the seas are asked, an order is
+  // given only as the last.
+  static const SeaNeighbourTable& Current() {
+    if (table.neighbourEpoch != Province::GetNeighbourEpoch() ||
+        table.layout != Province::GetSeaLayoutEpoch() || table.array != ProvinceArray ||
+        table.size != ProvinceArraySize)
+      table.Build();
+    return table;
+  }
+
+ private:
+  static SeaNeighbourTable table;
+
+  void Build() {
+    first.clear();
+    ids.clear();
+    // Only provinces of the array are sea, so every id kept is below its size; an array too
+    // large for the ids leaves every province to the walk of its entries.
+    for (uint32_t id = 0; ProvinceArraySize <= 0xffffu && id < ProvinceArraySize; ++id) {
+      first.push_back(static_cast<uint32_t>(ids.size()));
+      const Province* p = GetProvince(id);
+      for (int32_t i = 0; p && i < p->neighbour_count; ++i)
+        if (const auto next = static_cast<uint32_t>(p->neighbours[i].id); IsSeaProvince(GetProvince(next)))
+          ids.push_back(static_cast<uint16_t>(next));
+    }
+    first.push_back(static_cast<uint32_t>(ids.size()));
+    neighbourEpoch = Province::GetNeighbourEpoch();
+    layout = Province::GetSeaLayoutEpoch();
+    array = ProvinceArray;
+    size = ProvinceArraySize;
+  }
+
+  std::vector<uint32_t> first{0};  // each province's first entry, and the end
+  std::vector<uint16_t> ids;
+  uint32_t neighbourEpoch = 0;
+  uint32_t layout = 0;
+  const Province* array = nullptr;
+  uint32_t size = 0;
+};
+
+SeaNeighbourTable SeaNeighbourTable::table;
+
 }  // namespace
 
 void Admiral::HuntAndPatrol() {
@@ -92,7 +158,7 @@ void Admiral::HuntAndPatrol() {
 void Admiral::HuntFleets() {
   const AdmiralPrefs* prefs = Prefs();
   claimedProvinces.clear();
-  for (NavalUnit* f : frontunits::SnapshotInto(attackFleets, scratch.hunt)) {
+  for (NavalUnit* f : scratch.hunt.Live(attackFleets)) {
     if (!Commands(f)) continue;
     claimedProvinces.push_back(f->IsMoving() ? f->GetDestination() : f->location);
     bool merged = false;
@@ -112,8 +178,9 @@ void Admiral::HuntFleets() {
       if (!n->deleted && n->value && n->value->coreDuty) ++onDuty;
     if (onDuty < prefs->min_core_attack_fleets) f->coreDuty = 1;
   }
-  for (NavalUnit* f : frontunits::SnapshotInto(attackFleets, scratch.hunt)) {
-    if (!Commands(f) || !attackFleets.Contains(f) || !IsIdle(*f)) continue;
+  for (NavalUnit* f : scratch.hunt.Live(attackFleets)) {
+    if (!Commands(f) || !(scratch.hunt.IsCopyOf(attackFleets) || attackFleets.Contains(f)) || !IsIdle(*f))
+      continue;
     const float w = static_cast<float>(ShipCount(*f)) * GetBalanceRatio(*f);
     if (static_cast<float>(maxFleetSize) * 0.8f > w && ShipCount(*f) < 30) {
       const bool escorts = CountCapital(*f) >= CountEscorts(*f);
@@ -325,36 +392,28 @@ bool Admiral::TryAttack(NavalUnit* fleet, Province* province) {
 bool Admiral::AttackAdjacentFleets(NavalUnit* fleet) {
   Province* here = fleet ? fleet->GetProvince() : nullptr;
   if (!here) return false;
-  for (int32_t i = 0; i < here->neighbour_count; ++i) {
-    Province* q = GetProvince(static_cast<uint32_t>(here->neighbours[i].id));
+  return SeaNeighbourTable::Current().Any(*here, [&](Province* q) {
     // Most seas hold no enemy fleet, and TryAttack finds nothing there: their terms are not asked.
-    if (!IsSeaProvince(q) || !HoldsEnemyFleet(*q) || !MayFightIn(*fleet, q)) continue;
-    if (TryAttack(fleet, q)) {
-      AILog("NAVAL: %s noticed an enemy fleet to tackle in %s and sends (%s -%d ships) there.", country->GetName(),
-            q->GetName(), fleet->GetName(), ShipCount(*fleet));
-      return true;
-    }
-  }
-  return false;
+    if (!HoldsEnemyFleet(*q) || !MayFightIn(*fleet, q) || !TryAttack(fleet, q)) return false;
+    AILog("NAVAL: %s noticed an enemy fleet to tackle in %s and sends (%s -%d ships) there.",
+          country->GetName(), q->GetName(), fleet->GetName(), ShipCount(*fleet));
+    return true;
+  });
 }
 
 bool Admiral::AttackNearbyFleets(NavalUnit* fleet) {
   Province* here = fleet ? fleet->GetProvince() : nullptr;
   if (!here) return false;
-  for (int32_t i = 0; i < here->neighbour_count; ++i) {
-    Province* q = GetProvince(static_cast<uint32_t>(here->neighbours[i].id));
-    if (!IsSeaProvince(q) || CountEnemyDivisions(q, country) >= 1) continue;
-    for (int32_t j = 0; j < q->neighbour_count; ++j) {
-      Province* t = GetProvince(static_cast<uint32_t>(q->neighbours[j].id));
-      if (!IsSeaProvince(t) || !HoldsEnemyFleet(*t) || !MayFightIn(*fleet, t)) continue;
-      if (TryAttack(fleet, t)) {
-        AILog("NAVAL: %s has noticed enemy fleets close to %s,  and sends (%s -%d ships) there.", country->GetName(),
-              q->GetName(), fleet->GetName(), ShipCount(*fleet));
-        return true;
-      }
-    }
-  }
-  return false;
+  const SeaNeighbourTable& seas = SeaNeighbourTable::Current();
+  return seas.Any(*here, [&](Province* q) {
+    if (CountEnemyDivisions(q, country) >= 1) return false;
+    return seas.Any(*q, [&](Province* t) {
+      if (!HoldsEnemyFleet(*t) || !MayFightIn(*fleet, t) || !TryAttack(fleet, t)) return false;
+      AILog("NAVAL: %s has noticed enemy fleets close to %s,  and sends (%s -%d ships) there.",
+            country->GetName(), q->GetName(), fleet->GetName(), ShipCount(*fleet));
+      return true;
+    });
+  });
 }
 
 bool Admiral::HuntEnemyFleet(NavalUnit* fleet) {

@@ -278,10 +278,11 @@ void ProductionAgent::BuildUnits() {
   int32_t type = ChooseDivisionType();
   const bool militiaRun = type == kMilitiaType;
   float used = 0.0f;
-  for (const ListNode<Development*>* n = c.developments.GetHead(); n; n = n->next) {
-    const Development* d = n->deleted ? nullptr : n->value;
-    if (!d || d->IsSeriesFinished()) continue;
-    if (militiaRun && !(d->IsDivisionDevelopment() && d->type == kMilitiaType)) continue;
+  // The index lists the live orders in list order, each with its kind.
+  for (const ProductionPassIndex::Entry& e : liveOrders.Of(c.developments)) {
+    const Development* d = e.order;
+    if (d->IsSeriesFinished()) continue;
+    if (militiaRun && !(e.kind == BuildKind::kDivision && d->type == kMilitiaType)) continue;
     used += d->cost;
   }
   const float budget = static_cast<float>(std::max(c.GetIC(), 1)) * c.production;
@@ -383,11 +384,12 @@ void ProductionAgent::CountUnits() {
         if (const Division* division = d->deleted ? nullptr : d->value) count(division->type, 1);
   for (const ListNode<Division*>* d = country->division_pool.GetHead(); d; d = d->next)
     if (const Division* division = d->deleted ? nullptr : d->value) count(division->type, 1);
-  for (const ListNode<Development*>* n = country->developments.GetHead(); n; n = n->next)
-    if (const Development* order = n->deleted ? nullptr : n->value) {
-      if (order->IsDivisionDevelopment()) count(order->type, static_cast<int32_t>(order->size) - order->done);
-      ++unitTotal;
-    }
+  // Only a division order is read: the index knows every order's kind.
+  for (const ProductionPassIndex::Entry& e : liveOrders.Of(country->developments)) {
+    if (e.kind == BuildKind::kDivision)
+      count(e.order->type, static_cast<int32_t>(e.order->size) - e.order->done);
+    ++unitTotal;
+  }
 }
 
 int32_t ProductionAgent::GetSubstituteType(int32_t type) {

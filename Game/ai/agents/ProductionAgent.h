@@ -5,6 +5,7 @@
 // requests; the economy server and the country change the state.
 #include <cstdint>
 
+#include "ai/agents/AdmiralKeptLists.h"
 #include "ai/agents/CAIAgent.h"
 #include "core/GameDate.h"
 #include "country/ProductionPassIndex.h"
@@ -67,6 +68,10 @@ class ProductionAgent : public CAIAgent {
   GameDate lastTick;
   // The country's live orders with what each builds, kept while its list stands.
   ProductionPassIndex liveOrders;
+  // The ids on the country's list of the provinces it controls, in its order, kept while the
+  // list keeps its version: the construction walks them every day or two, and the list's
+  // nodes lie apart.
+  KeptListValues<uint32_t> controlledIds;
   // The stand-ins of the last choice and the buildable types they were found for.
   static_assert(kDivisionTypeCount <= 32);
   bool standInsKnown = false;

@@ -1,7 +1,9 @@
 // The production agent's construction: a budget from the production share, wishes for new
 // improvement levels from the preferences, convoys ordered at once, and the wishes ordered in
-// random order until the budget is spent. Nothing is kept between calls.
+// random order until the budget is spent. Only the ids of the provinces held are kept between
+// calls.
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -165,11 +167,10 @@ void ProductionAgent::PlanConstruction() {
     // A budget that buys no level takes no candidate: the provinces are not walked for one.
     if (w > 0 && affordable > 0 && (!atWar || prefs.ic_at_war)) {
       std::vector<Candidate> list;
-      for (const ListNode<uint32_t>* n = c.controlled_provinces.GetHead(); n; n = n->next) {
-        const Province* p = n->deleted ? nullptr : GetProvince(n->value);
+      for (const uint32_t id : controlledIds.Live(c.controlled_provinces)) {
+        const Province* p = GetProvince(id);
         if (!p) continue;
         // The listed id is the record's own: its first line is not read for it.
-        const uint32_t id = n->value;
         float score = -p->GetBaseIndustry();
         if (Listed(prefs.IC_provs, id)) score += 1000.0f;
         if (p->IsNationalOf(&c)) score += 200.0f;
@@ -193,10 +194,9 @@ void ProductionAgent::PlanConstruction() {
   // Anti-aircraft in the best industrial provinces.
   if (wanted(prefs.AA_batteries, kAntiAirKind)) {
     std::vector<Candidate> list;
-    for (const ListNode<uint32_t>* n = c.controlled_provinces.GetHead(); n; n = n->next) {
-      const Province* p = n->deleted ? nullptr : GetProvince(n->value);
+    for (const uint32_t id : controlledIds.Live(c.controlled_provinces)) {
+      const Province* p = GetProvince(id);
       if (!p || BaseLevel(*p, kAntiAirKind) >= 10.0f) continue;
-      const uint32_t id = n->value;
       float score = p->GetBaseIndustry() - p->GetAntiAirLevel();
       if (Listed(prefs.IC_provs, id)) score += 1000.0f;
       if (p->IsNationalOf(&c)) score += 200.0f;
@@ -227,10 +227,25 @@ void ProductionAgent::PlanConstruction() {
            (navalBases && Listed(prefs.naval_base_provs, id));
   };
   const bool anyListed = (landForts && !prefs.fort_provs.empty()) || radars || airBases || navalBases;
-  for (const ListNode<uint32_t>* n = everyProvince || anyListed ? c.controlled_provinces.GetHead() : nullptr;
-       n; n = n->next) {
-    if (n->deleted || (!everyProvince && !listed(n->value))) continue;
-    const Province* p = GetProvince(n->value);
+  // The listed provinces of the map as bits: a province held is tested once, not against each
+  // list; an id beyond the map is asked of the lists.
+  std::bitset<kProvinceCount> listedBits;
+  if (!everyProvince && anyListed) {
+    const auto mark = [&](bool asked, const std::vector<int32_t>& list) {
+      if (asked)
+        for (int32_t id : list)
+          if (id >= 0 && static_cast<uint32_t>(id) < kProvinceCount) listedBits.set(static_cast<size_t>(id));
+    };
+    mark(landForts, prefs.fort_provs);
+    mark(radars, prefs.radar_provs);
+    mark(airBases, prefs.air_base_provs);
+    mark(navalBases, prefs.naval_base_provs);
+  }
+  static const std::vector<uint32_t> kNone;
+  for (const uint32_t held :
+       everyProvince || anyListed ? controlledIds.Live(c.controlled_provinces) : kNone) {
+    if (!everyProvince && !(held < kProvinceCount ? listedBits.test(held) : listed(held))) continue;
+    const Province* p = GetProvince(held);
     if (!p || p->HasNoInfrastructure()) continue;
     const uint32_t id = p->GetId();
     const auto add = [&](int32_t kind, int32_t want) {
