@@ -5,9 +5,9 @@
 #include "core/TextDatabase.h"
 #include "world/Province.h"
 
-List<Province*> AreaProvinces[kAreaCount];
-List<Province*> RegionProvinces[kRegionCount];
-List<Province*> ContinentProvinces[kContinentCount];
+ProvinceFiling AreaProvinces[kAreaCount];
+ProvinceFiling RegionProvinces[kRegionCount];
+ProvinceFiling ContinentProvinces[kContinentCount];
 List<int32_t> AreaNeighbours[kAreaCount];
 List<int32_t> RegionNeighbours[kRegionCount];
 int32_t AreaColours[kAreaCount];

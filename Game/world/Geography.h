@@ -23,10 +23,50 @@ const char* GetClimateText(int32_t index);
 // The entry's name, for log lines.
 const char* GetAreaName(int32_t index);
 
+// The provinces filed under one index. Any change to any of these lists also moves one epoch
+// they share, so a reader of many lists asks a single number instead of every list's version.
+// Readers take them as const List<Province*>&; only this type writes them.
+class ProvinceFiling : public List<Province*> {
+ public:
+  static uint64_t GetEpoch() { return epoch; }
+
+  void AddTail(Province* p) {
+    ++epoch;
+    List::AddTail(p);
+  }
+  void AddHead(Province* p) {
+    ++epoch;
+    List::AddHead(p);
+  }
+  void InsertBefore(Province* p, Node* node) {
+    ++epoch;
+    List::InsertBefore(p, node);
+  }
+  void InsertAfter(Province* p, Node* node) {
+    ++epoch;
+    List::InsertAfter(p, node);
+  }
+  void AddAll(const List& other) {
+    for (const Node* n = other.GetHead(); n; n = n->next) AddTail(n->value);
+  }
+  // Clear, Remove and Unlock come here.
+  void RemoveAll() override {
+    ++epoch;
+    List::RemoveAll();
+  }
+  bool RemoveNode(Node* node) override {
+    if (node) ++epoch;
+    return List::RemoveNode(node);
+  }
+
+ private:
+  static inline uint64_t epoch = 0;
+};
+
 // The provinces filed under each index, in the order of the province table.
-extern List<Province*> AreaProvinces[kAreaCount];
-extern List<Province*> RegionProvinces[kRegionCount];
-extern List<Province*> ContinentProvinces[kContinentCount];
+extern ProvinceFiling AreaProvinces[kAreaCount];
+extern ProvinceFiling RegionProvinces[kRegionCount];
+extern ProvinceFiling ContinentProvinces[kContinentCount];
 // The indices bordering each area and region, each once, in the order found.
 extern List<int32_t> AreaNeighbours[kAreaCount];
 extern List<int32_t> RegionNeighbours[kRegionCount];

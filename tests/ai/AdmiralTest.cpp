@@ -849,6 +849,19 @@ TEST_F(AdmiralTest, TheWolfpackScoringFollowsTheConvoyListsTheMapAndTheHunters) 
          AreaProvinces[kSeaArea].AddTail(GetProvince(13));
        },
        1, kSeaArea},
+      // Only a land area's list: the sea areas' lists are read again and found the same.
+      {"a land province filed and taken out again",
+       [&] {
+         AreaProvinces[33].AddTail(GetProvince(2));
+         AreaProvinces[33].Remove(GetProvince(2));
+       },
+       1, kSeaArea},
+      {"sea 13 put back before the first area's others",
+       [&] {
+         AreaProvinces[kSeaArea].Remove(GetProvince(13));
+         AreaProvinces[kSeaArea].AddHead(GetProvince(13));
+       },
+       1, kSeaArea},
   };
   for (const Step& step : steps) {
     step.apply();

@@ -1,6 +1,7 @@
 // Areas, regions, continents and climates: names, keys, neighbour lists and colours.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,58 @@ TEST_F(GeographyLists, GreedyColoursGoByTheLowerIndices) {
   EXPECT_EQ(RegionColours[0], 0);
   EXPECT_EQ(RegionColours[6], 3);
   EXPECT_EQ(RegionColours[7], 4);
+}
+
+// Readers of many province lists ask the one epoch they share: it must move with every change
+// to any area, region or continent list, whichever writer makes it, and only then.
+TEST_F(GeographyLists, EveryChangeToAProvinceListMovesTheSharedEpoch) {
+  Province* a = GetProvince(1);
+  Province* b = GetProvince(2);
+  Province* c = GetProvince(3);
+  ProvinceFiling other;
+  other.AddTail(c);
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool changes;
+  };
+  const Case cases[] = {
+      {"added at an area's tail", [&] { AreaProvinces[450].AddTail(a); }, true},
+      {"added at its head", [&] { AreaProvinces[450].AddHead(b); }, true},
+      {"inserted before the tail", [&] { AreaProvinces[450].InsertBefore(c, AreaProvinces[450].GetTail()); },
+       true},
+      {"inserted after the head", [&] { AreaProvinces[450].InsertAfter(c, AreaProvinces[450].GetHead()); },
+       true},
+      {"another list's provinces added", [&] { AreaProvinces[451].AddAll(other); }, true},
+      {"a province removed", [&] { AreaProvinces[450].Remove(c); }, true},
+      {"a province not listed removed", [&] { AreaProvinces[451].Remove(b); }, false},
+      {"a node removed", [&] { AreaProvinces[450].RemoveNode(AreaProvinces[450].GetHead()); }, true},
+      {"no node removed", [&] { AreaProvinces[450].RemoveNode(nullptr); }, false},
+      {"locked: nothing yet", [&] { AreaProvinces[450].Lock(); }, false},
+      {"a province marked while locked", [&] { AreaProvinces[450].Remove(a); }, true},
+      {"unlocked: the marked one freed", [&] { AreaProvinces[450].Unlock(); }, true},
+      {"a region's list added to", [&] { RegionProvinces[10].AddTail(a); }, true},
+      {"a continent's list added to", [&] { ContinentProvinces[3].AddTail(a); }, true},
+      {"an area's list emptied", [&] { AreaProvinces[451].RemoveAll(); }, true},
+      {"a region's list cleared", [&] { RegionProvinces[10].Clear(); }, true},
+      {"every list emptied", [] { ClearGeographyLists(); }, true},
+  };
+  const auto versions = [] {
+    std::vector<uint64_t> out;
+    for (const auto* lists :
+         {&AreaProvinces[450], &AreaProvinces[451], &RegionProvinces[10], &ContinentProvinces[3]})
+      out.push_back(lists->GetVersion());
+    return out;
+  };
+  for (const Case& k : cases) {
+    const uint64_t epoch = ProvinceFiling::GetEpoch();
+    const std::vector<uint64_t> before = versions();
+    k.change();
+    EXPECT_EQ(ProvinceFiling::GetEpoch() != epoch, k.changes) << k.what;
+    // The epoch answers for the lists: whenever one's version moved, it moved too.
+    if (versions() != before) EXPECT_NE(ProvinceFiling::GetEpoch(), epoch) << k.what;
+  }
+  EXPECT_TRUE(AreaProvinces[450].IsEmpty());
 }
 
 }  // namespace

@@ -30,13 +30,17 @@ Province* FirstProvince(int32_t area) {
 
 // The sea areas' province lists as an index over them was built: taken again when an area's
 // list or the sea layout (which also moves with the provinces the map leaves out) changes.
+// The filing epoch answers first; only when some province list changed are the areas' own
+// versions read.
 class SeaAreaStamp {
  public:
   bool IsCurrent() const {
     if (areaVersions.empty() || layout != Province::GetSeaLayoutEpoch()) return false;
+    if (filing == ProvinceFiling::GetEpoch()) return true;
     for (int32_t area = kFirstSeaArea; area < kAreaCount; ++area)
       if (AreaProvinces[area].GetVersion() != areaVersions[static_cast<size_t>(area - kFirstSeaArea)])
         return false;
+    filing = ProvinceFiling::GetEpoch();  // another list changed, not a sea area's
     return true;
   }
   void Take() {
@@ -44,11 +48,13 @@ class SeaAreaStamp {
     for (int32_t area = kFirstSeaArea; area < kAreaCount; ++area)
       areaVersions.push_back(AreaProvinces[area].GetVersion());
     layout = Province::GetSeaLayoutEpoch();
+    filing = ProvinceFiling::GetEpoch();
   }
 
  private:
   std::vector<uint64_t> areaVersions;
   uint32_t layout = 0;
+  mutable uint64_t filing = 0;
 };
 
 // The convoy countries listed in the provinces of each sea area, each once, in the order first
