@@ -174,7 +174,9 @@ TEST_F(GeographyLists, EveryChangeToAProvinceListMovesTheSharedEpoch) {
     k.change();
     EXPECT_EQ(ProvinceFiling::GetEpoch() != epoch, k.changes) << k.what;
     // The epoch answers for the lists: whenever one's version moved, it moved too.
-    if (versions() != before) EXPECT_NE(ProvinceFiling::GetEpoch(), epoch) << k.what;
+    if (versions() != before) {
+      EXPECT_NE(ProvinceFiling::GetEpoch(), epoch) << k.what;
+    }
   }
   EXPECT_TRUE(AreaProvinces[450].IsEmpty());
 }
