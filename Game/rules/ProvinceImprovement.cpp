@@ -121,6 +121,11 @@ int ProvinceImprovement::Load(ScriptReader& reader) {
       currentLevel = static_cast<float>(ParseFloat(reader.value.text));
     }
   });
+  // A level below nothing (or no number) reads as nothing, as the number form and the province
+  // table read it: the rules weigh levels as counts, and the air routes' step cost with a
+  // negative anti-aircraft level would make a cycle of negative cost the search never leaves.
+  if (!(baseLevel >= 0.0f)) baseLevel = 0.0f;
+  if (!(currentLevel >= 0.0f)) currentLevel = 0.0f;
   if (currentLevel > baseLevel) baseLevel = currentLevel;
   return end;
 }

@@ -97,6 +97,24 @@ TEST_F(ProvinceImprovementTest, InfrastructureIsNeverDeleted) {
   EXPECT_TRUE(land->GetImprovement(7)->IsNavalBase());
 }
 
+TEST_F(ProvinceImprovementTest, LevelsBelowNothingInABlockReadAsNothing) {
+  struct Case {
+    const char* block;
+    float base, current;
+  } cases[] = {
+      {"type = flak size = -2 current_size = -2", 0.0f, 0.0f},
+      {"type = flak size = 2 current_size = -1", 2.0f, 0.0f},
+      {"type = flak size = -3 current_size = 1", 1.0f, 1.0f},
+      {"type = flak size = 1.5 current_size = 0.5", 1.5f, 0.5f},
+  };
+  for (const Case& c : cases) {
+    ProvinceImprovement read;
+    EXPECT_EQ(read.Load(Reader(std::string(c.block) + " }")), 0) << c.block;
+    EXPECT_FLOAT_EQ(read.baseLevel, c.base) << c.block;
+    EXPECT_FLOAT_EQ(read.currentLevel, c.current) << c.block;
+  }
+}
+
 TEST_F(ProvinceImprovementTest, BlocksReadBackAndRaiseTheBuiltLevel) {
   ProvinceImprovement read;
   EXPECT_EQ(read.Load(Reader("type = flak id = { type = 9 id = 3 } location = 12 size = 2 current_size = 3 "
