@@ -322,6 +322,11 @@ inline uint32_t SeaFacts(const Province* f, const NeighbourEntry& e, uint32_t ep
   return e.sea_passage;
 }
 
+// For searches that enter no land but the goal: whether the entry leads into sea or to the goal.
+inline bool AtSeaOrGoal(const Province* f, const NeighbourEntry& e, uint32_t epoch, uint32_t goalIndex) {
+  return (SeaFacts(f, e, epoch) & kLeadsToSea) != 0 || static_cast<uint32_t>(e.id) == goalIndex;
+}
+
 // The index of a province of the array; none for one outside it.
 inline uint32_t IndexOf(const Province* p) {
   return ProvinceArray && p >= ProvinceArray && p < ProvinceArray + ProvinceArraySize
@@ -586,9 +591,7 @@ struct ConvoyRules {
   static constexpr bool kPlainRules = true;
   // No land but the goal is entered.
   static constexpr bool kPassageMemo = true;
-  bool MayPass(const Province* f, const NeighbourEntry& e) {
-    return (SeaFacts(f, e, epoch) & kLeadsToSea) != 0 || static_cast<uint32_t>(e.id) == goalIndex;
-  }
+  bool MayPass(const Province* f, const NeighbourEntry& e) { return AtSeaOrGoal(f, e, epoch, goalIndex); }
   Mover w;
   uint32_t country;
   const Country* routed;
@@ -612,9 +615,7 @@ struct SeaRouteRules {
   static constexpr bool kPlainRules = true;
   // No land but the goal is entered.
   static constexpr bool kPassageMemo = true;
-  bool MayPass(const Province* f, const NeighbourEntry& e) {
-    return (SeaFacts(f, e, epoch) & kLeadsToSea) != 0 || static_cast<uint32_t>(e.id) == goalIndex;
-  }
+  bool MayPass(const Province* f, const NeighbourEntry& e) { return AtSeaOrGoal(f, e, epoch, goalIndex); }
   Mover w;
   TableFactors factors;
   uint32_t goalIndex;

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "ai/agents/AdmiralKeptLists.h"
 #include "ai/agents/Agent.h"
+#include "ai/agents/KeptListValues.h"
 #include "core/List.h"
 
 class AdmiralPrefs;

@@ -5,8 +5,8 @@
 // requests; the economy server and the country change the state.
 #include <cstdint>
 
-#include "ai/agents/AdmiralKeptLists.h"
 #include "ai/agents/CAIAgent.h"
+#include "ai/agents/KeptListValues.h"
 #include "core/GameDate.h"
 #include "country/ProductionPassIndex.h"
 #include "military/DivisionTypes.h"
