@@ -12,4 +12,9 @@ RandomGenerator& CosmeticRandom() {
   return gen;
 }
 
+RandomGenerator& AuthorityRandom() {
+  static RandomGenerator gen;
+  return gen;
+}
+
 }  // namespace platform

@@ -38,9 +38,13 @@ class RandomGenerator {
 
 RandomGenerator& GameRandom();
 RandomGenerator& CosmeticRandom();
+// Draws only the machine with authority makes (the computer opponent's choices): kept apart so
+// that the shared sequence above stays the same on every machine of a game.
+RandomGenerator& AuthorityRandom();
 
 inline void GameSrand(uint32_t seed) { GameRandom().Seed(seed); }
 inline int GameRand() { return GameRandom().Next(); }
 inline int CosmeticRand() { return CosmeticRandom().Next(); }
+inline int AuthorityRand() { return AuthorityRandom().Next(); }
 
 }  // namespace platform
