@@ -999,9 +999,6 @@ class Country : public FixedIdObject, public NamedObject {
   static void RewriteScheduledEvent(CKQEvent* event);
   // ---- end of the nations block.
 
-  // ---- Map orders: the country may move garrisons by strategic redeployment.
-  uint8_t strategicRedeployment = 0;
-
  private:
   int PostDiplomaticRequest(uint16_t type, uint32_t target);
 

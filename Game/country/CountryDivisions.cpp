@@ -76,6 +76,7 @@ int Country::OnAddDivision(CKQEvent* event) {
   float oldDigIn = 0.0f;
   if (old) {
     old->divisions.Remove(division);
+    old->RecomputeValues();
     oldBase = old->base;
     if (const auto* land = dynamic_cast<const LandUnit*>(old)) oldDigIn = land->digIn;
   }
@@ -91,6 +92,7 @@ int Country::OnAddDivision(CKQEvent* event) {
   }
   if (unit->base == 0 && !unit->IsLand()) unit->base = oldBase;
   unit->divisions.AddTail(division);
+  unit->RecomputeValues();
   division->location = 0;
   // A redeployment ends here on every machine, not only where the arrival was decided.
   division->redeployTarget = 0;

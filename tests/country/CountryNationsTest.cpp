@@ -20,6 +20,7 @@
 #include "military/DivisionTypes.h"
 #include "military/Leader.h"
 #include "military/Unit.h"
+#include "rules/Combat.h"
 #include "rules/CountryGroup.h"
 #include "rules/GameReceiver.h"
 #include "rules/RuleRequests.h"
@@ -382,6 +383,38 @@ TEST_F(CountryNations, UnitsUnderTheCountrysCommandFollowItsNewIndex) {
   EXPECT_EQ(TwoMachines::UnitOf(home)->GetController(), CountryTable[kB]);
   CountryTable[kA] = a;
   CountryTable[kOffshoot] = nullptr;
+}
+
+// A battle the country fights goes on under its new index, on every side it stands; battles of
+// others keep their sides.
+TEST_F(CountryNations, ItsBattlesGoOnUnderItsNewIndex) {
+  OnBoth([] {
+    Combat* fought = GetProvince(kRow)->StartCombat(kNullId, kLandCombat, TypedId(4712, 700));
+    fought->attacker->countries = {kA};
+    fought->defender->countries = {kB, kA};
+    Combat* others = GetProvince(3)->StartCombat(kNullId, kLandCombat, TypedId(4712, 701));
+    others->attacker->countries = {kB};
+    others->defender->countries = {7};
+    auto* change = new BreakGuaranteeEvent(CKQEVT_CHANGE_TAG, *CountryTable[kA]->GetTypedId());
+    change->Record().country = kOffshoot;
+    ExecEvent(change);
+  });
+  for (int i = 0; i < 2; ++i) {
+    world.Use(i);
+    const Combat* fought = FindCombat(TypedId(4712, 700));
+    const Combat* others = FindCombat(TypedId(4712, 701));
+    ASSERT_TRUE(fought && others);
+    EXPECT_EQ(fought->attacker->countries, std::vector<uint32_t>{kOffshoot});
+    EXPECT_EQ(fought->defender->countries, (std::vector<uint32_t>{kB, kOffshoot}));
+    EXPECT_EQ(others->attacker->countries, std::vector<uint32_t>{kB});
+    EXPECT_EQ(others->defender->countries, std::vector<uint32_t>{7});
+    Country* a = CountryTable[kOffshoot];
+    CountryTable[kA] = a;
+    CountryTable[kOffshoot] = nullptr;
+    GetProvince(kRow)->DeleteCombats();
+    GetProvince(3)->DeleteCombats();
+  }
+  world.Use(TwoMachines::kHost);
 }
 
 TEST_F(CountryNations, ABrokenCountryEndsItsWarsAndSettlesItsLandOnBothMachines) {
