@@ -1,6 +1,7 @@
 // Arrivals in the running program, as a player sees them: in the 1936 game as Germany (a data
-// copy that gives Germany a transport group at Berlin with an airborne corps aboard, sent on an
-// airborne assault), the player orders a corps into a neighbouring province with two clicks.
+// copy that gives Germany a transport group from Berlin's air base with an airborne corps
+// aboard, under way on an airborne assault), the player orders a corps into a neighbouring
+// province with two clicks.
 // The corps arrives and the log says so; the transport group flies to its target of itself,
 // the corps aboard jumps there with no click, and the log tells of that arrival too.
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 
 #include "CorpsInView.h"
 #include "country/Country.h"
+#include "military/Division.h"
 #include "military/Mission.h"
 #include "military/Unit.h"
 #include "military/UnitList.h"
@@ -38,6 +40,7 @@ using qortest::GameHarness;
 
 const fs::path kShotDir = fs::path(QOR_TEST_BINARY_DIR) / "screenshots";
 constexpr int kBase = 210;    // Berlin's air base
+constexpr int kStart = 211;   // beside it: where the group stands, under way on its assault
 constexpr int kTarget = 552;  // a German province in the west, where nobody stands
 constexpr int kGroup = 920;
 constexpr int kAirborneCorps = 921;
@@ -49,14 +52,14 @@ constexpr char kAirArrived[] = "Report airarrive";
 std::string TransportGroup(int groupType, int wingType, int corpsType, int divisionType) {
   std::ostringstream out;
   out << "  airunit =\n  { id          = { type = " << groupType << " id = " << kGroup << " }\n"
-      << "    name        = \"Transport Group\"\n    location    = " << kBase << "\n    base        = " << kBase
+      << "    name        = \"Transport Group\"\n    location    = " << kStart << "\n    base        = " << kBase
       << "\n    mission     = { type = airborne_assault target = " << kTarget
-      << " percentage = 0.2000 night = yes day = yes }\n"
+      << " percentage = 0.2000 night = yes day = yes task = 1 location = " << kStart << " }\n"
       << "    date        = { year = 0 month = january day = 0 hour = 0 }\n"
       << "    development = no\n    morale      = 0.0000\n"
       << "    division =\n    { id                  = { type = " << wingType << " id = " << kGroup * 3 << " }\n"
       << "      name                = \"1st Transport Wing\"\n      model               = 0\n"
-      << "      type                = transport_plane\n      location            = " << kBase << "\n"
+      << "      type                = transport_plane\n      location            = " << kStart << "\n"
       << "      strength            = 100.0000\n      country             = \"GER\"\n"
       << "      organisation        = 30.0000\n      morale              = 30.0000\n    }\n"
       << "    landunit =\n    { id          = { type = " << corpsType << " id = " << kAirborneCorps << " }\n"
@@ -130,6 +133,7 @@ TEST(AirborneDropProgram, ArrivalsAreLoggedAndTheAssaultJumpsOverItsTargetUnaske
   Unit* group = nullptr;
   Unit* airborne = nullptr;
   bool aboardAtStart = false, selected = false, corpsArrived = false, dropped = false;
+  std::string corpsName;
   std::string armyLine, airLine;
   const auto finish = [&] {
     step = Step::Done;
@@ -166,6 +170,7 @@ TEST(AirborneDropProgram, ArrivalsAreLoggedAndTheAssaultJumpsOverItsTargetUnaske
           ADD_FAILURE() << "no German corps in view with a German neighbour to walk to";
           return finish();
         }
+        corpsName = move.corps.unit->GetName();
         GameHarness::MovePointer(move.corps.x, move.corps.y);
         GameHarness::Click(move.corps.x, move.corps.y);
         return next(Step::Select);
@@ -210,7 +215,7 @@ TEST(AirborneDropProgram, ArrivalsAreLoggedAndTheAssaultJumpsOverItsTargetUnaske
   ASSERT_TRUE(selected) << "a left click on the corps selects it";
   EXPECT_TRUE(corpsArrived) << "the corps walks into the neighbouring province";
   EXPECT_TRUE(dropped) << "the airborne corps jumps over the target with no click";
-  EXPECT_NE(armyLine.find(move.corps.unit ? move.corps.unit->GetName() : "?"), std::string::npos)
+  EXPECT_NE(armyLine.find(corpsName), std::string::npos)
       << "the log names the arrived corps: " << armyLine;
   EXPECT_NE(airLine.find("Transport Group"), std::string::npos) << "the log names the transport group: " << airLine;
 }

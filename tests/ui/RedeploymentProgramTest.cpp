@@ -23,9 +23,12 @@
 #include "support/GameHarness.h"
 #include "support/MessageBoxes.h"
 #include "support/OpenEventPopup.h"
+#include "support/Screenshot.h"
 #include "support/StartAsGermany.h"
 #include "support/TestDir.h"
 #include "support/WarScenario.h"
+#include "engine/GenericButton.h"
+#include "ui/GameMessagePopup.h"
 #include "ui/MoveOrderDialog.h"
 #include "ui/PlayerCountry.h"
 #include "world/Map.h"
@@ -36,6 +39,7 @@ namespace {
 namespace fs = std::filesystem;
 using qortest::GameHarness;
 
+const fs::path kShotDir = fs::path(QOR_TEST_BINARY_DIR) / "screenshots";
 constexpr int kGarrisonProvince = 209;  // beside Berlin, no other unit stands there
 constexpr int kGarrisonCorps = 900;
 constexpr uint32_t kRedeploymentTech = 1070;  // motorised infantry 1939
@@ -97,6 +101,8 @@ TEST(RedeploymentProgram, AGarrisonGoesByRailOnlyOnceTheTechnologyAllowsIt) {
   std::ofstream(qortest::PrivateDataFile(game.root(), "scenarios/1936/GER.inc"), std::ios::binary)
       << GermanyWithGarrison();
   game.manualClock = true;
+  // The weeks of the journey are watched in the model alone: undrawn, without the pauses.
+  game.pausePasses = false;
   qortest::StartAsGermany start(true);
   enum class Step {
     Starting, Select, Selected, Refused, Closed, Console, Typed, Allowed, Dialog, Chosen, Sent, Done
@@ -108,6 +114,8 @@ TEST(RedeploymentProgram, AGarrisonGoesByRailOnlyOnceTheTechnologyAllowsIt) {
   bool refused = false, noMarch = false, allowedBefore = true, allowedAfter = false;
   bool dialogOpened = false, redeployOffered = false, gone = false, arrived = false;
   GameDate sent{};
+  int32_t days = 0;  // the redeployment's, as Germany reckons them when it is ordered
+  GameDate lastSeen{};
   const auto finish = [&] {
     step = Step::Done;
     GameHarness::PushQuit();
@@ -123,6 +131,10 @@ TEST(RedeploymentProgram, AGarrisonGoesByRailOnlyOnceTheTechnologyAllowsIt) {
     GameHarness::PushMouseButton(target.x, target.y, true, SDL_BUTTON_RIGHT);
     GameHarness::PushMouseButton(target.x, target.y, false, SDL_BUTTON_RIGHT);
     return true;
+  };
+  // A box or pop-up that opens meanwhile is drawn, as it lays itself out when drawn.
+  game.drawFrame = [&] {
+    return step != Step::Sent || qortest::TopMessageBox() != nullptr || qortest::OpenEventPopup() != nullptr;
   };
   game.everyPass = [&] {
     ++waited;
@@ -224,29 +236,56 @@ TEST(RedeploymentProgram, AGarrisonGoesByRailOnlyOnceTheTechnologyAllowsIt) {
         if (waited < 4) return;
         GameHarness::PressKey(SDLK_s);
         return next(Step::Chosen);
-      case Step::Chosen:
+      case Step::Chosen: {
         game.ticks.Tick(2);
         if (waited < 4) return;
-        redeployOffered = LocalPlayerCountry->orderDialog &&
-                          LocalPlayerCountry->orderDialog->GetMission() == MISSION_STRAT_REDEPLOY;
-        GameHarness::PressKey(SDLK_RETURN);
+        MoveOrderDialog* dialog = LocalPlayerCountry->orderDialog;
+        redeployOffered = dialog && dialog->GetMission() == MISSION_STRAT_REDEPLOY;
+        if (!dialog) return finish();
+        days = LocalPlayerCountry->GetRedeployTime(garrison, far);
+        {
+          int w = 0, h = 0;
+          const auto pixels = GameHarness::BackBuffer(&w, &h);
+          EXPECT_TRUE(qortest::WritePng565(kShotDir / "redeployment_chosen.png", pixels, w, h));
+        }
+        // OK where the dialog shows it.
+        const Point ok = dialog->ok->GetPosition();
+        GameHarness::MovePointer(ok.x + dialog->ok->GetWidth() / 2, ok.y + dialog->ok->GetHeight() / 2);
+        GameHarness::Click(ok.x + dialog->ok->GetWidth() / 2, ok.y + dialog->ok->GetHeight() / 2);
         sent = GetGameDate();
         return next(Step::Sent);
-      case Step::Sent:
+      }
+      case Step::Sent: {
         if (qortest::AnswerOpenEventPopup(popups)) return;
-        qortest::CloseTopMessageBox();
         gone = gone || Garrison() == nullptr;
+        lastSeen = GetGameDate();
+        if (waited >= 20 && !gone) {
+          ADD_FAILURE() << "OK did not send the garrison off";
+          return finish();
+        }
+        // A box the journey raises (the corps left behind) is read and closed with its first
+        // button; the clock stands meanwhile.
+        if (MessageBoxPopup* box = qortest::TopMessageBox()) {
+          game.ticks.Tick(2);
+          if (waited % 8 == 0 && box->firstButton) {
+            const GenericButton& ok = *box->firstButton;
+            GameHarness::Click(ok.x + ok.GetWidth() / 2, ok.y + ok.GetHeight() / 2);
+          }
+          return;
+        }
         if (GarrisonStandsIn(far)) {
           arrived = true;
           return finish();
         }
-        if (GetGameDate().ToHours() - sent.ToHours() > 120 * 24) {
-          ADD_FAILURE() << "no garrison in province " << far << " after 120 days";
+        // The days it takes, and two more for the day's deployment pass.
+        if (GetGameDate().ToHours() - sent.ToHours() > (days + 2) * 24) {
+          ADD_FAILURE() << "no garrison in province " << far << " " << days << " days after the order";
           return finish();
         }
         // One game hour a frame at any speed.
         game.ticks.Tick(500);
         return;
+      }
       case Step::Done:
         return;
     }
@@ -260,7 +299,9 @@ TEST(RedeploymentProgram, AGarrisonGoesByRailOnlyOnceTheTechnologyAllowsIt) {
   EXPECT_TRUE(dialogOpened) << "the allowed order opens the order dialog";
   EXPECT_TRUE(redeployOffered) << "'s' chooses strategic redeployment";
   EXPECT_TRUE(gone) << "the garrison leaves by rail";
-  EXPECT_TRUE(arrived) << "its divisions stand in the far province";
+  EXPECT_TRUE(arrived) << "its divisions stand in the far province " << far << "; passes " << game.passes
+                       << ", hours since the order " << (lastSeen.ToHours() - sent.ToHours()) << " of " << days * 24;
+  EXPECT_GT(days, 0);
 }
 
 }  // namespace
