@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "ai/AICountry.h"
@@ -100,6 +101,30 @@ TEST_F(ProductionAgentTest, WithProductionOffItsTickDoesNothingAndAsksForNoOther
   bool split = false;
   for (const RecordedEvent& e : sink.events) split = split || e.type == CKQEVT_REQUEST_INVESTMENT_CHANGE;
   EXPECT_TRUE(split);
+}
+
+// A tick is dated from today, whatever the agent has planned already: the one its activation
+// planned stays where it was, and the next comes a day or two after today.
+TEST_F(ProductionAgentTest, ItsNextTickCountsFromTodayBesideOnePlannedAlready) {
+  const int32_t today = timer.date.ToHours();
+  for (uint32_t seed = 1; seed <= 4; ++seed) {
+    scheduler.Clear();
+    agent->Activate();
+    platform::GameSrand(seed);
+    platform::AuthorityRandom().Seed(seed);
+    platform::RandomGenerator probe = platform::GameRandom();
+    const int32_t days = 1 + (probe.Next() & 1);
+    agent->NotifyTick(0);
+    std::vector<int32_t> dues;
+    scheduler.ForEach([&](CKQEvent* e) {
+      if (e->GetType() == CKQEVT_AI_TICK) dues.push_back(e->GetPayload()->stamp.ToHours());
+    });
+    std::sort(dues.begin(), dues.end());
+    std::vector<int32_t> expected = {today + 24, today + 24 * days};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(dues, expected) << seed;
+  }
+  scheduler.Clear();
 }
 
 TEST_F(ProductionAgentTest, ASupplyStockAboveTwentyFiveDaysOfICIsCutBack) {
