@@ -13,6 +13,8 @@
 #include "events/SessionState.h"
 #include "rules/Convoy.h"
 #include "rules/Development.h"
+#include "rules/OrderTerms.h"
+#include "rules/RequestSenders.h"
 #include "rules/RuleRequests.h"
 #include "world/Province.h"
 
@@ -78,6 +80,16 @@ bool ExceedsReactorAllowance(const StartDevelopmentPayload& p) {
   return country && static_cast<int32_t>(p.size > 0 ? p.size : 1) > country->GetFreeReactorAllowance();
 }
 
+// Another machine's order: its terms are the country's own, computed here, and it is one the
+// country's screens would place.
+bool MayPlaceOrder(const CKQEvent& event, const StartDevelopmentPayload& p) {
+  if (!IsFromAnotherMachine(event)) return true;
+  const Country* country = p.country.type == 3 ? CountryOf(p.country.id) : nullptr;
+  if (!country) return RefuseRequest(event, "an order for no country");
+  if (const char* why = OrderRefusal(*country, p)) return RefuseRequest(event, why);
+  return true;
+}
+
 }  // namespace
 
 int HandleEconomyRequest(CKQEvent* event) {
@@ -95,7 +107,8 @@ int HandleEconomyRequest(CKQEvent* event) {
         AnswerWithCopy<RequestSetMaintenanceEvent>(*event, CountryId(p->country), CKQEVT_SET_MAINTENANCE);
       break;
     case CKQEVT_START_DEVELOPMENT:
-      if (const auto* p = RecordOf<StartDevelopmentPayload>(event); p && !ExceedsReactorAllowance(*p))
+      if (const auto* p = RecordOf<StartDevelopmentPayload>(event);
+          p && !ExceedsReactorAllowance(*p) && MayPlaceOrder(*event, *p))
         AnswerWithCopy<StartDevelopmentEvent>(*event, p->country);
       break;
     case CKQEVT_DEPLOY_DEVELOPMENT:

@@ -72,6 +72,15 @@ bool IsSenderAllowed(const CKQEvent& event, bool objectsKnown = true);
 // bounded rate, never fatal.
 bool AcceptReceivedEvent(const CKQEvent& event);
 
+// A request another machine's player sent, which its server carries out only once the sender's
+// own test (the one its screen enables the button by) passes again here: the sending machine's
+// word that it passed counts for nothing. The machine's own requests were tested before they
+// were sent.
+bool IsFromAnotherMachine(const CKQEvent& event);
+// Such a request refused by its server: one bounded line, counted against its sender. False,
+// for the caller to return.
+bool RefuseRequest(const CKQEvent& event, const char* why);
+
 // May this machine ask on the country's behalf? Its own player's country, and on the
 // authority every country no other machine's player leads.
 bool MayAskFor(uint32_t countryIndex);
