@@ -59,6 +59,8 @@ uint32_t OwnerOf(uint32_t province) {
   return kOwners[(province - 1) / 3];
 }
 constexpr uint32_t kGermanProvince = 8;
+// A factory England has finished and not yet placed.
+const TypedId kFinishedFactory(4712, 900);
 constexpr uint32_t kJapaneseProvince = 11;
 
 // The refusal log's windows move on by hand, so that every case's line is written.
@@ -108,6 +110,12 @@ class HostileRequestsTwoMachines : public ::testing::Test {
         owner->controlled_provinces.AddTail(id);
         owner->national_provinces.AddTail(id);
       }
+      auto* factory = new ProvinceDevelopment();
+      factory->SetId(kFinishedFactory);
+      factory->kind = factory->type = kIndustry;
+      factory->size = factory->done = factory->state = 1;
+      factory->owner = CountryTable[kEngland];
+      CountryTable[kEngland]->developments.AddTail(factory);
     });
     world.Use(TwoMachines::kHost);
   }
@@ -430,7 +438,7 @@ TEST_F(HostileRequestsTwoMachines, TheSameRequestsAsTheScreensSendThemGoThrough)
   EXPECT_EQ(order.refused, 0u);
   for (int i : {TwoMachines::kHost, TwoMachines::kClient}) {
     world.Use(i);
-    EXPECT_EQ(Of(kEngland).developments.GetCount(), 1u) << i;
+    EXPECT_EQ(Of(kEngland).developments.GetCount(), 2u) << "the finished factory and the escorts: " << i;
   }
   Agreed();
 }
