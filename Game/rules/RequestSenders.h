@@ -4,7 +4,8 @@
 // it speaks for. A received event without a row is taken only from the host. The network
 // session judges a message by this table before it relays or posts it, and event processing
 // judges it again before any receiver sees it; no receiver keeps a list of its own. A new
-// request, a player's or the computer opponent's, needs only its row here.
+// request, a player's or the computer opponent's, needs only its row here. Whether what the
+// request asks may be done is its server's to judge, by the sender's own test (below).
 #include <cstddef>
 #include <cstdint>
 #include <span>
