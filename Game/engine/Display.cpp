@@ -12,6 +12,7 @@
 #include "engine/DirectDrawDevice.h"
 #include "engine/Palette.h"
 #include "engine/PresentUnchanged.h"
+#include "engine/TextRecord.h"
 #include "engine/WindowHost.h"
 #include "platform/DisplayBackend.h"
 #include "platform/PathResolver.h"
@@ -257,6 +258,7 @@ void Display::Present() {
     device->DrawCursor(cursorImages[currentCursor], cursorImages[0], true);
   device->FlipChanged(changed);
   g_lastPresent = {backBuffer, screenImage, presentRect};
+  if (TextDrawRecorder* recorder = GetTextDrawRecorder()) recorder->FramePresented();
 }
 
 void PresentUnchangedBackBuffer() {

@@ -19,6 +19,7 @@
 #include "engine/Input.h"
 #include "engine/PriorityList.h"
 #include "engine/SidebarPanel.h"
+#include "engine/TextRecord.h"
 #include "engine/WidgetList.h"
 #include "events/ConsoleSwitches.h"
 #include "events/GameTimer.h"
@@ -143,7 +144,10 @@ int PlayerCountry::DrawInterface(uint32_t phase) {
       }
       // PENDING(chat): the chat input window and the chat window.
       // The confirmation that blocks the map lies over the panel.
-      if (confirmDialog) confirmDialog->Draw(0);
+      if (confirmDialog) {
+        TextLayer over;
+        confirmDialog->Draw(0);
+      }
       break;
   }
   return 0;
