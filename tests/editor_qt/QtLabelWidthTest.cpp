@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QRect>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -43,10 +44,27 @@ void CollectCut(QWidget* window, const QString& where, std::vector<std::string>&
       continue;
     const int needed = label->fontMetrics().horizontalAdvance(label->text());
     const int room = label->contentsRect().width() - 2 * label->margin();
-    if (needed > room)
+    if (needed > room) {
       cut.push_back((where + ": \"" + label->text() + "\" needs " + QString::number(needed) + " px, has " +
                      QString::number(room))
                         .toStdString());
+      continue;
+    }
+    // Nor may a control beside it cover its text.
+    const QRect inner = label->contentsRect();
+    const int textHeight = label->fontMetrics().height();
+    int left = inner.left();
+    if (label->alignment() & Qt::AlignRight) left = inner.right() + 1 - needed;
+    else if (label->alignment() & Qt::AlignHCenter) left = inner.left() + (inner.width() - needed) / 2;
+    const QRect text(label->mapToParent(QPoint(left, inner.top() + (inner.height() - textHeight) / 2)),
+                     QSize(needed, textHeight));
+    for (QObject* o : label->parentWidget()->children()) {
+      auto* other = qobject_cast<QWidget*>(o);
+      if (!other || other == label || !other->isVisible() || other->isWindow()) continue;
+      if (other->geometry().intersects(text))
+        cut.push_back((where + ": \"" + label->text() + "\" lies under " + other->metaObject()->className())
+                          .toStdString());
+    }
   }
 }
 
