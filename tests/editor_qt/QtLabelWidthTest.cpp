@@ -37,6 +37,19 @@ void Settle() {
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }
 
+// The ink of a caption's text where the label draws it, in its parent's coordinates.
+QRect Ink(const QLabel* label) {
+  const QFontMetrics metrics = label->fontMetrics();
+  const QRect inner = label->contentsRect();
+  const int needed = metrics.horizontalAdvance(label->text());
+  int left = inner.left();
+  if (label->alignment() & Qt::AlignRight) left = inner.right() + 1 - needed;
+  else if (label->alignment() & Qt::AlignHCenter) left = inner.left() + (inner.width() - needed) / 2;
+  const int baseline = inner.top() + (inner.height() - metrics.height()) / 2 + metrics.ascent();
+  const QRect ink = metrics.tightBoundingRect(label->text());
+  return QRect(label->mapToParent(QPoint(left + ink.left(), baseline + ink.top())), ink.size());
+}
+
 // The labels shown now whose text is wider than they are, with the page they stand on.
 void CollectCut(QWidget* window, const QString& where, std::vector<std::string>& cut) {
   for (QLabel* label : window->findChildren<QLabel*>()) {
@@ -50,19 +63,18 @@ void CollectCut(QWidget* window, const QString& where, std::vector<std::string>&
                         .toStdString());
       continue;
     }
-    // Nor may a control beside it cover its text.
-    const QRect inner = label->contentsRect();
-    const int textHeight = label->fontMetrics().height();
-    int left = inner.left();
-    if (label->alignment() & Qt::AlignRight) left = inner.right() + 1 - needed;
-    else if (label->alignment() & Qt::AlignHCenter) left = inner.left() + (inner.width() - needed) / 2;
-    const QRect text(label->mapToParent(QPoint(left, inner.top() + (inner.height() - textHeight) / 2)),
-                     QSize(needed, textHeight));
+    // Nor may a control beside it, or another caption's text, cover its text.
+    const QRect text = Ink(label);
     for (QObject* o : label->parentWidget()->children()) {
       auto* other = qobject_cast<QWidget*>(o);
       if (!other || other == label || !other->isVisible() || other->isWindow()) continue;
-      if (other->geometry().intersects(text))
-        cut.push_back((where + ": \"" + label->text() + "\" lies under " + other->metaObject()->className())
+      auto* caption = qobject_cast<QLabel*>(other);
+      // A caption may lie on a picture.
+      if (caption && caption->text().isEmpty()) continue;
+      if ((caption ? Ink(caption) : other->geometry()).intersects(text))
+        cut.push_back((where + ": \"" + label->text() + "\" meets " + other->metaObject()->className() +
+                       (caption ? " \"" + caption->text() + "\"" : QString()) + " at " +
+                       QString::number(other->x()) + "," + QString::number(other->y()))
                           .toStdString());
     }
   }
