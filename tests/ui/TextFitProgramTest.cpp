@@ -4,30 +4,51 @@
 // right stands out from the bar behind it by a contrast of at least 4.5:1.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "CorpsInView.h"
+#include "country/Country.h"
 #include "engine/Button.h"
+#include "engine/FileListDialog.h"
 #include "engine/Display.h"
 #include "engine/DropDown.h"
 #include "engine/GenericButton.h"
 #include "engine/TextRecord.h"
 #include "engine/WidgetList.h"
+#include "net/NetSession.h"
+#include "shell/ConnectionScreens.h"
+#include "shell/FrontEndScreen.h"
+#include "shell/HostSetupScreen.h"
+#include "shell/LobbyScreen.h"
+#include "shell/ScenarioList.h"
+#include "shell/StartUp.h"
+#include "ui/GameScreen.h"
 #include "support/CountryRows.h"
 #include "support/DiplomacyPanelSteps.h"
 #include "support/GameHarness.h"
+#include "support/GermanMapPoints.h"
 #include "support/ScreenSteps.h"
 #include "support/Screenshot.h"
 #include "support/StartAsGermany.h"
 #include "support/TestDir.h"
+#include "support/TestLobbyServer.h"
+#include "support/TwoProgramSteps.h"
 #include "ui/InGameMenu.h"
+#include "ui/MessageCenter.h"
+#include "ui/OptionsDialog.h"
 #include "ui/PlayerCountry.h"
 #include "ui/diplomacy/ActionListItems.h"
 #include "ui/diplomacy/DiplomacyPanel.h"
@@ -35,6 +56,10 @@
 #include "ui/economy/ProductionScreen.h"
 #include "ui/economy/TechnologyScreen.h"
 #include "ui/ledger/LedgerWindow.h"
+#include "ui/military/UnitInfoPanel.h"
+#include "military/Unit.h"
+#include "world/Map.h"
+#include "world/Province.h"
 
 namespace {
 
@@ -47,9 +72,42 @@ using qortest::GameHarness;
 const fs::path kShotDir = fs::path(QOR_TEST_BINARY_DIR) / "screenshots" / "text_fit";
 constexpr int32_t kTechnologyButton = 2, kProductionButton = 3, kDiplomacyButton = 4, kLedgerButton = 25,
                   kForcePoolButton = 31, kMapButton = 44, kIntelligenceButton = 63, kMenuButton = 23;
-constexpr int32_t kProductionPanel = 14, kDiplomacyPanel = 21;
+constexpr int32_t kProductionPanel = 14, kDiplomacyPanel = 21, kUnitPanel = 5, kCombatListButton = 30;
 
 bool HasSampleGame() { return fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg"); }
+
+void ClickAt(int x, int y) {
+  GameHarness::MovePointer(x, y);
+  GameHarness::Click(x, y);
+}
+
+void ClickButton(const Button& b) { ClickAt(b.x + b.GetWidth() / 2, b.y + b.GetHeight() / 2); }
+
+Country* Germany() { return qortest::CountryByTag("GER"); }
+
+Unit* FindGermanUnit(const char* name) {
+  for (auto* n = Germany() ? Germany()->units.GetHead() : nullptr; n; n = n->next)
+    if (!n->deleted && n->value && std::string(n->value->GetName()) == name) return n->value;
+  return nullptr;
+}
+
+// A point of a sea province's army point well inside the map area.
+bool SeaPointInView(int& x, int& y) {
+  for (uint32_t id = 1; id < kProvinceCount; ++id) {
+    const Province* p = GetProvince(id);
+    MapPoint at{};
+    if (!p || !p->IsSea() || !TheMap->MapToScreen(p->army_point.x, p->army_point.y, &at)) continue;
+    if (at.x < 320 || at.x > 960 || at.y < 120 || at.y > 600) continue;
+    x = at.x + 12;
+    y = at.y + 12;
+    return true;
+  }
+  return false;
+}
+
+LobbyScreen* Lobby() { return qortest::Shown<LobbyScreen>(); }
+
+OptionsDialog* Options() { return TheInGameMenu ? TheInGameMenu->optionsDialog.get() : nullptr; }
 
 bool Shown(int32_t panel) { return LocalPlayerCountry && LocalPlayerCountry->currentPanel == panel; }
 
@@ -237,19 +295,152 @@ TEST(TextFitProgram, EveryScreenOfThe1936GameShowsEachTextWholeAndApart) {
 
   act([] { ClickTopBar(kForcePoolButton); });
   look("force_pool");
+  act([] { ClickTopBar(kCombatListButton); });
+  look("combat_list");
+  act([] { ClickTopBar(kMapButton); });
+
+  // On the map: a German province, a sea province, the corps, its leader.
+  act([] {
+    const Province* berlin = GetProvince(Germany()->GetCapital());
+    ASSERT_TRUE(GameHarness::ClickMinimapAt(berlin->army_point.x, berlin->army_point.y));
+  });
+  steps.list.push_back([] {
+    int x = 0, y = 0;
+    if (!qortest::QuietGermanPoint(x, y)) return ADD_FAILURE() << "no German province in view", true;
+    ClickAt(x, y);
+    return true;
+  });
+  look("province_panel");
+  steps.list.push_back([] {
+    int x = 0, y = 0;
+    if (!SeaPointInView(x, y)) return ADD_FAILURE() << "no sea province in view", true;
+    ClickAt(x, y);
+    return true;
+  });
+  look("sea_province_panel");
+  steps.list.push_back([] {
+    Unit* corps = FindGermanUnit("1st Army Corps");
+    int x = 0, y = 0;
+    if (!corps || !qortest::ClickPointOf(*corps, &x, &y)) return ADD_FAILURE() << "the corps is not in view", true;
+    ClickAt(x, y);
+    return true;
+  });
+  look("unit_panel");
+  steps.list.push_back([] {
+    auto* panel = LocalPlayerCountry ? dynamic_cast<UnitInfoPanel*>(LocalPlayerCountry->panels[kUnitPanel].get()) : nullptr;
+    if (!panel || !panel->leaderPicture) return ADD_FAILURE() << "no unit panel", true;
+    ClickCentre(*panel->leaderPicture);
+    return true;
+  });
+  look("leader_panel");
   act([] { ClickTopBar(kMapButton); });
 
   // The in-game menu and its dialogs.
   act([] { ClickTopBar(kMenuButton); });
   look("menu");
   act([] {
-    if (TheInGameMenu) ClickCentre(*TheInGameMenu->buttons[InGameMenu::kOptions]);
+    if (TheInGameMenu) ClickButton(*TheInGameMenu->buttons[InGameMenu::kSave]);
+  });
+  look("menu_save");
+  act([] {
+    if (TheInGameMenu && TheInGameMenu->saveDialog) ClickButton(*TheInGameMenu->saveDialog->cancelButton);
+  });
+  act([] {
+    if (TheInGameMenu) ClickButton(*TheInGameMenu->buttons[InGameMenu::kOptions]);
   });
   look("menu_options");
+  act([] {
+    if (Options()) ClickButton(*Options()->messagesButton);
+  });
+  look("menu_options_messages");
+  act([] { ClickButton(*TheMessageCenter.cancelButton); });
+  act([] {
+    if (Options()) ClickButton(*Options()->cancelButton);
+  });
+  act([] {
+    if (TheInGameMenu) ClickButton(*TheInGameMenu->buttons[InGameMenu::kQuit]);
+  });
+  look("menu_quit_question");
+  act([] { GameHarness::PressKey(SDLK_ESCAPE); });
 
   EXPECT_EQ(steps.Run(game, start, 20000), 0);
   EXPECT_FALSE(start.failed()) << "the menus did not lead into the game";
   EXPECT_EQ(steps.next, steps.list.size()) << "every step ran";
+}
+
+}  // namespace
+
+namespace {
+
+// The front end's screens a player meets on the way to a game with others: the main menu, the
+// multiplayer screen, the online lobby (of a lobby service of the test's own on 127.0.0.1), the
+// address screen and the host's set-up with the 1936 game taken. No game is started.
+TEST(TextFitProgram, TheMultiplayerAndLobbyScreensShowEachTextWholeAndApart) {
+  if (!HasSampleGame()) GTEST_SKIP() << "the sample data has no 1936 scenario";
+  fs::create_directories(kShotDir);
+  TestLobbyServer server("QOR2", {"EUROPE", "ASIA"});
+  GameHarness game(qortest::FreshDir("text_fit_front"));
+  std::ofstream(game.root() / "settings.cfg", std::ios::binary) << "0\r\n1\r\n127.0.0.1\r\n";
+  TextWalk walk;
+  game.At(1, [&server] {
+    LobbyPort = static_cast<uint32_t>(server.NameServerPort());
+    SessionPort = 0;
+  });
+  game.WhenScreen(kMainMenuScreenId, [&] {
+    walk.Check("front_main_menu");
+    qortest::ClickButtonAt(350 + 2 * 40);
+  }, 10);
+  game.WhenScreen(kConnectionScreenId, [&] {
+    walk.Check("front_multiplayer");
+    for (int i = 0; i < 40; ++i) GameHarness::PressKey(SDLK_BACKSPACE);
+    GameHarness::TypeText("Ilse Varn");
+  });
+  game.When([] { return true; }, [] { qortest::ClickButtonAt(350 + 40); }, 2);
+  // The channels are listed with a box that asks for one; Enter closes it.
+  game.When([] { return Lobby() && Lobby()->channelBox && TheGameScreen && TheGameScreen->windows.GetCount() > 0; },
+            [&] {
+              walk.Check("front_lobby_choose_channel");
+              GameHarness::PressKey(SDLK_RETURN);
+            },
+            3);
+  game.When([] { return TheGameScreen && TheGameScreen->windows.GetCount() == 0; },
+            [&] {
+              walk.Check("front_lobby");
+              ClickButton(*Lobby()->channelBox->openButton);
+            },
+            3);
+  game.When([] { return Lobby() && !Lobby()->channelBox->IsCollapsed(); },
+            [&] {
+              walk.Check("front_lobby_channels");
+              ClickButton(*Lobby()->channelBox->openButton);
+            },
+            3);
+  game.When([] { return Lobby() && Lobby()->channelBox->IsCollapsed(); }, [] { ClickButton(*Lobby()->backButton); }, 3);
+  game.WhenScreen(kConnectionScreenId, [] { qortest::ClickButtonAt(430); });
+  game.WhenScreen(kAddressScreenId, [&] {
+    walk.Check("front_address");
+    qortest::ClickButtonAt(350);
+  });
+  game.WhenScreen(kHostSetupScreenId, [&] {
+    walk.Check("front_host_setup");
+    HostSetupScreen* screen = qortest::Shown<HostSetupScreen>();
+    ASSERT_NE(screen, nullptr);
+    ScenarioEntry* entry = nullptr;
+    screen->scenarioList->ForEachEntry([&](ScenarioEntry& e) {
+      if (!entry && e.name == "1936") entry = &e;
+    });
+    ASSERT_NE(entry, nullptr);
+    GameHarness::Click(entry->x + 5, entry->y + 5);
+  });
+  game.When([] { return qortest::Shown<HostSetupScreen>() && qortest::Shown<HostSetupScreen>()->countrySelection; },
+            [&] {
+              walk.Check("front_host_setup_1936");
+              GameHarness::PushQuit();
+            },
+            3);
+  game.Run("", 3000);
+  EXPECT_EQ(game.StepsLeft(), 0u) << "every screen was reached";
+  EXPECT_EQ(walk.screens.size(), 8u);
 }
 
 }  // namespace

@@ -178,12 +178,14 @@ void WriteFonts(DataFolder& out) {
     int widthPercent = 100;
   };
   static constexpr FontFace kFonts[] = {
-      {"gfx\\fonts\\eurostilecond14.bmp", "DejaVuSansCondensed.ttf", 14},
-      {"gfx\\fonts\\eurostilecond14bold.bmp", "DejaVuSansCondensed-Bold.ttf", 14},
-      {"gfx\\fonts\\eurostilecond24bold.bmp", "DejaVuSansCondensed-Bold.ttf", 24},
-      {"gfx\\fonts\\eurostilecond10.bmp", "DejaVuSansCondensed.ttf", 10},
-      {"gfx\\fonts\\eurostilecond20bold.bmp", "DejaVuSansCondensed-Bold.ttf", 20},
-      {"gfx\\fonts\\eurostilecond18bold.bmp", "DejaVuSansCondensed-Bold.ttf", 18},
+      // The screens stack lines of the 14-pixel fonts 10 to 11 pixels apart: their ink keeps to
+      // ten rows, narrowed a little more for the captions that share a row.
+      {"gfx\\fonts\\eurostilecond14.bmp", "DejaVuSansCondensed.ttf", 14, 10, 95},
+      {"gfx\\fonts\\eurostilecond14bold.bmp", "DejaVuSansCondensed-Bold.ttf", 14, 10, 95},
+      {"gfx\\fonts\\eurostilecond24bold.bmp", "DejaVuSansCondensed-Bold.ttf", 24, 17, 90},
+      {"gfx\\fonts\\eurostilecond10.bmp", "DejaVuSansCondensed.ttf", 10, 8, 95},
+      {"gfx\\fonts\\eurostilecond20bold.bmp", "DejaVuSansCondensed-Bold.ttf", 20, 15, 90},
+      {"gfx\\fonts\\eurostilecond18bold.bmp", "DejaVuSansCondensed-Bold.ttf", 18, 13, 90},
       {"gfx\\fonts\\arial8.bmp", "DejaVuSans.ttf", 8},
   };
   // Colour table for viewing the bitmap: white background, pale blank, dark ink.
