@@ -293,6 +293,7 @@ void PresentUnchangedBackBuffer() {
 
 void Display::PresentRect(const Rect& rect) {
   if (!AppActiveFlag || !device || !backBuffer || !screenImage) return;
+  if (TextDrawRecorder* recorder = GetTextDrawRecorder()) recorder->FramePresented();
   int32_t left, top;
   ComputePresentOrigin(left, top);
   // Whole rows of a picture shown at the screen's corner: only the rows that differ from what is

@@ -294,12 +294,13 @@ int Font::DrawGlyphs(const char* text, int32_t x, int32_t y, const Rect* clip, C
   uint16_t current = colour;
   // What the recorder hears: the ink of each line on the back buffer, and a line whose glyphs
   // the box's sides left out.
-  TextDrawRecorder* recorder = destination == Display::backBuffer ? GetTextDrawRecorder() : nullptr;
+  TextDrawRecorder* recorder = GetTextDrawRecorder();
+  const bool onScreen = destination == Display::backBuffer;
   Rect ink{};
   std::string shown;
   bool cut = false;
   const auto endLine = [&] {
-    if (!recorder || ink.right <= ink.left) return;
+    if (!recorder || !onScreen || ink.right <= ink.left) return;
     recorder->Drawn({text, ink, CurrentTextLayer()});
     ink = {};
   };

@@ -186,15 +186,22 @@ struct TextWalk {
                            return a.second < b.second;
                          })->first;
     double lowest = 1e9;
+    uint16_t behind = 0;
     for (int y = r.top; y < r.bottom; ++y)
       for (int x = r.left; x < r.right; ++x) {
         if (at(x, y) != ink) continue;
         for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
           const int nx = x + dx, ny = y + dy;
           if (nx < 0 || ny < 0 || nx >= w || ny >= h || at(nx, ny) == ink) continue;
-          lowest = std::min(lowest, Contrast(ink, at(nx, ny)));
+          if (Contrast(ink, at(nx, ny)) < lowest) {
+            lowest = Contrast(ink, at(nx, ny));
+            behind = at(nx, ny);
+          }
         }
       }
+    if (lowest < 4.5)
+      ADD_FAILURE() << "\"" << date->text << "\" at (" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom
+                    << "): ink " << std::hex << ink << " beside " << behind << std::dec;
     return lowest;
   }
 };
@@ -438,8 +445,8 @@ TEST(TextFitProgram, TheMultiplayerAndLobbyScreensShowEachTextWholeAndApart) {
               GameHarness::PushQuit();
             },
             3);
-  game.Run("", 3000);
-  EXPECT_EQ(game.StepsLeft(), 0u) << "every screen was reached";
+  EXPECT_EQ(game.Run("WINDOWED", 3000), 0);
+  EXPECT_EQ(game.StepsLeft(), 0u) << "every screen was reached; the last shown: " << GameHarness::CurrentScreenId();
   EXPECT_EQ(walk.screens.size(), 8u);
 }
 

@@ -19,7 +19,7 @@ inline constexpr Rgb kDefaultSidebarColour{40, 56, 40};
 inline constexpr int kTopStripHeight = 24;
 inline constexpr int kTopBarHeight = 68;
 // The date's plate, light under its dark text: from the pause button to the menu button.
-inline constexpr int kDatePlateLeft = 816, kDatePlateRight = 950, kDatePlateTop = 47, kDatePlateBottom = 67;
+inline constexpr int kDatePlateLeft = 814, kDatePlateRight = 950, kDatePlateTop = 47, kDatePlateBottom = 67;
 inline constexpr Rgb kDatePlateColour{222, 214, 190};
 
 void WriteFrameSkins(DataFolder& out);
