@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "WidgetTestSupport.h"
+#include "engine/Button.h"
 #include "engine/CImage.h"
 #include "engine/Display.h"
 #include "engine/DrawableList.h"
@@ -97,6 +98,22 @@ TEST_F(TextRecordTest, EachLineOnTheBackBufferIsRecordedByItsInkAndAClippedSideI
   Display::Present();
   Display::Present();
   EXPECT_EQ(recorder.LastFrame().size(), 1u);
+}
+
+TEST_F(TextRecordTest, AButtonsTextWiderThanItsFrameIsCutAtTheFrameNotRunIntoTheNext) {
+  // Frames 20 wide: "AAAA" needs 24, so the fourth A leaves each frame out.
+  Button button("gfx\\btn.bmp", "AAAA", &font, 0, 'a');
+  ASSERT_NE(button.image, nullptr);
+  ASSERT_EQ(button.frameWidth, 20);
+  EXPECT_EQ(recorder.cuts.size(), 4u);
+  for (const CutText& c : recorder.cuts) {
+    EXPECT_EQ(c.shown, "AAA");
+    EXPECT_EQ(c.boxWidth, 20);
+  }
+  // The last two columns of frame 0 keep the button's picture: no ink ran there.
+  const uint16_t picture = Pixel16(*button.image, 18, 5);
+  EXPECT_NE(Pixel16(*button.image, 17, 5), picture) << "the third A is drawn";
+  EXPECT_EQ(Pixel16(*button.image, 19, 5), picture);
 }
 
 TEST_F(TextRecordTest, TextsOfOneLayerThatShareAPixelOverlapAndALayerAboveMayCoverThem) {
