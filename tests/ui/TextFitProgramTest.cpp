@@ -382,7 +382,7 @@ namespace {
 // The front end's screens a player meets on the way to a game with others: the main menu, the
 // multiplayer screen, the online lobby (of a lobby service of the test's own on 127.0.0.1), the
 // address screen and the host's set-up with the 1936 game taken. No game is started.
-TEST(TextFitProgram, TheMultiplayerAndLobbyScreensShowEachTextWholeAndApart) {
+TEST(TextFitFrontEndProgram, TheMultiplayerAndLobbyScreensShowEachTextWholeAndApart) {
   if (!HasSampleGame()) GTEST_SKIP() << "the sample data has no 1936 scenario";
   fs::create_directories(kShotDir);
   TestLobbyServer server("QOR2", {"EUROPE", "ASIA"});
