@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "country/Country.h"
 #include "data/Globals.h"
+#include "engine/Palette.h"
+#include "engine/PriorityList.h"
 #include "events/EventClasses.h"
 #include "events/EventPayloads.h"
 #include "events/GameTimer.h"
@@ -12,10 +15,12 @@
 #include "military/Division.h"
 #include "military/DivisionTypes.h"
 #include "military/Unit.h"
+#include "platform/PathResolver.h"
 #include "rules/Combat.h"
 #include "rules/ProvinceImprovement.h"
 #include "support/ScopedService.h"
 #include "world/Province.h"
+#include "world/ProvinceEffectSprite.h"
 
 namespace {
 
@@ -171,6 +176,18 @@ TEST_F(UnitArrivalTest, ABomberOverEnemyGunsTakesItsLossesOnArrival) {
   guns->baseLevel = guns->currentLevel = 5.0f;
   p->SetImprovement(kAntiAir, guns);
   them.AA_efficiency = 1.0f;
+  PriorityList drawn;
+  ScopedService<PriorityList> drawing{AnimationList, &drawn};
+  // The flak's pictures from the sample folder.
+  platform::SetDataRoot(QOR_TEST_DATA_DIR);
+  platform::ClearPathCache();
+  struct RootBack {
+    ~RootBack() {
+      DeleteAllPalettes();
+      platform::SetDataRoot(".");
+      platform::ClearPathCache();
+    }
+  } rootBack;
   struct Case {
     uint32_t mission;
     Country* holder;
@@ -209,6 +226,16 @@ TEST_F(UnitArrivalTest, ABomberOverEnemyGunsTakesItsLossesOnArrival) {
       EXPECT_LE(strength, 200.0f - 5.0f) << c.mission;
     } else {
       EXPECT_EQ(strength, 200.0f) << c.mission;
+    }
+    // The guns are seen firing exactly when they fire: flak over the province.
+    std::vector<FlakSprite*> flak;
+    for (auto* n = drawn.GetHead(); n; n = n->next)
+      if (auto* f = dynamic_cast<FlakSprite*>(n->value->value)) flak.push_back(f);
+    EXPECT_EQ(flak.size(), c.fired ? 1u : 0u) << c.mission;
+    for (FlakSprite* f : flak) {
+      EXPECT_EQ(f->province, 3u);
+      drawn.RemoveValue(f);
+      delete f;
     }
   }
 }
