@@ -257,34 +257,40 @@ TEST(OptionsProgram, TheEffectsVolumeSetInTheOptionsHoldsAfterARestart) {
     Shot("options_effects_volume.png");
     ClickButton(*Options()->okButton);
   });
-  steps.push_back([&] { EXPECT_EQ(Word(game.ReadDataFile("config.kq"), 726), kWanted) << "OK stores it"; });
+  steps.push_back([&] {
+    EXPECT_EQ(Word(game.ReadDataFile("config.kq"), 726), kWanted) << "OK stores it";
+    ClickButton(*TheInGameMenu->buttons[InGameMenu::kBack]);
+  });
   size_t next = 0;
   ASSERT_EQ(qortest::RunGameSteps(game, start, steps, next), 0);
   ASSERT_EQ(next, steps.size()) << "every step ran";
   ASSERT_EQ(Word(game.ReadDataFile("config.kq"), 726), kWanted) << "and the program's end keeps it";
 
-  // The program again, on the same folder, to its main menu.
+  // The program again, started afresh with the config.kq the first run left, to its main menu.
+  GameHarness again(qortest::FreshDir("effectsvolume_again"));
+  std::filesystem::copy_file(game.root() / "config.kq", again.root() / "config.kq",
+                             std::filesystem::copy_options::overwrite_existing);
   auto owned = std::make_unique<platform::RecordingAudioBackend>();
   platform::RecordingAudioBackend* audio = owned.get();
   platform::InstallAudioBackend(std::move(owned));
-  game.everyPass = nullptr;
-  // The first run's manual clock has stopped for good: the program's own timer this time.
-  game.manualClock = false;
+  again.manualClock = true;
+  again.everyPass = [&] { again.ticks.Tick(2); };
   int32_t master = -1;
   size_t buffers = 0, atVolume = 0;
-  game.WhenScreen(0, [&] {
+  again.WhenScreen(0, [&] {
     master = TheSoundInterface ? TheSoundInterface->masterVolume : -1;
     buffers = audio->BufferCount();
     for (platform::SoundBufferId id = 1; id <= static_cast<platform::SoundBufferId>(4096); ++id)
       if (audio->HasBuffer(id) && audio->GetBuffer(id).volume == kWanted * 100 - 10000) ++atVolume;
     GameHarness::PushQuit();
   });
-  EXPECT_EQ(game.Run("", 400), 0);
+  EXPECT_EQ(again.Run("", 400), 0);
   platform::CloseAudio();
   EXPECT_EQ(master, kWanted * 100) << "the device's volume";
   EXPECT_GE(buffers, 34u);
   EXPECT_EQ(atVolume, buffers) << "every effect loaded sounds at the saved volume";
   EXPECT_TRUE(game.prompts.empty()) << game.prompts.front();
+  EXPECT_TRUE(again.prompts.empty()) << again.prompts.front();
 }
 
 // The settings steps run a few frames apart with the clock held by the menu; then the clock
