@@ -41,12 +41,9 @@ void WriteIntelligencePanelPictures(DataFolder& out) {
       {"int_espionage.bmp", {70, 58, 84}, 272},
   };
   for (const auto& panel : panels) {
-    // The text panels are as wide as their title and lines (16 + 320 + 16), so that they end
-    // before the action list; the trade and peace panels reach over it.
-    const int width = panel.height > 440 ? 544 : 352;
-    Canvas picture(width, panel.height, panel.colour);
-    picture.FrameRect(0, 0, width, panel.height, Scale(panel.colour, 1.6));
-    picture.FrameRect(12, 28, width - 24, 36, Scale(panel.colour, 1.3));
+    Canvas picture(544, panel.height, panel.colour);
+    picture.FrameRect(0, 0, 544, panel.height, Scale(panel.colour, 1.6));
+    picture.FrameRect(12, 28, 520, 36, Scale(panel.colour, 1.3));
     Save(out, in + panel.name, picture);
   }
 }
