@@ -9,6 +9,7 @@
 #include "country/CountryMessages.h"
 #include "data/DomesticPolicy.h"
 #include "data/Globals.h"
+#include "engine/SoundInterface.h"
 #include "military/Division.h"
 #include "military/DivisionModel.h"
 #include "military/DivisionTypes.h"
@@ -21,6 +22,7 @@ namespace {
 
 constexpr int32_t kBrigadeOnlyType = 31;
 constexpr int32_t kMessageUpgraded = 7;
+constexpr int32_t kUpgradeSound = 33;
 constexpr int32_t kHumanController = 1;
 // Type 4 divisions of model 2 grow into the armour line.
 constexpr int32_t kLightArmorType = 4;
@@ -251,7 +253,7 @@ void Country::ApplyReinforcementAndUpgrades(bool apply) {
           d->divisionUpgradeProgress = 0.0f;
           if (IsLocalPlayer() && CountryControllerTable[GetIndex()] == kHumanController) {
             NotifyPlayer(kMessageUpgraded, GetIndex(), GetModelName(d->type, d->model).c_str(), "", 0);
-            // PENDING(sound): the upgrade sound 33 plays with the message.
+            PlaySoundEffect(kUpgradeSound);
             upgrade_need -= need;
           }
         }
@@ -288,6 +290,8 @@ void Country::ApplyReinforcementAndUpgrades(bool apply) {
             const std::string named =
                 text + " " + GetBrigadeModelName(brigade, d->GetBrigadeModelAt(slot));
             NotifyPlayer(kMessageUpgraded, GetIndex(), named.c_str(), "", 0);
+            // Heard by the player whose brigade it is, not by every player of the session.
+            if (IsLocalPlayer()) PlaySoundEffect(kUpgradeSound);
           }
         }
       }

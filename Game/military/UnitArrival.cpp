@@ -21,6 +21,7 @@
 #include "rules/RequestHelpers.h"
 #include "world/PlayerMessage.h"
 #include "world/Province.h"
+#include "world/ProvinceEffectSprite.h"
 #include "world/UnitSprite.h"
 
 namespace {
@@ -64,7 +65,7 @@ void FaceAntiAircraftFire(Unit& unit) {
   if (!p || !(p->GetAntiAirLevel() > 0.0f) || !p->controller || !unit.owner ||
       !p->controller->IsAtWarWith(unit.owner->GetIndex()) || !unit.mission.IsBombingMission())
     return;
-  // PENDING(map effects): the flak picture over the province.
+  ShowFlak(p->GetId());
   p->FireAntiAir(unit.divisions, false);
   std::vector<Division*> hit;
   for (auto* n = unit.divisions.GetHead(); n; n = n->next)

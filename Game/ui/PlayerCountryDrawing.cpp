@@ -157,15 +157,15 @@ int PlayerCountry::DrawInterface(uint32_t phase) {
 
 void PlayerCountry::DrawCarriedUnitsAndBox() {
   if (!TheMap || !(TheMap->GetDrawFlags() & kUnitsLayer)) return;
-  UnitList carried;
+  // The units aboard a ship or carrier that the player is about to move: drawn as a stack of
+  // their own, one pass per placement group.
+  UnitStack carried;
   for (Unit* unit : Items(units)) {
     if (!unit || !unit->GetCarrier()) continue;
     const bool taken = currentPanel == kUnitPanel ? unit->isSelected : !unit->movePath.IsEmpty();
     if (taken) carried.AddTail(unit);
   }
-  if (IsMapPanelActive() && !carried.IsEmpty()) {
-    // PENDING(unit counters): the list's four draw passes of the carried units' counters.
-  }
+  if (IsMapPanelActive() && !carried.IsEmpty()) carried.DrawAll(false);
   carried.RemoveAll();
   if (IsLeftButtonDown() && IsDragSelecting()) {
     const Point mouse = GetMousePosition();

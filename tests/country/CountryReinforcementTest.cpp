@@ -2,7 +2,13 @@
 // and what it only measures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "ProductionWorld.h"
+#include "engine/RecordingSounds.h"
+#include "engine/SoundInterface.h"
+#include "support/ScopedService.h"
 
 namespace {
 
@@ -95,6 +101,29 @@ TEST_F(CountryReinforcement, ADivisionTakesTheNextModelWhenItsProgressIsFull) {
   EXPECT_FLOAT_EQ(d->strength, 70.0f);
   EXPECT_FLOAT_EQ(d->organisation, 12.0f);
   EXPECT_FLOAT_EQ(d->divisionUpgradeProgress, 0.0f);
+}
+
+// The upgrade is heard with its message by the player whose division it is, and only there: a
+// computer country's upgrade, or another player's, plays nothing on this machine.
+TEST_F(CountryReinforcement, TheLocalPlayersUpgradeIsHeard) {
+  RecordingSounds sounds;
+  ScopedService<SoundInterface> soundService(TheSoundInterface, &sounds);
+  A().AddDivisionModel(kInfantry, 1);
+  A().upgrading = 1.0f;
+  A().reinforcement = 0.0f;
+  TheGlobals->economyValues[26] = 0.0001f;  // one day's work
+  for (const uint32_t controller : {0u, 1u}) {
+    ScopedValue<uint32_t> leader(CountryControllerTable[kA], controller);
+    sounds.played.clear();
+    Division* d = PoolDivision(kA, kInfantry, 70.0f);
+    A().ApplyReinforcementAndUpgrades(true);
+    ASSERT_EQ(d->model, 1);
+    // Beside the message's own sound, when the message shows.
+    EXPECT_EQ(std::count(sounds.played.begin(), sounds.played.end(), 33), controller == 1 ? 1 : 0)
+        << (controller == 1 ? "the local player" : "a computer country");
+    A().division_pool.Remove(d);
+    delete d;
+  }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "data/DomesticPolicy.h"
 #include "data/Technology.h"
 #include "events/GameTimer.h"
+#include "events/SessionState.h"
 #include "military/Division.h"
 #include "military/DivisionModel.h"
 #include "military/DivisionTypes.h"
@@ -220,6 +221,35 @@ TEST_F(CountryRules, EspionageIsPaidFromTheAskingCountrysMoney) {
   a.per_country_value[6] = 0;
   EXPECT_EQ(a.DecrementPerCountryValue(6), 0u);
   EXPECT_EQ(a.GetPerCountryValue(999), 0u);
+}
+
+// The date a mission's notice left for a target holds every mission against it, and a spy
+// mode change, until it has passed; the intelligence panel greys them and names that date. The
+// scenario's end date has nothing to do with it.
+TEST_F(CountryRules, EspionageWaitsForTheTargetsWaitDateToPass) {
+  Country& a = At(5);
+  a.money = 100.0f;
+  a.per_country_value[6] = 1;
+  a.per_country_value[5] = 1;
+  const GameDate today = GetGameDate();
+  GameDate later = today;
+  later.AddDays(10);
+  GameDate earlier = today;
+  earlier.AddDays(-1);
+  struct Case {
+    const char* what;
+    GameDate wait;
+    bool allowed;
+  } cases[] = {{"no wait set", GameDate(), true}, {"passed yesterday", earlier, true},
+               {"until today", today, false}, {"ten days ahead", later, false}};
+  for (const Case& c : cases) {
+    a.spy_report_dates[6] = c.wait;
+    a.spy_report_dates[5] = c.wait;
+    for (uint32_t action : {0u, 1u, 3u, 13u, 14u}) EXPECT_EQ(a.CanDoEspionageAction(action, 0, 6), c.allowed) << c.what << " " << action;
+    for (uint32_t action : {2u, 14u}) EXPECT_EQ(a.CanDoEspionageAction(action, 0, 5), c.allowed) << c.what << " at home " << action;
+  }
+  a.spy_report_dates[6] = GameDate();
+  a.spy_report_dates[5] = GameDate();
 }
 
 TEST_F(CountryRules, ParentNationsFollowTheRevoltRecordsOfCountriesNotInPlay) {

@@ -8,6 +8,8 @@
 
 #include "country/Country.h"
 #include "data/Globals.h"
+#include "engine/Palette.h"
+#include "engine/PriorityList.h"
 #include "events/EventClasses.h"
 #include "events/EventPayloads.h"
 #include "events/EventTypes.h"
@@ -18,6 +20,7 @@
 #include "military/DivisionTypes.h"
 #include "military/Mission.h"
 #include "military/Unit.h"
+#include "platform/PathResolver.h"
 #include "rules/Combat.h"
 #include "rules/CombatEvent.h"
 #include "rules/ProvinceImprovement.h"
@@ -26,6 +29,7 @@
 #include "support/ScopedService.h"
 #include "world/PlayerMessage.h"
 #include "world/Province.h"
+#include "world/ProvinceEffectSprite.h"
 
 namespace {
 
@@ -183,6 +187,18 @@ TEST_F(UnitArrivalTest, ABomberOverEnemyGunsTakesItsLossesOnArrival) {
   guns->baseLevel = guns->currentLevel = 5.0f;
   p->SetImprovement(kAntiAir, guns);
   them.AA_efficiency = 1.0f;
+  PriorityList drawn;
+  ScopedService<PriorityList> drawing{AnimationList, &drawn};
+  // The flak's pictures from the sample folder.
+  platform::SetDataRoot(QOR_TEST_DATA_DIR);
+  platform::ClearPathCache();
+  struct RootBack {
+    ~RootBack() {
+      DeleteAllPalettes();
+      platform::SetDataRoot(".");
+      platform::ClearPathCache();
+    }
+  } rootBack;
   struct Case {
     uint32_t mission;
     Country* holder;
@@ -221,6 +237,16 @@ TEST_F(UnitArrivalTest, ABomberOverEnemyGunsTakesItsLossesOnArrival) {
       EXPECT_LE(strength, 200.0f - 5.0f) << c.mission;
     } else {
       EXPECT_EQ(strength, 200.0f) << c.mission;
+    }
+    // The guns are seen firing exactly when they fire: flak over the province.
+    std::vector<FlakSprite*> flak;
+    for (auto* n = drawn.GetHead(); n; n = n->next)
+      if (auto* f = dynamic_cast<FlakSprite*>(n->value->value)) flak.push_back(f);
+    EXPECT_EQ(flak.size(), c.fired ? 1u : 0u) << c.mission;
+    for (FlakSprite* f : flak) {
+      EXPECT_EQ(f->province, 3u);
+      drawn.RemoveValue(f);
+      delete f;
     }
   }
 }

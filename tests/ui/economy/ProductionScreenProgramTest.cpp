@@ -108,6 +108,13 @@ TEST(ProductionScreenProgram, SlidersQueueAndPriorityAsGermanyIn1936) {
       EXPECT_FALSE(qortest::Near(qortest::PixelAt(shot, w, kx, ky), kBackground))
           << "knob " << i << " is drawn";
       before[i] = s.value;
+      // Both step buttons stand whole on the screen, the plus one too, drawn there.
+      const Button& plus = *s.increaseButton;
+      EXPECT_LE(plus.x + plus.GetWidth(), 1024) << "slider " << i << "'s plus button";
+      EXPECT_GE(s.decreaseButton->x, 0) << "slider " << i;
+      EXPECT_FALSE(qortest::Near(qortest::PixelAt(shot, w, plus.x + plus.GetWidth() / 2, plus.y + plus.GetHeight() / 2),
+                                 kBackground))
+          << "plus " << i << " is drawn";
     }
     EXPECT_NEAR(SliderSum(*screen), 1000.0f, 0.5f);
     EXPECT_GE(screen->queueList->GetCount(), 2u) << "the series and the named division are queued";
