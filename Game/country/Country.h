@@ -49,6 +49,7 @@ class ScriptBlockNode;
 class ScriptChildSink;
 class ScriptReader;
 class Treaty;
+class RevoltDefinition;
 class Unit;
 class UnitGroup;
 class LandUnit;
@@ -865,6 +866,12 @@ class Country : public FixedIdObject, public NamedObject {
   void DailyRevoltPass();
   void DailyRevoltCheck();
   void PostProvinceCommands(uint32_t provinceId);
+  // The model of the militia the rebels raise in the province.
+  int16_t GetRebelMilitiaModel(const Province& province) const;
+  // A nation that claims rebel-held land of this country rises there, takes the rebels'
+  // units and goes to war with this country: true when one rose.
+  bool CheckRebelNations();
+  bool RaiseRebelNation(uint32_t nation, const RevoltDefinition& record, Country& rebels);
   // The air planner's base values of a mission against a province (CountryAirMissions.cpp);
   // the naval and port strikes add the enemy ships there into the enemy summary.
   virtual float GetAirSuperiorityValue(CombatValue& own, CombatValue& enemy, uint32_t province);
