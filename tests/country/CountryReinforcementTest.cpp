@@ -114,10 +114,11 @@ TEST_F(CountryReinforcement, TheFrontComesFirstAndARefitUnderWayWaits) {
 // An air group short of the wings a group holds waits; a whole one at its base is refitted.
 TEST_F(CountryReinforcement, OnlyAWholeAirGroupIsRefitted) {
   TheGlobals->combatValues[41] = 2.0f;
-  SetImprovement(1, ImprovementKind::kAirBase, 2.0f);
+  // Province 4 is open sea, in supply whatever the map: the group's size alone decides.
+  SetImprovement(4, ImprovementKind::kAirBase, 2.0f);
   for (uint32_t wings : {1u, 2u, 3u}) {
     SCOPED_TRACE(wings);
-    const TypedId group = world.AddUnit(kA, 1, TwoMachines::kAirGroup, wings, 13, [](Unit& u) { u.base = 1; });
+    const TypedId group = world.AddUnit(kA, 4, TwoMachines::kAirGroup, wings, 13, [](Unit& u) { u.base = 4; });
     Unit& air = *TwoMachines::UnitOf(group);
     ASSERT_TRUE(air.IsInSupply());
     Division* wing = air.divisions.GetHead()->value;
