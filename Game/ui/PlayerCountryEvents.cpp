@@ -337,6 +337,8 @@ int PlayerCountry::HandleEvent(CKQEvent* event) {
     case CKQEVT_MOUSELBDOUBLECLICK:
       if (LedgerOpen) {
         if (LedgerWindow* ledger = GetLedgerWindow()) ledger->OnDoubleClick(EventX(event), EventY(event));
+        // The release that ends the double click belongs to the ledger, not to the map below it.
+        swallowNextMouseUp = 1;
         return kConsumed;
       }
       if (IsOverInterface(EventX(event), EventY(event))) return kConsumed;
