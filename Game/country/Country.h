@@ -124,6 +124,8 @@ class Country : public FixedIdObject, public NamedObject {
   virtual void PostWithSendDate(CKQEvent* event, uint32_t value);
   virtual void OnUnitReleased(Unit*) {}
   virtual void OnDiplomacyChanged() {}
+  // The rebels' review of the provinces they hold after a load and each month: nothing says
+  // what it reviews, so it does nothing, as for every other country.
   virtual void UpdateRebelProvinces() {}
   // ---- War and diplomacy: a trade this computer-run country offered was declined.
   virtual void NoteDeclinedDeal(uint32_t partner) { static_cast<void>(partner); }

@@ -290,7 +290,8 @@ class alignas(64) Province final : public UIElement, public IdentifiedObject {
   bool IsUrban() const { return terrain == 7; }
   // A land province whose usable neighbours are all sea, or that has none.
   bool IsIsland() const;
-  // On the continent the diplomacy treats apart (continent 6).
+  // On the continent the diplomacy treats apart (continent 6). The regions said to count as well
+  // are named nowhere, so the continent alone decides.
   bool IsSpecialRegion() const { return continent == kSpecialContinent; }
   static constexpr int32_t kSpecialContinent = 6;
 
