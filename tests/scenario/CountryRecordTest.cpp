@@ -386,10 +386,10 @@ TEST_F(CountryRecordTest, AFullSavedGameReadsBackToTheSameBytes) {
 
 // What a save holds comes back from it unchanged: the upgrade permissions the preferences
 // passed to the country (only the refused ones are written) and a naval base under
-// construction.
+// construction. The scenario has a header, as every game's has: its read sets up the ids.
 TEST_F(CountryRecordTest, RefusedUpgradesAndANavalBaseOrderComeBackFromASave) {
-  ASSERT_EQ(ReadAll("name = \"Kept\" country = { tag = GER capital = 7 ownedprovinces = { 7 8 } "
-                    "controlledprovinces = { 7 8 } "
+  ASSERT_EQ(ReadAll("name = \"Kept\" header = { name = \"K\" } "
+                    "country = { tag = GER capital = 7 ownedprovinces = { 7 8 } controlledprovinces = { 7 8 } "
                     "province_development = { id = { type = 4712 id = 920 } location = 8 type = naval_base } }"),
             "");
   Country* ger = C("GER");
