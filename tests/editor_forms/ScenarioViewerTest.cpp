@@ -555,7 +555,10 @@ TEST(ScenarioViewer, EqualClassesInTheUnitsOverviewFollowTheSecondColumn) {
 // research teams is selected.
 TEST(ScenarioViewer, TheTechTeamsButtonNeedsACountryWithTeams) {
   Viewer s("scn_team_button");
-  fs::remove(s.dir / "db" / "tech" / "teams" / "teams_ita.csv");
+  // The sample's research teams, without Italy's.
+  fs::copy(fs::path(QOR_TEST_DATA_DIR) / "db" / "tech" / "teams", s.dir / "db" / "tech" / "teams",
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  ASSERT_TRUE(fs::remove(s.dir / "db" / "tech" / "teams" / "teams_ita.csv"));
   TTechTeams teams{nullptr};
   teams.Load(s.dir.string() + "/");
   s.v.SetModels(nullptr, nullptr, nullptr, nullptr, &teams, &s.world);
