@@ -1,6 +1,6 @@
 // The sample 1936 game on two processes, from a copy of the data folder whose revolt record of
 // Ukraine names no rival, with the rebels holding Ukraine's provinces at the start: within a
-// month the nation rises there, holds the land and is at war with the Soviet Union, alike on
+// month the nation rises there, takes the land and is at war with the Soviet Union, alike on
 // both machines, day by day.
 #include <gtest/gtest.h>
 
@@ -59,7 +59,7 @@ TEST_F(RebelNationTwoProcesses, UkraineRisesOnRebelLandWithinAMonthOnBothMachine
   ASSERT_NE(ukraineBlock, std::string::npos);
   const size_t rival = revolts.find("  no = SOV\r\n", ukraineBlock);
   ASSERT_NE(rival, std::string::npos);
-  ASSERT_LT(rival, revolts.find('}', ukraineBlock));
+  ASSERT_LT(rival, revolts.find("\r\n}", ukraineBlock)) << "the rival line is Ukraine's";
   revolts.erase(rival, std::string("  no = SOV\r\n").size());
   std::ofstream(qortest::PrivateDataFile(root, fs::path("db") / "revolt.txt"), std::ios::binary) << revolts;
   platform::SetDataRoot((root / "").string());
@@ -89,9 +89,15 @@ TEST_F(RebelNationTwoProcesses, UkraineRisesOnRebelLandWithinAMonthOnBothMachine
   ExpectSameReports(outcome, 1, "day");
   const std::vector<std::string>& days = outcome.lines[TwoProcesses::kHost];
   ASSERT_EQ(days.size(), 30u);
-  // Rebel land on the first evening is the rebels', the Soviets' own; on the last, Ukraine's.
+  // The evening it has risen the nation owns and holds the land and is at war; a month on it
+  // is still there and still at war (the Soviets may have taken some land back by then).
   const std::string u = std::to_string(ukraine);
-  EXPECT_EQ(days.back(), "nation 424:" + u + "/" + u + " 425:" + u + "/" + u + " 426:" + u + "/" + u + " war");
+  size_t risen = 0;
+  while (risen < days.size() && days[risen].rfind("nation", 0) != 0) ++risen;
+  ASSERT_LT(risen, days.size()) << "no nation within the month";
+  EXPECT_EQ(days[risen], "nation 424:" + u + "/" + u + " 425:" + u + "/" + u + " 426:" + u + "/" + u + " war");
+  EXPECT_EQ(days.back().rfind("nation", 0), 0u) << days.back();
+  EXPECT_EQ(days.back().substr(days.back().size() - 4), " war") << days.back();
 }
 
 }  // namespace
