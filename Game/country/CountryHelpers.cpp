@@ -48,8 +48,8 @@ void Country::ConsumeICResources(float amount) {
   if (rare_materials < 0.0f) rare_materials = 0.0f;
 }
 
-// The two special division kinds the key would favour (+200, +100) have no kind test a
-// division answers: the Parts leave them open, so no division earns those bonuses.
+// The two special division kinds the key would favour (+200, +100) are named by no test a
+// division answers: nothing says which they are, so no division earns those bonuses.
 float Country::GetPriorityKey(const Division* division, int32_t upgrade) const {
   // A unit the player put first is served before every other.
   float score = division->unit && division->unit->prioritized ? 1010.0f : 10.0f;
