@@ -39,8 +39,11 @@ bool UnitMayRefit(const Unit& unit) {
   return unit.IsInSupply() && CarriesNothing(unit) && !unit.retreat && !unit.divisions.IsEmpty();
 }
 
+// An air group refits only when whole, as many wings as a group holds, and at an air base:
+// a short group waits to be filled first.
 bool AirUnitHasBase(const Unit& unit) {
-  // PENDING(air bases): the group's completeness joins the test with the air group rules.
+  const float full = TheGlobals ? TheGlobals->GetMiscCombat(41) : 0.0f;
+  if (static_cast<float>(unit.divisions.GetCount()) < static_cast<float>(static_cast<int32_t>(full))) return false;
   const Province* base = GetProvince(unit.base != 0 ? unit.base : unit.location);
   return base && base->GetAirBase() != nullptr;
 }

@@ -158,9 +158,8 @@ bool Country::IsAtWarWithAllianceMember(const CountryGroup* group) const {
 
 bool Country::CanLeaveAlliance(const CountryGroup* group) const {
   if (!group || IsAtWar() || !group->IsMember(GetIndex())) return false;
-  // PENDING(alliance wars): a leader may not leave while its alliance fights; groups keep no
-  // count of their wars yet.
-  if (group->GetLeader() == GetIndex() && IsStanding(group)) return false;
+  // The leader stays with a standing alliance, and with any alliance while it fights.
+  if (group->GetLeader() == GetIndex() && (IsStanding(group) || group->CountRunningWars() > 0)) return false;
   return relations.master == 0 || !group->IsMember(relations.master);
 }
 

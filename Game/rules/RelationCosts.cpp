@@ -150,6 +150,5 @@ void SetShieldBitmap(Drawable* sprite, const Country* country) {
   sprite->SetImage(country->GetShieldFile().c_str());
   sprite->SetFrameCount(4);
   sprite->SetFrame(0);
-  // PENDING(map sprites): the sprite draws into the off-screen image once sprites exist.
   sprite->SetImagePalette(GetPalette("shield palette.bmp"));
 }

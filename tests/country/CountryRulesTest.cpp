@@ -2,6 +2,7 @@
 // guarantees, buildings, research slots, espionage and reach over land.
 #include <gtest/gtest.h>
 
+
 #include <memory>
 #include <set>
 #include <tuple>
@@ -14,6 +15,7 @@
 #include "country/RevoltDefinition.h"
 #include "military/Unit.h"
 #include "data/DomesticPolicy.h"
+#include "data/Globals.h"
 #include "data/Technology.h"
 #include "events/GameTimer.h"
 #include "events/SessionState.h"
@@ -24,6 +26,7 @@
 #include "rules/CountryGroup.h"
 #include "rules/Development.h"
 #include "rules/ProvinceImprovement.h"
+#include "rules/War.h"
 #include "support/ScopedService.h"
 
 namespace {
@@ -187,6 +190,35 @@ TEST_F(CountryRules, AlliancesAskForTheLeaderAndStandingGroups) {
   EXPECT_FALSE(a.IsSameAlliance(6));
   EXPECT_TRUE(b.IsSameAlliance(7));
   for (Country* c : {&a, &b, &At(7)}) c->SetAlliance(nullptr);
+}
+
+// An alliance's leader at peace may leave it, but not while a member fights a war of the game.
+TEST_F(CountryRules, TheLeaderStaysInAnAllianceWhileItFights) {
+  Globals globals;
+  ScopedService<Globals> globalsService{TheGlobals, &globals};
+  Country& leader = At(5);
+  CountryGroup group(kNullId, CountryGroup::kAlliance);
+  group.GetMembers().AddTail(5);
+  group.GetMembers().AddTail(6);
+  leader.SetAlliance(&group);
+  At(6).SetAlliance(&group);
+  EXPECT_EQ(group.CountRunningWars(), 0);
+  EXPECT_TRUE(leader.CanLeaveAlliance(&group));
+  auto* war = new War(kNullId);
+  auto* attackers = new CountryGroup(kNullId, CountryGroup::kWarSide);
+  auto* defenders = new CountryGroup(kNullId, CountryGroup::kWarSide);
+  attackers->GetMembers().AddTail(7);
+  defenders->GetMembers().AddTail(6);
+  war->SetAttackers(attackers);
+  war->SetDefenders(defenders);
+  globals.wars.AddTail(war);
+  EXPECT_EQ(group.CountRunningWars(), 1);
+  EXPECT_FALSE(leader.CanLeaveAlliance(&group)) << "its member 6 is at war";
+  EXPECT_TRUE(At(6).CanLeaveAlliance(&group)) << "only the leader is held";
+  globals.wars.Remove(war);
+  delete war;
+  EXPECT_TRUE(leader.CanLeaveAlliance(&group)) << "the war is over";
+  for (Country* c : {&leader, &At(6)}) c->SetAlliance(nullptr);
 }
 
 TEST_F(CountryRules, ResearchSlotsGrowWithGrossIC) {

@@ -134,7 +134,7 @@ std::vector<Tree> Trees() {
         {8, "Naval bomber 1939", "NB-39", 1939, 4, 0, {"aeronautics", "naval_engineering", "artillery"}, {}, {3020, 3030},
          {{"new_model", "naval_bomber", "1", "", ""}}, 3},
         {9, "Air transport 1935", "TA-35", 1935, 4, 1, {"aeronautics", "mechanics"}, {}, {},
-         {{"new_model", "transport_plane", "1", "", ""}}, 2},
+         {{"new_model", "transport_plane", "1", "", ""}, {"building_prod_mod", "air_base", "10", "", ""}}, 2},
         {10, "Drop tanks 1943", "Drop tanks", 1943, 0, 1, {"aeronautics", "mechanics"}, {3010}, {3040, 3050},
          {{"range", "multi_role", "200", "", "on_upgrade"}}, 2}}},
       {3, "NAVAL", "db\\tech\\naval_tech.txt", 4, "Naval", "Hulls, guns and machinery of the fleet.",
@@ -244,7 +244,7 @@ std::vector<Tree> Trees() {
         {6, "Night torpedo attack", "Night torpedo", 1940, 2, 1, {"small_taskforce_tactics", "naval_training"}, {}, {8030, 8050},
          {{"night_attack", "destroyer", "10", "", ""}}, 2},
         {7, "Fleet train", "Fleet train", 1943, 0, 2, {"seamanship", "management", "naval_engineering", "seamanship", "management"}, {8020, 8040}, {},
-         {{"repair_mod", "", "10", "", ""}}, 5, 5}}},
+         {{"repair_mod", "", "10", "", ""}, {"building_prod_mod", "naval_base", "10", "", ""}}, 5, 5}}},
   };
 }
 
