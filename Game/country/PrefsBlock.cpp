@@ -16,6 +16,7 @@
 #include "core/TextHelpers.h"
 #include "core/Token.h"
 #include "country/CountryTag.h"
+#include "military/MachineComparison.h"
 
 ScriptBlockNode* PrefsBlock::ToScriptNode() const {
   return BlockOf([this](ScriptChildSink& record) { WriteRecord(record); });
@@ -216,16 +217,22 @@ void AddIds(WrittenValues* block, uint32_t key, const std::vector<TypedId>& list
   block->Put(list.size());
   for (const TypedId& id : list) block->Put(id.id);
 }
+// The flags a trigger tested on the machine with authority are added there alone, with 0: the
+// machines are compared without the flags at 0.
 void AddFlags(ScriptChildSink* block, uint32_t key, const NamedCounterDictionary& flags) {
-  Add(block, key, flags.ToScriptNode());
+  Add(block, key, flags.ToScriptNode(MachineComparison::Active()));
 }
 void AddFlags(WrittenValues* block, uint32_t key, const NamedCounterDictionary& flags) {
   block->Call(kWrittenFlags, key);
+  const bool withoutZeros = MachineComparison::Active();
+  auto written = [withoutZeros](const NamedCounter* record) {
+    return record->name[0] != 0 && !(withoutZeros && record->value == 0);
+  };
   uint32_t count = 0;
-  flags.ForEach([&count](NamedCounter* record) { count += record->name[0] != 0; });
+  flags.ForEach([&](NamedCounter* record) { count += written(record); });
   block->Put(count);
-  flags.ForEach([block](NamedCounter* record) {
-    if (!record->name[0]) return;
+  flags.ForEach([&](NamedCounter* record) {
+    if (!written(record)) return;
     block->PutText(record->name);
     block->Put(record->value);
   });
