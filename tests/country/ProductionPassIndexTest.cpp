@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "country/Country.h"
 #include "country/ProductionPassIndex.h"
 #include "rules/Development.h"
 
@@ -103,6 +104,55 @@ TEST(ProductionPassIndex, FollowsEveryChangeOfTheList) {
   other.AddTail(&brigade);
   ExpectSame(index, other, "another list");
   ExpectSame(index, orders, "back to the first");
+}
+
+// An order that is freed leaves the index at once: the hour's first look ahead, before the pass
+// builds the index anew, never forms an address from it.
+TEST(ProductionPassIndex, AFreedOrderLeavesTheIndex) {
+  DivisionDevelopment division;
+  BrigadeDevelopment brigade;
+  ProvinceDevelopment building;
+  List<Development*> orders;
+  for (Development* order : {static_cast<Development*>(&division), static_cast<Development*>(&brigade),
+                             static_cast<Development*>(&building)})
+    orders.AddTail(order);
+  ProductionPassIndex index;
+  EXPECT_EQ(index.Of(orders).size(), 3u);
+  EXPECT_EQ(index.ReadEntries().size(), 2u);
+  orders.Remove(&division);
+  index.Forget(&division);
+  EXPECT_TRUE(index.HasReadOrders()) << "the brigade is still read";
+  EXPECT_TRUE(index.Prefetch());
+  orders.Remove(&brigade);
+  index.Forget(&brigade);
+  EXPECT_FALSE(index.HasReadOrders()) << "no order the pass reads is left";
+  EXPECT_TRUE(index.Prefetch());
+  ExpectSame(index, orders, "after two orders left");
+  orders.Remove(&building);
+  index.Forget(&building);
+  EXPECT_TRUE(index.Of(orders).empty());
+  EXPECT_FALSE(index.Prefetch());
+}
+
+// The same through a country: its order, freed as the country removes it, leaves the country's
+// index, so the next hour's look ahead reads nothing freed (the sanitizers would stop it).
+TEST(ProductionPassIndex, ACountrysFreedOrderLeavesItsIndex) {
+  Country country(5);
+  auto* division = new DivisionDevelopment();
+  auto* brigade = new BrigadeDevelopment();
+  for (Development* order : {static_cast<Development*>(division), static_cast<Development*>(brigade)}) {
+    order->owner = &country;
+    country.developments.AddTail(order);
+  }
+  country.UpdateProductionFigures();
+  country.RemoveOrder(division);
+  country.PrefetchProductionFigures(0);
+  country.PrefetchProductionFigures(1);
+  country.PrefetchProductionFigures(2);
+  country.RemoveOrder(brigade);
+  country.PrefetchProductionFigures(1);
+  country.UpdateProductionFigures();
+  EXPECT_TRUE(country.developments.IsEmpty());
 }
 
 TEST(ProductionPassIndex, TellsEachKindOfOrder) {
