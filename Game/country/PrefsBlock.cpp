@@ -189,16 +189,23 @@ void AddCountryRatios(WrittenValues* block, uint32_t key, const std::vector<Coun
     block->Put(e.ratio);
   }
 }
-void AddTags(ScriptChildSink* block, uint32_t key, const std::vector<uint32_t>& list) {
-  Add(block, key, TagsNode(list));
+void AddTags(ScriptChildSink* block, uint32_t key, const std::vector<uint32_t>& list,
+             const std::vector<std::string>* names) {
+  Add(block, key, TagsNode(list, names));
 }
-void AddTags(WrittenValues* block, uint32_t key, const std::vector<uint32_t>& list) {
+void AddTags(WrittenValues* block, uint32_t key, const std::vector<uint32_t>& list,
+             const std::vector<std::string>* names) {
   block->Call(kWrittenTags, key);
   block->Put(list.size());
-  // As the id node writes a country: its tag, or its number without a tag table.
+  // As the id node writes a country: its tag, or its number without a tag table; an entry at 0
+  // by its name.
+  size_t named = 0;
   for (uint32_t country : list) {
     block->Put(country);
-    block->PutText(CountryTagOfIndex(country));
+    if (country == 0 && names && named < names->size())
+      block->PutText((*names)[named++].c_str());
+    else
+      block->PutText(CountryTagOfIndex(country));
   }
 }
 void AddInts(ScriptChildSink* block, uint32_t key, const std::vector<int32_t>& list) {
@@ -303,9 +310,15 @@ ScriptNode* CountryRatiosNode(const std::vector<CountryRatio>& list) {
   });
 }
 
-ScriptNode* TagsNode(const std::vector<uint32_t>& list) {
+ScriptNode* TagsNode(const std::vector<uint32_t>& list, const std::vector<std::string>* names) {
   auto* block = new ScriptBlockNode;
-  for (uint32_t country : list) block->AddChild(new ScriptIdNode(TypedId(3, country)));
+  size_t named = 0;
+  for (uint32_t country : list) {
+    if (country == 0 && names && named < names->size())
+      block->AddChild(new ScriptKeywordNode((*names)[named++].c_str()));
+    else
+      block->AddChild(new ScriptIdNode(TypedId(3, country)));
+  }
   return block;
 }
 
