@@ -40,6 +40,11 @@ Globals* TheGlobals = nullptr;
 GameRuleSwitches GameRules;
 uint8_t FreeSettingFlag = 0;
 
+void ResetGameRules() {
+  GameRules.production = GameRules.diplomacy = GameRules.technology = GameRules.intelligence = 1;
+  FreeSettingFlag = 0;
+}
+
 // The province combat statistics stand from the start, so the planners' valuations sample a
 // table (empty until its first hourly rebuild) even before the database is loaded.
 Globals::Globals() : provinceCombatStats(std::make_unique<ProvinceCombatStats>()) {}
