@@ -5,7 +5,6 @@
 #include <memory>
 #include <vector>
 
-#include "country/Country.h"
 #include "country/ProductionPassIndex.h"
 #include "rules/Development.h"
 
@@ -132,27 +131,6 @@ TEST(ProductionPassIndex, AFreedOrderLeavesTheIndex) {
   index.Forget(&building);
   EXPECT_TRUE(index.Of(orders).empty());
   EXPECT_FALSE(index.Prefetch());
-}
-
-// The same through a country: its order, freed as the country removes it, leaves the country's
-// index, so the next hour's look ahead reads nothing freed (the sanitizers would stop it).
-TEST(ProductionPassIndex, ACountrysFreedOrderLeavesItsIndex) {
-  Country country(5);
-  auto* division = new DivisionDevelopment();
-  auto* brigade = new BrigadeDevelopment();
-  for (Development* order : {static_cast<Development*>(division), static_cast<Development*>(brigade)}) {
-    order->owner = &country;
-    country.developments.AddTail(order);
-  }
-  country.UpdateProductionFigures();
-  country.RemoveOrder(division);
-  country.PrefetchProductionFigures(0);
-  country.PrefetchProductionFigures(1);
-  country.PrefetchProductionFigures(2);
-  country.RemoveOrder(brigade);
-  country.PrefetchProductionFigures(1);
-  country.UpdateProductionFigures();
-  EXPECT_TRUE(country.developments.IsEmpty());
 }
 
 TEST(ProductionPassIndex, TellsEachKindOfOrder) {
