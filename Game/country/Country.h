@@ -935,6 +935,8 @@ class Country : public FixedIdObject, public NamedObject {
   float GetProfessionalArmyBonus() const;
   // Off the production list, and gone.
   void RemoveOrder(Development* order);
+  // An order of this country is being freed: the hour's production pass index lets it go.
+  void ForgetOrder(const Development* order) { production_pass.Forget(order); }
   // A division of the model's kind for this country; none for a model of no known kind.
   Division* NewDivisionOfModel(const DivisionModel& model, const TypedId& id);
   // What the computer opponent does once a series is finished; nothing here.

@@ -58,6 +58,11 @@ bool LoadDiplomaticActionCosts() {
 
 bool LoadSpyActionCosts() { return LoadCostFile("db\\spy_costs.txt", "spy_costs.txt", SpyActionCosts); }
 
+void ClearActionCosts() {
+  DiplomaticActionCosts.RemoveAll();
+  SpyActionCosts.RemoveAll();
+}
+
 float GetDiplomaticActionBaseCost(uint32_t action) { return ListValue(DiplomaticActionCosts, action); }
 
 float GetSpyActionBaseCost(uint32_t index) { return ListValue(SpyActionCosts, index); }

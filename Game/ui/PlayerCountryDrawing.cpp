@@ -260,7 +260,7 @@ void PlayerCountry::DrawStatusBar() {
   DrawIcon(nukeIcon.get(), 704, 4);
   DrawValue(font, std::to_string(nuke), 728, White());
   DrawIcon(resourceIcons[8].get(), 752, 4);
-  DrawValue(font, FormatCheckedArgs("%.2f%%", {static_cast<double>(dissent)}), 774,
+  DrawValue(font, FormatCheckedArgs("%.2f\\%%", {static_cast<double>(dissent)}), 774,
             pick(GetDailyDissentChange() <= 0.0f));
   DrawIcon(resourceIcons[9].get(), 824, 4);
   DrawValue(font, FormatCheckedArgs("%d/%d", {static_cast<int>(tc_used), static_cast<int>(tc)}), 846,

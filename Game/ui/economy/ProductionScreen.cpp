@@ -1043,7 +1043,7 @@ void ProductionScreen::DrawCombatValues() {
         value += extra->*row.field;
         if (row.sum == 'i') value = std::trunc(value);
       }
-    const char* format = row.format == 'p' ? "%.f%%" : row.format == '1' ? "%.1f" : "%.f";
+    const char* format = row.format == 'p' ? "%.f\\%%" : row.format == '1' ? "%.1f" : "%.f";
     const int32_t y = 384 + spacing * static_cast<int32_t>(i);
     font->DrawTextRight(GetText(row.label), 504, y, target, white);
     font->DrawText(FormatChecked(format, static_cast<double>(value)).c_str(), 512, y, target, white);

@@ -80,7 +80,7 @@ int ResourceLineItem::Draw(uint32_t /*arg*/) {
   if (font && target) font->DrawText(partner->GetName(), x + 32, y, target, treaty->active ? text : warning);
   if (diplomacy && selected) cross->MoveToAndDraw(x, y);
   if (font && target)
-    font->DrawTextRight(FormatChecked("%.1f%%", static_cast<double>(treaty->efficiency * 100.0f)).c_str(), x + 326,
+    font->DrawTextRight(FormatChecked("%.1f\\%%", static_cast<double>(treaty->efficiency * 100.0f)).c_str(), x + 326,
                         y, target, text);
   const std::array<float, 6> amounts = TradeAmountsSeenBy(*treaty, self);
   int32_t c = x + (diplomacy ? 148 : 128);
