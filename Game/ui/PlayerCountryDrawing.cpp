@@ -64,7 +64,8 @@ class InterfaceLayer : public UIElement {
 };
 
 uint16_t White() { return RgbTo16(255, 255, 255); }
-uint16_t Red() { return RgbTo16(255, 100, 100); }
+// A light red: it stands out by 4.5:1 from both skins' top bars and from the plate.
+uint16_t Red() { return RgbTo16(255, 144, 144); }
 uint16_t Green() { return RgbTo16(100, 255, 100); }
 uint16_t Black() { return RgbTo16(0, 0, 0); }
 // The date while the clock stands: a grey dark enough to read on the date's plate (at least

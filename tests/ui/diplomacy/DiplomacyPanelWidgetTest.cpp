@@ -77,7 +77,7 @@ TEST_F(DiplomacyPanelWidget, ARowTurnsGreyAndGoldAsTheStateChanges) {
   // Access in the host's country: asking for it is not possible now.
   DiplomaticActionItem row(DIP_ASK_FOR_MILITARY_ACCESS, "Ask for military access", kHost, true);
   row.SetPosition(600, 300);
-  const uint16_t grey = RgbTo16(128, 128, 128), gold = RgbTo16(255, 198, 0);
+  const uint16_t grey = ActionListItem::UnavailableColour(), gold = RgbTo16(255, 198, 0);
   Clear(600, 300, 148, 24);
   row.Draw(0);
   EXPECT_FALSE(row.enabled) << "whatever the flag it was made with";

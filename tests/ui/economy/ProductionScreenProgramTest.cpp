@@ -50,7 +50,7 @@ const fs::path kShotDir = fs::path(QOR_TEST_BINARY_DIR) / "screenshots";
 constexpr int32_t kProductionButton = 3, kMapButton = 44, kForcePoolButton = 31;
 // The sample's flat colours: the screen's background, a plate's disabled frame, the overlay.
 const Rgb kBackground{58, 66, 60}, kPlateDisabled{150, 150, 146}, kOverlay{90, 40, 40};
-const Rgb kUnitPane{74, 92, 104}, kInstallationPane{96, 84, 70}, kRed{196, 22, 28};
+const Rgb kUnitPane{64, 80, 92}, kInstallationPane{96, 84, 70}, kRed{255, 136, 128};
 
 bool HasSampleGame() { return fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg"); }
 
