@@ -43,9 +43,9 @@ using Rgb = qortest::PixelRgb;
 const fs::path kShotDir = fs::path(QOR_TEST_BINARY_DIR) / "screenshots";
 constexpr int32_t kProductionButton = 3, kMapButton = 44;
 // The sample's province pictures by terrain 0..7, and the sea's.
-const Rgb kTerrainPictures[] = {{132, 150, 96}, {70, 110, 60},  {120, 110, 100}, {200, 180, 120},
-                                {90, 110, 90},  {130, 130, 80}, {50, 100, 50},   {150, 146, 140}};
-const Rgb kSeaPicture{48, 92, 150};
+const Rgb kTerrainPictures[] = {{132, 150, 96},   {80, 129, 68},  {122, 116, 101}, {200, 180, 120},
+                                {104, 123, 104}, {130, 130, 80}, {56, 132, 48},   {150, 146, 140}};
+const Rgb kSeaPicture{64, 118, 199};
 
 bool HasSampleGame() { return fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg"); }
 
