@@ -66,6 +66,7 @@ bool g_pacing = true;
 // The game hour of the last game frame, built or not, and when the last one was built.
 std::optional<int32_t> g_lastFrameHours;
 std::chrono::steady_clock::time_point g_lastFrameBuilt;
+std::function<std::chrono::steady_clock::time_point()> g_pacingClock;
 
 // Whether this game frame comes too soon after the last one built: the clock ran an hour since
 // the frame before, and the interval has not passed. A frame of a clock that stands (a pause,
@@ -255,6 +256,9 @@ void SetFramePacing(bool pace) {
   g_lastFrameHours.reset();
   g_lastFrameBuilt = {};
 }
+void SetFramePacingClock(std::function<std::chrono::steady_clock::time_point()> now) {
+  g_pacingClock = std::move(now);
+}
 
 void PumpWindowMessage() {
   platform::WindowMessage m;
@@ -320,7 +324,7 @@ void RunFrame() {
   }
   ServiceBootup();
   const bool playing = !IsFrontEndActive() && TheGameSession && TheGameSession->started;
-  const auto now = std::chrono::steady_clock::now();
+  const auto now = g_pacingClock ? g_pacingClock() : std::chrono::steady_clock::now();
   const bool tooSoon = FrameComesTooSoon(playing && !LoadingPicture, now);
   const bool filtered = playing && !LoadingPicture && g_drawFilter && !g_drawFilter();
   const bool undrawn = filtered || tooSoon;
