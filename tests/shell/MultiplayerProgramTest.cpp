@@ -535,7 +535,7 @@ TEST(MultiplayerProgram, HostAndClientAgreeOnASavedGameAndPlayAMonthInStep) {
     GTEST_SKIP() << "the sample data has no 1936 scenario";
   const fs::path base = qortest::FreshDir();
   // Start-up with the sanitizers on a busy machine reads the map for well over ten seconds.
-  qortest::RunHostAndClient(kRoleSuite, base, std::chrono::seconds(840));
+  qortest::RunHostAndClient(kRoleSuite, base, std::chrono::seconds(400));
   const std::vector<Day> hostDays = ReadMonth(RecordsPath(base / "host"));
   const std::vector<Day> clientDays = ReadMonth(RecordsPath(base / "client"));
   ASSERT_EQ(hostDays.size(), static_cast<size_t>(kDays));
