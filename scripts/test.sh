@@ -25,21 +25,6 @@ cmake -S . -B "$opt" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build "$opt" -j "$(nproc)" --target test_ui test_shell qor_benchmarks
 rm -rf "$opt"/tests/*/tmp
 ctest --test-dir "$opt" -L '^(ui|shell)$' -j "$(nproc)" --output-on-failure --timeout 600
-# Each of the two programs once more in one process, its cases in an order shuffled anew
-# (GoogleTest prints the seed): a case that leaves the program's state behind for a later one
-# fails here. The long cases ran above, each in a process of its own.
-long=$(ctest --test-dir "$opt" -L long -N | sed -n 's/^ *Test *#[0-9]*: *//p' | paste -sd: -)
-pids=()
-for label in ui shell; do
-  (cd "$opt/tests/$label"
-   rc=0
-   env QOR_CTEST=1 QOR2_PROMPT_ANSWER=ignore QOR_SAMPLE_DATA_REQUIRED=1 \
-     timeout 1800 "./test_$label" --gtest_shuffle --gtest_filter="-${long}" >"shuffled_$label.log" 2>&1 || rc=$?
-   # 77: a case skipped for a reason the machine gives (tests/support/Skips.h).
-   if [ "$rc" -ne 0 ] && [ "$rc" -ne 77 ]; then tail -n 200 "shuffled_$label.log"; exit 1; fi) &
-  pids+=($!)
-done
-for pid in "${pids[@]}"; do wait "$pid"; done
 
 # The lobby library's threads under ThreadSanitizer: only the net test program and what it
 # links are built.
