@@ -8,6 +8,7 @@
 #include <string>
 
 #include "DataChecks.h"
+#include "country/CountryTag.h"
 #include "platform/PathResolver.h"
 #include "shell/VersionBlock.h"
 #include "support/TestDir.h"
@@ -184,6 +185,34 @@ TEST(SampleData, ButtonPicturesHoldFourEqualFrames) {
   }
   EXPECT_EQ(LoadBmp("gfx\\interface\\symbols.bmp").width % 7, 0);
   EXPECT_EQ(LoadBmp("gfx\\interface\\prickar.bmp").width % 5, 0);
+}
+
+// Every country index the game names has a shield of four frames and a waving flag of 25 under
+// its own tag, as the panels, pop-ups and counters ask for them: none falls back to the
+// cache's stand-in picture, and a minor nation's shield is its own, not the minor stand-in's.
+TEST(SampleData, EveryCountryHasItsShieldAndFlag) {
+  // Read by the names the generator writes, without the resolver's case-blind search per file.
+  const auto read = [](const fs::path& file) {
+    std::string error;
+    auto bmp = ParseBmp(ReadAll(file), error);
+    EXPECT_TRUE(bmp) << file << ": " << error;
+    return bmp ? *bmp : Bmp{};
+  };
+  std::set<std::string> tags;
+  for (uint32_t i = 1; i < 284; ++i) tags.insert(GetCountryTagRecord(i).tag);
+  ASSERT_GT(tags.size(), 150u);
+  for (const std::string& tag : tags) {
+    SCOPED_TRACE(tag);
+    const Bmp shield = read(kData / "gfx/map/shields" / ("shield_" + tag + ".bmp"));
+    EXPECT_EQ(shield.width, 4 * 64);
+    EXPECT_EQ(shield.height, 72);
+    const Bmp flag = read(kData / "gfx/map/flags" / ("flag_" + tag + ".bmp"));
+    EXPECT_EQ(flag.width, 25 * 32);
+    EXPECT_EQ(flag.height, 20);
+  }
+  const Bmp denmark = read(kData / "gfx/map/shields/shield_DEN.bmp");
+  const Bmp minor = read(kData / "gfx/map/shields/shield_MIN.bmp");
+  EXPECT_NE(denmark.rgb, minor.rgb);
 }
 
 TEST(SampleData, TransparentColourWhereSpritesNeedIt) {
