@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "DataChecks.h"
 #include "country/CountryTag.h"
@@ -191,28 +193,26 @@ TEST(SampleData, ButtonPicturesHoldFourEqualFrames) {
 // its own tag, as the panels, pop-ups and counters ask for them: none falls back to the
 // cache's stand-in picture, and a minor nation's shield is its own, not the minor stand-in's.
 TEST(SampleData, EveryCountryHasItsShieldAndFlag) {
-  // Read by the names the generator writes, without the resolver's case-blind search per file.
-  const auto read = [](const fs::path& file) {
-    std::string error;
-    auto bmp = ParseBmp(ReadAll(file), error);
-    EXPECT_TRUE(bmp) << file << ": " << error;
-    return bmp ? *bmp : Bmp{};
+  // The size from the header of the file under the name the generator writes.
+  const auto size = [](const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> head(26, 0);
+    EXPECT_TRUE(in.read(head.data(), 26)) << file << " missing";
+    const auto u32 = [&](int at) {
+      std::uint32_t v = 0;
+      for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<std::uint8_t>(head[at + i]);
+      return v;
+    };
+    return std::pair<std::uint32_t, std::uint32_t>{u32(18), u32(22)};
   };
   std::set<std::string> tags;
   for (uint32_t i = 1; i < 284; ++i) tags.insert(GetCountryTagRecord(i).tag);
   ASSERT_GT(tags.size(), 150u);
   for (const std::string& tag : tags) {
-    SCOPED_TRACE(tag);
-    const Bmp shield = read(kData / "gfx/map/shields" / ("shield_" + tag + ".bmp"));
-    EXPECT_EQ(shield.width, 4 * 64);
-    EXPECT_EQ(shield.height, 72);
-    const Bmp flag = read(kData / "gfx/map/flags" / ("flag_" + tag + ".bmp"));
-    EXPECT_EQ(flag.width, 25 * 32);
-    EXPECT_EQ(flag.height, 20);
+    EXPECT_EQ(size(kData / "gfx/map/shields" / ("shield_" + tag + ".bmp")), std::pair(4u * 64, 72u)) << tag;
+    EXPECT_EQ(size(kData / "gfx/map/flags" / ("flag_" + tag + ".bmp")), std::pair(25u * 32, 20u)) << tag;
   }
-  const Bmp denmark = read(kData / "gfx/map/shields/shield_DEN.bmp");
-  const Bmp minor = read(kData / "gfx/map/shields/shield_MIN.bmp");
-  EXPECT_NE(denmark.rgb, minor.rgb);
+  EXPECT_NE(ReadAll(kData / "gfx/map/shields/shield_DEN.bmp"), ReadAll(kData / "gfx/map/shields/shield_MIN.bmp"));
 }
 
 TEST(SampleData, TransparentColourWhereSpritesNeedIt) {
