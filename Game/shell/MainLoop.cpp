@@ -43,6 +43,7 @@
 #include "shell/StartUp.h"
 #include "ui/PlayerCountry.h"
 #include "ui/GameScreen.h"
+#include "ui/InGameMenu.h"
 #include "ui/ConsoleWindow.h"
 #include "ui/GamePictureKeeper.h"
 #include "ui/InfoMarkers.h"
@@ -137,8 +138,10 @@ bool StartChosenGame() {
   return true;
 }
 
-// Every window of the game screen goes, each once, also one listed twice.
+// Every window of the game screen goes, each once, also one listed twice; so does the in-game
+// menu, which would otherwise take the front end's input.
 void CloseGameWindows() {
+  CloseInGameMenus();
   if (!TheGameScreen) return;
   std::vector<UIElement*> open;
   for (ListNode<UIElement*>* n = TheGameScreen->windows.GetHead(); n; n = n->next)
@@ -305,6 +308,10 @@ bool RunMainLoopPass(bool& inGame, bool pause) {
 
 int RunMainLoop() {
   bool inGame = false;
+  // A screen of an earlier run in this process may have had the same address: its picture is
+  // not in this back buffer.
+  QuietScreen = nullptr;
+  QuietBackBuffer = nullptr;
   // The start-up's last step came just before: the first frame is drawn at once.
   bool pause = false;
   while (RunMainLoopPass(inGame, pause)) pause = g_pauses;
