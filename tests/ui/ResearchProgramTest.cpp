@@ -44,10 +44,11 @@ constexpr char kProjectNearlyDone[] =
     "    progress = 100 progress = 100 progress = 100 progress = 98 progress = 97\r\n"
     "    status    = ongoing";
 
-// The open message pop-up of the game screen; null when none is.
+// The message pop-up on top: the one the player reads and the key reaches, the newest of those
+// still open when several arrive in one day; null when none is.
 MessageBoxPopup* OpenMessagePopup() {
   if (!TheGameScreen) return nullptr;
-  for (ListNode<UIElement*>* n = TheGameScreen->windows.GetHead(); n; n = n->next)
+  for (ListNode<UIElement*>* n = TheGameScreen->windows.GetTail(); n; n = n->prev)
     if (auto* popup = dynamic_cast<MessageBoxPopup*>(n->deleted ? nullptr : n->value)) return popup;
   return nullptr;
 }
@@ -126,8 +127,13 @@ TEST(ResearchProgram, GermanysResearchFromTheFirstDayEndsOnItsComputedDayAndName
             finished = GetGameDate();
             header = RowText(popup->rows[0].get());
             row = RowText(popup->rows[1].get());
-            if (TheMessageLogWindow && !TheMessageLogWindow->entries.empty())
-              logLine = TheMessageLogWindow->entries.back()->text;
+            // The day's log line of the research; other messages of the day may follow it.
+            if (TheMessageLogWindow)
+              for (auto it = TheMessageLogWindow->entries.rbegin(); it != TheMessageLogWindow->entries.rend(); ++it)
+                if ((*it)->text.find("Self-loader 1940") != std::string::npos) {
+                  logLine = (*it)->text;
+                  break;
+                }
             known = Germany()->known_techs.Contains(TypedId(kTechIdType, kRifle1940));
             if (const auto* bureau = dynamic_cast<const TechTeam*>(FindObject(Germany()->GetResearchTeam(0))))
               teamFree = bureau->project == nullptr;
@@ -143,7 +149,11 @@ TEST(ResearchProgram, GermanysResearchFromTheFirstDayEndsOnItsComputedDayAndName
         return;
       }
       case Step::Done:
-        if (!OpenMessagePopup()) GameHarness::PushQuit();
+        // Messages still open are read and closed before the program is left.
+        if (OpenMessagePopup())
+          GameHarness::PressKey(SDLK_RETURN);
+        else
+          GameHarness::PushQuit();
         return;
     }
   };
