@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "core/FormatArgs.h"
 #include "core/TextDatabase.h"
@@ -49,6 +50,9 @@ constexpr const char* kRollKeys[static_cast<size_t>(kSpyActionCount)] = {
     "SPY_DESTROY_FLEET_BASE_ROLL", "SPY_DESTROY_AIR_BASE_ROLL",     "SPY_MASSMEDIA_ROLL",
     "SPY_DISRUPT_TECHTEAM_ROLL", "SPY_CHANGE_MODE_ROLL",            "SPY_COUNTER_ESPIONAGE_ROLL"};
 constexpr int32_t kReportSpacer = 16;
+// The report's band below the frame, and the open action panel's top.
+constexpr int32_t kReportX = 379, kInfoTop = 409, kMessageTop = 412, kReportWidth = 304, kReportHeight = 312;
+constexpr int32_t kReportGap = 4, kActionPanelY = 104;
 
 void Offer(int& result, UIElement& element, CKQEvent* event) {
   if (result == kNotHandled) result = element.HandleEvent(event);
@@ -75,10 +79,10 @@ IntelligencePanel::IntelligencePanel(PlayerCountry* panelOwner) : PlayerPanel(pa
   actionList = std::make_unique<WidgetList>(152, 264, 0, 0);
   MakeSendButtons(sendButton, cancelButton);
   Font* bold = GetFont(kBoldFont);
-  infoList = std::make_unique<WidgetList>(304, 312, 0, 0);
-  infoList->SetPosition(379, 409);
-  messageList = std::make_unique<WidgetList>(304, 312, 0, 0);
-  messageList->SetPosition(379, 412);
+  infoList = std::make_unique<WidgetList>(kReportWidth, kReportHeight, 0, 0);
+  infoList->SetPosition(kReportX, kInfoTop);
+  messageList = std::make_unique<WidgetList>(kReportWidth, kReportHeight, 0, 0);
+  messageList->SetPosition(kReportX, kMessageTop);
   if (bold) messageList->font = bold;
 }
 
@@ -373,6 +377,20 @@ Point IntelligencePanel::CancelButtonPlace(int32_t height) {
   return {400, 354};
 }
 
+void IntelligencePanel::PlaceReport(int32_t panelBottom) {
+  const int32_t bottom = kInfoTop + kReportHeight;
+  // The partisans panel ends a few rows into the report: the report starts under it. A panel
+  // that reaches the report's foot hides it on purpose, and the report keeps its band.
+  const int32_t shift = panelBottom > kInfoTop && panelBottom < bottom - kReportHeight / 2
+                            ? panelBottom + kReportGap - kInfoTop
+                            : 0;
+  for (auto [list, top] : {std::pair{infoList.get(), kInfoTop}, std::pair{messageList.get(), kMessageTop}}) {
+    if (list->y == top + shift && list->height == kReportHeight - shift) continue;
+    list->height = kReportHeight - shift;
+    list->SetPosition(kReportX, top + shift);
+  }
+}
+
 int IntelligencePanel::Draw(uint32_t arg) {
   if (!GetSubjectCountry()) Update();
   background->MoveToAndDraw(96, 96);
@@ -391,6 +409,7 @@ int IntelligencePanel::Draw(uint32_t arg) {
     teamList->SetPosition(713, 409);
     teamList->Draw(0);
   }
+  PlaceReport(actionPanel ? kActionPanelY + actionPanel->GetHeight() : 0);
   infoList->Draw(0);
   messageList->Draw(0);
   actionList->SetPosition(760, 112);
@@ -398,7 +417,7 @@ int IntelligencePanel::Draw(uint32_t arg) {
   if (actionPanel) {
     // The open panel lies over the lists and the cabinet drawn before it.
     TextLayer over;
-    actionPanel->MoveToAndDraw(376, 104);
+    actionPanel->MoveToAndDraw(376, kActionPanelY);
     if (actionPanel->UsesSendButtons()) {
       const int32_t h = actionPanel->GetHeight();
       const Point send = SendButtonPlace(h, actionPanel->UsesWideButtonRow());

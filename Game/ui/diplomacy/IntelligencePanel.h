@@ -57,6 +57,9 @@ class IntelligencePanel : public PlayerPanel {
   // Where the send and cancel buttons stand below an open panel of that height.
   static Point SendButtonPlace(int32_t height, bool wideRow);
   static Point CancelButtonPlace(int32_t height);
+  // The report and message lists in their band, or under the edge of an open panel that
+  // reaches into it without covering it whole (the panel's bottom row; 0 for none).
+  void PlaceReport(int32_t panelBottom);
 
   std::unique_ptr<Drawable> intelligenceFrame;
   std::unique_ptr<Drawable> diplomacyFrame;

@@ -274,6 +274,53 @@ TEST(IntelligencePanelProgram, ReportFundingAndAssassinationAsGermanyIn1936) {
     if (!panel) return true;
     EXPECT_EQ(panel->actionPanel, nullptr) << "cancel closes the panel";
     EXPECT_EQ(LocalPlayerCountry->targetMarker->GetPosition().x, -100) << "the marker leaves the screen";
+    EspionageActionItem* partisans = ActionRow(*panel, 7);
+    if (!partisans || !partisans->enabled) return ADD_FAILURE() << "partisans in France may be armed", true;
+    ClickWidget(*partisans);
+    return true;
+  });
+  // ---- The partisans panel reaches a few rows into the report: the report starts under it.
+  steps.list.push_back([&] {
+    IntelligencePanel* panel = Panel();
+    if (!panel) return true;
+    if (!dynamic_cast<FoundPartisansPanel*>(panel->actionPanel.get())) return false;
+    GameHarness::MovePointer(600, 740);
+    return true;
+  });
+  steps.list.push_back([&] {
+    IntelligencePanel* panel = Panel();
+    if (!panel || !panel->actionPanel) return true;
+    Shot("intelligence_partisans.png", &w);
+    EspionageActionPanel& open = *panel->actionPanel;
+    const Point at = open.GetPosition();
+    const Rect box{at.x, at.y, at.x + open.GetWidth(), at.y + open.GetHeight()};
+    EXPECT_GT(box.bottom, 409) << "the panel reaches into the report's band";
+    const TextLabel* first = nullptr;
+    for (auto* n = panel->infoList->GetHead(); n && !first; n = n->next) first = dynamic_cast<TextLabel*>(n->value);
+    if (!first) return ADD_FAILURE() << "France's report has lines", true;
+    // The panel's own texts are the top layer; each report line is drawn below it, whole, in
+    // the report's columns and under the panel's edge.
+    int32_t panelLayer = 0;
+    for (const DrawnText& t : texts.LastFrame())
+      if (t.ink.top >= box.top && t.ink.bottom <= box.bottom && t.ink.left >= box.left && t.ink.right <= box.right)
+        panelLayer = std::max(panelLayer, t.layer);
+    bool firstShown = false;
+    for (const DrawnText& t : texts.LastFrame()) {
+      if (t.layer >= panelLayer || t.ink.left < 379 || t.ink.right > 379 + 304 + 24 || t.ink.bottom <= 409) continue;
+      if (t.ink.top < box.bottom && box.top < t.ink.bottom && t.ink.left < box.right && box.left < t.ink.right)
+        ADD_FAILURE() << "\"" << t.text << "\" of the report lies under the partisans panel, rows " << t.ink.top
+                      << " to " << t.ink.bottom << ", the panel ending at " << box.bottom;
+      if (t.text == first->shownText) firstShown = true;
+    }
+    EXPECT_TRUE(firstShown) << "the report's first line \"" << first->shownText << "\" is drawn";
+    ClickCentre(*panel->cancelButton);
+    return true;
+  });
+  steps.list.push_back([&] {
+    IntelligencePanel* panel = Panel();
+    if (!panel) return true;
+    EXPECT_EQ(panel->actionPanel, nullptr) << "cancel closes the partisans panel";
+    EXPECT_EQ(panel->infoList->y, 409) << "the report is back in its band";
     EspionageActionItem* sleep = ActionRow(*panel, 13);
     if (!sleep || !sleep->enabled) return ADD_FAILURE() << "the network in France may go dormant", true;
     EXPECT_EQ(sleep->text, GetText("SPY_CHANGE_MODE_SLEEP"));
