@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/Log.h"
+#include "core/SavedRecordIds.h"
 
 IdRegistry<IdentifiedObject>* ReceiverRegistry = nullptr;
 IdRegistry<RegisteredObject>* ObjectRegistry = nullptr;
@@ -96,6 +97,14 @@ void ExchangeIdRegistries(IdRegistryState& held) {
   g_idGenerator = held.generator;
   held = current;
 }
+
+namespace {
+bool g_savedRecordIds = false;
+}  // namespace
+
+SavedRecordIds::SavedRecordIds(bool saved) : before_(g_savedRecordIds) { g_savedRecordIds = saved; }
+SavedRecordIds::~SavedRecordIds() { g_savedRecordIds = before_; }
+bool SavedRecordIdsPending() { return g_savedRecordIds; }
 
 TypedId NewTypedId() {
   ++g_idGenerator.id;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/Log.h"
+#include "core/SavedRecordIds.h"
 #include "country/Country.h"
 #include "data/Globals.h"
 #include "events/CKQEvent.h"
@@ -35,10 +36,10 @@ const DivisionModel& OrZero(const DivisionModel* record) { return record ? *reco
 }  // namespace
 
 Division::Division(const TypedId& id, Country* divisionOwner) : owner(divisionOwner) {
-  if (id.IsNull())
-    AssignNewId();
-  else
+  if (!id.IsNull())
     SetId(id);
+  else if (!SavedRecordIdsPending())
+    AssignNewId();
 }
 
 Division::~Division() = default;

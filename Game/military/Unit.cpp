@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "core/SavedRecordIds.h"
 #include "country/AIEventRouter.h"
 #include "country/AIObject.h"
 #include "country/Country.h"
@@ -48,10 +49,10 @@ void ForEachDivision(const List<Division*>& divisions, F&& f) {
 Unit::Unit(const TypedId& id, Country* unitOwner)
     : owner(unitOwner), figure(new UnitSprite()), pathOverlay(new UnitPathOverlay(this)) {
   if (owner) figure->SetCountry(static_cast<int32_t>(owner->GetIndex()));
-  if (id.IsNull())
-    AssignNewId();
-  else
+  if (!id.IsNull())
     SetId(id);
+  else if (!SavedRecordIdsPending())
+    AssignNewId();
   defaultLeader.SetUnit(this);
   ++g_liveUnits;
   CountRebelOwner();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/KeywordIds.h"
+#include "core/SavedRecordIds.h"
 #include "core/ScriptFile.h"
 #include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
@@ -14,10 +15,10 @@
 #include "rules/War.h"
 
 CountryGroup::CountryGroup(const TypedId& id, uint8_t groupKind) : kind(groupKind) {
-  if (id.IsNull())
-    AssignNewId();
-  else
+  if (!id.IsNull())
     SetId(id);
+  else if (!SavedRecordIdsPending())
+    AssignNewId();
   CountryGroup::Init();
 }
 

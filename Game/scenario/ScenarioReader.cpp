@@ -9,6 +9,7 @@
 #include "core/DataPath.h"
 #include "core/KeywordIds.h"
 #include "core/Log.h"
+#include "core/SavedRecordIds.h"
 #include "core/ScriptFile.h"
 #include "core/TextDatabase.h"
 #include "core/TextHelpers.h"
@@ -188,6 +189,8 @@ int32_t ReadWholeScenarioFile(ScenarioReader& reader) {
   // Every relation names its country by tag; the table does not change while a file is read.
   const CountryTagIndex tags;
   for (;;) {
+    // The header comes first: the records after it know whether they are a saved game's.
+    const SavedRecordIds ids(TheScenarioHeader && TheScenarioHeader->IsSavedGame());
     const int32_t r = ReadScenarioFile(reader);
     if (r == -1) {
       ReadConvoys();

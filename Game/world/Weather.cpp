@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/KeywordIds.h"
+#include "core/SavedRecordIds.h"
 #include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
 #include "core/TextDatabase.h"
@@ -414,7 +415,9 @@ int32_t GetProvinceDirection(int32_t from, int32_t to) {
 
 // ---- The pattern record.
 
-WeatherPattern::WeatherPattern() { AssignNewId(); }
+WeatherPattern::WeatherPattern() {
+  if (!SavedRecordIdsPending()) AssignNewId();
+}
 
 bool WeatherPattern::Seed(int32_t draw, int32_t month) {
   // Draws are never negative; only a seed handed on without a draw may be.
