@@ -30,7 +30,7 @@ void Country::DailyRevoltCheck() {
     Province* p = GetProvince(id);
     if (!p || DaysBetween(p->last_revolt, today) <= 14) return;
     for (int i = 0; i < 3; ++i)
-      if (platform::GameRand() % 200 >= p->effective_revolt_risk) return;
+      if (platform::AuthorityRand() % 200 >= p->effective_revolt_risk) return;
     PostProvinceCommands(id);
   });
 }

@@ -118,6 +118,7 @@ int CKQEvent::Process() {
   if (type == CKQEVT_GAME_STARTED) {
     RunGameStartedStep(GameStartedStep::RelationFlags);
     if (IsAuthority()) RunGameStartedStep(GameStartedStep::ReplayWars);
+    RunGameStartedStep(GameStartedStep::SavedDraws);
   }
   if (DebugFlag)
     SaveDebugLog("  >>>< Finished %d (%s) to %d.%d\n", type, GetEventName(type), receiver.type,

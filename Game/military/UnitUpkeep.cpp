@@ -308,7 +308,7 @@ int Unit::OnTimerTickLoop(CKQEvent* event) {
   }
   if (NavalUnit* fleet = AsNavalUnit(); fleet && IsAuthority() && IsRaidDue(*fleet)) {
     GameDate next = GetGameDate();
-    next.AddHours(platform::GameRand() % 5 + 24 - GetLeader()->skill);
+    next.AddHours(platform::AuthorityRand() % 5 + 24 - GetLeader()->skill);
     fleet->nextRaidDate = next;
     RaidConvoys();
     if (divisions.IsEmpty()) return 0;

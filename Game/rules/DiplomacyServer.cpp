@@ -96,7 +96,7 @@ int InfluenceResponse(const Country& s, const Country& t) {
   const float chance = GetInfluenceChance(s, t, &modulus);
   if (ConsoleSwitches.acceptAll && CountryControllerTable[t.GetIndex()] == 0) return 5;
   const int c = static_cast<int>(std::lround(chance));
-  if (platform::GameRand() % 100 < c) return platform::GameRand() % modulus;
+  if (platform::AuthorityRand() % 100 < c) return platform::AuthorityRand() % modulus;
   return 1;
 }
 
@@ -109,7 +109,7 @@ void HandleMessage(const CKQEvent& event, const std::function<bool(const Diploma
     NetworkRefusals().Refuse("Trade answer of %u to %u matches no proposal: dropped\n", d->addressed, d->proposer);
     return;
   }
-  int response = platform::GameRand() % 5 + 1;
+  int response = platform::AuthorityRand() % 5 + 1;
   if (d->action == kInfluenceAction && s->money > 0.0f) response = InfluenceResponse(*s, *t);
   PostEventNetLocal(SendDate(d->proposer, d->addressed));
   if (d->action == kTradeAction || d->action == kTradeAgreementAction) {
@@ -424,7 +424,7 @@ void TellUnitLost(Country& o, Unit* unit) {
   if (!o.IsComputerControlled()) o.OnUnitReleased(unit);
 }
 
-bool Even() { return platform::GameRand() % 2 == 0; }
+bool Even() { return platform::AuthorityRand() % 2 == 0; }
 
 bool InBreakUpRegion(const Unit& unit) {
   const Province* p = unit.GetProvince();

@@ -117,9 +117,9 @@ void ForeignMinister::DoSpyAction(uint32_t action, uint32_t target, uint32_t sen
   if (!(cost < country->money) || !(spyMoneySpent < spyMoney)) return;
   spyMoneySpent += cost;
   if (target != sender && s->relations.GetCommonAlliance(target)) return;
-  // The intelligence screen's own composition, rolled once here from the game's generator.
+  // The intelligence screen's own composition, rolled once here from the authority's generator.
   auto missions = ComposeSpyMission(static_cast<int32_t>(action), *s, target, 0, kAssassinationPosition,
-                                    platform::GameRandom());
+                                    platform::AuthorityRandom());
   if (action == kFoundPartisans) return;
   for (auto& event : missions) ExecEventByAuthority(event.release());
 }
