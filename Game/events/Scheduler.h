@@ -5,7 +5,9 @@
 // same dated events in the same order, so the heap's rules for equal stamps are fixed.
 // Events from another machine wait in a list of their own behind both: the sender ran its
 // dated events of the hour before it made them (a timer date among them, whose hour's dated
-// events this machine then runs before the next of the sender's).
+// events this machine then runs before the next of the sender's). The host of a session queues
+// there too what it posts for every machine, so that it runs each where its clients run it:
+// behind its own immediate and due dated events, after the local events the one before brought.
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -116,6 +118,8 @@ class Scheduler : public DatedHeap {
   uint32_t GetInputCount() const { return input.GetCount(); }
 
  private:
+  // An event the host posts for every machine, which waits with the received ones.
+  static bool IsRunWhereThePeersRunIt(const CKQEvent& event);
   // The heap top is due once the game date is not before its stamp: compared by the keys the
   // heap keeps, without reading the event.
   bool IsTopDue() const;
