@@ -25,6 +25,7 @@
 #include "rules/CountryGroup.h"
 #include "rules/DiplomaticChanges.h"
 #include "rules/Relation.h"
+#include "rules/RequestHelpers.h"
 #include "rules/War.h"
 #include "world/Province.h"
 
@@ -440,7 +441,7 @@ std::vector<Unit*> UnitsOf(const Country& o) {
 
 // The liberated nation's own region breaks the liberator's forces up: lent units go home or
 // are lost, fleets and the armies of the region or of the handed provinces change sides or
-// are lost, each by an even draw.
+// are lost, each by an even draw. A lost unit is lost on every machine.
 void BreakUpForces(Country& o, uint32_t n, const std::vector<uint32_t>& provinces) {
   for (Unit* unit : UnitsOf(o)) {
     // An earlier step may have taken it already.
@@ -449,7 +450,7 @@ void BreakUpForces(Country& o, uint32_t n, const std::vector<uint32_t>& province
     Country* controller = unit->GetController();
     if (controller && controller != &o) {
       if (Even() && InBreakUpRegion(*unit))
-        o.DeleteUnit(unit);
+        PostUnitDeleteEverywhere(*unit);
       else
         SwitchUnit(controller->GetIndex(), *unit, 1, 0);
       continue;
@@ -464,7 +465,7 @@ void BreakUpForces(Country& o, uint32_t n, const std::vector<uint32_t>& province
     if (Even())
       SwitchUnit(n, *unit, 1, 1);
     else
-      o.DeleteUnit(unit);
+      PostUnitDeleteEverywhere(*unit);
   }
 }
 
