@@ -61,6 +61,10 @@ class Scheduler : public DatedHeap {
 
   // Takes ownership. A stamp without day, month and year is queued as immediate.
   void Post(CKQEvent* event, bool immediate);
+  // Takes ownership: queued behind the received events, as an event from another machine.
+  void PostInTurn(CKQEvent* event) {
+    if (event) received.AddTail(event);
+  }
   // Delivered here only, stamped with the date, then posted as dated (PostEventLocalAt), inline:
   // the computer's agents post their ticks so thousands of times a game day.
   void PostLocalAt(CKQEvent* event, const GameDate& date) {
