@@ -3,10 +3,13 @@
 // programs side by side: every record's fingerprint (StateRecordChecksums: provinces, units,
 // countries, the global data, the weather, the scripted events' history) goes into a file as
 // each day ends, and the records' text of each day beside it. Read back, two machines' days
-// show the first day on which they part and, in the first record that differs, the first field.
+// show the first day on which they part and, in the first record that differs, the first field
+// and what each machine ran for that record on that day.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -27,6 +30,12 @@ namespace qortest {
 // Beside a machine's records file: the text of every record at the end of its nth day.
 inline std::filesystem::path DayTextPath(const std::filesystem::path& records, int day) {
   return records.parent_path() / (records.filename().string() + ".day" + std::to_string(day));
+}
+
+// Beside it: every event the machine ran on its nth day, one line each ("hour type receiver
+// flags sender payload"), kept as long as the day's text by a recorder that keeps a few days.
+inline std::filesystem::path DayEventsPath(const std::filesystem::path& records, int day) {
+  return records.parent_path() / (records.filename().string() + ".events" + std::to_string(day));
 }
 
 // Records each day's end of the game that has started, up to `maxDays` days, and counts what the
@@ -58,7 +67,12 @@ class DayRecorder {
   static void Observe(const CKQEvent* event) {
     if (!self_ || !event) return;
     const bool started = TheGameSession && TheGameSession->started;
-    if (started) ++self_->events;
+    if (started) {
+      ++self_->events;
+      // Only a recorder that keeps a few days' texts keeps their events: all of them would take
+      // hundreds of megabytes.
+      if (self_->keptTexts_ > 0) self_->Trace(*event);
+    }
     switch (event->GetType()) {
       case CKQEVT_TIMER_DAY:
         if (started) self_->DayEnds();
@@ -73,6 +87,23 @@ class DayRecorder {
         break;
     }
   }
+  // What a day's events file holds of one event.
+  void Trace(const CKQEvent& event) {
+    const EventPayload* p = event.GetPayload();
+    if (!p) return;
+    char head[96];
+    std::snprintf(head, sizeof head, "%02d %u %u.%u %u%u %u ", GetGameDate().hour, event.GetType(), p->receiver.type,
+                  p->receiver.id, event.sendFlag, event.localFlag, event.fromPlayer);
+    trace_ += head;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(p);
+    const uint32_t size = std::min<uint32_t>(event.GetPayloadCapacity(), 96);
+    static constexpr char kHex[] = "0123456789abcdef";
+    for (uint32_t i = 0; i < size; ++i) {
+      trace_ += kHex[bytes[i] >> 4];
+      trace_ += kHex[bytes[i] & 15];
+    }
+    trace_ += '\n';
+  }
   // The day that ends is the one before the new date.
   void DayEnds() {
     if (days >= maxDays_) return;
@@ -80,6 +111,9 @@ class DayRecorder {
     const GameDate d = GetGameDate();
     std::string day = "day " + std::to_string(d.year) + '-' + std::to_string(d.month + 1) + '-' +
                       std::to_string(d.day + 1) + '\n';
+    // The day's events, the one that ends it last.
+    if (keptTexts_ > 0) std::ofstream(DayEventsPath(file_, days), std::ios::binary) << trace_;
+    trace_.clear();
     std::ofstream text(DayTextPath(file_, days), std::ios::binary);
     for (const StateRecord& r : StateRecordChecksums()) {
       day += r.name + '\t' + std::to_string(r.hash) + '\n';
@@ -90,7 +124,10 @@ class DayRecorder {
     out_.flush();
     own_.push_back(std::move(day));
     CompareWithOther();
-    if (keptTexts_ > 0 && !parted && days > keptTexts_) std::filesystem::remove(DayTextPath(file_, days - keptTexts_));
+    if (keptTexts_ > 0 && !parted && days > keptTexts_) {
+      std::filesystem::remove(DayTextPath(file_, days - keptTexts_));
+      std::filesystem::remove(DayEventsPath(file_, days - keptTexts_));
+    }
   }
   // The other machine's days read so far, each compared with this machine's of the same number.
   void CompareWithOther() {
@@ -123,6 +160,7 @@ class DayRecorder {
   std::ifstream otherIn_;
   std::vector<std::string> own_, otherDays_;
   std::string otherDay_;
+  std::string trace_;  // the events of the day under way
   size_t compared_ = 0;
   static inline DayRecorder* self_ = nullptr;
 };
@@ -143,6 +181,39 @@ inline std::vector<RecordedDay> ReadRecordedDays(const std::filesystem::path& fi
     }
   }
   return days;
+}
+
+// The lines of a day's events that concern one record: an event to it, or one whose payload
+// holds its id (a unit's "unit 4712.455"); at most `limit`, the count of the rest after them.
+inline std::string EventsConcerning(const std::filesystem::path& file, const std::string& record, size_t limit = 40) {
+  const size_t space = record.rfind(' ');
+  const size_t dot = record.rfind('.');
+  if (space == std::string::npos || dot == std::string::npos || dot < space) return {};
+  const std::string typeText = record.substr(space + 1, dot - space - 1), idText = record.substr(dot + 1);
+  if (typeText.empty() || idText.empty() || typeText.find_first_not_of("0123456789") != std::string::npos ||
+      idText.find_first_not_of("0123456789") != std::string::npos || typeText.size() > 5 || idText.size() > 9)
+    return {};
+  const auto type = static_cast<uint16_t>(std::stoul(typeText));
+  const auto id = static_cast<uint32_t>(std::stoul(idText));
+  // The id as the payload holds it: two bytes of type, four of number, little-endian.
+  char needle[13];
+  std::snprintf(needle, sizeof needle, "%02x%02x%02x%02x%02x%02x", type & 0xFF, type >> 8, id & 0xFF, (id >> 8) & 0xFF,
+                (id >> 16) & 0xFF, id >> 24);
+  const std::string receiver = " " + typeText + "." + idText + " ";
+  std::ifstream in(file, std::ios::binary);
+  std::string out;
+  size_t found = 0;
+  for (std::string line; std::getline(in, line);) {
+    const size_t payload = line.rfind(' ');
+    bool holds = false;
+    // Only at a byte's start: an id split across two bytes' digits is no id.
+    for (size_t at = line.find(needle, payload); at != std::string::npos && !holds; at = line.find(needle, at + 1))
+      holds = (at - payload - 1) % 2 == 0;
+    if (line.find(receiver) == std::string::npos && !holds) continue;
+    if (++found <= limit) out += "  " + line + "\n";
+  }
+  if (found > limit) out += "  ... and " + std::to_string(found - limit) + " more\n";
+  return out;
 }
 
 // A record's text in a day's text file; empty when the file or the record is not there.
@@ -241,6 +312,12 @@ inline std::string FirstDifference(const std::vector<RecordedDay>& host, const s
         const std::string clientText = RecordText(DayTextPath(clientRecords, static_cast<int>(d) + 1), x->first);
         out += hostText.empty() && clientText.empty() ? " (its texts are no longer kept)"
                                                       : " (" + FirstDifferingField(hostText, clientText) + ")";
+        // What each machine ran for it that day.
+        for (const auto& [who, records] : {std::pair{"host", &hostRecords}, std::pair{"client", &clientRecords}}) {
+          const std::string lines = EventsConcerning(DayEventsPath(*records, static_cast<int>(d) + 1), x->first);
+          if (!lines.empty())
+            out += std::string(out.back() == '\n' ? "" : "\n") + "the " + who + "'s events for it that day:\n" + lines;
+        }
       }
       if (named == 5) break;
     }
