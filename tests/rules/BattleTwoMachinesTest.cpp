@@ -195,6 +195,7 @@ TEST_F(BattleTwoMachines, TheClientsArmyTakesTheBorderProvince) {
   });
   poles = world.AddUnit(kPOL, border, TwoMachines::kArmy, 2, kInfantry, [](Unit& u) { Infantry(u, 30.0f, 20.0f); });
   const uint32_t clientDraws = world.RandomState(TwoMachines::kClient);
+  const uint32_t hostOwnDraws = world.AuthorityState(TwoMachines::kHost);
 
   world.Use(TwoMachines::kClient);
   auto* order = new UnitOrderEvent(CKQEVT_UNITMOVE_ADD_DEST, TypedId(2, 3));
@@ -248,7 +249,10 @@ TEST_F(BattleTwoMachines, TheClientsArmyTakesTheBorderProvince) {
   EXPECT_NE(std::find(behind.begin(), behind.end(), host.locations[1]), behind.end());
   EXPECT_EQ(host, client);
   EXPECT_EQ(world.RandomState(TwoMachines::kClient), clientDraws) << "the client drew from its generator";
-  EXPECT_NE(world.RandomState(TwoMachines::kHost), clientDraws) << "the host fought the battle";
+  // The host fought the battle with its own generator's draws: the shared one stands where the
+  // client's does.
+  EXPECT_NE(world.AuthorityState(TwoMachines::kHost), hostOwnDraws) << "the host fought the battle";
+  EXPECT_EQ(world.RandomState(TwoMachines::kHost), world.RandomState(TwoMachines::kClient));
   EXPECT_TRUE(game->prompts.empty()) << game->prompts.front();
 }
 

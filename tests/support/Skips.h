@@ -29,6 +29,7 @@ inline constexpr SkipReason kSkipReasons[] = {
     {"not run by CTest", SkipKind::Machine},
     {"this system answers a full backlog", SkipKind::Machine},
     {"the video driver is already chosen in this process", SkipKind::Machine},
+    {"three game months play when QOR_THREE_MONTHS is set", SkipKind::Machine},
 
     {"no sample data", SkipKind::SampleData},
     {"no sample data folder", SkipKind::SampleData},

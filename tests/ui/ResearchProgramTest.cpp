@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 
 #include "core/GameDate.h"
@@ -36,8 +37,7 @@ constexpr uint32_t kRifle1940 = 1020;
 constexpr char kGermany[] = "scenarios/1936/GER.inc";
 
 // Germany's project on the rifle of 1940 by its first design bureau, as the sample writes it,
-// and the same with its parts all but done, so that the last days run in a short test and
-// end before any computer spy of the repeatable game can set the project back.
+// and the same with its parts all but done, so that the last days run in a short test.
 constexpr char kProjectAsWritten[] = "    tech_team = { type = 10 id = 1 }\r\n    status    = ongoing";
 constexpr char kProjectNearlyDone[] =
     "    tech_team = { type = 10 id = 1 }\r\n"
@@ -87,6 +87,18 @@ TEST(ResearchProgram, GermanysResearchFromTheFirstDayEndsOnItsComputedDayAndName
     ASSERT_NE(at, std::string::npos) << "Germany's project is not the sample's";
     text.replace(at, std::size(kProjectAsWritten) - 1, kProjectNearlyDone);
     std::ofstream(qortest::PrivateDataFile(game.root(), kGermany), std::ios::binary) << text;
+  }
+  // The computer's spies weigh no disruption of a research team: a spy that set Germany's
+  // project back would move the day this test computes, which is about research, not spies.
+  for (const auto& entry : fs::directory_iterator(fs::path(QOR_TEST_DATA_DIR) / "ai")) {
+    if (entry.path().extension() != ".ai") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    const std::string calm =
+        std::regex_replace(text, std::regex(R"(disrupt_techteam\s*=\s*[0-9.]+)"), "disrupt_techteam = 0");
+    if (calm == text) continue;
+    std::ofstream(qortest::PrivateDataFile(game.root(), fs::path("ai") / entry.path().filename()), std::ios::binary)
+        << calm;
   }
   game.manualClock = true;
   // The seed from the clock would let a spy of any run set the project back.
