@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -18,6 +20,7 @@
 #include "engine/GenericButton.h"
 #include "engine/WidgetList.h"
 #include "rules/Development.h"
+#include "support/DataFolder.h"
 #include "support/GameHarness.h"
 #include "support/ScreenSteps.h"
 #include "support/TestDir.h"
@@ -229,6 +232,125 @@ TEST(ProvincePanelProgram, BerlinsPanelOrdersIndustryAndTheSeaShowsItsPanel) {
   EXPECT_EQ(steps.Run(game, start), 0);
   EXPECT_FALSE(start.failed()) << "the menus did not lead into the game";
   EXPECT_EQ(steps.next, steps.list.size()) << "every step ran";
+}
+
+// A data copy whose first German province is held by Poland: Germany's list of controlled
+// provinces gives it up and Poland's takes it.
+bool WriteProvinceHeldByPoland(const fs::path& root, uint32_t& province) {
+  const auto swap = [&](const char* tag, bool add) {
+    const fs::path rel = fs::path("scenarios") / "1936" / (std::string(tag) + ".inc");
+    std::ifstream in(fs::path(QOR_TEST_DATA_DIR) / rel, std::ios::binary);
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    const size_t line = text.find("controlledprovinces");
+    const size_t open = line == std::string::npos ? line : text.find("{ ", line);
+    if (open == std::string::npos) return false;
+    if (add) {
+      text.insert(open + 2, std::to_string(province) + " ");
+    } else {
+      province = static_cast<uint32_t>(std::stoul(text.substr(open + 2, 8)));
+      text.erase(open + 2, std::to_string(province).size() + 1);
+    }
+    std::ofstream(qortest::PrivateDataFile(root, rel), std::ios::binary) << text;
+    return true;
+  };
+  return swap("GER", false) && swap("POL", true);
+}
+
+// The colour at a point of the back buffer, read where the screen shows it.
+Rgb At(const std::vector<uint16_t>& shot, int w, int x, int y) { return qortest::PixelAt(shot, w, x, y); }
+bool Same(const Rgb& a, const Rgb& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+
+// A German province held by Poland, as the player sees it: Germany's half-size shield with
+// Poland's over its foot, Poland's flag button and leaders; its capital button leads to Warsaw.
+TEST(ProvincePanelProgram, AProvinceHeldByPolandShowsBothShieldsAndThePolishBlock) {
+  if (!HasSampleGame()) GTEST_SKIP() << "the sample data has no 1936 scenario";
+  GameHarness game(qortest::FreshDir("province-held"));
+  uint32_t held = 0;
+  ASSERT_TRUE(WriteProvinceHeldByPoland(game.root(), held)) << "the country files list no controlled provinces";
+  game.manualClock = true;
+  qortest::StartAsGermany start;
+  qortest::ScreenSteps steps;
+  // The owner shield's field at (8, 128) and the controller shield's at (16, 144), each four
+  // pixels into its half-size picture.
+  constexpr int kOwnerX = 8 + 4, kOwnerY = 128 + 8, kControllerX = 16 + 4, kControllerY = 144 + 8;
+  Rgb german{}, polish{}, ownerSeen{}, controllerSeen{}, flagSeen{};
+  steps.list.push_back([&] {
+    const Province* capital = Germany()->GetCapitalProvince();
+    if (!capital) return ADD_FAILURE() << "Germany has no capital", true;
+    EXPECT_TRUE(GameHarness::ClickMinimapAt(capital->army_point.x, capital->army_point.y));
+    return true;
+  });
+  steps.list.push_back([&] {
+    int x = 0, y = 0;
+    const uint32_t berlin = Germany()->GetCapitalProvince()->GetId();
+    if (!ProvincePoint(x, y, [&](const Province& p) { return p.GetId() == berlin; }))
+      return ADD_FAILURE() << "Berlin is not in view", true;
+    GameHarness::MovePointer(x, y);
+    GameHarness::Click(x, y);
+    return true;
+  });
+  steps.list.push_back([&] {
+    GameHarness::MovePointer(600, 700);
+    return true;
+  });
+  steps.list.push_back([&] {
+    int w = 0;
+    const auto shot = Shot("province_panel_own_shield.png", &w);
+    german = At(shot, w, kOwnerX, kOwnerY);
+    const Province* p = GetProvince(held);
+    if (!p) return ADD_FAILURE() << "no province " << held, true;
+    EXPECT_EQ(p->owner, Germany());
+    EXPECT_EQ(p->controller, GetCountryByIndex(static_cast<int32_t>(FindCountryByTag("POL"))))
+        << "the data copy gives the province to Poland";
+    EXPECT_TRUE(GameHarness::ClickMinimapAt(p->army_point.x, p->army_point.y));
+    return true;
+  });
+  steps.list.push_back([&] {
+    int x = 0, y = 0;
+    if (!ProvincePoint(x, y, [&](const Province& p) { return p.GetId() == held; }))
+      return ADD_FAILURE() << "the held province is not in view", true;
+    GameHarness::MovePointer(x, y);
+    GameHarness::Click(x, y);
+    return true;
+  });
+  steps.list.push_back([&] {
+    EXPECT_EQ(LocalPlayerCountry->currentPanel, 4);
+    EXPECT_EQ(TheMap->GetSelectedProvince(), held);
+    GameHarness::MovePointer(600, 700);
+    return true;
+  });
+  steps.list.push_back([&] {
+    int w = 0;
+    const auto shot = Shot("province_panel_held.png", &w);
+    ownerSeen = At(shot, w, kOwnerX, kOwnerY);
+    controllerSeen = At(shot, w, kControllerX, kControllerY);
+    flagSeen = At(shot, w, 96 + 8, 288 + 16);
+    ProvincePanel* panel = Panel();
+    if (!panel || !panel->capitalButton) return ADD_FAILURE() << "no capital button", true;
+    EXPECT_FALSE(panel->HasNavigation()) << "no stepping through provinces another country holds";
+    qortest::ClickCentre(*panel->capitalButton);
+    return true;
+  });
+  steps.list.push_back([&] {
+    const Country* poland = GetCountryByIndex(static_cast<int32_t>(FindCountryByTag("POL")));
+    EXPECT_EQ(TheMap->GetSelectedProvince(), poland->GetSupplyCapital()) << "the capital button leads to Warsaw";
+    EXPECT_EQ(LocalPlayerCountry->currentPanel, 4);
+    GameHarness::MovePointer(600, 700);
+    return true;
+  });
+  steps.list.push_back([&] {
+    int w = 0;
+    const auto shot = Shot("province_panel_warsaw.png", &w);
+    polish = At(shot, w, kOwnerX, kOwnerY);
+    return true;
+  });
+  EXPECT_EQ(steps.Run(game, start), 0);
+  EXPECT_FALSE(start.failed()) << "the menus did not lead into the game";
+  EXPECT_EQ(steps.next, steps.list.size()) << "every step ran";
+  EXPECT_FALSE(Same(german, polish)) << "the two shields' fields differ";
+  EXPECT_TRUE(Same(ownerSeen, german)) << "the owner's shield: Germany's";
+  EXPECT_TRUE(Same(controllerSeen, polish)) << "the controller's shield over its foot: Poland's";
+  EXPECT_TRUE(Same(flagSeen, polish)) << "the controller's flag button: Poland's shield";
 }
 
 ProductionScreen* Production() { return dynamic_cast<ProductionScreen*>(LocalPlayerCountry->panels[14].get()); }
