@@ -32,6 +32,7 @@
 #include "ui/economy/ProvincePanel.h"
 #include "ui/military/ForcePoolItem.h"
 #include "rules/Convoy.h"
+#include "rules/OrderTerms.h"
 #include "world/Area.h"
 #include "world/Geography.h"
 #include "world/Map.h"
@@ -234,6 +235,97 @@ TEST(ProvincePanelProgram, BerlinsPanelOrdersIndustryAndTheSeaShowsItsPanel) {
   EXPECT_EQ(steps.next, steps.list.size()) << "every step ran";
 }
 
+// The colour at a point of the back buffer, read where the screen shows it.
+Rgb At(const std::vector<uint16_t>& shot, int w, int x, int y) { return qortest::PixelAt(shot, w, x, y); }
+bool Same(const Rgb& a, const Rgb& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+
+// The face of the order button whose left edge is at x on the row at y 200, above its icon.
+Rgb OrderFace(const std::vector<uint16_t>& shot, int w, int x) { return qortest::PixelAt(shot, w, x + 44, 203); }
+int Brightness(const Rgb& c) { return c.r + c.g + c.b; }
+
+// Berlin has no coast: its coastal fort button is the one drawn disabled, lighter than the
+// others. A button under the pointer lights up and springs back when the pointer leaves and
+// another province is shown; a coastal neighbour's coastal fort button is drawn as the others.
+TEST(ProvincePanelProgram, TheOrderRowLightsOnlyUnderThePointerAndGreysOnlyWhatCannotBeBuilt) {
+  if (!HasSampleGame()) GTEST_SKIP() << "the sample data has no 1936 scenario";
+  GameHarness game(qortest::FreshDir("province-order-row"));
+  game.manualClock = true;
+  qortest::StartAsGermany start;
+  qortest::ScreenSteps steps;
+  // Left edges of the row's buttons at y 200: industry, anti-aircraft, land fort, coastal fort.
+  constexpr int kIndustry = 0, kAntiAir = 48, kLandFort = 96, kCoastalFort = 144;
+  uint32_t berlin = 0, coastal = 0;
+  Rgb normal{};
+  steps.list.push_back([&] {
+    const Province* capital = Germany()->GetCapitalProvince();
+    if (!capital) return ADD_FAILURE() << "Germany has no capital", true;
+    berlin = capital->GetId();
+    EXPECT_TRUE(GameHarness::ClickMinimapAt(capital->army_point.x, capital->army_point.y));
+    return true;
+  });
+  steps.list.push_back([&] {
+    int x = 0, y = 0;
+    if (!ProvincePoint(x, y, [&](const Province& p) { return p.GetId() == berlin; }))
+      return ADD_FAILURE() << "Berlin is not in view", true;
+    GameHarness::MovePointer(x, y);
+    GameHarness::Click(x, y);
+    return true;
+  });
+  steps.list.push_back([&] {
+    GameHarness::MovePointer(600, 700);
+    return true;
+  });
+  steps.list.push_back([&] {
+    int w = 0;
+    const auto shot = Shot("province_order_row_berlin.png", &w);
+    normal = OrderFace(shot, w, kIndustry);
+    EXPECT_TRUE(Same(OrderFace(shot, w, kAntiAir), normal) && Same(OrderFace(shot, w, kLandFort), normal))
+        << "industry, anti-aircraft and land fort look alike";
+    EXPECT_GT(Brightness(OrderFace(shot, w, kCoastalFort)), Brightness(normal) + 60)
+        << "the coastal fort button is the light, disabled one";
+    EXPECT_TRUE(Panel()->orderButtons[1]->disabled) << "no coastal fort without a coast";
+    GameHarness::MovePointer(kIndustry + 30, 222);
+    return true;
+  });
+  steps.list.push_back([&] {
+    int w = 0;
+    const auto shot = Shot("province_order_row_hover.png", &w);
+    EXPECT_GT(Brightness(OrderFace(shot, w, kIndustry)), Brightness(normal)) << "the industry button lights up";
+    EXPECT_TRUE(Same(OrderFace(shot, w, kAntiAir), normal)) << "only the button under the pointer";
+    // A land neighbour on the coast, from the panel's list.
+    for (auto* n = Panel()->adjacencyList->GetHead(); n && !coastal; n = n->next)
+      if (auto* item = dynamic_cast<AdjacencyListItem*>(n->value);
+          item && MayOrderBuildingIn(*Germany(), 2, static_cast<uint32_t>(item->province)))
+        coastal = static_cast<uint32_t>(item->province);
+    if (!coastal) return ADD_FAILURE() << "Berlin lists no neighbour on the coast", true;
+    return true;
+  });
+  steps.list.push_back([&] {
+    for (auto* n = Panel()->adjacencyList->GetHead(); n; n = n->next)
+      if (auto* item = dynamic_cast<AdjacencyListItem*>(n->value);
+          item && static_cast<uint32_t>(item->province) == coastal) {
+        GameHarness::MovePointer(item->x + 10, item->y + 6);
+        GameHarness::Click(item->x + 10, item->y + 6);
+      }
+    return true;
+  });
+  steps.list.push_back([&] {
+    EXPECT_EQ(TheMap->GetSelectedProvince(), coastal) << "the neighbour is shown";
+    GameHarness::MovePointer(600, 700);
+    return true;
+  });
+  steps.list.push_back([&] {
+    int w = 0;
+    const auto shot = Shot("province_order_row_coast.png", &w);
+    for (int x : {kIndustry, kAntiAir, kLandFort, kCoastalFort})
+      EXPECT_TRUE(Same(OrderFace(shot, w, x), normal)) << "the button at x " << x << " in its normal look";
+    return true;
+  });
+  EXPECT_EQ(steps.Run(game, start), 0);
+  EXPECT_FALSE(start.failed()) << "the menus did not lead into the game";
+  EXPECT_EQ(steps.next, steps.list.size()) << "every step ran";
+}
+
 // A data copy whose first German province is held by Poland: Germany's list of controlled
 // provinces gives it up and Poland's takes it.
 bool WriteProvinceHeldByPoland(const fs::path& root, uint32_t& province) {
@@ -256,9 +348,6 @@ bool WriteProvinceHeldByPoland(const fs::path& root, uint32_t& province) {
   return swap("GER", false) && swap("POL", true);
 }
 
-// The colour at a point of the back buffer, read where the screen shows it.
-Rgb At(const std::vector<uint16_t>& shot, int w, int x, int y) { return qortest::PixelAt(shot, w, x, y); }
-bool Same(const Rgb& a, const Rgb& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
 // A German province held by Poland, as the player sees it: Germany's half-size shield with
 // Poland's over its foot, Poland's flag button and leaders; its capital button leads to Warsaw.
