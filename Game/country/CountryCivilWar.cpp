@@ -153,6 +153,7 @@ int Country::OnCivilWarSplit(CKQEvent* event) {
       convoys.Remove(object);
       convoy->country = rebel->GetIndex();
       rebel->convoys.AddTail(object);
+      convoy->UpdateSupplyRoute();
     } else if (start || end) {
       convoys.Remove(object);
       rebel->escorts += static_cast<float>(convoy->escorts);

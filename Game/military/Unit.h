@@ -524,6 +524,12 @@ class AirUnit : public Unit {
   bool IsAtBaseAndIdle() const;
   // The wings' transport capability less what is carried, in whole divisions.
   int32_t GetTransportRoom() const;
+  // What the wings carry at their present strength: capability x strength x 0.01 each.
+  float GetTransportCapacity() const;
+  // On air supply, arriving over the task province from elsewhere: the capacity times the
+  // owner's efficiency at the mission, no more than the owner's supplies, moves from those
+  // supplies into the province's pool. Runs on every machine and draws nothing.
+  void DeliverAirSupply(uint32_t provinceId);
   bool IsProvinceInRange(uint32_t provinceId) const;
   bool IsProvinceInFerryRange(uint32_t provinceId) const;
   // The wings' transport capacity minus what is already carried covers the unit's weight.

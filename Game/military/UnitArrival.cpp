@@ -270,7 +270,8 @@ void Unit::ArriveInProvince(uint32_t provinceId) {
     if (!oldBattles.empty() && battles.IsEmpty() && currentCombat.IsNull()) CombatEnded(kNullId);
   }
   PlaceIn(provinceId);
-  // PENDING(air supply, arrival messages, paratroopers, missions): the arrival's reports.
+  if (AirUnit* air = AsAirUnit()) air->DeliverAirSupply(provinceId);
+  // PENDING(arrival messages, paratroopers, missions): the arrival's reports.
   UpdateHome();
   if (!IsAir() && !currentCombat.IsNull()) {
     Combat* bombardment = FindCombat(currentCombat);
