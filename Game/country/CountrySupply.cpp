@@ -60,11 +60,15 @@ bool Draw(Country& c, const Good& good, float a, float statistics, Province& p, 
   const float h = std::max(a, 0.0f) / 24.0f;
   Province* capital = GetProvince(c.GetSupplyCapital());
   const Area* capitalArea = capital ? capital->area_object : nullptr;
+  // The source beyond the sea that a supply convoy serves from home.
+  Province* shipped = nullptr;
   if (p.IsLand() && p.area_object) {
     const int32_t source = p.FindSupplySource(&c);
     Province* s = source > 0 ? GetProvince(static_cast<uint32_t>(source)) : nullptr;
     if (!s || !s->controller) return false;
-    if (s->area_object != capitalArea && !(good.supplyRoutes && capitalArea && RouteJoinsHome(c, capitalArea, *s, p))) {
+    if (s->area_object != capitalArea && good.supplyRoutes && capitalArea && RouteJoinsHome(c, capitalArea, *s, p))
+      shipped = s;
+    if (s->area_object != capitalArea && !shipped) {
       Province* link = GetProvince(static_cast<uint32_t>(std::max(p.supply_link, 0)));
       Country* holder = s->controller;
       if (holder != &c && holder->GetSupplyCapital() == s->GetId()) {
@@ -92,6 +96,8 @@ bool Draw(Country& c, const Good& good, float a, float statistics, Province& p, 
   if (good.kind == 0 && !enough) return false;
   if (commit) {
     if (tally && capital) capital->*good.tally += statistics;
+    // What a convoy brings is drawn through its landing too: the convoy planner sees it needed.
+    if (tally && shipped) shipped->*good.tally += statistics;
     if (good.kind == 5) c.supplies_consumed += h;
     c.AddToStockpile(good.kind, -h);
   }

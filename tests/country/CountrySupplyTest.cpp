@@ -332,11 +332,13 @@ TEST_F(CountrySupplyTest, ASupplyConvoyFromHomeFeedsTheIslandFromHomeWhileItHasI
   EXPECT_EQ(a->tracked_objects2.GetHead()->value, supply);
   const float consumedBefore = a->supplies_consumed;
   const float capitalTally = GetProvince(1)->supply_delivered_today;
+  const float islandTally = GetProvince(20)->supply_delivered_today;
   const float before = a->supplies;
   EXPECT_EQ(DrawnFrom(*a), "home");
   EXPECT_FLOAT_EQ(before - a->supplies, 1.0f) << "the hour's share";
   EXPECT_FLOAT_EQ(a->supplies_consumed - consumedBefore, 1.0f);
   EXPECT_FLOAT_EQ(GetProvince(1)->supply_delivered_today - capitalTally, 24.0f) << "booked on the capital";
+  EXPECT_FLOAT_EQ(GetProvince(20)->supply_delivered_today - islandTally, 24.0f) << "and on the landing";
   supply->transports = supply->escorts = 0;
   EXPECT_EQ(DrawnFrom(*a), "home") << "an emptied convoy still joins the two";
 
