@@ -41,6 +41,13 @@ void DropAreaTargets(Country* country, CountryArea* area) {
     computer->GetKing()->OnAreaRemoved(area);
 }
 
+// A sea area came to border, or stopped bordering, a control area of a computer-run country.
+void TellSeaArea(bool bordering, CountryArea* area, SeaArea* sea) {
+  if (!IsAuthority() || !area) return;
+  if (auto* computer = dynamic_cast<AICountry*>(area->GetController()); computer && computer->GetKing())
+    computer->GetKing()->OnSeaAreaChanged(area, sea, bordering);
+}
+
 }  // namespace
 
 void InstallAISeams() {
@@ -52,9 +59,11 @@ void InstallAISeams() {
   Combat::InstallRetreatWish(WantsToRetreat);
   Navalcombat::InstallNavalReview(Admiral::ReviewNavalBattle);
   AIEventRouter::SubscribeTargetNotices(DropAreaTargets);
+  AIEventRouter::SubscribeSeaAreaNotices(TellSeaArea);
 }
 
 void RemoveAISeams() {
+  AIEventRouter::UnsubscribeSeaAreaNotices(TellSeaArea);
   AIEventRouter::UnsubscribeTargetNotices(DropAreaTargets);
   Navalcombat::InstallNavalReview(nullptr);
   Combat::InstallRetreatWish(nullptr);

@@ -296,6 +296,7 @@ void ScriptReader::ReportParseError(const char* context) {
   // Room for the context, three full tokens and a full path: nothing is cut.
   char message[3 * (Token::kMaxText + 1) + 1024];
   FormatParseError(*this, context, message, sizeof message);
+  if (fromAnotherMachine) throw ScriptTextRefused(message);
   // Passed as an argument, never as a format: token texts may hold '%'.
   ReportCriticalError("%s", message);
   SaveDebugLog("%s\n", message);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <type_traits>
 
 #include "core/List.h"
@@ -32,6 +33,13 @@ struct GameDate;
 class ScriptBlockNode;
 ScriptBlockNode* SaveEmptyBlock();
 ScriptBlockNode* SaveDatedBlock(const GameDate& date);
+
+// What a reader of text from another machine throws at a parse error, in place of ending the
+// program: the text is refused, the game goes on. Its message is the error's line.
+class ScriptTextRefused : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 class ScriptReader {
  public:
@@ -136,10 +144,12 @@ class ScriptReader {
   int32_t EndOfBlock(int32_t result);
 
   // Shows "ERROR : (context) 'key op value' Line = n file = path" in the critical-error
-  // prompt, appends it to savedebug.txt and ends the program with a failure code.
+  // prompt, appends it to savedebug.txt and ends the program with a failure code. A reader
+  // of another machine's text throws ScriptTextRefused instead, and shows nothing.
   [[noreturn]] void ReportParseError(const char* context);
 
   ScriptFile* file = nullptr;  // not owned
+  bool fromAnotherMachine = false;
   Token key;
   Token op;
   Token value;

@@ -210,7 +210,6 @@ void AIEventRouter::NotifyDeleted(uint32_t kind, Unit* unit) {
 
 void AIEventRouter::NotifyCombatOutcome(Unit* unit, Combat* combat, int outcome) {
   if (!unit || !IsAuthority()) return;
-  // PENDING(king): the King of the battle province's computer-run controller is told first.
   Walk(kCombatOutcome, [&](AIObject* agent) { agent->NotifyCombatOutcome(unit, combat, outcome); });
 }
 
@@ -223,12 +222,12 @@ void AIEventRouter::SubscribeSeaAreaNotices(SeaAreaNotice notice) { AddSubscribe
 void AIEventRouter::UnsubscribeSeaAreaNotices(SeaAreaNotice notice) { RemoveSubscriber(notice); }
 
 void AIEventRouter::NotifySeaAreaAdded(CountryArea* area, SeaArea* sea) {
-  if (!area || !sea || !IsComputerRun(area->GetController())) return;
+  if (!area || !sea || !IsAuthority() || !IsComputerRun(area->GetController())) return;
   Tell<SeaAreaNotice>(true, area, sea);
 }
 
 void AIEventRouter::NotifySeaAreaRemoved(CountryArea* area, SeaArea* sea) {
-  if (!area || !sea || !IsComputerRun(area->GetController())) return;
+  if (!area || !sea || !IsAuthority() || !IsComputerRun(area->GetController())) return;
   Tell<SeaAreaNotice>(false, area, sea);
 }
 

@@ -14,7 +14,9 @@
 #include "events/EventTypes.h"
 #include "events/Posting.h"
 #include "events/RefusalLog.h"
+#include "events/SessionState.h"
 #include "military/DivisionTypes.h"
+#include "world/LocalPlayerSide.h"
 
 namespace {
 
@@ -32,9 +34,31 @@ std::array<Gathering, kCountryCount>& Gatherings() {
   return table;
 }
 
+// No preference block nests deeper: a text that does was made to tire its reader.
+constexpr int32_t kMaxBlockDepth = 16;
+
+// The deepest nesting of blocks in the text, as the reader's tokenizer sees it.
+int32_t DeepestBlock(std::string_view text) {
+  std::unique_ptr<ScriptFile> in = ScriptFile::OverText(text, "ai");
+  int32_t depth = 0, deepest = 0;
+  while (in->Next() != 0) {
+    if (in->current.id == TOK_OPEN_BRACE) deepest = std::max(deepest, ++depth);
+    if (in->current.id == TOK_CLOSE_BRACE) --depth;
+  }
+  return deepest;
+}
+
+// The preferences every machine must hold alike: a machine that cannot take the host's
+// leaves the game rather than play on out of step.
+void LeaveUnlessAuthority() {
+  if (IsAuthority()) return;
+  if (LocalPlayerSide* side = GetLocalPlayerSide()) side->LeaveRefusedGame();
+}
+
 void Drop(Gathering& g, uint32_t country, const char* why) {
   NetworkRefusals().Refuse("Preferences of country %u dropped: %s\n", country, why);
   g = Gathering{};
+  LeaveUnlessAuthority();
 }
 
 }  // namespace
@@ -109,21 +133,34 @@ void PreferenceSync::Receive(Country& country, const CKQEvent& event) {
 }
 
 void PreferenceSync::Apply(Country& country, std::string_view text, bool whole, bool upgrades) {
-  std::unique_ptr<ScriptFile> in = ScriptFile::OverText(text, "ai");
-  ScriptReader reader(in.get());
-  if (whole) {
-    if (reader.ReadAssignment() != 1 || reader.key.id != KW_ai || reader.value.id != TOK_OPEN_BRACE) {
-      NetworkRefusals().Refuse("Preferences of country %u dropped: no block\n", country.GetIndex());
-      return;
-    }
-    auto* fresh = new AIPreferences;
-    fresh->Read(reader);
-    delete country.ai_preferences;
-    country.ai_preferences = fresh;
-  } else {
-    country.ai_preferences->Read(reader);
+  // Another machine's text: what the reader cannot take refuses it, the program goes on. It is
+  // read once into preferences of its own first, so that a refused text changes nothing.
+  const auto read = [&](AIPreferences& into) {
+    std::unique_ptr<ScriptFile> in = ScriptFile::OverText(text, "ai");
+    ScriptReader reader(in.get());
+    reader.fromAnotherMachine = true;
+    if (whole &&
+        (reader.ReadAssignment() != 1 || reader.key.id != KW_ai || reader.value.id != TOK_OPEN_BRACE))
+      throw ScriptTextRefused("no block");
+    into.Read(reader);
+  };
+  if (DeepestBlock(text) > kMaxBlockDepth) {
+    Gathering none;
+    return Drop(none, country.GetIndex(), "a block too deep");
   }
-  if (upgrades) PassUpgradePermissions(country, false);
+  auto fresh = std::make_unique<AIPreferences>();
+  try {
+    read(*fresh);
+    if (!whole && country.ai_preferences) read(*country.ai_preferences);
+  } catch (const ScriptTextRefused& refused) {
+    Gathering none;
+    return Drop(none, country.GetIndex(), refused.what());
+  }
+  if (whole) {
+    delete country.ai_preferences;
+    country.ai_preferences = fresh.release();
+  }
+  if (upgrades && country.ai_preferences) PassUpgradePermissions(country, false);
 }
 
 void PreferenceSync::PassUpgradePermissions(Country& country, bool send) {

@@ -95,10 +95,13 @@ void Button::RenderTextFrames(const char* text, Font* font, uint16_t colour) {
   const int32_t x0 = std::max(0, (fw - font->GetTextWidth(text)) / 2);
   const int32_t y0 = std::max(0, (image->height - font->cellHeight) / 2);
   const uint16_t white = RgbTo16(255, 255, 255);
-  font->DrawText(text, x0, y0, image, colour);
-  font->DrawText(text, x0 + fw, y0, image, white);
-  font->DrawText(text, x0 + 2 * fw, y0, image, white);
-  font->DrawText(text, x0 + 3 * fw, y0, image, RgbTo16(128, 128, 128));
+  // Each frame's text stays in its frame: a text wider than the button is cut at its edge
+  // rather than run into the next frame's picture.
+  const uint16_t colours[4] = {colour, white, white, RgbTo16(128, 128, 128)};
+  for (int32_t f = 0; f < 4; ++f) {
+    const Rect frame{f * fw, 0, (f + 1) * fw, image->height};
+    font->DrawText(text, x0 + f * fw, y0, image, colours[f], &frame);
+  }
 }
 
 void Button::Enable() {

@@ -12,6 +12,7 @@
 #include "engine/DirectDrawDevice.h"
 #include "engine/Palette.h"
 #include "engine/PresentUnchanged.h"
+#include "engine/TextRecord.h"
 #include "engine/WindowHost.h"
 #include "platform/DisplayBackend.h"
 #include "platform/PathResolver.h"
@@ -257,6 +258,7 @@ void Display::Present() {
     device->DrawCursor(cursorImages[currentCursor], cursorImages[0], true);
   device->FlipChanged(changed);
   g_lastPresent = {backBuffer, screenImage, presentRect};
+  if (TextDrawRecorder* recorder = GetTextDrawRecorder()) recorder->FramePresented();
 }
 
 void PresentUnchangedBackBuffer() {
@@ -291,6 +293,7 @@ void PresentUnchangedBackBuffer() {
 
 void Display::PresentRect(const Rect& rect) {
   if (!AppActiveFlag || !device || !backBuffer || !screenImage) return;
+  if (TextDrawRecorder* recorder = GetTextDrawRecorder()) recorder->FramePresented();
   int32_t left, top;
   ComputePresentOrigin(left, top);
   // Whole rows of a picture shown at the screen's corner: only the rows that differ from what is

@@ -1,5 +1,9 @@
 #include "engine/DrawableList.h"
 
+#include <optional>
+
+#include "engine/TextRecord.h"
+
 DrawableList::~DrawableList() {
   // An element may take itself out of the list while it is deleted (windows leave the
   // game screen's list in their destructors), so each node goes before its element.
@@ -33,13 +37,21 @@ int DrawableList::HandleEvent(CKQEvent* event) {
 
 int DrawableList::Draw(uint32_t arg) {
   for (Node* n = head; n; n = n->next)
-    if (n->value) n->value->Draw(arg);
+    if (n->value) {
+      std::optional<TextLayer> layer;
+      if (layered) layer.emplace();
+      n->value->Draw(arg);
+    }
   return 0;
 }
 
 int DrawableList::DrawAll(uint32_t arg) {
   for (Node* n = tail; n; n = n->prev)
-    if (n->value) n->value->Draw(arg);
+    if (n->value) {
+      std::optional<TextLayer> layer;
+      if (layered) layer.emplace();
+      n->value->Draw(arg);
+    }
   return 0;
 }
 

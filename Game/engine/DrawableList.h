@@ -17,5 +17,7 @@ class DrawableList : public List<UIElement*>, public UIElement {
   // Front to back: the top element first.
   virtual int DrawAll(uint32_t arg);
   void RemoveAndDelete(UIElement* element);
+  // A window stack: each element lies over the ones drawn before it, its texts too.
+  bool layered = false;
   // AddAll (from List) appends every element of another list.
 };

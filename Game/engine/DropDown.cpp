@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/TextDatabase.h"
@@ -9,6 +10,7 @@
 #include "engine/Button.h"
 #include "engine/CImage.h"
 #include "engine/Font.h"
+#include "engine/TextRecord.h"
 #include "engine/UIEventTypes.h"
 #include "engine/Widget.h"
 #include "engine/WidgetList.h"
@@ -218,6 +220,9 @@ int DropDown::HandleEvent(CKQEvent* event) {
 
 int DropDown::Draw(uint32_t arg) {
   SetPosition(x, y);
+  // The open list lies over what stands below it.
+  std::optional<TextLayer> over;
+  if (!collapsed) over.emplace();
   if (collapsed) {
     labelBox->Draw(arg);
     openButton->Draw(arg);

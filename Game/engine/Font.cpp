@@ -8,6 +8,7 @@
 #include "engine/CImageBase.h"
 #include "engine/Drawable.h"
 #include "engine/ImageFileReader.h"
+#include "engine/TextRecord.h"
 
 namespace {
 
@@ -134,11 +135,18 @@ std::unique_ptr<Glyph> EncodeGlyphCell(const uint8_t* cell, int32_t rowStride, i
   }
   size_t count = 0;
   int32_t level = -1, length = 0;
+  int32_t inkLeft = width, inkTop = h, inkRight = 0, inkBottom = 0;
   for (int32_t row = 0; row < h; ++row) {
     const uint8_t* r = cell + static_cast<size_t>(row) * rowStride;
     for (int32_t col = 0; col < width; ++col) {
       const uint8_t v = r[col];
       const int32_t l = v == 255 ? 0 : (v & 0x0F);
+      if (l != 0) {
+        inkLeft = std::min(inkLeft, col);
+        inkRight = std::max(inkRight, col + 1);
+        inkTop = std::min(inkTop, row);
+        inkBottom = row + 1;
+      }
       if (l == level && length < 16) {
         ++length;
       } else {
@@ -149,6 +157,12 @@ std::unique_ptr<Glyph> EncodeGlyphCell(const uint8_t* cell, int32_t rowStride, i
     }
   }
   runs[count++] = static_cast<uint8_t>(((length - 1) << 4) | level);
+  if (inkRight > 0) {
+    glyph->inkLeft = inkLeft;
+    glyph->inkTop = inkTop;
+    glyph->inkRight = inkRight;
+    glyph->inkBottom = inkBottom;
+  }
   glyph->runCount = static_cast<int32_t>(count);
   glyph->runs = std::make_unique<uint8_t[]>(count);
   std::memcpy(glyph->runs.get(), runs, count);
@@ -278,6 +292,27 @@ int Font::DrawGlyphs(const char* text, int32_t x, int32_t y, const Rect* clip, C
   const int32_t pitch = destination->pitch;
   const int32_t startX = x;
   uint16_t current = colour;
+  // What the recorder hears: the ink of each line on the back buffer, and a line whose glyphs
+  // the box's sides left out.
+  TextDrawRecorder* recorder = GetTextDrawRecorder();
+  const bool onScreen = destination == Display::backBuffer;
+  Rect ink{};
+  std::string shown;
+  bool cut = false;
+  const auto endLine = [&] {
+    if (!recorder || !onScreen || ink.right <= ink.left) return;
+    recorder->Drawn({text, ink, CurrentTextLayer()});
+    ink = {};
+  };
+  const auto addInk = [&](const Rect& r) {
+    if (r.right <= r.left || r.bottom <= r.top) return;
+    if (ink.right <= ink.left) {
+      ink = r;
+      return;
+    }
+    ink = {std::min(ink.left, r.left), std::min(ink.top, r.top), std::max(ink.right, r.right),
+           std::max(ink.bottom, r.bottom)};
+  };
   const auto* p = reinterpret_cast<const uint8_t*>(text);
   for (Token t = NextToken(p); t.kind != Token::kEnd; t = NextToken(p)) {
     switch (t.kind) {
@@ -288,24 +323,36 @@ int Font::DrawGlyphs(const char* text, int32_t x, int32_t y, const Rect* clip, C
         current = colour;
         break;
       case Token::kNewLine:
+        endLine();
         x = startX;
         y += cellHeight;
         break;
       case Token::kSpace:
         x += SpaceWidth();
+        if (recorder) shown += ' ';
         break;
       case Token::kChar: {
         if (Drawable* picture = charPictures[t.code]) {
           picture->SetTarget(destination);
           picture->SetPosition(x, y);
           picture->Draw(0);
+          if (recorder) addInk({x, y, x + CharWidth(t.code), y + cellHeight});
           x += CharWidth(t.code);
           break;
         }
         const Glyph* g = glyphs[t.code].get();
         if (!g) break;
-        if (x >= box.left && x + g->width <= box.right && y >= box.top && y + cellHeight <= box.bottom)
+        const bool rows = y >= box.top && y + cellHeight <= box.bottom;
+        if (rows && x >= box.left && x + g->width <= box.right) {
           DrawRuns(*g, x, y, base, pitch, bpp, destination->width, destination->height, current);
+          if (recorder) {
+            addInk({x + g->inkLeft, y + g->inkTop, x + g->inkRight, y + g->inkBottom});
+            shown += static_cast<char>(t.code);
+          }
+        } else if (rows && g->inkRight > g->inkLeft) {
+          // Rows outside the box are a list scrolled past them; a side that leaves out ink is a cut.
+          cut = true;
+        }
         x += g->width;
         break;
       }
@@ -314,6 +361,8 @@ int Font::DrawGlyphs(const char* text, int32_t x, int32_t y, const Rect* clip, C
     }
   }
   destination->Unlock();
+  endLine();
+  if (recorder && cut) recorder->Cut({text, shown, GetTextWidth(text), box.right - box.left});
   return x;
 }
 
@@ -393,6 +442,41 @@ int Font::CountWrappedLines(const char* text, int32_t maxWidth) const {
   }
   if (placed) ++lines;
   return lines;
+}
+
+bool Font::FitToWidth(const char* text, int32_t maxWidth, char* shown, size_t size) const {
+  if (!shown || size == 0) return false;
+  shown[0] = '\0';
+  if (!text) return false;
+  const size_t length = std::strlen(text);
+  if (GetTextWidth(text) <= maxWidth && length < size) {
+    std::memcpy(shown, text, length + 1);
+    return false;
+  }
+  if (size < 4) return false;
+  // Only characters that fit in the width less the three dots are kept, so the dots never pass
+  // the box's edge; colour codes cost nothing and are copied whole.
+  int32_t budget = maxWidth - 3 * CharWidth('.');
+  size_t n = 0;
+  const auto* p = reinterpret_cast<const uint8_t*>(text);
+  for (;;) {
+    const uint8_t* from = p;
+    const Token t = NextToken(p);
+    if (t.kind == Token::kEnd) break;
+    int32_t w = 0;
+    if (t.kind == Token::kChar) w = CharWidth(t.code);
+    else if (t.kind == Token::kSpace) w = SpaceWidth();
+    else if (t.kind == Token::kNewLine) break;
+    const size_t bytes = static_cast<size_t>(p - from);
+    if (w > budget || n + bytes > size - 4) break;
+    std::memcpy(shown + n, from, bytes);
+    n += bytes;
+    budget -= w;
+  }
+  std::memcpy(shown + n, "...", 4);
+  if (TextDrawRecorder* recorder = GetTextDrawRecorder())
+    recorder->Cut({text, shown, GetTextWidth(text), maxWidth});
+  return true;
 }
 
 void Font::SetCharPicture(const char* picturePath, uint8_t code) {

@@ -2,6 +2,7 @@
 // Bitmap fonts: glyphs cut from one 8-bit bitmap, kept as run-length masks and drawn in
 // one colour, with in-line markup for colours, line breaks and literal characters. The
 // same markup rules serve drawing, measuring and line counting.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,6 +26,8 @@ struct Glyph {
   int32_t runCount = 0;
   // The advance in pixels, and the pixels of each encoded row.
   int32_t width = 0;
+  // The cell's inked pixels, right and bottom exclusive; empty for a glyph without ink.
+  int32_t inkLeft = 0, inkTop = 0, inkRight = 0, inkBottom = 0;
 };
 
 // A font bitmap read and its glyphs encoded, without a word to the player yet.
@@ -61,6 +64,10 @@ class Font : public Display {
   int DrawTextRightShadowed(const char* text, int32_t x, int32_t y, CImageBase* destination, uint16_t colour,
                             const Rect* clip = nullptr);
   int CountWrappedLines(const char* text, int32_t maxWidth) const;
+  // The text as a box maxWidth wide shows it, into shown (size bytes, at least 4): the whole text
+  // when it fits; else the leading characters that fit beside the ellipsis "...", then the
+  // ellipsis. Markup is kept and never split. True when the text was cut; the recorder hears of it.
+  bool FitToWidth(const char* text, int32_t maxWidth, char* shown, size_t size) const;
   void SetCharPicture(const char* path, uint8_t code);
   void ClearCharPictures();
 

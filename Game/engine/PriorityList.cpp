@@ -1,5 +1,6 @@
 #include "engine/PriorityList.h"
 
+#include "engine/TextRecord.h"
 #include "engine/UIElement.h"
 
 PriorityList* AnimationList = nullptr;
@@ -66,7 +67,11 @@ int PriorityList::HandleEvent(CKQEvent* event) {
 
 int PriorityList::DrawAll() {
   // A node marked while the list is locked has already lost its record.
+  // Each element lies over the ones before it: the map, the panels, the tooltip.
   for (Node* n = head; n; n = n->next)
-    if (!n->deleted) n->value->value->Draw(n->value->extra);
+    if (!n->deleted) {
+      TextLayer layer;
+      n->value->value->Draw(n->value->extra);
+    }
   return 0;
 }

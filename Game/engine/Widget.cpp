@@ -40,21 +40,11 @@ TextLabel::TextLabel(Font* labelFont, const char* text, int32_t width, uint16_t 
   if (!text) text = "";
   height = font ? font->cellHeight : 0;
   std::snprintf(fullText, sizeof fullText, "%s", text);
-  if (!font || font->GetTextWidth(text) <= maxWidth) {
+  if (!font) {
     std::snprintf(shownText, sizeof shownText, "%s", text);
     return;
   }
-  // Leading characters within the width less three dots, then the dots; the buffer
-  // keeps room for them however long the text is.
-  int32_t budget = maxWidth - 3 * font->CharWidth('.');
-  size_t n = 0;
-  const auto* p = reinterpret_cast<const uint8_t*>(text);
-  while (budget > 0 && p[n] && n < sizeof shownText - 4) {
-    shownText[n] = static_cast<char>(p[n]);
-    budget -= font->CharWidth(p[n]);
-    ++n;
-  }
-  std::memcpy(shownText + n, "...", 4);
+  font->FitToWidth(text, maxWidth, shownText, sizeof shownText);
 }
 
 void TextLabel::DrawShown(uint16_t drawColour, int32_t centreX) {

@@ -250,7 +250,23 @@ void NetSession::Poll() {
   // A client's id comes with the host's welcome.
   if (tcp && transport == tcp.get() && !host && tcp->GetLocalPlayerId() != 0) localPlayerId = tcp->GetLocalPlayerId();
   ReceiveAll();
+  if (host) DropFloodingPlayers();
   NetworkRefusals().Flush();
+}
+
+void NetSession::DropFloodingPlayers() {
+  for (int32_t i = 0; i < kMaxPlayers; ++i) {
+    PlayerSlot& slot = slots[static_cast<size_t>(i)];
+    if (!slot.inUse || slot.left || i == ownSlot || slot.dpid == localPlayerId) continue;
+    if (!NetworkRefusals().IsFlooding(slot.dpid)) continue;
+    SaveDebugLog("Player %s dropped: a flood of refused messages\n", slot.name.c_str());
+    NetworkRefusals().Forget(slot.dpid);
+    // As the drop window drops a stalled player.
+    if (!DestroyPlayer(slot.dpid)) continue;
+    slot.left = 1;
+    slot.ready = 0;
+    slot.lagTicks = 0;
+  }
 }
 
 // ---- A country's change of tag.
@@ -275,22 +291,29 @@ void NetSession::ReceiveAll() {
       HandleSystemMessage(message);
       continue;
     }
-    if (!CheckNetworkMessage(message.data.data(), message.data.size())) continue;
+    if (!CheckNetworkMessage(message.data.data(), message.data.size())) {
+      NetworkRefusals().CountFrom(message.from);
+      continue;
+    }
     uint16_t length = 0;
     std::memcpy(&length, message.data.data(), sizeof length);
     // Every sender rounds the message up to 4 bytes: more room than that is not its own.
     if (NetworkEvent::RoundUp4(length) < message.data.size()) {
-      NetworkRefusals().Refuse("Network message dropped: length %d in a %d-byte message\n", length,
-                               static_cast<int>(message.data.size()));
+      NetworkRefusals().RefuseFrom(message.from, "Network message dropped: length %d in a %d-byte message\n",
+                                   length, static_cast<int>(message.data.size()));
       continue;
     }
     NetworkEvent received(message.data.data(), message.data.size());
     CKQEvent* event = DecodeNetworkEvent(received);
-    if (!event) continue;
+    if (!event) {
+      NetworkRefusals().CountFrom(message.from);
+      continue;
+    }
     if (!IsAllowedFrom(*event, message.from)) {
-      NetworkRefusals().Refuse("Network message dropped: event %d (%s) from player %u to %d.%d not allowed\n",
-                               event->GetType(), event->GetName(), message.from, event->GetReceiver().type,
-                               static_cast<int>(event->GetReceiver().id));
+      NetworkRefusals().RefuseFrom(
+          message.from, "Network message dropped: event %d (%s) from player %u to %d.%d not allowed\n",
+          event->GetType(), event->GetName(), message.from, event->GetReceiver().type,
+          static_cast<int>(event->GetReceiver().id));
       delete event;
       continue;
     }

@@ -162,6 +162,8 @@ class NetSession : public NetworkFacts {
   // A chat line from its sender's own slot whose text ends inside the message.
   bool IsChatLineFrom(const CKQEvent& event, uint32_t senderId) const;
   void SendOwnCountry();
+  // The host drops a player whose refused messages flood in, as a stalled one is dropped.
+  void DropFloodingPlayers();
   // The session facts' table of who leads which country, from the player slots.
   void RefreshLeaders();
 

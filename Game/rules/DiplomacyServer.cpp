@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <cstdlib>
 #include <vector>
 
@@ -24,16 +23,33 @@
 #include "platform/GameRandom.h"
 #include "rules/CountryGroup.h"
 #include "rules/DiplomaticChanges.h"
+#include "rules/Peace.h"
 #include "rules/Relation.h"
+#include "rules/RequestSenders.h"
+#include "rules/Treaty.h"
 #include "rules/War.h"
 #include "world/Province.h"
 
 namespace {
 
+constexpr uint32_t kDeclareWarAction = 0;
 constexpr uint32_t kInfluenceAction = 6;
+constexpr uint32_t kAskForAccessAction = 8;
+constexpr uint32_t kCancelAccessAction = 9;
+constexpr uint32_t kRevokeAccessAction = 10;
+constexpr uint32_t kMilitaryControlAction = 11;
+constexpr uint32_t kGuaranteeAction = 14;
+constexpr uint32_t kDemandTerritoryAction = 17;
 constexpr uint32_t kTradeAction = 18;
+constexpr uint32_t kNonAggressionAction = 19;
 constexpr uint32_t kTradeAgreementAction = 21;
+constexpr uint32_t kCancelTradeAgreementAction = 22;
+constexpr uint32_t kCancelPeaceTreatyAction = 23;
+constexpr uint32_t kSueForPeaceAction = 24;
 constexpr uint32_t kPuppetRegimeAction = 16;
+constexpr uint32_t kProposal = 0;
+constexpr uint32_t kDeclined = 1;
+constexpr uint32_t kAccepted = 2;
 constexpr int32_t kInfluenceDifficulty = 8;
 // The country the factions never pull in, the nation whose liberation breaks up its
 // liberator's forces, and the region where that happens.
@@ -62,6 +78,69 @@ GameDate WeekAhead() {
 // The sender may not act on the target again before a week has passed.
 CKQEvent* SendDate(uint32_t sender, uint32_t target) {
   return new SetSendDateEvent(CKQEVT_SET_SEND_DATE, CountryId(sender), target, WeekAhead());
+}
+
+// ---------------------------------------------------------------------------------------
+// Another machine's requests: the sender's own tests, asked again here
+
+// The actions whose test leaves the sender's week towards the target out.
+bool WaitsForTheWeek(uint32_t action) {
+  return action != 12 && action != 13 && action != 15 && action != 26 && action != 27;
+}
+
+// The diplomatic action as the sender's screen would let him send it now; a send date still
+// queued counts as landed.
+bool SenderMay(const DiplomacyServer& server, const Country& sender, uint32_t action, uint32_t target,
+               uint32_t variant = 0) {
+  if (WaitsForTheWeek(action) && server.IsWaiting(sender.GetIndex(), target)) return false;
+  return sender.CanPerformDiplomaticAction(action, variant, target);
+}
+
+// The sender's week towards the target is over, and the target is one diplomacy reaches.
+bool PlainTargetOf(const DiplomacyServer& server, const Country& sender, uint32_t target) {
+  return !server.IsWaiting(sender.GetIndex(), target) && sender.IsValidDiplomaticTarget(target);
+}
+
+// The offers whose answer another machine may send: the roles of the answer to military
+// control and to a territorial demand are exchanged, the answerer acting.
+bool IsAnsweredOffer(uint32_t action) {
+  return action == kMilitaryControlAction || action == kDemandTerritoryAction ||
+         action == kNonAggressionAction;
+}
+uint32_t AskerOf(const DiplomaticPayload& d) {
+  return d.action == kNonAggressionAction ? d.proposer : d.addressed;
+}
+uint32_t AnswererOf(const DiplomaticPayload& d) {
+  return d.action == kNonAggressionAction ? d.addressed : d.proposer;
+}
+
+// A trade agreement's cancellation: the agreement it names is one the sender may cancel with
+// the target, as the production screen's menu and the diplomacy panel both send it.
+bool MayCancelTradeAgreement(const DiplomaticPayload& d) {
+  const auto* treaty = dynamic_cast<const Treaty*>(d.object.IsNull() ? nullptr : FindObject(d.object));
+  if (!treaty || !treaty->IsTradeAgreementOf(d.proposer)) return false;
+  return (treaty->first == d.proposer ? treaty->second : treaty->first) == d.addressed;
+}
+
+// Another machine's message: a proposal the sender may make, or the answer to one of the
+// offers that have answers (whether the offer stands is asked after).
+bool MayRelayMessage(const DiplomacyServer& server, const CKQEvent& event, const DiplomaticPayload& d,
+                     const Country& sender) {
+  if (d.reply == kProposal) {
+    if (d.action == kCancelTradeAgreementAction) {
+      if (!MayCancelTradeAgreement(d))
+        return RefuseRequest(event, "no trade agreement of the sender's to cancel");
+      return true;
+    }
+    const uint32_t variant = d.action == kCancelPeaceTreatyAction ? d.object.id : 0;
+    if (!SenderMay(server, sender, d.action, d.addressed, variant))
+      return RefuseRequest(event, "the sender may not take the action now");
+    return true;
+  }
+  const bool trade = d.action == kTradeAction || d.action == kTradeAgreementAction;
+  if ((d.reply != kDeclined && d.reply != kAccepted) || !(trade || IsAnsweredOffer(d.action)))
+    return RefuseRequest(event, "an answer to nothing that is answered");
+  return true;
 }
 
 // The acting country executes its send date towards the index, then the answer.
@@ -100,19 +179,32 @@ int InfluenceResponse(const Country& s, const Country& t) {
   return 1;
 }
 
-void HandleMessage(const CKQEvent& event, const std::function<bool(const DiplomaticPayload&)>& takeTrade) {
+void HandleMessage(DiplomacyServer& server, const CKQEvent& event) {
   const auto* d = RecordOf<DiplomaticPayload>(&event);
   Country* s = d ? CountryIn(d->proposer) : nullptr;
   Country* t = d ? CountryIn(d->addressed) : nullptr;
   if (!s || !t) return;
-  if ((d->action == kTradeAction || d->action == kTradeAgreementAction) && !takeTrade(*d)) {
-    NetworkRefusals().Refuse("Trade answer of %u to %u matches no proposal: dropped\n", d->addressed, d->proposer);
+  const bool remote = IsFromAnotherMachine(event);
+  if (remote && !MayRelayMessage(server, event, *d, *s)) return;
+  const bool trade = d->action == kTradeAction || d->action == kTradeAgreementAction;
+  if (trade && !server.TakeRelayedTrade(*d) && (d->reply == kAccepted || remote)) {
+    if (remote)
+      RefuseRequest(event, "an answer to a trade never proposed");
+    else
+      NetworkRefusals().Refuse("Trade answer of %u to %u matches no proposal: dropped\n", d->addressed,
+                               d->proposer);
     return;
+  }
+  if (IsAnsweredOffer(d->action)) {
+    if (d->reply == kProposal)
+      server.NoteOffer(static_cast<uint16_t>(d->action), d->proposer, d->addressed);
+    else if (!server.TakeOffer(static_cast<uint16_t>(d->action), AskerOf(*d), AnswererOf(*d)) && remote)
+      return static_cast<void>(RefuseRequest(event, "an answer to an offer that does not stand"));
   }
   int response = platform::GameRand() % 5 + 1;
   if (d->action == kInfluenceAction && s->money > 0.0f) response = InfluenceResponse(*s, *t);
-  PostEventNetLocal(SendDate(d->proposer, d->addressed));
-  if (d->action == kTradeAction || d->action == kTradeAgreementAction) {
+  server.QueueSendDate(d->proposer, d->addressed);
+  if (trade) {
     auto* copy = new EventDiplomatic(CKQEVT_DIPLOMATIC_EVENT, CountryId(d->addressed));
     DiplomaticPayload body = *d;
     body.header = copy->Record().header;
@@ -125,7 +217,7 @@ void HandleMessage(const CKQEvent& event, const std::function<bool(const Diploma
                                         d->proposer, d->addressed, static_cast<uint32_t>(response), d->object));
 }
 
-void HandleGetTech(const CKQEvent& event) {
+void HandleGetTech(DiplomacyServer& server, const CKQEvent& event) {
   const auto* r = RecordOf<GetTechPayload>(&event);
   // Only between countries in play.
   if (!r || !CountryIn(r->giver) || !CountryIn(r->target)) return;
@@ -134,7 +226,7 @@ void HandleGetTech(const CKQEvent& event) {
   answer->Record().giver = r->giver;
   answer->Record().target = r->target;
   ExecEventNetLocal(answer);
-  PostEventNetLocal(SendDate(r->giver, r->target));
+  server.QueueSendDate(r->giver, r->target);
 }
 
 enum class SendDateWhen { Never, Queued, AtOnce };
@@ -157,9 +249,49 @@ constexpr Forwarding kForwardings[] = {
     {CKQEVT_REQ_GUARANTEE, CKQEVT_EXEC_GUARANTEE, SendDateWhen::Queued},
 };
 
-void HandleForwarding(const CKQEvent& event, const Forwarding& row) {
+// Another machine's plain request by the sender's own test.
+bool MayForward(const DiplomacyServer& server, const CKQEvent& event, const DiplomaticRequestPayload& r,
+                const Country& sender) {
+  uint32_t action = 0;
+  switch (event.GetType()) {
+    case CKQEVT_REQ_OFFER_MILITARY_ACCESS:
+      action = kAskForAccessAction;
+      break;
+    case CKQEVT_REQ_CANCEL_MILITARY_ACCESS:
+      action = kCancelAccessAction;
+      break;
+    case CKQEVT_REQ_REVOKE_MILITARY_ACCESS:
+      action = kRevokeAccessAction;
+      break;
+    case CKQEVT_REQ_GUARANTEE:
+      action = kGuaranteeAction;
+      break;
+    default:
+      // An insult, a claim to the throne, a warning: no action of the panels, only the week.
+      return PlainTargetOf(server, sender, r.target) || RefuseRequest(event, "the sender's week is not over");
+  }
+  return SenderMay(server, sender, action, r.target) ||
+         RefuseRequest(event, "the sender may not take the action now");
+}
+
+bool IsAccessAnswer(uint16_t type) {
+  return type == CKQEVT_REQ_ACCEPT_MILITARY_ACCESS || type == CKQEVT_REQ_DECLINE_MILITARY_ACCESS;
+}
+
+void HandleForwarding(DiplomacyServer& server, const CKQEvent& event, const Forwarding& row) {
   const auto* r = RecordOf<DiplomaticRequestPayload>(&event);
-  if (!r || !CountryIn(r->target) || !CountryIn(r->requester)) return;
+  Country* sender = r ? CountryIn(r->requester) : nullptr;
+  if (!r || !CountryIn(r->target) || !sender) return;
+  const bool remote = IsFromAnotherMachine(event);
+  if (IsAccessAnswer(row.request)) {
+    // The answer goes back to the country that asked: the target here.
+    if (!server.TakeOffer(CKQEVT_REQ_OFFER_MILITARY_ACCESS, r->target, r->requester) && remote)
+      return static_cast<void>(RefuseRequest(event, "an answer to a request for access never made"));
+  } else if (remote && !MayForward(server, event, *r, *sender)) {
+    return;
+  }
+  if (row.request == CKQEVT_REQ_OFFER_MILITARY_ACCESS)
+    server.NoteOffer(CKQEVT_REQ_OFFER_MILITARY_ACCESS, r->requester, r->target);
   auto* answer = new EventDiplomaticRequest(row.answer, CountryId(r->target));
   answer->Record().target = r->target;
   answer->Record().requester = r->requester;
@@ -167,11 +299,11 @@ void HandleForwarding(const CKQEvent& event, const Forwarding& row) {
   answer->Record().secondFlag = 0;
   answer->Record().thirdFlag = 0;
   ExecEventNetLocal(answer);
-  if (row.sendDate == SendDateWhen::Queued) PostEventNetLocal(SendDate(r->requester, r->target));
+  if (row.sendDate == SendDateWhen::Queued) server.QueueSendDate(r->requester, r->target);
   if (row.sendDate == SendDateWhen::AtOnce) ExecEventNetLocal(SendDate(r->requester, r->target));
 }
 
-void HandleAnnexation(const CKQEvent& event) {
+void HandleAnnexation(DiplomacyServer& server, const CKQEvent& event) {
   const auto* r = RecordOf<ReqOfferAnnexationPayload>(&event);
   Country* a = r ? CountryIn(r->offerer) : nullptr;
   if (!a || !CountryIn(r->other)) return;
@@ -180,6 +312,7 @@ void HandleAnnexation(const CKQEvent& event) {
   switch (event.GetType()) {
     case CKQEVT_REQ_OFFER_ANNEXATION:
       if (!a->CanOfferAnnexation(r->other)) return;
+      server.NoteOffer(CKQEVT_REQ_OFFER_ANNEXATION, r->offerer, r->other);
       answer = CKQEVT_EXEC_OFFER_ANNEXATION;
       to = r->other;
       break;
@@ -191,6 +324,10 @@ void HandleAnnexation(const CKQEvent& event) {
       answer = CKQEVT_EXEC_DECLINE_ANNEXATION;
       break;
   }
+  // An answer, from the country the offer was made to.
+  if (answer != CKQEVT_EXEC_OFFER_ANNEXATION &&
+      !server.TakeOffer(CKQEVT_REQ_OFFER_ANNEXATION, r->offerer, r->other) && IsFromAnotherMachine(event))
+    return static_cast<void>(RefuseRequest(event, "an answer to an annexation never offered"));
   auto* out = new ReqOfferAnnexationEvent(answer, CountryId(to));
   out->Record().offerer = r->offerer;
   out->Record().other = r->other;
@@ -200,7 +337,28 @@ void HandleAnnexation(const CKQEvent& event) {
 // ---------------------------------------------------------------------------------------
 // Alliances
 
-void HandleAlliance(const CKQEvent& event) {
+// An answer of another machine's to an invitation or to a request to join: only from the
+// country it was put to, and only while it stands.
+bool AnswersAllianceOffer(DiplomacyServer& server, const CKQEvent& event, uint32_t c, uint32_t x) {
+  const bool remote = IsFromAnotherMachine(event);
+  switch (event.GetType()) {
+    case CKQEVT_REQ_JOIN_ALLIANCE:
+      // Accepting C's invitation, or C granting X's request.
+      return server.TakeOffer(CKQEVT_REQ_INVITE_ALLIANCE, c, x) ||
+             server.TakeOffer(CKQEVT_REQ_ASKJOIN_ALLIANCE, x, c) || !remote ||
+             RefuseRequest(event, "a join nobody invited or asked for");
+    case CKQEVT_REQ_DECLINE_ALLIANCE_OFFER:
+      return server.TakeOffer(CKQEVT_REQ_INVITE_ALLIANCE, c, x) || !remote ||
+             RefuseRequest(event, "a refusal of an invitation never made");
+    case CKQEVT_REQ_DECLINE_ALLIANCE_JOIN:
+      return server.TakeOffer(CKQEVT_REQ_ASKJOIN_ALLIANCE, c, x) || !remote ||
+             RefuseRequest(event, "a refusal of a request never made");
+    default:
+      return true;
+  }
+}
+
+void HandleAlliance(DiplomacyServer& server, const CKQEvent& event) {
   const auto* r = RecordOf<AllianceMemberPayload>(&event);
   CountryGroup* g = r ? FindGroup(r->alliance) : nullptr;
   if (!g || g->kind != CountryGroup::kAlliance) return;
@@ -218,6 +376,7 @@ void HandleAlliance(const CKQEvent& event) {
       return;
     case CKQEVT_REQ_JOIN_ALLIANCE: {
       if (!actor || !CountryIn(c) || !actor->CanJoinAllianceByPolicy(g)) return;
+      if (!AnswersAllianceOffer(server, event, c, x)) return;
       if (CountryGroup* old = actor->alliance)
         ExecEventNetLocal(AllianceAnswer(CKQEVT_EXEC_LEAVE_ALLIANCE, x, IdOf(old), old->GetLeader()));
       ExecEventNetLocal(AllianceAnswer(CKQEVT_EXEC_JOIN_ALLIANCE, c, gid, x));
@@ -234,6 +393,7 @@ void HandleAlliance(const CKQEvent& event) {
       if (!invited || !actor) return;
       if (invited->CanJoinAllianceByPolicy(g)) {
         actor->relations.Get(c).invitationPending = 1;
+        server.NoteOffer(CKQEVT_REQ_INVITE_ALLIANCE, x, c);
         ExecDiplomatic(x, AllianceAnswer(CKQEVT_EXEC_INVITE_ALLIANCE, c, gid, x), c);
         ExecEventNetLocal(AllianceAnswer(CKQEVT_ALLIANCE_ADD_OFFER, c, gid, x));
       }
@@ -244,9 +404,10 @@ void HandleAlliance(const CKQEvent& event) {
       Country* joiner = CountryIn(c);
       if (!joiner || !CountryIn(leader) || !joiner->CanJoinAllianceByPolicy(g)) return;
       joiner->relations.Get(leader).invitationPending = 1;
+      server.NoteOffer(CKQEVT_REQ_ASKJOIN_ALLIANCE, c, leader);
       ExecDiplomatic(c, AllianceAnswer(CKQEVT_EXEC_ASKJOIN_ALLIANCE, leader, gid, c), leader);
       ExecEventNetLocal(AllianceAnswer(CKQEVT_ALLIANCE_ADD_OFFER, c, gid, c));
-      PostEventNetLocal(SendDate(c, leader));
+      server.QueueSendDate(c, leader);
       return;
     }
     case CKQEVT_REQ_BANNED_FROM_ALLIANCE:
@@ -255,11 +416,13 @@ void HandleAlliance(const CKQEvent& event) {
       return;
     case CKQEVT_REQ_DECLINE_ALLIANCE_OFFER:
       if (!actor || !CountryIn(c) || !actor->CanJoinAllianceByPolicy(g)) return;
+      if (!AnswersAllianceOffer(server, event, c, x)) return;
       ExecEventNetLocal(AllianceAnswer(CKQEVT_EXEC_DECLINE_ALLIANCE_OFFER, c, gid, x));
       ExecEventNetLocal(AllianceAnswer(CKQEVT_ALLIANCE_SUB_OFFER, c, gid, x));
       return;
     case CKQEVT_REQ_DECLINE_ALLIANCE_JOIN:
       if (!CountryIn(c)) return;
+      if (!AnswersAllianceOffer(server, event, c, x)) return;
       ExecEventNetLocal(AllianceAnswer(CKQEVT_EXEC_DECLINE_ALLIANCE_JOIN, c, gid, leader));
       ExecEventNetLocal(AllianceAnswer(CKQEVT_ALLIANCE_SUB_OFFER, c, gid, c));
       return;
@@ -300,11 +463,19 @@ bool PushIntoFaction(uint32_t a, Country& target) {
   return true;
 }
 
-void HandleSetupWar(const CKQEvent& event) {
+void HandleSetupWar(const DiplomacyServer& server, const CKQEvent& event) {
   const auto* r = RecordOf<SetupWarPayload>(&event);
   Country* a = r ? CountryIn(r->requester) : nullptr;
   Country* t = r ? CountryIn(r->target) : nullptr;
-  if (!a || !t || !a->CanDeclareWarOn(r->target, r->forced != 0)) return;
+  if (!a || !t) return;
+  // A declaration is forced only by this machine's own rules; another machine's player
+  // declares as his diplomacy panel lets him.
+  if (IsFromAnotherMachine(event)) {
+    if (!SenderMay(server, *a, kDeclareWarAction, r->target))
+      return static_cast<void>(RefuseRequest(event, "the sender may not declare war now"));
+  } else if (!a->CanDeclareWarOn(r->target, r->forced != 0)) {
+    return;
+  }
   if (PushIntoFaction(r->requester, *t)) return;
   a->relations.Get(r->target).warDeclared = 1;
   const TypedId war = NewTypedId();
@@ -339,6 +510,9 @@ void HandlePeaceAnswer(const CKQEvent& event) {
   const auto* r = RecordOf<OfferPeacePayload>(&event);
   Country* first = r ? CountryIn(r->proposer) : nullptr;
   if (!first || !InTable(r->requester) || !first->relations.Get(r->requester).war) return;
+  // Another machine answers only an offer that stands, made to the country it answers for.
+  if (IsFromAnotherMachine(event) && !FindPendingOffer(r->offer, r->proposer, r->requester))
+    return static_cast<void>(RefuseRequest(event, "an answer to a peace never offered to the sender"));
   const uint16_t answer =
       event.GetType() == CKQEVT_REQ_ACCEPT_PEACE ? CKQEVT_EXEC_ACCEPT_PEACE : CKQEVT_EXEC_DECLINE_PEACE;
   auto* out = new OfferPeaceEvent(answer, CountryId(r->proposer), r->offer, r->requester);
@@ -346,19 +520,27 @@ void HandlePeaceAnswer(const CKQEvent& event) {
   ExecEventNetLocal(out);
 }
 
-void HandlePeaceOffer(const CKQEvent& event) {
+void HandlePeaceOffer(DiplomacyServer& server, const CKQEvent& event) {
   const auto* offer = dynamic_cast<const ReqCreatePeaceOfferEvent*>(&event);
   const auto* r = offer ? RecordOf<ReqCreatePeaceOfferPayload>(&event) : nullptr;
   if (!r || !CountryIn(r->from) || !CountryIn(r->to)) return;
   // The count must match the entries the message carries and stay within the map.
   if (r->pairCount != offer->GetCount() || r->pairCount > kMaxPeaceEntries) {
-    NetworkRefusals().Refuse("Peace offer of %u with %u entries dropped\n", r->from, r->pairCount);
+    NetworkRefusals().RefuseFrom(event.fromPlayer, "Peace offer of %u with %u entries dropped\n", r->from,
+                                 r->pairCount);
     return;
   }
   std::vector<uint32_t> provinces, owners;
   for (size_t i = 0; i < offer->GetCount(); ++i) {
     provinces.push_back(offer->GetProvince(i));
     owners.push_back(offer->GetOwner(i));
+  }
+  if (IsFromAnotherMachine(event)) {
+    const auto* war = dynamic_cast<const War*>(FindObject(r->war));
+    if (!SenderMay(server, *CountryIn(r->from), kSueForPeaceAction, r->to))
+      return static_cast<void>(RefuseRequest(event, "the sender may not sue for peace now"));
+    if (!war || !IsPeaceWithinWar(*war, r->from, r->to, provinces, owners))
+      return static_cast<void>(RefuseRequest(event, "a peace outside the war it names"));
   }
   auto* answer = new ReqCreatePeaceOfferEvent(CKQEVT_EXEC_CREATE_PEACE_OFFER, CountryId(r->from), r->offer,
                                               r->war, r->from, r->to, provinces, owners);
@@ -388,7 +570,7 @@ void HandlePeaceOffer(const CKQEvent& event) {
   auto* notice = new OfferPeaceEvent(CKQEVT_OFFER_PEACE, CountryId(r->to), r->offer, r->from);
   notice->Record().proposer = r->from;
   PostEventNetLocal(notice);
-  PostEventNetLocal(SendDate(r->from, r->to));
+  server.QueueSendDate(r->from, r->to);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -468,11 +650,20 @@ void BreakUpForces(Country& o, uint32_t n, const std::vector<uint32_t>& province
   }
 }
 
+// One of the nations the sender's liberation panel offers.
+bool MayLiberate(const Country& sender, uint32_t nation) {
+  List<uint32_t> nations;
+  sender.GetLiberatableNations(nations);
+  return nations.Contains(nation);
+}
+
 void HandleLiberation(const CKQEvent& event) {
   const auto* r = RecordOf<DiplomaticRequestPayload>(&event);
   Country* o = r ? CountryIn(r->requester) : nullptr;
   const uint32_t l = r ? r->target : 0;
   if (!o || !InTable(l) || CountryIn(l)) return;
+  if (IsFromAnotherMachine(event) && !MayLiberate(*o, l))
+    return static_cast<void>(RefuseRequest(event, "a nation the sender may not liberate"));
   const uint32_t oi = r->requester;
   const uint8_t unitsChangeSides = r->firstFlag;
   const uint8_t noPuppet = r->secondFlag;
@@ -564,9 +755,40 @@ bool DiplomacyServer::TakeRelayedTrade(const DiplomaticPayload& d) {
   const auto match = std::find_if(relayedTrades.begin(), relayedTrades.end(), [&](const RelayedTrade& r) {
     return r.proposer == d.proposer && r.addressed == d.addressed && SameGoods(r.goods, goods);
   });
-  if (match == relayedTrades.end()) return d.reply != 2;
+  if (match == relayedTrades.end()) return false;
   relayedTrades.erase(match);
   return true;
+}
+
+void DiplomacyServer::NoteOffer(uint16_t kind, uint32_t from, uint32_t to) {
+  std::erase_if(standingOffers,
+                [&](const StandingOffer& o) { return o.kind == kind && o.from == from && o.to == to; });
+  if (standingOffers.size() >= kMaxStandingOffers) standingOffers.erase(standingOffers.begin());
+  standingOffers.push_back({kind, from, to});
+}
+
+bool DiplomacyServer::TakeOffer(uint16_t kind, uint32_t from, uint32_t to) {
+  const auto match = std::find_if(standingOffers.begin(), standingOffers.end(), [&](const StandingOffer& o) {
+    return o.kind == kind && o.from == from && o.to == to;
+  });
+  if (match == standingOffers.end()) return false;
+  standingOffers.erase(match);
+  return true;
+}
+
+void DiplomacyServer::QueueSendDate(uint32_t sender, uint32_t target) {
+  const GameDate today = GetGameDate();
+  std::erase_if(queuedWaits, [&](const QueuedWait& w) { return !w.until.IsAfter(today); });
+  if (queuedWaits.size() >= kMaxQueuedWaits) queuedWaits.erase(queuedWaits.begin());
+  queuedWaits.push_back({sender, target, WeekAhead()});
+  PostEventNetLocal(SendDate(sender, target));
+}
+
+bool DiplomacyServer::IsWaiting(uint32_t sender, uint32_t target) const {
+  const GameDate today = GetGameDate();
+  return std::any_of(queuedWaits.begin(), queuedWaits.end(), [&](const QueuedWait& w) {
+    return w.sender == sender && w.target == target && w.until.IsAfter(today);
+  });
 }
 
 int DiplomacyServer::HandleEvent(CKQEvent* event) {
@@ -574,17 +796,21 @@ int DiplomacyServer::HandleEvent(CKQEvent* event) {
   const uint16_t type = event->GetType();
   for (const Forwarding& row : kForwardings)
     if (row.request == type) {
-      HandleForwarding(*event, row);
+      HandleForwarding(*this, *event, row);
       return 0;
     }
   switch (type) {
     case CKQEVT_DIPLOMATIC_EVENT:
-      HandleMessage(*event, [this](const DiplomaticPayload& d) { return TakeRelayedTrade(d); });
+      HandleMessage(*this, *event);
       break;
-    case CKQEVT_GET_TECH: HandleGetTech(*event); break;
+    case CKQEVT_GET_TECH:
+      HandleGetTech(*this, *event);
+      break;
     case CKQEVT_REQ_OFFER_ANNEXATION:
     case CKQEVT_REQ_SET_ANNEXATION:
-    case CKQEVT_REQ_DECLINE_ANNEXATION: HandleAnnexation(*event); break;
+    case CKQEVT_REQ_DECLINE_ANNEXATION:
+      HandleAnnexation(*this, *event);
+      break;
     case CKQEVT_REQ_DESTROY_ALLIANCE:
     case CKQEVT_REQ_JOIN_ALLIANCE:
     case CKQEVT_REQ_LEAVE_ALLIANCE:
@@ -592,12 +818,18 @@ int DiplomacyServer::HandleEvent(CKQEvent* event) {
     case CKQEVT_REQ_ASKJOIN_ALLIANCE:
     case CKQEVT_REQ_BANNED_FROM_ALLIANCE:
     case CKQEVT_REQ_DECLINE_ALLIANCE_OFFER:
-    case CKQEVT_REQ_DECLINE_ALLIANCE_JOIN: HandleAlliance(*event); break;
-    case CKQEVT_REQ_SETUP_WAR: HandleSetupWar(*event); break;
+    case CKQEVT_REQ_DECLINE_ALLIANCE_JOIN:
+      HandleAlliance(*this, *event);
+      break;
+    case CKQEVT_REQ_SETUP_WAR:
+      HandleSetupWar(*this, *event);
+      break;
     case CKQEVT_REQUEST_SPLIT_WAR: HandleSplitWar(*event); break;
     case CKQEVT_REQ_ACCEPT_PEACE:
     case CKQEVT_REQ_DECLINE_PEACE: HandlePeaceAnswer(*event); break;
-    case CKQEVT_REQ_CREATE_PEACE_OFFER: HandlePeaceOffer(*event); break;
+    case CKQEVT_REQ_CREATE_PEACE_OFFER:
+      HandlePeaceOffer(*this, *event);
+      break;
     case CKQEVT_LIBERATE_VASSAL: HandleLiberation(*event); break;
     default: break;
   }

@@ -4,7 +4,9 @@
 // peace, liberation) and answers it with the executing event, run at once on every machine;
 // the countries' handlers of the answers make the change. A request that fails its test is
 // dropped without an answer. It keeps the trade proposals it relayed until they are
-// answered or expire: an acceptance is carried out only for the goods proposed.
+// answered or expire: an acceptance is carried out only for the goods proposed. A request of
+// another machine's player is carried out only when the sender's own test passes here as well
+// (RequestSenders.h), and an answer of his only to an offer that stands.
 #include <cstdint>
 #include <vector>
 
@@ -31,9 +33,35 @@ class DiplomacyServer : public FixedIdObject {
   static constexpr size_t kMaxRelayedTrades = 512;
   std::vector<RelayedTrade> relayedTrades;
 
- private:
-  // False for an answer that matches no proposal relayed: an acceptance of that kind is
-  // dropped.
+  // An offer relayed to the country it was made to, standing until that country answers it.
+  // The kind is the diplomatic action of a message (11, 17, 19) or the type of the request
+  // that made the offer (military access, annexation, an invitation into an alliance, a
+  // request to join one). A newer offer of the kind between the two replaces the older.
+  struct StandingOffer {
+    uint16_t kind = 0;
+    uint32_t from = 0;
+    uint32_t to = 0;
+  };
+  static constexpr size_t kMaxStandingOffers = 512;
+  std::vector<StandingOffer> standingOffers;
+  void NoteOffer(uint16_t kind, uint32_t from, uint32_t to);
+  // True, and the offer answered, when it stands.
+  bool TakeOffer(uint16_t kind, uint32_t from, uint32_t to);
+
+  // A send date queued for the sender towards the target and not carried out yet: the week
+  // another machine's request must wait has begun all the same.
+  struct QueuedWait {
+    uint32_t sender = 0;
+    uint32_t target = 0;
+    GameDate until;
+  };
+  static constexpr size_t kMaxQueuedWaits = 1024;
+  std::vector<QueuedWait> queuedWaits;
+  // Queues the send date of the sender towards the target, a week from today.
+  void QueueSendDate(uint32_t sender, uint32_t target);
+  bool IsWaiting(uint32_t sender, uint32_t target) const;
+
+  // False for an answer that matches no proposal relayed.
   bool TakeRelayedTrade(const DiplomaticPayload& d);
 };
 

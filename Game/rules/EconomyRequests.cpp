@@ -11,8 +11,12 @@
 #include "events/EventTypes.h"
 #include "events/Posting.h"
 #include "events/SessionState.h"
+#include "military/Division.h"
+#include "military/Unit.h"
 #include "rules/Convoy.h"
 #include "rules/Development.h"
+#include "rules/OrderTerms.h"
+#include "rules/RequestSenders.h"
 #include "rules/RuleRequests.h"
 #include "world/Province.h"
 
@@ -78,6 +82,34 @@ bool ExceedsReactorAllowance(const StartDevelopmentPayload& p) {
   return country && static_cast<int32_t>(p.size > 0 ? p.size : 1) > country->GetFreeReactorAllowance();
 }
 
+// Another machine's order: its terms are the country's own, computed here, and it is one the
+// country's screens would place.
+bool MayPlaceOrder(const CKQEvent& event, const StartDevelopmentPayload& p) {
+  if (!IsFromAnotherMachine(event)) return true;
+  const Country* country = p.country.type == 3 ? CountryOf(p.country.id) : nullptr;
+  if (!country) return RefuseRequest(event, "an order for no country");
+  if (const char* why = OrderRefusal(*country, p)) return RefuseRequest(event, why);
+  return true;
+}
+
+// Another machine's placement of a finished part: the country's own order, into its own unit
+// or division, and a building where its deploy panel lets it place one.
+bool MayPlaceFinishedPart(const CKQEvent& event, const DeployDevelopmentPayload& p) {
+  if (!IsFromAnotherMachine(event)) return true;
+  const Country* country = p.country.type == 3 ? CountryOf(p.country.id) : nullptr;
+  const auto* order = dynamic_cast<const Development*>(FindObject(p.order));
+  if (!country || !order || order->owner != country)
+    return RefuseRequest(event, "an order not the country's");
+  if (event.GetType() == CKQEVT_DEPLOY_TO_POOL) return true;
+  const auto* unit = dynamic_cast<const Unit*>(FindObject(p.unit));
+  const auto* division = dynamic_cast<const Division*>(FindObject(p.division));
+  if ((unit && unit->owner != country) || (division && division->owner != country))
+    return RefuseRequest(event, "a unit not the country's");
+  if (order->IsProvinceDevelopment() && !country->CanBuildInProvince(order, p.provinceId, nullptr))
+    return RefuseRequest(event, "a building the country may not place there");
+  return true;
+}
+
 }  // namespace
 
 int HandleEconomyRequest(CKQEvent* event) {
@@ -95,12 +127,13 @@ int HandleEconomyRequest(CKQEvent* event) {
         AnswerWithCopy<RequestSetMaintenanceEvent>(*event, CountryId(p->country), CKQEVT_SET_MAINTENANCE);
       break;
     case CKQEVT_START_DEVELOPMENT:
-      if (const auto* p = RecordOf<StartDevelopmentPayload>(event); p && !ExceedsReactorAllowance(*p))
+      if (const auto* p = RecordOf<StartDevelopmentPayload>(event);
+          p && !ExceedsReactorAllowance(*p) && MayPlaceOrder(*event, *p))
         AnswerWithCopy<StartDevelopmentEvent>(*event, p->country);
       break;
     case CKQEVT_DEPLOY_DEVELOPMENT:
     case CKQEVT_DEPLOY_TO_POOL:
-      if (const auto* p = RecordOf<DeployDevelopmentPayload>(event))
+      if (const auto* p = RecordOf<DeployDevelopmentPayload>(event); p && MayPlaceFinishedPart(*event, *p))
         AnswerWithCopy<DeployDevelopmentEvent>(*event, p->country);
       break;
     case CKQEVT_CANCEL_DEVELOPMENT:

@@ -121,7 +121,8 @@ int EspionageServer::HandleEvent(CKQEvent* event) {
   const uint32_t actor = request->requester;
   const uint32_t target = request->target;
   if (!CountryIn(actor) || target >= static_cast<uint32_t>(kCountryCount)) {
-    NetworkRefusals().Refuse("Spy mission %u of %u against %u refused: no such country\n", type, actor, target);
+    NetworkRefusals().RefuseFrom(
+        event->fromPlayer, "Spy mission %u of %u against %u refused: no such country\n", type, actor, target);
     return 0;
   }
   CKQEvent* mission = MissionFor(*event, actor);

@@ -13,6 +13,29 @@
 #include "rules/War.h"
 #include "world/Province.h"
 
+Peace* FindPendingOffer(const TypedId& id, uint32_t from, uint32_t to) {
+  auto* offer = id.IsNull() ? nullptr : dynamic_cast<Peace*>(FindObject(id));
+  const List<Peace*>* pending = GetPeaceOfferList();
+  if (!offer || !pending || !pending->Contains(offer)) return nullptr;
+  return offer->from == from && offer->to == to ? offer : nullptr;
+}
+
+bool IsPeaceWithinWar(const War& war, uint32_t from, uint32_t to, std::span<const uint32_t> provinces,
+                      std::span<const uint32_t> newOwners) {
+  const CountryGroup* a = war.GetAttackers();
+  const CountryGroup* d = war.GetDefenders();
+  if (!a || !d) return false;
+  const bool apart = (a->IsMember(from) && d->IsMember(to)) || (d->IsMember(from) && a->IsMember(to));
+  if (!apart || provinces.size() != newOwners.size()) return false;
+  const auto fights = [&](uint32_t c) { return a->IsMember(c) || d->IsMember(c); };
+  for (size_t i = 0; i < provinces.size(); ++i) {
+    const Province* p = GetProvince(provinces[i]);
+    if (!p || !p->owner || !fights(p->owner->GetIndex())) return false;
+    if (newOwners[i] != 0 && !fights(newOwners[i])) return false;
+  }
+  return true;
+}
+
 Peace::Peace(const TypedId& id) {
   if (id.IsNull())
     AssignNewId();

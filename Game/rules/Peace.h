@@ -2,6 +2,7 @@
 // A peace offer: the war it ends, who offers it to whom, the provinces that change hands
 // and the further terms.
 #include <cstdint>
+#include <span>
 
 #include "core/Identity.h"
 #include "core/List.h"
@@ -9,6 +10,7 @@
 
 class CountryGroup;
 class ScriptReader;
+class War;
 
 class Peace : public NamedObject, public RegisteredObject {
  public:
@@ -61,6 +63,14 @@ class Peace : public NamedObject, public RegisteredObject {
 
 // The pending offers of the Globals; none without them.
 List<Peace*>* GetPeaceOfferList();
+// The pending offer of the id that `from` made to `to`; none when no such offer stands.
+Peace* FindPendingOffer(const TypedId& id, uint32_t from, uint32_t to);
+// What a peace may hold: the war holds the offering and the receiving country on its two
+// sides, and every province listed belongs to a member of a side and goes to one (0: to the
+// side that takes it). A peace ends the war of those who fight it and hands on nothing of a
+// country outside it.
+bool IsPeaceWithinWar(const War& war, uint32_t from, uint32_t to, std::span<const uint32_t> provinces,
+                      std::span<const uint32_t> newOwners);
 // An offer of this war with neither separate flag between the two leaders, either way round.
 bool HasSidePeaceOffer(const CountryGroup* a, const CountryGroup* b, const TypedId& war);
 // A separate offer of a member of a to b's leader, or from b's leader to a member of a.

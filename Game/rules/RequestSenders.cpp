@@ -419,9 +419,18 @@ bool IsSenderAllowed(const CKQEvent& event, bool objectsKnown) {
 
 bool AcceptReceivedEvent(const CKQEvent& event) {
   if (IsSenderAllowed(event)) return true;
-  NetworkRefusals().Refuse("Event %d (%s) from player %u to %d.%d refused: the sender may not send it\n",
-                           event.GetType(), event.GetName(), event.fromPlayer, event.GetReceiver().type,
-                           static_cast<int>(event.GetReceiver().id));
+  NetworkRefusals().RefuseFrom(event.fromPlayer,
+                               "Event %d (%s) from player %u to %d.%d refused: the sender may not send it\n",
+                               event.GetType(), event.GetName(), event.fromPlayer, event.GetReceiver().type,
+                               static_cast<int>(event.GetReceiver().id));
+  return false;
+}
+
+bool IsFromAnotherMachine(const CKQEvent& event) { return event.fromPlayer != 0; }
+
+bool RefuseRequest(const CKQEvent& event, const char* why) {
+  NetworkRefusals().RefuseFrom(event.fromPlayer, "Event %d (%s) from player %u refused: %s\n",
+                               event.GetType(), event.GetName(), event.fromPlayer, why);
   return false;
 }
 

@@ -4,7 +4,8 @@
 // it speaks for. A received event without a row is taken only from the host. The network
 // session judges a message by this table before it relays or posts it, and event processing
 // judges it again before any receiver sees it; no receiver keeps a list of its own. A new
-// request, a player's or the computer opponent's, needs only its row here.
+// request, a player's or the computer opponent's, needs only its row here. Whether what the
+// request asks may be done is its server's to judge, by the sender's own test (below).
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -71,6 +72,15 @@ bool IsSenderAllowed(const CKQEvent& event, bool objectsKnown = true);
 // Event processing's judgement of a received event: a refusal is counted and logged at a
 // bounded rate, never fatal.
 bool AcceptReceivedEvent(const CKQEvent& event);
+
+// A request another machine's player sent, which its server carries out only once the sender's
+// own test (the one its screen enables the button by) passes again here: the sending machine's
+// word that it passed counts for nothing. The machine's own requests were tested before they
+// were sent.
+bool IsFromAnotherMachine(const CKQEvent& event);
+// Such a request refused by its server: one bounded line, counted against its sender. False,
+// for the caller to return.
+bool RefuseRequest(const CKQEvent& event, const char* why);
 
 // May this machine ask on the country's behalf? Its own player's country, and on the
 // authority every country no other machine's player leads.

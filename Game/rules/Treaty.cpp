@@ -64,6 +64,13 @@ void Treaty::Merge(const Treaty& other) {
   supplies += sign * other.supplies;
 }
 
+bool Treaty::IsTradeAgreementOf(uint32_t country) const {
+  if (type != kTrade) return false;
+  if (!GetCountryByIndex(static_cast<int32_t>(first)) || !GetCountryByIndex(static_cast<int32_t>(second)))
+    return false;
+  return first == country || second == country;
+}
+
 ResourceBundle Treaty::GetResources() const {
   ResourceBundle r;
   r.oil = oil;

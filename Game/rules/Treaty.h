@@ -31,6 +31,9 @@ class Treaty : public NamedObject, public RegisteredObject {
   void Init(uint32_t treatyType);
   // Between the two countries, in either order.
   bool Joins(uint32_t a, uint32_t b) const { return (first == a && second == b) || (first == b && second == a); }
+  // A trade agreement of the country's with another country, both in play: the production
+  // screen lists it, and its menu may cancel it.
+  bool IsTradeAgreementOf(uint32_t country) const;
   const char* GetTypeText() const;
   ResourceBundle GetResources() const;
   // Takes in the other treaty's amounts: added when both run from the same first party,

@@ -135,7 +135,8 @@ int UnitServer::HandleEvent(CKQEvent* event) {
       Country* taker = record ? GetCountryByIndex(static_cast<int32_t>(record->country)) : nullptr;
       // Lent only to another country in play.
       if (!unit || !unit->owner || !taker || taker == unit->owner) {
-        NetworkRefusals().Refuse("Unit control request dropped: no such unit or country\n");
+        NetworkRefusals().RefuseFrom(event->fromPlayer,
+                                     "Unit control request dropped: no such unit or country\n");
         return 3;
       }
       auto* switchSide = new EventSize22(CKQEVT_SWITCH_ALLEGIANCE, *taker->GetTypedId());

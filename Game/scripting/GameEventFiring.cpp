@@ -216,8 +216,9 @@ void GameEvent::TakeChoice(CKQEvent* event) {
   const int32_t index = static_cast<int32_t>(pick.country.id);
   const bool offered = std::find(offeredTo.begin(), offeredTo.end(), index) != offeredTo.end();
   if (!awaitingChoice || !offered || pick.seedOrChoice >= U32(kEventActionCount)) {
-    NetworkRefusals().Refuse("Choice %u for event %u (country %d, player %u) dropped\n", pick.seedOrChoice,
-                             GetId().id, index, event->fromPlayer);
+    NetworkRefusals().RefuseFrom(event->fromPlayer,
+                                 "Choice %u for event %u (country %d, player %u) dropped\n",
+                                 pick.seedOrChoice, GetId().id, index, event->fromPlayer);
     return;
   }
   // The host takes a client's choice for every machine: each records it where the host does,

@@ -50,9 +50,10 @@
 
 namespace {
 
-// The game screen's frame goes under the map, its windows over everything the map draws;
+// The game screen's frame (the top bar with the date's plate, the sidebar's background) lies
+// over the map's tiles, under its finishing pass; its windows over everything the map draws;
 // the map view takes the keys and the minimap its clicks that no window took.
-constexpr int32_t kGameFramePriority = 50;
+constexpr int32_t kGameFramePriority = 1000;
 constexpr int32_t kGameWindowsPriority = 5000;
 
 void ShowGameScreen() {

@@ -18,7 +18,7 @@ class InterfaceButton;
 
 class GameScreen : public UIElement, public WindowHost {
  public:
-  GameScreen() = default;
+  GameScreen() { windows.layered = true; }
   ~GameScreen() override;
   GameScreen(const GameScreen&) = delete;
   GameScreen& operator=(const GameScreen&) = delete;

@@ -105,6 +105,7 @@ class PlayerCountry : public Country,
   // Months until the next autosave; -1 never.
   int32_t autosaveMonths = -1;
   uint8_t endPosted = 0;
+  uint8_t leavingRefusedGame = 0;
   uint8_t swallowNextMouseUp = 0;
   uint8_t leftButtonState = 0;
   int32_t lastGroupRecalled = -1;
@@ -213,6 +214,11 @@ class PlayerCountry : public Country,
   int32_t HandleKey(CKQEvent* event);
   // The answer of a question box: always 3 (PlayerCountryKeys.cpp).
   int32_t HandleQuestionAnswer(CKQEvent* event);
+  // The end of the game the player asked for (PlayerCountryEvents.cpp).
+  void EndGameAsked();
+  // A client's player leaves the network game, once, as his yes to the quit question would;
+  // false when this machine is none to leave (PlayerCountryEvents.cpp).
+  bool LeaveNetworkGame();
 
   // ---- The chat of a network game (PlayerCountryChat.cpp)
   // The chat key: opens the chat input line, or gives its field the focus again; 3 in an

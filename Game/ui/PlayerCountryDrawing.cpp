@@ -19,6 +19,7 @@
 #include "engine/Input.h"
 #include "engine/PriorityList.h"
 #include "engine/SidebarPanel.h"
+#include "engine/TextRecord.h"
 #include "engine/WidgetList.h"
 #include "events/ConsoleSwitches.h"
 #include "events/GameTimer.h"
@@ -66,7 +67,9 @@ uint16_t White() { return RgbTo16(255, 255, 255); }
 uint16_t Red() { return RgbTo16(255, 100, 100); }
 uint16_t Green() { return RgbTo16(100, 255, 100); }
 uint16_t Black() { return RgbTo16(0, 0, 0); }
-uint16_t Grey() { return RgbTo16(128, 128, 128); }
+// The date while the clock stands: a grey dark enough to read on the date's plate (at least
+// 4.5:1), yet plainly not the running clock's black.
+uint16_t StoppedDateGrey() { return RgbTo16(80, 80, 80); }
 
 void Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t colour) {
   CImage* buffer = Display::backBuffer;
@@ -143,7 +146,10 @@ int PlayerCountry::DrawInterface(uint32_t phase) {
       }
       // PENDING(chat): the chat input window and the chat window.
       // The confirmation that blocks the map lies over the panel.
-      if (confirmDialog) confirmDialog->Draw(0);
+      if (confirmDialog) {
+        TextLayer over;
+        confirmDialog->Draw(0);
+      }
       break;
   }
   return 0;
@@ -233,7 +239,7 @@ void PlayerCountry::DrawStatusBar() {
     const int32_t half = bold->GetTextWidth(date.c_str()) / 2;
     const int32_t x = std::max(left + half, std::min(kDateX, right - half));
     const bool running = TheGameTimer && TheGameTimer->IsRunning();
-    bold->DrawTextCentered(date.c_str(), x, kDateY, Display::backBuffer, running ? Black() : Grey());
+    bold->DrawTextCentered(date.c_str(), x, kDateY, Display::backBuffer, running ? Black() : StoppedDateGrey());
   }
   if (!font) return;
   const auto pick = [](bool green) { return green ? Green() : Red(); };

@@ -154,12 +154,23 @@ int32_t PlayerCountry::HandleQuestionAnswer(CKQEvent* event) {
   auto* answer = dynamic_cast<IntValueEvent*>(event);
   // Only the yes to the question that ends the game (id 0) acts.
   if (!answer || event->GetType() != CKQEVT_QUESTIONBOX_OK || answer->Record().value != 0) return 3;
+  EndGameAsked();
+  return 3;
+}
+
+void PlayerCountry::EndGameAsked() {
   ShowPanel(0);
   if (g_sessionLink && g_sessionLink->requestEnd) g_sessionLink->requestEnd();
   auto* end = new SimpleEvent(CKQEVT_GAME_END, kBroadcastId);
   if (IsNetworkActive() && IsAuthority()) ExecEventNetLocal(end);
   else ExecEvent(end);
-  return 3;
+}
+
+bool PlayerCountry::LeaveNetworkGame() {
+  if (!IsNetworkActive() || IsAuthority() || leavingRefusedGame) return false;
+  leavingRefusedGame = 1;
+  EndGameAsked();
+  return true;
 }
 
 int PlayerCountry::OnScreenEvent(CKQEvent* event) {
@@ -326,6 +337,8 @@ int PlayerCountry::HandleEvent(CKQEvent* event) {
     case CKQEVT_MOUSELBDOUBLECLICK:
       if (LedgerOpen) {
         if (LedgerWindow* ledger = GetLedgerWindow()) ledger->OnDoubleClick(EventX(event), EventY(event));
+        // The release that ends the double click belongs to the ledger, not to the map below it.
+        swallowNextMouseUp = 1;
         return kConsumed;
       }
       if (IsOverInterface(EventX(event), EventY(event))) return kConsumed;

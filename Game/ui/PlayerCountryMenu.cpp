@@ -21,6 +21,7 @@
 #include "military/UnitList.h"
 #include "military/UnitMarker.h"
 #include "military/UnitStack.h"
+#include "rules/OrderTerms.h"
 #include "rules/ProvinceImprovement.h"
 #include "rules/RequestHelpers.h"
 #include "rules/Treaty.h"
@@ -28,12 +29,12 @@
 #include "ui/DotLayer.h"
 #include "ui/MessageLogWindow.h"
 #include "ui/PlayerCountry.h"
+#include "ui/ledger/LedgerWindow.h"
 #include "world/Map.h"
 #include "world/Minimap.h"
 #include "world/PortMarker.h"
 #include "world/Province.h"
 #include "world/UnitSprite.h"
-#include "ui/ledger/LedgerWindow.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ void AddBuildingEntries(ContextMenu& menu, const Country& country, int32_t provi
     if (command == kNuclearReactor && !withReactor) continue;
     const int32_t kind = static_cast<int32_t>(command) - 14;
     menu.AddItem(command, GetText(kBuildingKeys[kind - 1]),
-                 country.CanBuildBuilding(kind, static_cast<uint32_t>(province)));
+                 MayOrderBuildingIn(country, kind, static_cast<uint32_t>(province)));
   }
 }
 
@@ -405,10 +406,10 @@ void PlayerCountry::RunMenuCommand(uint32_t command, uint32_t parameter) {
     default:
       if (command >= kFirstBuilding && command <= kLastBuilding && LocalPlayerCountry) {
         const int32_t kind = static_cast<int32_t>(command) - 14;
-        PostStartDevelopmentRequest(*LocalPlayerCountry->GetTypedId(), NewTypedId(), static_cast<uint32_t>(kind),
-                                    static_cast<uint16_t>(commandProvince), 1,
-                                    static_cast<uint32_t>(LocalPlayerCountry->GetBuildingBuildDays(kind, 1)),
-                                    GetBuildingCost(kind), GetBuildingManpower(kind));
+        const OrderTerms terms = BuildingOrderTerms(*LocalPlayerCountry, kind, 1);
+        PostStartDevelopmentRequest(*LocalPlayerCountry->GetTypedId(), NewTypedId(),
+                                    static_cast<uint32_t>(kind), static_cast<uint16_t>(commandProvince), 1,
+                                    static_cast<uint32_t>(terms.days), terms.cost, terms.manpower);
       }
       return;
   }

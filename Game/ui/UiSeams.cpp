@@ -11,6 +11,7 @@
 #include "engine/WindowHost.h"
 #include "events/EventRouting.h"
 #include "events/SessionState.h"
+#include "platform/MessageBox.h"
 #include "rules/RequestHelpers.h"
 #include "rules/SessionReceiver.h"
 #include "scenario/LedgerSection.h"
@@ -78,6 +79,11 @@ class UiLocalPlayerSide : public LocalPlayerSide {
     // The game screen owns and frees its windows; without one nobody could show it.
     if (!TheGameScreen) return;
     new MessageDialog(GetText(textKey), kRequestMessageDelay);
+  }
+  void LeaveRefusedGame() override {
+    if (!LocalPlayerCountry || !LocalPlayerCountry->LeaveNetworkGame()) return;
+    // The game screen goes with the game: a box of its own tells him.
+    platform::ShowMessageBox(GetText("HOST_DATA_REFUSED_NAME"), GetText("HOST_DATA_REFUSED_DESC"));
   }
   void RebuildTechnologyTree() override {
     if (TechnologyScreen* screen = GetLocalTechnologyScreen())

@@ -31,6 +31,9 @@ class LocalPlayerSide {
   virtual void NotifyMessage(const PlayerMessage& message);
   // A request refused before posting: a message window with the language text of the key.
   virtual void ShowRequestMessage(const char* textKey) = 0;
+  // What the machine with authority sent cannot be taken in: the local player leaves the
+  // network game, told why in a message. Without the interface nothing happens.
+  virtual void LeaveRefusedGame() {}
 
   // The production screen's five IC-share sliders (consumer, production, supply,
   // reinforcement, upgrading): values in thousandths. Without that screen there are none:

@@ -1,6 +1,8 @@
 #include "qt/QtForms.h"
 
 #include <QApplication>
+#include <algorithm>
+#include <iterator>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFrame>
@@ -51,37 +53,56 @@ int QtHandleRO::Ask(const std::string& fileName) {
 
 QtQorMain::QtQorMain(TReadOnlyPrompt* prompt) {
   setWindowTitle(kQorMainCaption);
-  resize(560, 408);
-  setMinimumSize(560, 408);
+  // The form as designed; a label wider in the desktop's font than its place pushes what stands
+  // to its right over, and the boxes and the form grow with it.
+  constexpr int kGap = 8;
   lblRootDir = new QLabel("Qor 2 root directory", this);
   lblRootDir->move(16, 24);
+  lblRootDir->adjustSize();
+  const int rootShift = std::max(0, 16 + lblRootDir->width() + kGap - 120);
   ebRootDir = new QLineEdit(this);
-  ebRootDir->setGeometry(120, 24, 225, 21);
+  ebRootDir->setGeometry(120 + rootShift, 24, 225, 21);
   auto button = [this](TMainButton id, const char* caption, QWidget* parent, int x, int y, int w, int h) {
     buttons[id] = new QPushButton(caption, parent);
     buttons[id]->setGeometry(x, y, w, h);
   };
-  button(btnBrowse, "Browse", this, 368, 24, 73, 21);
-  button(btnLoad, "Load", this, 448, 24, 73, 21);
+  button(btnBrowse, "Browse", this, 368 + rootShift, 24, 73, 21);
+  button(btnLoad, "Load", this, 448 + rootShift, 24, 73, 21);
   gbStatistics = new QGroupBox("Statistics", this);
-  gbStatistics->setGeometry(16, 64, 329, 137);
   struct S {
     TMainStat id;
     const char* caption;
-    int x;
+    int column;
     int y;
   };
-  for (const S& s : {S{stProvinces, "Provinces", 8, 20}, S{stModels, "Models", 8, 48},
-                     S{stTechs, "Techology applications", 8, 76},
-                     S{stSecret, "Secret weapons events", 8, 104}, S{stTeams, "Tech teams", 176, 20},
-                     S{stMinisters, "Ministers", 176, 48}, S{stLeaders, "Leaders", 176, 76}}) {
-    (new QLabel(s.caption, gbStatistics))->move(s.x, s.y);
-    stats[s.id] = new QLineEdit(gbStatistics);
-    stats[s.id]->setReadOnly(true);
-    stats[s.id]->setGeometry(s.x + 120, s.y, 49, 21);
+  const S rows[] = {S{stProvinces, "Provinces", 0, 20},        S{stModels, "Models", 0, 48},
+                    S{stTechs, "Techology applications", 0, 76}, S{stSecret, "Secret weapons events", 0, 104},
+                    S{stTeams, "Tech teams", 1, 20},             S{stMinisters, "Ministers", 1, 48},
+                    S{stLeaders, "Leaders", 1, 76}};
+  // Each column's labels as wide as its widest; its fields just after them.
+  QLabel* labels[std::size(rows)];
+  int labelWidth[2] = {120 - kGap, 120 - kGap};
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    labels[i] = new QLabel(rows[i].caption, gbStatistics);
+    labels[i]->adjustSize();
+    labelWidth[rows[i].column] = std::max(labelWidth[rows[i].column], labels[i]->width());
   }
+  const int columnX[2] = {8, 8 + labelWidth[0] + kGap + 49 + kGap};
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    const int x = columnX[rows[i].column];
+    labels[i]->move(x, rows[i].y);
+    stats[rows[i].id] = new QLineEdit(gbStatistics);
+    stats[rows[i].id]->setReadOnly(true);
+    stats[rows[i].id]->setGeometry(x + labelWidth[rows[i].column] + kGap, rows[i].y, 49, 21);
+  }
+  const int statisticsWidth = std::max(329, columnX[1] + labelWidth[1] + kGap + 49 + 8);
+  gbStatistics->setGeometry(16, 64, statisticsWidth, 137);
+  // What stands right of the statistics moves with their right edge.
+  const int shift = std::max(rootShift, statisticsWidth - 329);
+  resize(560 + shift, 408);
+  setMinimumSize(560 + shift, 408);
   gbEditors = new QGroupBox("Database editors", this);
-  gbEditors->setGeometry(352, 64, 185, 137);
+  gbEditors->setGeometry(352 + shift, 64, 185, 137);
   button(btnProvinceViewer, "Provinces", gbEditors, 8, 20, 73, 25);
   button(btnTeamsViewer, "Tech teams", gbEditors, 96, 20, 73, 25);
   button(btnTechViewer, "Tech tree", gbEditors, 8, 56, 73, 25);
@@ -89,11 +110,11 @@ QtQorMain::QtQorMain(TReadOnlyPrompt* prompt) {
   button(btnModelsViewer, "Models", gbEditors, 8, 92, 73, 25);
   button(btnLeaderViewer, "Leaders", gbEditors, 96, 92, 73, 25);
   button(btnScenario, "Scenarios", this, 24, 224, 75, 25);
-  button(btnCheck, "Check", this, 368, 224, 73, 25);
-  button(btnParse, "Parse", this, 448, 224, 73, 25);
+  button(btnCheck, "Check", this, 368 + shift, 224, 73, 25);
+  button(btnParse, "Parse", this, 448 + shift, 224, 73, 25);
   memo = new QPlainTextEdit(this);
   memo->setReadOnly(true);
-  memo->setGeometry(16, 272, 521, 89);
+  memo->setGeometry(16, 272, 521 + shift, 89);
   memo->setPlainText(
       "Qor 2 Edit is a viewer / editor for the database files of Valdrake 2, the Kelvast expansion\n\n"
       "Free software without warranty of any kind.");

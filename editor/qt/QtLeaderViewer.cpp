@@ -1,5 +1,7 @@
 #include "qt/QtLeaderViewer.h"
 
+#include <algorithm>
+
 #include <QGroupBox>
 #include <QHeaderView>
 
@@ -44,7 +46,6 @@ QtLeaderViewer::QtLeaderViewer(std::function<void(const std::string&)> showError
   lvCountries->setGeometry(16, 412, 409, 289);
 
   auto* props = new QGroupBox("Leader properties", this);
-  props->setGeometry(436, 406, 281, 265);
   struct E { int column; const char* label; int x, y, w; };
   const E layout[] = {{lcName, "Name", 8, 18, 170},          {lcId, "Id", 8, 60, 60},
                       {lcExperience, "Experience", 76, 60, 60}, {lcPhotoId, "", 190, 76, 80},
@@ -52,21 +53,34 @@ QtLeaderViewer::QtLeaderViewer(std::function<void(const std::string&)> showError
                       {lcStartYear, "Start year", 8, 144, 60}, {lcEndYear, "End year", 76, 144, 60},
                       {lcRank3Year, "Year mj. Gen.", 8, 186, 60}, {lcRank2Year, "Year lt. Gen.", 76, 186, 60},
                       {lcRank1Year, "Year Gen.", 144, 186, 60}, {lcRank0Year, "Year Mrshl.", 212, 186, 60}};
+  // The columns 68 apart as designed, or as far apart as the widest caption above them needs in
+  // the desktop's font; the boxes right of them move over as much.
+  constexpr int kPitch = 68;
+  int pitch = kPitch;
+  for (const E& l : layout)
+    if (l.column != lcName && *l.label) pitch = std::max(pitch, CaptionWidth(l.label, props) + 6);
+  const auto columnX = [&](int x) { return x + (x - 8) / kPitch * (pitch - kPitch); };
+  const int shift = 3 * (pitch - kPitch);
+  props->setGeometry(436, 406, 281 + shift, 265);
   for (const E& l : layout) {
-    if (*l.label) (new QLabel(l.label, props))->setGeometry(l.x, l.y, 80, 16);
+    if (*l.label) NewCaption(l.label, props, columnX(l.x), l.y, 16);
     edits[l.column] = new QLineEdit(props);
-    edits[l.column]->setGeometry(l.x, l.y + 16, l.w, 21);
+    edits[l.column]->setGeometry(columnX(l.x), l.y + 16, l.w, 21);
   }
-  (new QLabel("Service", props))->setGeometry(144, 126, 60, 16);
+  NewCaption("Service", props, columnX(144), 126, 16);
   cbService = new QComboBox(props);
-  cbService->setGeometry(144, 144, 128, 21);
-  (new QLabel("Ideal rank", props))->setGeometry(8, 228, 60, 16);
+  cbService->setGeometry(columnX(144), 144, 128, 21);
+  QLabel* rank = NewCaption("Ideal rank", props, 8, 228, 16);
   cbRank = new QComboBox(props);
-  cbRank->setGeometry(76, 228, 140, 21);
+  cbRank->setGeometry(std::max(76, 8 + rank->width() + 6), 228, 140, 21);
   iPhoto = new QLabel(props);
-  iPhoto->setGeometry(212, 18, 36, 50);
+  iPhoto->setGeometry(columnX(212), 18, 36, 50);
   auto* traits = new QGroupBox("Leader traits", this);
-  traits->setGeometry(728, 406, 249, 265);
+  traits->setGeometry(728 + shift, 406, 249, 265);
+  if (shift > 0) {
+    resize(1000 + shift, 747);
+    setMinimumSize(1000 + shift, 677);
+  }
   for (int b = 0; b < TLeaderViewer::kTraitCount; ++b) {
     cbTrait[b] = new QCheckBox(QString::fromStdString(GetLeaderTraitDescr(TLeaderViewer::TraitBit(b))), traits);
     cbTrait[b]->setGeometry(8 + (b / 10) * 120, 18 + (b % 10) * 24, 118, 20);
@@ -78,8 +92,8 @@ QtLeaderViewer::QtLeaderViewer(std::function<void(const std::string&)> showError
   };
   btnSave = button("Save changes", 437, 105);
   btnReload = button("Reload", 551, 105);
-  btnNew = button("New", 728, 89);
-  btnDelete = button("Delete", 824, 89);
+  btnNew = button("New", 728 + shift, 89);
+  btnDelete = button("Delete", 824 + shift, 89);
 
   auto* numeric = new KeyFilter(this, &TPeopleViewer::NumKey);
   auto* alpha = new KeyFilter(this, &TPeopleViewer::AlphaKey);

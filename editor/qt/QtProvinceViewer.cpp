@@ -1,5 +1,7 @@
 #include "qt/QtProvinceViewer.h"
 
+#include <algorithm>
+
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -61,6 +63,11 @@ QtProvinceViewer::QtProvinceViewer(std::function<void(const std::string&)> showE
     grid->addWidget(new QLabel(comboLabels[c], panel), 9, c * 2);
     grid->addWidget(combos[c], 9, c * 2 + 1);
   }
+  // The field box as wide as its captions need in the desktop's font, the form with it.
+  const int panelWidth = std::max(883, grid->totalMinimumSize().width());
+  panel->setGeometry(8, 396, panelWidth, 300);
+  setMinimumSize(899 + panelWidth - 883, 740);
+  resize(899 + panelWidth - 883, 740);
   btnCopySprite = new QPushButton("Copy sprite position", this);
   btnCopySprite->setGeometry(8, 704, 150, 25);
   btnSave = new QPushButton("Save", this);

@@ -1,6 +1,7 @@
 #include "qt/QtScenarioViewer.h"
 
 #include <QFileDialog>
+#include <algorithm>
 #include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -126,6 +127,8 @@ QtScenarioViewer::QtScenarioViewer(std::function<void(const std::string&)> showE
   g->addWidget(edit(sePrimary, left), 9, 1);
   g->addWidget(label("Defined", left), 10, 0);
   g->addWidget(edit(seDefined, left), 10, 1);
+  // As wide as its captions need in the desktop's font, never narrower than designed.
+  left->setFixedWidth(std::max(300, g->totalMinimumSize().width()));
 
   pcScenario = new QTabWidget(this);
   layout->addWidget(pcScenario, 1);
@@ -812,6 +815,7 @@ QtScenarioViewer::QtScenarioViewer(std::function<void(const std::string&)> showE
           [this](int index) { Run([&] { logic_.pcGlobalChange(static_cast<TGlobalPage>(index)); }); });
   connect(pcCountry, &QTabWidget::currentChanged, this,
           [this](int index) { Run([&] { logic_.pcCountryChange(static_cast<TCountryPage>(index)); }); });
+  GrowToLayout(this);
   Show();
 }
 

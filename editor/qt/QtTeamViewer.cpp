@@ -53,7 +53,8 @@ QtTeamViewer::QtTeamViewer(std::function<void(const std::string&)> showError) : 
     edits[l.e]->setGeometry(l.x, l.y + 18, l.w, 21);
     if (l.length) edits[l.e]->setMaxLength(l.length);
   }
-  (new QLabel("Available", data))->setGeometry(8, 56, 80, 16);
+  // Just below the name's edit: its tall capitals would touch the edit's frame higher up.
+  (new QLabel("Available", data))->setGeometry(8, 59, 80, 16);
   iPhoto = new QLabel(data);
   iPhoto->setGeometry(224, 20, 96, 96);
   btnNewTeam = new QPushButton("New", data);

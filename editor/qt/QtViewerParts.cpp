@@ -1,8 +1,11 @@
 #include "qt/QtViewerParts.h"
 
+#include <algorithm>
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QTextDocument>
 #include <QPixmap>
 #include <exception>
@@ -124,6 +127,31 @@ QListWidget* NewCountryList(QWidget* parent) {
   list->setResizeMode(QListView::Adjust);
   list->setGridSize(QSize(45, 16));
   return list;
+}
+
+}  // namespace forms
+
+namespace forms {
+
+int CaptionWidth(const QString& text, const QWidget* parent) {
+  QLabel probe(text);
+  if (parent) probe.setFont(parent->font());
+  return probe.sizeHint().width();
+}
+
+QLabel* NewCaption(const QString& text, QWidget* parent, int x, int y, int h, int minWidth) {
+  auto* label = new QLabel(text, parent);
+  label->setGeometry(x, y, std::max(minWidth, label->sizeHint().width()), h);
+  return label;
+}
+
+void GrowToLayout(QWidget* window) {
+  if (!window->layout()) return;
+  window->layout()->activate();
+  const QSize need = window->layout()->totalMinimumSize();
+  const QSize least(std::max(window->minimumWidth(), need.width()), std::max(window->minimumHeight(), need.height()));
+  window->setMinimumSize(least);
+  window->resize(window->size().expandedTo(least));
 }
 
 }  // namespace forms

@@ -50,5 +50,12 @@ std::string LogTextOf(const QPlainTextEdit* memo);
 void SetClipboard(const std::string& text);
 // A list box whose items flow in columns, as the country lists do.
 QListWidget* NewCountryList(QWidget* parent);
+// A caption at (x, y), h high, as wide as its text in the desktop's font and at least minWidth.
+QLabel* NewCaption(const QString& text, QWidget* parent, int x, int y, int h, int minWidth = 0);
+// The width a caption's text takes in the desktop's font.
+int CaptionWidth(const QString& text, const QWidget* parent);
+// A window laid out by its layout grows to what the layout needs once its fields have their
+// captions' widths: never smaller than it was designed.
+void GrowToLayout(QWidget* window);
 
 }  // namespace forms

@@ -117,6 +117,29 @@ TEST_F(AgentTest, CancelWithoutParentPostsItsKillFinishDoesNot) {
   }
 }
 
+// A kill handed to an agent's own handler deletes the object it names at offset 14, but
+// never the agent itself (the event processor deletes a kill's receiver) nor a fixed object.
+TEST_F(AgentTest, AKillHandedToAnAgentDeletesTheObjectItNames) {
+  const auto kill = [&](const TypedId& named) {
+    OrderIdEvent event(CKQEVT_KILL, *owner->GetTypedId());
+    event.Record().object = named;
+    event.Record().value = 0;
+    return owner->HandleEvent(&event);
+  };
+  auto* victim = new TestPlan(owner.get());
+  victim->AssignNewId();
+  const TypedId id = *victim->GetTypedId();
+  ASSERT_NE(FindReceiver(id), nullptr);
+  EXPECT_EQ(kill(id), 3);
+  EXPECT_EQ(FindReceiver(id), nullptr) << "deleted";
+  EXPECT_EQ(kill(id), 3) << "gone already: only consumed";
+  EXPECT_EQ(kill(*owner->GetTypedId()), 3);
+  EXPECT_EQ(FindReceiver(*owner->GetTypedId()), owner.get()) << "the agent itself stays";
+  EXPECT_EQ(kill(TypedId(3, 5)), 3) << "a country is no run-time object";
+  EXPECT_EQ(kill(kNullId), 3);
+  EXPECT_TRUE(Queued().empty());
+}
+
 TEST_F(AgentTest, ASecondSetParentLeavesTheOldTickBehind) {
   struct Counter : public Agent {
     using Agent::Agent;
@@ -201,17 +224,16 @@ TEST_F(AgentTest, TickDatesAreTheCalendarsSumsForEveryDateAndDistance) {
       ASSERT_EQ(got.size(), 1u);
       EXPECT_TRUE(same(got[0], days)) << now.ToHours() << " + " << n << " days";
 
-      // From a last tick later than today, at least a day on; the last tick moves with it.
-      GameDate last = now;
-      last.AddHours(1);
-      timer.date = GameDate(0, 0, 0, 1936);
-      GameDate after = last.IsAfter(timer.date) ? last : timer.date;
-      after.AddDays(n < 1 ? 1 : n);
-      owner->ScheduleTickAfter(last, n, 1);
+      // A tick planned later already moves nothing: the new one is dated from today, and
+      // both stay.
+      GameDate later = now;
+      later.AddDays(n + 3);
+      owner->ScheduleTick(n + 3, 2);
+      owner->ScheduleTick(n, 1);
       got = onlyStamp();
-      ASSERT_EQ(got.size(), 1u);
-      EXPECT_TRUE(same(got[0], after)) << now.ToHours() << " after " << n << " days";
-      EXPECT_TRUE(same(last, after));
+      ASSERT_EQ(got.size(), 2u);
+      EXPECT_TRUE((same(got[0], days) && same(got[1], later)) || (same(got[0], later) && same(got[1], days)))
+          << now.ToHours() << " + " << n << " days with a tick planned later";
     }
   }
 }

@@ -53,6 +53,12 @@ class AirMarshalTest : public ThreeCountryMap {
     }
   }
   AirMarshal* Marshal() { return king->GetAirMarshal(); }
+  // An air unit the King holds itself, as those it takes over when it starts, before its
+  // marshal is made: a unit the King receives later goes to the marshal at once.
+  void HeldByKing(AirUnit* air) {
+    king->AddUnit(air);
+    ASSERT_EQ(air->GetAIAgent(), king);
+  }
   AirUnit* NewAir(uint32_t province, std::vector<int32_t> types, float attack = 10.0f) {
     auto* air = new AirUnit(NewTypedId(), computer);
     for (int32_t type : types) {
@@ -94,7 +100,7 @@ TEST_F(AirMarshalTest, TheKingMakesItsMarshalWhichDeploysFromItsSecondTick) {
   EXPECT_TRUE(marshal->IsActive());
   EXPECT_NE(marshal->GetOptimiser(), nullptr) << "activation computes the optimiser";
   AirUnit* air = NewAir(1, {kInterceptor, kInterceptor});
-  king->ReceiveAir(air);
+  HeldByKing(air);
   auto* plan = new FixedPlan(king, 71, 50.0f);
   air->SetPendingPlan(plan);
 
@@ -148,7 +154,7 @@ TEST_F(AirMarshalTest, UnderAPlayersMilitaryControlItGivesNoOrdersButKeepsItsHou
   } control{computer, computer->military_control[6]};
   computer->military_control[6] = 1;
   AirUnit* air = NewAir(1, {kInterceptor});
-  king->ReceiveAir(air);
+  HeldByKing(air);
   auto* plan = new FixedPlan(king, 71, 50.0f);
   air->SetPendingPlan(plan);
   for (int hour = 0; hour < 3; ++hour) {
@@ -989,8 +995,7 @@ TEST_P(AirMarshalRosterTest, AnAirUnitJoiningAfterHoursWithoutOneIsTakenOverInTh
     marshal->NotifyTick(0);
   }
   AirUnit* air = NewAir(1, {kInterceptor, kInterceptor});
-  king->ReceiveAir(air);
-  ASSERT_EQ(air->GetAIAgent(), king);
+  HeldByKing(air);
   marshal->NotifyTick(0);
   EXPECT_NE(air->GetAIAgent(), king);
   EXPECT_EQ(marshal->GetOptimiser()->GetAllWingCount(), 2);
@@ -1010,12 +1015,11 @@ TEST_F(AirMarshalTest, AnAirUnitJoiningAfterAnHourIsTakenOverInTheNext) {
   AirMarshal* marshal = Marshal();
   marshal->NotifyTick(0);  // the first tick takes over nothing
   AirUnit* first = NewAir(1, {kInterceptor});
-  king->ReceiveAir(first);
+  HeldByKing(first);
   marshal->NotifyTick(0);
   EXPECT_NE(first->GetAIAgent(), king);
   AirUnit* later = NewAir(3, {kInterceptor});
-  king->ReceiveAir(later);
-  ASSERT_EQ(later->GetAIAgent(), king);
+  HeldByKing(later);
   marshal->NotifyTick(0);
   EXPECT_NE(later->GetAIAgent(), king);
 }

@@ -21,9 +21,11 @@
 #include "data/Globals.h"
 #include "data/Technology.h"
 #include "events/ConsoleSwitches.h"
+#include "events/EventPayloads.h"
 #include "events/EventTypes.h"
 #include "events/GameTimer.h"
 #include "events/Scheduler.h"
+#include "military/Unit.h"
 #include "platform/GameRandom.h"
 #include "rules/CountryGroup.h"
 #include "rules/Peace.h"
@@ -369,6 +371,162 @@ TEST_F(ForeignMinisterTest, PartisansArePaidForAndSendNothing) {
   }
   SpyActionCosts.RemoveAll();
   for (const ListNode<float>* n = saved.GetHead(); n; n = n->next) SpyActionCosts.AddTail(n->value);
+}
+
+// The costs 1..15 and a chance of 50 for every action, for the scope of a test.
+class SpyTables {
+ public:
+  SpyTables() {
+    for (const ListNode<float>* n = SpyActionCosts.GetHead(); n; n = n->next) saved.AddTail(n->value);
+    SpyActionCosts.RemoveAll();
+    for (int i = 0; i < 15; ++i) SpyActionCosts.AddTail(static_cast<float>(i + 1));
+    for (int i = 0; i < 15; ++i) SpyActionCosts.AddTail(50.0f);
+  }
+  ~SpyTables() {
+    SpyActionCosts.RemoveAll();
+    for (const ListNode<float>* n = saved.GetHead(); n; n = n->next) SpyActionCosts.AddTail(n->value);
+  }
+
+ private:
+  List<float> saved;
+};
+
+// Both generators from one seed: the minister's draws come out alike whichever it draws from.
+platform::RandomGenerator SeedBoth(uint32_t seed) {
+  platform::GameSrand(seed);
+  platform::AuthorityRandom().Seed(seed);
+  return platform::GameRandom();
+}
+
+// Every mission is one request to the espionage server, of the action's type, with the roll
+// drawn from the game's numbers: a spy bought stands in for a coup, an assassination and the
+// raids on bases, and a hunt for foreign spies is one request.
+TEST_F(ForeignMinisterTest, EachMissionIsOneRequestOfItsTypeRolledOnce) {
+  SpyTables tables;
+  struct Case {
+    uint32_t action;
+    uint16_t type;
+  } const cases[] = {{0, 449},  {1, 443},  {2, 443},  {3, 444},  {4, 443},  {5, 445},  {6, 451},
+                     {8, 443},  {9, 443},  {10, 443}, {11, 447}, {12, 450}, {13, 452}, {14, 448}};
+  bool succeeded = false, failed = false, seen = false, unseen = false;
+  for (uint32_t seed = 1; seed <= 12; ++seed)
+    for (const Case& c : cases) {
+      minister->spyMoney = 1e6f;
+      platform::RandomGenerator probe = SeedBoth(seed);
+      int r = probe.Next();
+      if (r == 0) r = 1;
+      // No spies there: the action's chance of 50 alone.
+      const uint8_t success = 50.0f > static_cast<float>(r % 100) ? 1 : 0;
+      const uint8_t undetected = probe.Next() % 10 < 5 ? 1 : 0;
+      RecordingSink sink;
+      minister->DoSpyAction(c.action, kEnemy, kOwn);
+      ASSERT_EQ(sink.events.size(), 1u) << "action " << c.action;
+      const RecordedEvent& e = sink.events[0];
+      EXPECT_EQ(e.type, c.type) << "action " << c.action;
+      EXPECT_EQ(e.receiver, TypedId(2, 10));
+      EXPECT_EQ(e.U32(offsetof(DiplomaticRequestPayload, target)), kEnemy);
+      EXPECT_EQ(e.U32(offsetof(DiplomaticRequestPayload, requester)), kOwn);
+      EXPECT_EQ(e.U8(offsetof(DiplomaticRequestPayload, firstFlag)), success) << seed << " " << c.action;
+      EXPECT_EQ(e.U8(offsetof(DiplomaticRequestPayload, secondFlag)), undetected) << seed << " " << c.action;
+      EXPECT_EQ(e.U8(offsetof(DiplomaticRequestPayload, thirdFlag)), 1u);
+      EXPECT_TRUE(platform::GameRandom().State() == probe.State() ||
+                  platform::AuthorityRandom().State() == probe.State())
+          << "two draws: the roll and the second flag";
+      (success ? succeeded : failed) = true;
+      (undetected ? unseen : seen) = true;
+    }
+  EXPECT_TRUE(succeeded && failed && seen && unseen);
+}
+
+TEST_F(ForeignMinisterTest, ASpyBoughtAtHomeAlwaysArrives) {
+  SpyTables tables;
+  for (uint32_t seed = 1; seed <= 6; ++seed) {
+    minister->spyMoney = 1e6f;
+    SeedBoth(seed);
+    RecordingSink sink;
+    minister->DoSpyAction(2, kOwn, kOwn);
+    ASSERT_EQ(sink.events.size(), 1u);
+    const RecordedEvent& e = sink.events[0];
+    EXPECT_EQ(e.type, 443u);
+    EXPECT_EQ(e.U32(offsetof(DiplomaticRequestPayload, target)), kOwn);
+    EXPECT_EQ(e.U8(offsetof(DiplomaticRequestPayload, firstFlag)), 1u);
+    EXPECT_EQ(e.U8(offsetof(DiplomaticRequestPayload, secondFlag)), 0u);
+    EXPECT_EQ(e.U8(offsetof(DiplomaticRequestPayload, thirdFlag)), 1u);
+  }
+}
+
+// Its handlers of these happenings do nothing yet: a minister that records them shows what it
+// hears.
+class ListeningMinister : public ForeignMinister {
+ public:
+  using ForeignMinister::ForeignMinister;
+  void NotifyCombatOutcome(Unit*, Combat*, int) override { heard.push_back(21); }
+  void NotifyPeace(Country*, Country*) override { heard.push_back(22); }
+  void NotifyWar(Country*, Country*) override { heard.push_back(23); }
+  void NotifyProvinceControlChanged(Country*, Province*) override { heard.push_back(25); }
+  void NotifyRevolt(Province*) override { heard.push_back(27); }
+  void NotifyJoinedAlliance(uint32_t first, uint32_t) override { heard.push_back(first == 1 ? 29 : 30); }
+  std::vector<int> heard;
+};
+
+TEST_F(ForeignMinisterTest, ItHearsItsHappeningsWhileActiveAndNoneOnceDeactivated) {
+  ListeningMinister listener(own->GetKing());
+  listener.AssignNewId();
+  LandUnit army(kNullId, own);
+  const auto tellAll = [&] {
+    listener.heard.clear();
+    AIEventRouter::NotifyCombatOutcome(&army, nullptr, 0);
+    AIEventRouter::Broadcast2(AIEventRouter::kPeace, kOwn, kEnemy);
+    AIEventRouter::Broadcast2(AIEventRouter::kWarStarted, kOwn, kEnemy);
+    AIEventRouter::Broadcast2(AIEventRouter::kProvinceControlChanged, kOwn, 3);
+    AIEventRouter::Broadcast2(AIEventRouter::kRebelArmyCreated, 283, 3);
+    AIEventRouter::Broadcast2(AIEventRouter::kJoinedAlliance, 1, 0);
+    AIEventRouter::Broadcast2(AIEventRouter::kLeftAlliance, 2, 0);
+    return listener.heard;
+  };
+  EXPECT_TRUE(tellAll().empty()) << "not yet active";
+  listener.Activate();
+  EXPECT_EQ(tellAll(), (std::vector<int>{21, 22, 23, 25, 27, 29, 30}));
+  listener.Deactivate();
+  EXPECT_TRUE(tellAll().empty());
+  scheduler.Clear();
+}
+
+// A democracy lets a puppet go by telling the puppet itself, agreed, as the released country's
+// own diplomatic event; no server weighs it and no reply is drawn.
+TEST_F(ForeignMinisterTest, APuppetIsReleasedByAnEventToThePuppet) {
+  own->relations.Get(kEnemy).war = enemy->relations.Get(kOwn).war = 0;
+  own->relations.UpdateAtWarFlag();
+  enemy->relations.UpdateAtWarFlag();
+  ASSERT_FALSE(own->IsAtWar());
+  const int32_t matrixBefore = GetIdeologyMatrixValue(8, 3);
+  SetIdeologyMatrixValue(8, 3, 6);
+  own->policy->sliders[kSliderDemocratic] = 8;
+  own->policy->sliders[kSliderPoliticalLeft] = 3;
+  ASSERT_TRUE(own->IsDemocratic());
+  Country* puppet = CountryTable[kOther];
+  puppet->relations.master = kOwn;
+  // Far above any draw of 0..299.
+  own->ai_preferences->protect = {{kOther, 2000}};
+  RecordingSink sink;
+  minister->ConsiderLiberation();
+  scheduler.RunAll();
+  std::vector<RecordedEvent> sent;
+  for (const RecordedEvent& e : sink.events)
+    if (e.type == CKQEVT_DIPLOMATIC_EVENT) sent.push_back(e);
+  ASSERT_EQ(sent.size(), 1u);
+  const RecordedEvent& e = sent[0];
+  EXPECT_EQ(e.receiver, TypedId(3, kOther));
+  EXPECT_EQ(e.U32(offsetof(DiplomaticPayload, action)), 25u);
+  EXPECT_EQ(e.U32(offsetof(DiplomaticPayload, reply)), 2u);
+  EXPECT_EQ(e.U32(offsetof(DiplomaticPayload, proposer)), kOwn);
+  EXPECT_EQ(e.U32(offsetof(DiplomaticPayload, addressed)), kOther);
+  EXPECT_EQ(e.U32(offsetof(DiplomaticPayload, value)), 0u);
+  EXPECT_EQ(e.Id(offsetof(DiplomaticPayload, object)), kNullId);
+  EXPECT_EQ(e.sendFlag, 1u);
+  EXPECT_EQ(e.localFlag, 1u);
+  puppet->relations.master = 0;
+  SetIdeologyMatrixValue(8, 3, matrixBefore);
 }
 
 }  // namespace

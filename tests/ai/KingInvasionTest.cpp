@@ -1,5 +1,5 @@
 // The King's invasion planning: how many landings the transports allow, the home port's reach,
-// and the line each decision leaves in invasions.txt.
+// the line each decision leaves in invasions.txt, and the coasts it is told of.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,9 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "ArmyHoldingPlan.h"
 #include "ThreeCountryMap.h"
+#include "ai/AISeams.h"
 #include "ai/agents/AITransportMinister.h"
+#include "events/EventClasses.h"
+#include "events/EventTypes.h"
 #include "support/ProvinceBuilding.h"
+#include "support/ScopedSeams.h"
 #include "support/ScopedService.h"
 
 namespace {
@@ -150,6 +155,51 @@ TEST_F(KingInvasionTest, NoLandingWithoutThePreferenceOrAPortAtHome) {
   Prefs().max_staging_distance = 100000.0f;
   king->PlanInvasion();
   EXPECT_EQ(army->invasionTarget, 6);
+}
+
+// The world tells a computer-run country's King that a sea area came to border, or left, one
+// of its areas: the fleet requests waiting are weighed again. A player's area tells nobody.
+TEST_F(KingInvasionTest, ACoastWonOrLostWeighsTheWaitingFleetRequestsAgain) {
+  ScopedSeams aiSeams(InstallAISeams, RemoveAISeams);
+  CountryArea* home = GetProvince(1)->area_object->AsCountryArea();
+  CountryArea* theirs = GetProvince(6)->area_object->AsCountryArea();
+  SeaArea* sea = GetProvince(20)->area_object->AsSeaArea();
+  SeaArea* theirSea = GetProvince(21)->area_object->AsSeaArea();
+  ASSERT_TRUE(home && theirs && sea && theirSea);
+  ASSERT_EQ(home->GetController(), computer);
+  ASSERT_GT(home->GetLinkCount(sea), 0);
+  ASSERT_GT(theirs->GetLinkCount(theirSea), 0);
+  const auto fleetReviews = [&] {
+    int n = 0;
+    scheduler.ForEach([&](CKQEvent* e) {
+      if (e->GetType() == CKQEVT_TICK_RESOURCE && e->GetReceiver() == *king->GetTypedId())
+        if (auto* review = dynamic_cast<TickResourceEvent*>(e); review && review->Record().requestKind == 6) ++n;
+    });
+    return n;
+  };
+  const auto nextHour = [&] {
+    timer.date.AddHours(1);
+    scheduler.RunAll();
+  };
+  auto* plan = new ArmyHoldingPlan(king, 2.0f);
+  plan->SetParent(king);
+  king->AddChild(plan);
+  plan->Activate();
+  king->RequestFleets(plan, 1.0f, 0, GetProvince(6), 0);
+  nextHour();
+  ASSERT_EQ(fleetReviews(), 0);
+  ASSERT_FALSE(king->GetRequestQueue(6).IsEmpty()) << "no fleet to give: the request waits";
+  const int32_t links = home->GetLinkCount(sea);
+  home->AdjustLink(sea, -links);
+  EXPECT_EQ(fleetReviews(), 1) << "a coast lost";
+  nextHour();
+  home->AdjustLink(sea, links);
+  EXPECT_EQ(fleetReviews(), 1) << "a coast won";
+  nextHour();
+  const int32_t theirLinks = theirs->GetLinkCount(theirSea);
+  theirs->AdjustLink(theirSea, -theirLinks);
+  theirs->AdjustLink(theirSea, theirLinks);
+  EXPECT_EQ(fleetReviews(), 0) << "the player's coast";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ai/AICountry.h"
+#include "ai/agents/AirMarshal.h"
 #include "ai/agents/CAIPlan.h"
 #include "ai/agents/ResourceRequest.h"
 #include "ai/plans/Front.h"
@@ -43,6 +44,24 @@ class TestPlan : public ArmyHoldingPlan {
   void RemoveMoney(float amount) override { money -= amount; }
   bool mayRelease;
   float money = 0.0f;
+};
+
+// A plan that also keeps manpower and air units.
+class WaitingPlan : public TestPlan {
+ public:
+  using TestPlan::TestPlan;
+  float GetManpower() const override { return manpower; }
+  void AddManpower(float amount) override { manpower += amount; }
+  void RemoveManpower(float amount) override { manpower -= amount; }
+  bool HasAirWork() const override { return true; }
+  List<AirUnit*>* GetAirUnits() override { return &airUnits; }
+  bool ReceiveAir(AirUnit* air) override {
+    AddUnit(air);
+    return true;
+  }
+  void ReleaseAir(AirUnit* air) override { airUnits.Remove(air); }
+  float manpower = 0.0f;
+  List<AirUnit*> airUnits;
 };
 
 class KingTest : public ::testing::Test {
@@ -99,6 +118,26 @@ class KingTest : public ::testing::Test {
       timer.date.AddHours(1);
       scheduler.RunAll();
     }
+  }
+  template <class P = TestPlan>
+  P* PlanOf(float rank) {
+    auto* plan = new P(king, rank);
+    plan->SetParent(king);
+    king->AddChild(plan);
+    plan->Activate();
+    plans.push_back(plan);
+    return plan;
+  }
+  AirUnit* Air(uint32_t province) {
+    auto* air = new AirUnit(kNullId, computer);
+    air->location = province;
+    air->base = province;
+    auto* wing = new AirWing(kNullId, computer);
+    wing->organisation = 30.0f;
+    wing->unit = air;
+    air->divisions.AddTail(wing);
+    computer->units.AddTail(air);
+    return air;
   }
   LandUnit* Army(int divisions, uint32_t province, AIObject* agent) {
     auto* army = new LandUnit(kNullId, computer);
@@ -360,6 +399,95 @@ TEST_F(KingTest, DeactivationEmptiesThePoolsAndNoUnitNamesTheKing) {
   const int32_t live = CAIAgent::GetLiveCount();
   scheduler.RunAll();
   EXPECT_EQ(CAIAgent::GetLiveCount(), live - 7 - fronts) << "the ministers and the fronts end with the King";
+}
+
+// A plan deactivated while its request waits: the review drops the request and the plan's
+// slot with it, so the plan's next request is a new one (the slot never names a freed one).
+TEST_F(KingTest, ARequestDroppedByTheReviewLeavesNoSlotBehind) {
+  TestPlan* plan = Plan(2.0f);
+  Army(2, 5, king);
+  king->RequestArmies(plan, 2.0f, GetProvince(3), 0);
+  plan->Deactivate();
+  PassHours(1);
+  EXPECT_EQ(plan->requests[ResourceRequest::kArmies], nullptr);
+  EXPECT_TRUE(king->GetRequestQueue(ResourceRequest::kArmies).IsEmpty());
+  plan->Activate();
+  king->RequestArmies(plan, 1.0f, GetProvince(3), 0);
+  const ResourceRequest* again = plan->requests[ResourceRequest::kArmies];
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->requester, plan);
+  EXPECT_EQ(again->GetAmount(), 1.0f);
+  ASSERT_EQ(king->GetRequestQueue(ResourceRequest::kArmies).GetCount(), 1u);
+  EXPECT_EQ(king->GetRequestQueue(ResourceRequest::kArmies).GetHead()->value, again);
+}
+
+// Nothing but a review gives a plan manpower or air units: the next review with the means
+// serves them.
+TEST_F(KingTest, ManpowerAndAirUnitRequestsAreServedByTheirReviews) {
+  WaitingPlan* plan = PlanOf<WaitingPlan>(2.0f);
+  computer->manpower = 50.0f;
+  king->RequestManpower(plan, 10.0f);
+  PassHours(1);
+  EXPECT_EQ(plan->manpower, 0.0f) << "the King has none yet";
+  king->AddManpower(30.0f);
+  PassHours(1);
+  EXPECT_EQ(plan->manpower, 10.0f);
+  EXPECT_EQ(king->GetManpower(), 20.0f);
+  EXPECT_EQ(plan->requests[ResourceRequest::kManpower], nullptr);
+
+  // Held by a plan ranked well below, which lets it go.
+  WaitingPlan* lower = PlanOf<WaitingPlan>(0.5f);
+  AirUnit* air = Air(5);
+  lower->ReceiveAir(air);
+  king->RequestAirUnits(plan, 1.0f, GetProvince(3), 0);
+  PassHours(1);
+  EXPECT_EQ(air->GetAIAgent(), plan);
+  EXPECT_EQ(plan->requests[ResourceRequest::kAirUnits], nullptr);
+  EXPECT_TRUE(king->GetRequestQueue(ResourceRequest::kAirUnits).IsEmpty());
+}
+
+TEST_F(KingTest, ANewAirUnitGoesToTheAirMarshalAtOnce) {
+  ASSERT_NE(king->GetAirMarshal(), nullptr);
+  AirUnit* given = Air(5);
+  EXPECT_TRUE(king->ReceiveAir(given));
+  EXPECT_EQ(given->GetAIAgent(), king->GetAirMarshal());
+  EXPECT_FALSE(king->GetAirUnits()->Contains(given));
+  // One without an agent is adopted on the tick the same way.
+  AirUnit* orphan = Air(5);
+  king->NotifyTick(0);
+  EXPECT_EQ(orphan->GetAIAgent(), king->GetAirMarshal());
+}
+
+// A child that is canceled ends for good: it is dismissed, and its kill deletes it.
+TEST_F(KingTest, ACanceledChildIsDismissed) {
+  auto* plan = new TestPlan(king, 1.0f);
+  plan->SetParent(king);
+  king->AddChild(plan);
+  plan->Activate();
+  const TypedId id = *plan->GetTypedId();
+  const TypedId garrison = *king->GetGarrison()->GetTypedId();
+  plan->Cancel();
+  king->GetGarrison()->Cancel();
+  EXPECT_EQ(king->GetGarrison(), nullptr);
+  EXPECT_FALSE(king->GetChildren().Contains(plan));
+  scheduler.RunAll();
+  EXPECT_EQ(FindReceiver(id), nullptr);
+  EXPECT_EQ(FindReceiver(garrison), nullptr);
+}
+
+// Deactivated, the King leaves no unit of its country naming any agent of its tree: its
+// ministers and plans are about to go with their kills.
+TEST_F(KingTest, DeactivationLeavesNoUnitNamingAnAgent) {
+  AirUnit* air = Air(5);
+  king->ReceiveAir(air);
+  ASSERT_EQ(air->GetAIAgent(), king->GetAirMarshal());
+  LandUnit* guarded = Army(1, 5, nullptr);
+  king->GetGarrison()->ReceiveArmy(guarded);
+  ASSERT_EQ(guarded->GetAIAgent(), king->GetGarrison());
+  LandUnit* own = Army(1, 5, king);
+  king->Deactivate();
+  for (const Unit* unit : std::vector<const Unit*>{air, guarded, own}) EXPECT_EQ(unit->GetAIAgent(), nullptr);
+  scheduler.RunAll();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "ai/AICountry.h"
@@ -15,6 +16,10 @@
 #include "events/EventTypes.h"
 #include "events/GameTimer.h"
 #include "events/Scheduler.h"
+#include "military/Division.h"
+#include "military/DivisionModel.h"
+#include "military/DivisionTypes.h"
+#include "platform/GameRandom.h"
 #include "rules/ProvinceImprovement.h"
 #include "support/RecordingSink.h"
 #include "support/ScopedIdRegistries.h"
@@ -96,6 +101,30 @@ TEST_F(ProductionAgentTest, WithProductionOffItsTickDoesNothingAndAsksForNoOther
   bool split = false;
   for (const RecordedEvent& e : sink.events) split = split || e.type == CKQEVT_REQUEST_INVESTMENT_CHANGE;
   EXPECT_TRUE(split);
+}
+
+// A tick is dated from today, whatever the agent has planned already: the one its activation
+// planned stays where it was, and the next comes a day or two after today.
+TEST_F(ProductionAgentTest, ItsNextTickCountsFromTodayBesideOnePlannedAlready) {
+  const int32_t today = timer.date.ToHours();
+  for (uint32_t seed = 1; seed <= 4; ++seed) {
+    scheduler.Clear();
+    agent->Activate();
+    platform::GameSrand(seed);
+    platform::AuthorityRandom().Seed(seed);
+    platform::RandomGenerator probe = platform::GameRandom();
+    const int32_t days = 1 + (probe.Next() & 1);
+    agent->NotifyTick(0);
+    std::vector<int32_t> dues;
+    scheduler.ForEach([&](CKQEvent* e) {
+      if (e->GetType() == CKQEVT_AI_TICK) dues.push_back(e->GetPayload()->stamp.ToHours());
+    });
+    std::sort(dues.begin(), dues.end());
+    std::vector<int32_t> expected = {today + 24, today + 24 * days};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(dues, expected) << seed;
+  }
+  scheduler.Clear();
 }
 
 TEST_F(ProductionAgentTest, ASupplyStockAboveTwentyFiveDaysOfICIsCutBack) {
@@ -280,6 +309,71 @@ TEST_F(ProductionAgentTest, AReactorGoesToItsProvinceOrWhereTheCountryHasOne) {
   std::vector<Order> orders = Orders(sink);
   ASSERT_EQ(orders.size(), 1u);
   EXPECT_EQ(orders[0].province, 7);
+}
+
+// A ship the scenario holds back (inactive until an event activates it) stays in the pool; the
+// locked flag of land divisions holds no ship back.
+TEST_F(ProductionAgentTest, AHeldBackShipStaysInThePool) {
+  Province* port = GetProvince(2);
+  port->owner = port->controller = computer;
+  port->CreatePort();
+  computer->owned_provinces.AddTail(2);
+  ASSERT_EQ(computer->FindFirstNavalBase(), 2u);
+  struct Case {
+    bool dormant, locked;
+    size_t fleets;
+  } const cases[] = {{true, false, 0}, {false, true, 1}, {false, false, 1}};
+  for (const Case& c : cases) {
+    auto* ship = new Ship(NewTypedId(), computer);
+    ship->type = kBattleship;
+    ship->date = timer.date;
+    ship->date.AddDays(-1);
+    ship->dormant = c.dormant ? 1 : 0;
+    ship->locked = c.locked ? 1 : 0;
+    computer->division_pool.AddTail(ship);
+    RecordingSink sink;
+    agent->DeployForcePool();
+    size_t fleets = 0;
+    for (const RecordedEvent& e : sink.events) fleets += e.type == CKQEVT_CREATE_FLEET ? 1 : 0;
+    EXPECT_EQ(fleets, c.fleets) << "dormant " << c.dormant << ", locked " << c.locked;
+    // No fleet comes of the request here: the ship stays in the pool either way.
+    computer->division_pool.Remove(ship);
+    delete ship;
+  }
+}
+
+// A battleship draws five times. Each draw walks on from the type the one before took, where
+// that type, taken already, only takes its share off the roll: so after the first of two
+// halves the second always follows.
+TEST_F(ProductionAgentTest, EachBrigadeDrawWalksOnFromWhereTheLastStopped) {
+  constexpr int32_t kFirst = 16, kSecond = 17;
+  MilitaryPrefs& military = computer->ai_preferences->military;
+  for (float& w : military.brigade_weights) w = 0.0f;
+  military.brigade_weights[kFirst] = military.brigade_weights[kSecond] = 50.0f;
+  for (uint8_t& active : computer->brigade_type_active) active = 0;
+  computer->brigade_type_active[kFirst] = computer->brigade_type_active[kSecond] = 1;
+  std::vector<int32_t> allowedBefore;
+  for (int32_t b = 0; b < kBrigadeTypeCount; ++b)
+    if (IsBrigadeAllowedForDivision(b, kBattleship)) allowedBefore.push_back(b);
+  ClearAllowedBrigades(kBattleship);
+  SetBrigadeAllowed(kFirst, kBattleship);
+  SetBrigadeAllowed(kSecond, kBattleship);
+  int firstTaken = 0;
+  for (uint32_t seed = 1; seed <= 24; ++seed) {
+    platform::GameSrand(seed);
+    platform::AuthorityRandom().Seed(seed);
+    platform::RandomGenerator probe = platform::GameRandom();
+    const bool first = probe.Next() % 100 < 50;
+    int32_t brigades[5];
+    agent->ChooseBrigades(kBattleship, brigades);
+    const std::vector<int32_t> expected = first ? std::vector<int32_t>{kFirst, kSecond, 0, 0, 0}
+                                                : std::vector<int32_t>{kSecond, 0, 0, 0, 0};
+    EXPECT_EQ(std::vector<int32_t>(brigades, brigades + 5), expected) << seed;
+    firstTaken += first ? 1 : 0;
+  }
+  EXPECT_GT(firstTaken, 2);
+  ClearAllowedBrigades(kBattleship);
+  for (int32_t b : allowedBefore) SetBrigadeAllowed(b, kBattleship);
 }
 
 TEST_F(ProductionAgentTest, NoBudgetNoConstructionNotEvenConvoys) {

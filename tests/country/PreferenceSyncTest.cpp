@@ -18,6 +18,7 @@
 #include "events/RefusalLog.h"
 #include "military/DivisionTypes.h"
 #include "platform/PathResolver.h"
+#include "support/ScopedLocalPlayerSide.h"
 #include "support/ScopedService.h"
 #include "support/TestDir.h"
 #include "support/TwoMachines.h"
@@ -205,6 +206,54 @@ TEST_F(PreferenceSyncTest, BadPartsAndOtherSendersChangeNothing) {
   PreferenceSync::ShareFileText(*CountryTable[kComputer], "war = 3", false);
   world.Settle();
   EXPECT_EQ(Prefs(TwoMachines::kHost).war, 50);
+}
+
+// What a host sends that the client cannot read ends neither program: the client refuses it
+// with one line, keeps its preferences as they were and leaves the game; the host plays on.
+TEST_F(PreferenceSyncTest, AHostsTextTheClientCannotReadIsRefusedAndTheClientLeaves) {
+  qortest::ScopedLocalPlayerSide side;
+  world.Use(TwoMachines::kHost);
+  PreferenceSync::ShareAllBlocks();
+  world.Settle();
+  const std::string hostBefore = Block(TwoMachines::kHost);
+  const std::string clientBefore = Block(TwoMachines::kClient);
+  std::string deep = "war = 61\r\nflags = ";
+  for (int i = 0; i < 200000; ++i) deep += "{ ";
+  struct Case {
+    const char* what;
+    std::string text;
+    uint16_t parts;
+  } const cases[] = {
+      {"an unknown key", "war = 61\r\nnever_a_preference = 4\r\n", 1},
+      {"an unknown key in a block", "war = 61\r\ntrade = { no_such_trade_key = 1 }\r\n", 1},
+      {"a block too deep", deep, 1},
+      {"a count of parts out of range", "war = 61\r\n", PreferenceSync::kMaxParts + 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const uint64_t refused = NetworkRefusals().Count();
+    const int left = side.gamesLeft;
+    // A rogue host's text goes to the client alone, as one part.
+    world.Use(TwoMachines::kHost);
+    auto* part = new AIPrefsTextEvent(*CountryTable[kComputer]->GetTypedId(),
+                                      c.text.substr(0, AIPrefsTextEvent::kMaxText));
+    part->Record().country = kComputer;
+    part->Record().part = 0;
+    part->Record().parts = c.parts;
+    ExecEventNetOnly(part);
+    world.Settle();
+    EXPECT_EQ(NetworkRefusals().Count(), refused + 1) << "one refusal";
+    EXPECT_EQ(side.gamesLeft, left + 1) << "the client leaves";
+    EXPECT_EQ(Block(TwoMachines::kClient), clientBefore);
+    EXPECT_EQ(Block(TwoMachines::kHost), hostBefore);
+  }
+  // A text the client can read it takes, and stays.
+  const int left = side.gamesLeft;
+  world.Use(TwoMachines::kHost);
+  PreferenceSync::ShareFileText(*CountryTable[kComputer], "war = 62\r\n", false);
+  world.Settle();
+  EXPECT_EQ(Prefs(TwoMachines::kClient).war, 62);
+  EXPECT_EQ(side.gamesLeft, left);
 }
 
 }  // namespace

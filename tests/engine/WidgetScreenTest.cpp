@@ -56,7 +56,7 @@ TEST_F(WidgetScreenTest, SampleFontsAndPicturesDrawTheSameScreen) {
       ->DrawTextShadowed("Qor 50% %900blue\\nnext", 300, 120, screen, RgbTo16(255, 255, 255));
   GetFont("gfx\\fonts\\arial8.bmp")->DrawTextCentered("small print", 512, 400, screen, RgbTo16(0, 255, 255));
 
-  EXPECT_EQ(Checksum(*screen), 0xbd2f1596924b7708ull) << std::hex << Checksum(*screen);
+  EXPECT_EQ(Checksum(*screen), 0xf4d79469d5ba9494ull) << std::hex << Checksum(*screen);
   for (auto& f : StartupFontObjects) f.ClearCharPictures();
 }
 

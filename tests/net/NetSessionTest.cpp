@@ -378,6 +378,8 @@ TEST_F(NetSessionTest, TruncatedAndOversizedFramesAreDropped) {
   EXPECT_FALSE(machines[1]->session.SendToAll(static_cast<uint32_t>(huge.size()), huge.data()));
 }
 
+// A flood of refused messages is counted, not written line by line, and its sender is dropped
+// as a stalled one is; the others stay.
 TEST_F(NetSessionTest, AFloodOfRefusedMessagesIsCountedNotWrittenLineByLine) {
   const auto dir = qortest::FreshDir();
   platform::SetDataRoot(dir.string());
@@ -389,21 +391,27 @@ TEST_F(NetSessionTest, AFloodOfRefusedMessagesIsCountedNotWrittenLineByLine) {
     return error ? 0 : size;
   };
   const auto sizeBefore = logSize();
+  const uint32_t flooder = machines[1]->session.localPlayerId;
   // Game hours are the host's to give: every machine refuses a client's.
   TimerHourEvent hour(CKQEVT_TIMER_DATE, kSessionReceiverId);
   NetworkEvent wire(hour);
-  machines[1]->Activate();
-  for (int i = 0; i < 10000; ++i) {
-    ASSERT_TRUE(machines[1]->session.SendToAll(wire.GetLength(), wire.GetBuffer()));
-    if (i % 500 == 0) Settle(1);
+  int sent = 0;
+  for (; sent < 10000; ++sent) {
+    if (!machines[1]->session.SendToAll(wire.GetLength(), wire.GetBuffer())) break;
+    if (sent % 50 == 0) Settle(1);
   }
-  for (int i = 0; i < 200 && NetworkRefusals().Count() - before < 10000; ++i) Settle(1);
+  for (int i = 0; i < 200 && Host().session.SlotOf(flooder) >= 0; ++i) Settle(1);
   platform::SetDataRoot(".");
-  // The host refuses each and passes none on.
-  EXPECT_EQ(NetworkRefusals().Count() - before, 10000u);
+  // The host refused each that came before it dropped their sender, and passed none on.
+  const uint64_t refused = NetworkRefusals().Count() - before;
+  EXPECT_GE(refused, RefusalLog::kFloodPerWindow);
+  EXPECT_LT(refused, 10000u);
+  EXPECT_LT(sent, 10000) << "the sender's messages stopped going";
   EXPECT_LT(logSize() - sizeBefore, 8192u);
   EXPECT_EQ(Host().Count(CKQEVT_TIMER_DATE), 0u);
   EXPECT_EQ(machines[2]->Count(CKQEVT_TIMER_DATE), 0u);
+  EXPECT_LT(Host().session.SlotOf(flooder), 0) << "dropped";
+  EXPECT_GE(Host().session.SlotOf(machines[2]->session.localPlayerId), 0) << "the other client stays";
 }
 
 TEST_F(NetSessionTest, AHostAnsweringEveryQueryIsListedOnce) {

@@ -29,6 +29,7 @@ constexpr uint32_t kC = 8;  // computer-run; leads an alliance with D
 constexpr uint32_t kD = 9;
 constexpr uint32_t kAll[] = {kA, kB, kC, kD};
 const GameDate kStart(0, 10, 2, 1938);
+const GameDate kWeekOn(0, 18, 2, 1938);
 const TypedId kAllianceId(600, 4);
 
 struct Snapshot {
@@ -144,9 +145,16 @@ TEST_F(DiplomacyTwoMachines, TheClientsRequestsAreAnsweredByTheHostAndCarriedOut
   War* war = Of(kB).relations.FindWarWith(kA);
   ASSERT_NE(war, nullptr) << "the war stands on the host";
   const TypedId warId = *war->GetTypedId();
+  // The declaration's week over, B may act on A again; the peace offers A's own province 3.
+  world.SetDate(kWeekOn);
+  for (int i = 0; i < 2; ++i) {
+    world.Use(i);
+    GetProvince(3)->owner = GetProvince(3)->controller = CountryTable[kA];
+  }
 
   world.Use(TwoMachines::kClient);
-  Of(kB).PostInsultRequest(kA);
+  // Not A: an insult starts B's week towards A, in which no peace could be offered to it.
+  Of(kB).PostInsultRequest(kD);
   Of(kB).PostGuaranteeRequest(kC);
   Of(kB).PostAskJoinAllianceRequest(kAllianceId);
   ExecEventByAuthority(Request(449, kB, kA));
@@ -164,8 +172,8 @@ TEST_F(DiplomacyTwoMachines, TheClientsRequestsAreAnsweredByTheHostAndCarriedOut
     world.Use(i);
     EXPECT_NE(dynamic_cast<Peace*>(FindObject(offer)), nullptr) << i;
     EXPECT_TRUE(Of(kB).IsAtWarWith(kA)) << i;
-    EXPECT_EQ(Of(kB).diplomatic_dates[kA], GameDate(0, 17, 2, 1938)) << i;
-    EXPECT_EQ(Of(kB).diplomatic_dates[kC], GameDate(0, 17, 2, 1938)) << i;
+    EXPECT_EQ(Of(kB).diplomatic_dates[kA], GameDate(0, 25, 2, 1938)) << i;
+    EXPECT_EQ(Of(kB).diplomatic_dates[kC], GameDate(0, 25, 2, 1938)) << i;
   }
 
   // Each request reached the servers on the host alone; each answer ran once on each machine.

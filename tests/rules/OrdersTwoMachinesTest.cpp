@@ -3,6 +3,7 @@
 // convoy or order changes nothing anywhere.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "country/Country.h"
@@ -11,6 +12,7 @@
 #include "events/Posting.h"
 #include "rules/Convoy.h"
 #include "rules/Development.h"
+#include "rules/OrderTerms.h"
 #include "rules/RequestHelpers.h"
 #include "rules/RuleRequests.h"
 #include "support/RecordingSink.h"
@@ -36,7 +38,10 @@ class OrdersTwoMachines : public ::testing::Test {
     world.StartTwoCountries(GameDate(0, 1, 0, 1936), kA, kB, 12, [&](int) {
       TheGameReceiver->SetServer(1, &convoyRequests);
       TheGameReceiver->SetServer(6, &economyRequests);
-      for (uint32_t c : {kA, kB}) CountryTable[c]->escorts = 5.0f;
+      for (uint32_t c : {kA, kB}) {
+        CountryTable[c]->escorts = 5.0f;
+        CountryTable[c]->allow_convoy_escorts = 1;
+      }
       for (const auto& [owner, id] : {std::pair{kA, kConvoyOfA}, std::pair{kB, kConvoyOfB}}) {
         auto* convoy = new Convoy(owner);
         convoy->SetId(id);
@@ -82,10 +87,15 @@ class OrdersTwoMachines : public ::testing::Test {
     e->Record().value = value;
     PostEventByAuthority(e);
   }
+  // Two parts of escorts at the country's own terms, as the production screen orders them.
   static void AskOrder(uint32_t country, const TypedId& order) {
-    PostEventByAuthority(new StartDevelopmentEvent(CKQEVT_START_DEVELOPMENT, kEconomyReceiverId,
-                                                   TypedId(3, country), order, 1, 0, 0, "Escorts", 0, 0, 2, 30,
-                                                   0, 0, kOrderConvoy));
+    const OrderTerms terms = ConvoyOrderTerms(*CountryTable[country], 1, 2);
+    uint32_t cost, manpower;
+    std::memcpy(&cost, &terms.cost, sizeof cost);
+    std::memcpy(&manpower, &terms.manpower, sizeof manpower);
+    PostEventByAuthority(new StartDevelopmentEvent(
+        CKQEVT_START_DEVELOPMENT, kEconomyReceiverId, TypedId(3, country), order, 1, 0, 0, "Escorts", 0, 0, 2,
+        static_cast<uint32_t>(terms.days), cost, manpower, kOrderConvoy));
   }
 
   TwoMachines world;

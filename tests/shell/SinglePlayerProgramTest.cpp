@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "country/Country.h"
 #include "country/CountryTag.h"
@@ -81,6 +82,16 @@ TEST(SinglePlayerProgram, MainMenuToThe1936ScenarioWithAChosenNation) {
         const bool clicked = qortest::ClickScenarioEntry(*screen, "1936", &found);
         ASSERT_TRUE(found);
         if (!clicked) return;  // not laid out yet
+        // A newcomer's first choice is the whole game, and no two entries read alike.
+        std::vector<std::string> files, shown;
+        screen->lists[0]->ForEachEntry([&](ScenarioEntry& e) {
+          files.push_back(e.name);
+          shown.push_back(e.ShownText());
+        });
+        ASSERT_FALSE(files.empty());
+        EXPECT_EQ(files.front(), "1936") << "the first scenario offered";
+        EXPECT_EQ(std::set<std::string>(shown.begin(), shown.end()).size(), shown.size())
+            << "scenarios that share a name";
         step = Step::FileTaken;
         waited = 0;
         return;

@@ -42,6 +42,7 @@ class ScopedLocalPlayerSide : public LocalPlayerSide {
     if (requestMessage) requestMessage(textKey);
   }
   void RefreshDiplomacyPanel() override { ++diplomacyRefreshes; }
+  void LeaveRefusedGame() override { ++gamesLeft; }
   bool HaltsComputerOpponents() const override { return haltsComputerOpponents; }
 
   std::function<MapPlayer*()> player;
@@ -51,6 +52,7 @@ class ScopedLocalPlayerSide : public LocalPlayerSide {
   std::function<void(const PlayerMessage&)> notifyMessage;
   std::function<void(int32_t, uint32_t, const std::vector<std::string>&, const char*, uint32_t)> notifyTexts;
   int diplomacyRefreshes = 0;
+  int gamesLeft = 0;
   bool haltsComputerOpponents = false;
 
  private:

@@ -106,7 +106,7 @@ TEST(PlayerScreenProgram, TheDateTheBuildingMenuAndTheQuitQuestionShowAsThePlaye
                          if (px >= b->x && px < b->x + b->GetWidth()) return true;
                        return false;
                      };
-                     const uint16_t black = RgbTo16(0, 0, 0), grey = RgbTo16(128, 128, 128);
+                     const uint16_t black = RgbTo16(0, 0, 0), grey = RgbTo16(80, 80, 80);
                      auto ink = [&](int32_t px) {
                        for (int32_t py = kDateTop; py < bottom; ++py) {
                          const uint16_t c = pixels[static_cast<size_t>(py) * w + px];

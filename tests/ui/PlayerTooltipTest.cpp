@@ -162,7 +162,7 @@ TEST_F(Tooltips, ALongTextStaysWithinItsBoxOnScreen) {
     PlayerCountry::TooltipBox box;
     player->LayoutTooltipBox(box);
     ASSERT_TRUE(box.shown);
-    EXPECT_EQ(box.width, 292);
+    EXPECT_EQ(box.width, 268);
     EXPECT_EQ(box.height, 590);
     EXPECT_GE(box.x, 0);
     EXPECT_GE(box.y, 0);

@@ -151,7 +151,7 @@ TEST(ResearchProgram, GermanysResearchFromTheFirstDayEndsOnItsComputedDayAndName
   ASSERT_FALSE(start.failed()) << "the menus did not lead into the game";
   // The inputs of the computation below.
   EXPECT_EQ(team, "GER Design Bureau 1");
-  EXPECT_EQ(technology, "Semi-automatic rifle 1940");
+  EXPECT_EQ(technology, "Self-loader 1940");
   EXPECT_EQ(skill, 5.0f);
   EXPECT_EQ(year, 1940u);
   EXPECT_FLOAT_EQ(categoryModifier, 0.95f) << "Germany's cabinet";
@@ -170,10 +170,10 @@ TEST(ResearchProgram, GermanysResearchFromTheFirstDayEndsOnItsComputedDayAndName
   EXPECT_TRUE(teamFree) << "the bureau is free for another project";
   // The whole message: the header, then the row and the log line with both names.
   EXPECT_EQ(header, "Research complete");
-  EXPECT_NE(row.find(", the research of Semi-automatic rifle 1940 is complete. Our thanks go to GER Design Bureau 1."),
+  EXPECT_NE(row.find(", the research of Self-loader 1940 is complete. Our thanks go to GER Design Bureau 1."),
             std::string::npos)
       << row;
-  EXPECT_NE(logLine.find("Research of Semi-automatic rifle 1940 completed by GER Design Bureau 1"), std::string::npos)
+  EXPECT_NE(logLine.find("Research of Self-loader 1940 completed by GER Design Bureau 1"), std::string::npos)
       << logLine;
   EXPECT_NE(game.ReadDataFile("history.txt").find(logLine), std::string::npos);
 }

@@ -66,15 +66,16 @@ char32_t CodePageChar(std::uint8_t code) {
 
 std::string DejaVu(const char* file) { return std::string(QOR_DEJAVU_DIR) + "/" + file; }
 
-FontBitmap RasteriseFont(const std::string& ttfPath, int cellHeight) {
+FontBitmap RasteriseFont(const std::string& ttfPath, int cellHeight, int maxSize, int widthPercent) {
   Library lib;
   Face face(lib.lib, ttfPath);
 
   // The largest size whose plain ASCII ink fits the cell; accents above capitals may
   // be cut, the body of the text never is.
-  int size = cellHeight + 4, baseline = cellHeight * 3 / 4;
+  int size = maxSize > 0 ? std::min(maxSize, cellHeight + 4) : cellHeight + 4, baseline = cellHeight * 3 / 4;
   for (; size > 4; --size) {
-    FT_Set_Pixel_Sizes(face.face, 0, static_cast<FT_UInt>(size));
+    FT_Set_Pixel_Sizes(face.face, static_cast<FT_UInt>(std::max(1, size * widthPercent / 100)),
+                       static_cast<FT_UInt>(size));
     int top = 0, bottom = 0;
     for (char32_t ch = 0x21; ch < 0x7F; ++ch) {
       const MonoGlyph g = LoadMono(face.face, ch);
@@ -168,18 +169,23 @@ void TextPainter::DrawEmbossed(Canvas& canvas, int x, int baseline, std::string_
 }
 
 void WriteFonts(DataFolder& out) {
+  // Sized so that our own texts fit the boxes the screens give them at 1024x768.
   struct FontFace {
     const char* path;
     const char* face;
     int cell;
+    int maxSize = 0;
+    int widthPercent = 100;
   };
   static constexpr FontFace kFonts[] = {
-      {"gfx\\fonts\\eurostilecond14.bmp", "DejaVuSansCondensed.ttf", 14},
-      {"gfx\\fonts\\eurostilecond14bold.bmp", "DejaVuSansCondensed-Bold.ttf", 14},
-      {"gfx\\fonts\\eurostilecond24bold.bmp", "DejaVuSansCondensed-Bold.ttf", 24},
-      {"gfx\\fonts\\eurostilecond10.bmp", "DejaVuSansCondensed.ttf", 10},
-      {"gfx\\fonts\\eurostilecond20bold.bmp", "DejaVuSansCondensed-Bold.ttf", 20},
-      {"gfx\\fonts\\eurostilecond18bold.bmp", "DejaVuSansCondensed-Bold.ttf", 18},
+      // The screens stack lines of the 14-pixel fonts 10 to 11 pixels apart: their ink keeps to
+      // ten rows, narrowed a little more for the captions that share a row.
+      {"gfx\\fonts\\eurostilecond14.bmp", "DejaVuSansCondensed.ttf", 14, 10, 95},
+      {"gfx\\fonts\\eurostilecond14bold.bmp", "DejaVuSansCondensed-Bold.ttf", 14, 10, 95},
+      {"gfx\\fonts\\eurostilecond24bold.bmp", "DejaVuSansCondensed-Bold.ttf", 24, 17, 90},
+      {"gfx\\fonts\\eurostilecond10.bmp", "DejaVuSansCondensed.ttf", 10, 8, 95},
+      {"gfx\\fonts\\eurostilecond20bold.bmp", "DejaVuSansCondensed-Bold.ttf", 20, 15, 90},
+      {"gfx\\fonts\\eurostilecond18bold.bmp", "DejaVuSansCondensed-Bold.ttf", 18, 13, 90},
       {"gfx\\fonts\\arial8.bmp", "DejaVuSans.ttf", 8},
   };
   // Colour table for viewing the bitmap: white background, pale blank, dark ink.
@@ -192,7 +198,7 @@ void WriteFonts(DataFolder& out) {
     table[i] = {v, v, v};
   }
   for (const FontFace& entry : kFonts) {
-    const FontBitmap font = RasteriseFont(DejaVu(entry.face), entry.cell);
+    const FontBitmap font = RasteriseFont(DejaVu(entry.face), entry.cell, entry.maxSize, entry.widthPercent);
     out.Write(entry.path, EncodeBmp8(font.cellWidth, kCellCount * font.cellHeight, font.pixels, table));
   }
 }

@@ -24,8 +24,9 @@ struct FontBitmap {
 };
 
 // Rasterises one face into the game's font bitmap layout: 255 background, 0 blank
-// inside the glyph's advance, 15 ink.
-FontBitmap RasteriseFont(const std::string& ttfPath, int cellHeight);
+// inside the glyph's advance, 15 ink. The size is the largest whose ink fits the cell, at
+// most maxSize pixels when given; widthPercent narrows the glyphs against their height.
+FontBitmap RasteriseFont(const std::string& ttfPath, int cellHeight, int maxSize = 0, int widthPercent = 100);
 
 class TextPainter {
  public:

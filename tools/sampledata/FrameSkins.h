@@ -14,7 +14,13 @@ namespace sample {
 inline constexpr Rgb kDefaultTopBarColour{48, 64, 80};
 inline constexpr Rgb kGermanTopBarColour{96, 32, 24};
 inline constexpr Rgb kDefaultSidebarColour{40, 56, 40};
-inline constexpr int kTopBarHeight = 24;
+// The top bar: the strip of the stocks, then the band under the buttons and the date, whose
+// lower edge is where the map's black line runs.
+inline constexpr int kTopStripHeight = 24;
+inline constexpr int kTopBarHeight = 68;
+// The date's plate, light under its dark text: from the pause button to the menu button.
+inline constexpr int kDatePlateLeft = 814, kDatePlateRight = 950, kDatePlateTop = 47, kDatePlateBottom = 67;
+inline constexpr Rgb kDatePlateColour{222, 214, 190};
 
 void WriteFrameSkins(DataFolder& out);
 std::vector<std::pair<std::string, std::string>> FrameTexts();

@@ -425,15 +425,9 @@ void WriteScenario1936(DataFolder& out) {
     WriteSections(path, sections);
   };
   WriteEvents1936(out);
+  // The one scenario a player is offered: the whole game. Games with a rule switched off are
+  // the tests' own, written beside them from this one.
   mainFile("scenarios\\1936.kqg", false);
-  // The same game with the rules' production switch off.
-  GameRules.production = 0;
-  mainFile("scenarios\\1936 no production.kqg", false);
-  GameRules.production = 1;
-  // And with its research switch off.
-  GameRules.technology = 0;
-  mainFile("scenarios\\1936 no research.kqg", false);
-  GameRules.technology = 1;
   mainFile("Tutorial\\Chapter1", true);
   // The chapters the tutorial screen starts; chapter 6 plays Japan.
   for (int chapter = 1; chapter <= 6; ++chapter)

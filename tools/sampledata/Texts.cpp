@@ -128,6 +128,8 @@ const std::vector<TextEntry>& LanguageTexts() {
       {"LEFTMPGAME", "%s has left the game."},
       {"HOSTLEFT", "The host has left the game."},
       {"CLIENTLEFT", "%s (%s) has left the game."},
+      {"HOST_DATA_REFUSED_NAME", "Network game"},
+      {"HOST_DATA_REFUSED_DESC", "The host sent what this machine cannot read. You have left the game."},
       {"PASSWORDBOX", "Enter the password of the game"},
       // province improvements and brigades
       {"QORPP_INDUSTRY", "Industry"},

@@ -119,10 +119,19 @@ bool CAIAgent::AssignNewId() { return SetId(NewAgentId()); }
 int CAIAgent::HandleEvent(CKQEvent* event) {
   if (!event) return 0;
   switch (event->GetType()) {
-    case CKQEVT_KILL:
-      // The event processor deletes the receiver of a kill itself; one that reaches the agent is
-      // only consumed, so the agent is never deleted twice.
+    case CKQEVT_KILL: {
+      // The event processor deletes the receiver of a kill itself, so an agent never deletes
+      // itself here; a kill handed to it for another object deletes that object. As for the
+      // processor, only an object made at run time: the fixed ones live in tables.
+      const auto* kill = RecordOf<OrderIdPayload>(event);
+      const TypedId named = kill ? kill->object : kNullId;
+      if (named.type < kFirstRuntimeIdType || named == *GetTypedId()) return 3;
+      if (RegisteredObject* object = FindObject(named))
+        delete object;
+      else if (IdentifiedObject* object = FindReceiver(named))
+        delete object;
       return 3;
+    }
     case CKQEVT_AI_TICK:
       // AIObject's answer, here without its calls: the activity flag is read (no agent answers
       // IsActive otherwise) and the class tested as it does.
@@ -234,14 +243,6 @@ void CAIAgent::UnwatchAllUnits() {
 void CAIAgent::ScheduleTick(int days, int param) {
   GameDate due = GetGameDate();
   due.AddDays(days);
-  TheScheduler->PostLocalAt(NewTick(*GetTypedId(), param), due);
-}
-
-void CAIAgent::ScheduleTickAfter(GameDate& last, int days, int param) {
-  GameDate due = GetGameDate();
-  if (last.IsAfter(due)) due = last;
-  due.AddDays(days < 1 ? 1 : days);
-  last = due;
   TheScheduler->PostLocalAt(NewTick(*GetTypedId(), param), due);
 }
 

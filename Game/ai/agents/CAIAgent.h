@@ -114,13 +114,10 @@ class CAIAgent : public AIObject {
   bool IsCanceled() const { return canceled != 0; }
   bool IsFinished() const { return finished != 0; }
 
-  // Ticks: a dated tick event to this agent's identity, the given days (same hour) or hours on.
+  // Ticks: a dated tick event to this agent's identity, the given days (same hour) or hours on
+  // from the current date. Every call posts one more: an earlier tick is never moved or merged.
   void ScheduleTick(int days, int param);
   void ScheduleTickHours(int hours, int param);
-  // The same, counted from the later of today and the last tick so planned (which it moves):
-  // a clock that stands still (tests running the queue dry) never sees a tick due again at
-  // the moment it was handled.
-  void ScheduleTickAfter(GameDate& last, int days, int param);
   // The debug log's tick line, " tick for '<kind>' in <country>.", only under the debug flag.
   void TraceTick(const char* kindWord) const;
 

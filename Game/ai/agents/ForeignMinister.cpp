@@ -18,6 +18,7 @@
 #include "data/Technology.h"
 #include "events/EventClasses.h"
 #include "events/EventPayloads.h"
+#include "events/EventTypes.h"
 #include "events/Posting.h"
 #include "events/SessionState.h"
 #include "military/UnitList.h"
@@ -181,9 +182,23 @@ int foreign_minister::Rand() { return platform::GameRand(); }
 
 int32_t AbsoluteDay(const GameDate& date) { return date.day + 30 * (date.month + 12 * date.year); }
 
+namespace {
+
+// The happenings the minister listens to (it answers none of them yet), and those it leaves.
+constexpr int kHeardKinds[] = {22, 23, 27, 28, 21, 29, 30, 25};
+constexpr int kLeftKinds[] = {25, 22, 23, 27, 28, 21, 29, 30, 31, 32, 33, 34};
+
+}  // namespace
+
 void ForeignMinister::Activate() {
   CAIAgent::Activate();
+  for (int kind : kHeardKinds) Subscribe(kind, IsPlan());
   ScheduleTick(Rand() % 3 + 1, 0);
+}
+
+void ForeignMinister::Deactivate() {
+  for (int kind : kLeftKinds) Unsubscribe(kind);
+  CAIAgent::Deactivate();
 }
 
 void ForeignMinister::NotifyTick(int) {
@@ -196,7 +211,7 @@ void ForeignMinister::NotifyTick(int) {
     warTarget = 0;
     warDesire = 0.0f;
   }
-  ScheduleTickAfter(lastTick, country->IsMajorPower() ? Rand() % 3 + 1 : Rand() % 5 + 2, 0);
+  ScheduleTick(country->IsMajorPower() ? Rand() % 3 + 1 : Rand() % 5 + 2, 0);
   best = Candidate{};
   claimListStale = true;
   if (country->IsAtWar())
@@ -807,7 +822,10 @@ void ForeignMinister::ConsiderLiberation() {
                     static_cast<float>(country->GetDomesticSlider(0) - 5) +
                     2.0f * static_cast<float>(country->GetDomesticSlider(2) - 5) -
                     static_cast<float>(country->GetDomesticSlider(5) - 5);
-    if (Rand() % 300 < static_cast<int>(std::lround(s))) SendPlainDiplomaticAction(*country, kReleasePuppet, x);
+    // The release goes to the puppet itself, already agreed: no server weighs it.
+    if (Rand() % 300 < static_cast<int>(std::lround(s)))
+      PostEventNetLocal(new EventDiplomatic(CKQEVT_DIPLOMATIC_EVENT, *puppet->GetTypedId(), kReleasePuppet,
+                                            kDiplomaticAccepted, own, x, 0, kNullId));
   }
 }
 

@@ -54,6 +54,7 @@ class ForeignMinister : public CAIMinister {
 
   const char* GetName() const override { return "ForeignMinister"; }
   void Activate() override;
+  void Deactivate() override;
   void NotifyTick(int param) override;
 
   // ---- Diplomacy (ForeignMinister.cpp)
@@ -250,7 +251,6 @@ class ForeignMinister : public CAIMinister {
   // The owner as the King; the owner never changes, so it is looked up once.
   King* OwnerKing();
 
-  GameDate lastTick;
   King* ownerKing = nullptr;
   bool ownerKingKnown = false;
 };

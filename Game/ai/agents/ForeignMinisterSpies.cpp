@@ -1,15 +1,17 @@
 // The minister's spies: a share of the money income goes to the espionage budget every tick,
-// and on odd days a mission goes abroad, hunts foreign spies or adds spies at home. Missions go
-// out as the intelligence screen composes them; the host rolls them here, once.
+// and on odd days a mission goes abroad, hunts foreign spies or adds spies at home. Each mission
+// is one request to the espionage server with the outcome rolled here, on the host, once.
 #include <cmath>
 #include <vector>
 
 #include "ai/agents/ForeignMinister.h"
 #include "country/AIPreferences.h"
 #include "country/Country.h"
+#include "events/EventClasses.h"
+#include "events/EventPayloads.h"
 #include "events/Posting.h"
 #include "events/SessionState.h"
-#include "platform/GameRandom.h"
+#include "rules/EspionageServer.h"
 #include "rules/Relation.h"
 #include "rules/SpyMissions.h"
 
@@ -22,10 +24,27 @@ constexpr uint32_t kSmearCampaign = 3;
 constexpr uint32_t kIntelligenceFunding = 2;
 constexpr uint32_t kFoundPartisans = 7;
 constexpr uint32_t kCounterEspionage = 14;
-// The cabinet position an assassination aims at.
-constexpr uint32_t kAssassinationPosition = 1;
+const TypedId kEspionageServer(2, 10);
+// The computer buys a spy with every mission the table does not name: it never topples a
+// cabinet, kills a minister or wrecks a base.
+constexpr uint16_t kSpyBought = 443;
 
 float Truncated(float value) { return std::trunc(value); }
+
+// The request type of an action; 0 for founding partisans, which sends nothing.
+uint16_t MissionType(uint32_t action) {
+  switch (action) {
+    case 0: return 449;
+    case 3: return 444;
+    case 5: return 445;
+    case 6: return 451;
+    case kFoundPartisans: return 0;
+    case 11: return 447;
+    case 12: return 450;
+    case 13: return 452;
+    default: return action >= kCounterEspionage ? 448 : kSpyBought;
+  }
+}
 
 }  // namespace
 
@@ -117,9 +136,23 @@ void ForeignMinister::DoSpyAction(uint32_t action, uint32_t target, uint32_t sen
   if (!(cost < country->money) || !(spyMoneySpent < spyMoney)) return;
   spyMoneySpent += cost;
   if (target != sender && s->relations.GetCommonAlliance(target)) return;
-  // The intelligence screen's own composition, rolled once here from the game's generator.
-  auto missions = ComposeSpyMission(static_cast<int32_t>(action), *s, target, 0, kAssassinationPosition,
-                                    platform::GameRandom());
-  if (action == kFoundPartisans) return;
-  for (auto& event : missions) ExecEventByAuthority(event.release());
+  int r = Rand();
+  if (r == 0) r = 1;
+  uint8_t success = SpyMissionTotal(action, *s, target) > static_cast<float>(r % 100) || IsSpyAcceptAll() ? 1 : 0;
+  uint8_t undetected = Rand() % 10 < 5 ? 1 : 0;
+  const uint16_t type = MissionType(action);
+  if (type == 0) return;
+  // A spy bought at home always arrives.
+  if (type == kSpyBought && target == sender) {
+    success = 1;
+    undetected = 0;
+  }
+  auto* mission = new EventDiplomaticRequest(type, kEspionageServer);
+  DiplomaticRequestPayload& record = mission->Record();
+  record.target = target;
+  record.requester = sender;
+  record.firstFlag = success;
+  record.secondFlag = undetected;
+  record.thirdFlag = 1;
+  ExecEventByAuthority(mission);
 }

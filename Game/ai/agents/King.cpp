@@ -58,8 +58,7 @@ void King::DropRequests() {
     while (ListNode<ResourceRequest*>* n = queue.GetHead()) {
       ResourceRequest* request = n->value;
       queue.RemoveNode(n);
-      if (request && request->requester && request->requester->requests[kind] == request)
-        request->requester->requests[kind] = nullptr;
+      if (request) request->DropRequester();
       delete request;
     }
     holders[kind].RemoveAll();
@@ -70,10 +69,9 @@ int King::HandleEvent(CKQEvent* event) {
   if (event && event->GetType() == CKQEVT_TICK_RESOURCE) {
     const auto* review = dynamic_cast<TickResourceEvent*>(event);
     const uint32_t kind = review ? review->Record().requestKind : 1u;
-    // Manpower and air units are only ever given by transfers outside a review.
-    if (IsActive() && kind < static_cast<uint32_t>(kRequestKinds) && kind != ResourceRequest::kManpower &&
-        kind != ResourceRequest::kAirUnits)
-      ReviewRequests(static_cast<int>(kind));
+    // Manpower and air units are reviewed too: nothing else ever serves such a request, and the
+    // plan asking would wait for good.
+    if (IsActive() && kind < static_cast<uint32_t>(kRequestKinds)) ReviewRequests(static_cast<int>(kind));
     return 3;
   }
   if (event && event->GetType() == CKQEVT_AI_TICK) {
@@ -158,24 +156,14 @@ void King::TakeProvinces() {
 
 void King::Deactivate() {
   for (int kind : kRouterKinds) Unsubscribe(kind);
-  CAIAgent* const economy[] = {researcher, airMarshal, admiral, foreignMinister, productionAgent, trader, garrison};
-  const AIObject* const formerGarrison = garrison;
-  std::vector<const AIObject*> formerFronts;
-  for (ListNode<Front*>* n = fronts.GetHead(); n; n = n->next)
-    if (!n->deleted && n->value) formerFronts.push_back(n->value);
   DropTransportMinister();
+  // Every child ends with a kill of its own (OnChildCanceled dismisses it).
   CAIAgent::Deactivate();
-  // A canceled child is only let go; the ministers of the economy end with a kill of their own.
-  for (CAIAgent* minister : economy)
-    if (minister && !children.Contains(minister)) minister->Dismiss();
   generals.RemoveAll();
-  // Nor does a unit keep naming the King or its garrison, which goes with its own kill.
+  // No unit of the country keeps naming an agent of this tree: they all go with their kills.
   if (country)
     for (ListNode<Unit*>* n = country->units.GetHead(); n; n = n->next)
-      if (const AIObject* agent = n->value ? n->value->GetAIAgent() : nullptr;
-          agent && (agent == this || agent == formerGarrison ||
-                    std::find(formerFronts.begin(), formerFronts.end(), agent) != formerFronts.end()))
-        n->value->SetAIAgent(nullptr);
+      if (n->value && n->value->GetAIAgent()) n->value->SetAIAgent(nullptr);
   armies.RemoveAll();
   fleets.RemoveAll();
   money = manpower = pool2 = pool3 = pool4 = 0.0f;
@@ -213,13 +201,10 @@ void King::OnChildCanceled(CAIAgent* child) {
     ReleaseChild(child);
     return;
   }
-  // A canceled General is let go for good as well: nothing else would ever delete it.
-  if (CAIMinister* minister = child ? child->AsMinister() : nullptr; minister && minister->IsGeneral()) {
+  // Any other canceled child is let go for good as well: nothing else would ever delete it.
+  if (CAIMinister* minister = child ? child->AsMinister() : nullptr; minister && minister->IsGeneral())
     generals.Remove(minister);
-    ReleaseChild(child);
-    return;
-  }
-  RemoveChild(child);
+  ReleaseChild(child);
 }
 
 // ---- The tick
@@ -503,7 +488,7 @@ bool King::ReceiveArmy(LandUnit* army) {
 
 bool King::ReceiveAir(AirUnit* air) {
   if (!air) return false;
-  // The air marshal takes it over on its next hour.
+  if (airMarshal) return airMarshal->ReceiveAir(air);
   AddUnit(air);
   if (IsActive()) ScheduleReview(ResourceRequest::kAirUnits);
   return true;
@@ -617,8 +602,7 @@ void King::ReleaseRequests(CAIPlan* plan) {
       }
     if (ResourceRequest* request = plan->requests[kind]) {
       request->Clear();
-      plan->requests[kind] = nullptr;
-      request->requester = nullptr;
+      request->DropRequester();
     }
   }
 }
@@ -681,8 +665,7 @@ void King::DeleteDeadRequests(int kind) {
     ResourceRequest* request = n->value;
     if (!request || request->IsSatisfied() || !request->requester) {
       queue.RemoveNode(n);
-      if (request && request->requester && request->requester->requests[kind] == request)
-        request->requester->requests[kind] = nullptr;
+      if (request) request->DropRequester();
       delete request;
     }
     n = next;

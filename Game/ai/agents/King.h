@@ -26,6 +26,7 @@ class LandUnit;
 class ProductionAgent;
 class Province;
 class Researcher;
+class SeaArea;
 class Trader;
 
 class King : public CAIAgent {
@@ -163,6 +164,9 @@ class King : public CAIAgent {
   void NotifyResearchCompleted() override;
 
   // ---- Sea transport and invasions (KingTransport.cpp)
+  // A sea area now borders (or no longer borders) one of the country's areas, told by the
+  // router: a coast won or lost, the fleet requests waiting are weighed again.
+  void OnSeaAreaChanged(CountryArea* area, SeaArea* sea, bool bordering);
   // The minister in charge, looked up by id: null when none is alive.
   AITransportMinister* GetTransportMinister() const;
   // 0 handed to the minister, 1 already there, 2 refused passage, 3 anything else.

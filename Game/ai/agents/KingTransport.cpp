@@ -225,3 +225,8 @@ bool King::PassFleetToAdmiral(NavalUnit* fleet) {
     return false;
   return admiral->ReceiveFleet(fleet);
 }
+
+void King::OnSeaAreaChanged(CountryArea* area, SeaArea* sea, bool bordering) {
+  (void)bordering;
+  if (area && sea) ScheduleReviewIfQueued(ResourceRequest::kFleets);
+}

@@ -58,12 +58,12 @@ CAIAgent* ProductionAgent::GetOwner() { return king; }
 
 void ProductionAgent::Activate() {
   CAIAgent::Activate();
-  ScheduleTickAfter(lastTick, 1, 0);
+  ScheduleTick(1, 0);
 }
 
 void ProductionAgent::NotifyTick(int) {
   if (!GameRules.production) return;
-  ScheduleTickAfter(lastTick, 1 + (Rand() & 1), 0);
+  ScheduleTick(1 + (Rand() & 1), 0);
   // The split walks every division first: meanwhile the preferences that building reads come.
   if (country && country->ai_preferences) {
     const AIPreferences& prefs = *country->ai_preferences;
@@ -219,8 +219,8 @@ void ProductionAgent::ChooseBrigades(int32_t type, int32_t (&brigades)[5]) const
       const bool chosen = std::find(brigades, brigades + taken, at) != brigades + taken;
       if (c.brigade_type_active[at] && IsBrigadeAllowedForDivision(at, type) && !chosen &&
           static_cast<float>(r) < weight) {
+        // The next draw walks on from this one: taken, it only counts its share there.
         brigades[taken++] = at;
-        ++at;
         break;
       }
       r -= static_cast<int32_t>(weight);
@@ -572,7 +572,8 @@ void ProductionAgent::DeployForcePool() {
   for (ListNode<Division*>* n = pool.GetHead(); n; n = n->next) {
     Division* division = n->value;
     if (!c.division_pool.Contains(division)) continue;
-    if (!today.IsAfter(division->date) || division->IsArmy() || division->locked) continue;
+    // A division the scenario holds back (inactive until activated) stays in the pool.
+    if (!today.IsAfter(division->date) || division->IsArmy() || division->dormant) continue;
     const bool brigade = division->type == kNoDivisionType;
     if (brigade && !division->HasBrigade()) continue;
     const bool ship = division->IsShip() || brigade;

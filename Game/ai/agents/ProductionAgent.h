@@ -65,7 +65,6 @@ class ProductionAgent : public CAIAgent {
 
  private:
   King* const king;
-  GameDate lastTick;
   // The country's live orders with what each builds, kept while its list stands.
   ProductionPassIndex liveOrders;
   // The ids on the country's list of the provinces it controls, in its order, kept while the

@@ -23,14 +23,14 @@ bool Has(const std::vector<TypedId>& list, const TypedId& id) {
 void Researcher::Activate() {
   CAIAgent::Activate();
   ChooseResearch();
-  ScheduleTickAfter(lastTick, 1, 0);
+  ScheduleTick(1, 0);
 }
 
 void Researcher::NotifyTick(int) {
   TraceTick("researcher");
   if (!GameRules.technology) return;
   ChooseResearch();
-  ScheduleTickAfter(lastTick, 1, 0);
+  ScheduleTick(1, 0);
 }
 
 void Researcher::AddGoal(const TypedId& id) {

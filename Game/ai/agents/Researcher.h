@@ -29,5 +29,4 @@ class Researcher : public CAIMinister {
   void AddGoal(const TypedId& technology);
 
   std::vector<TypedId> goals;
-  GameDate lastTick;
 };

@@ -192,7 +192,7 @@ class UnitRequest : public ResourceRequest {
 
   void FulfilFromCountry(King& king) override {
     if (requester && !requester->IsActive()) {
-      requester = nullptr;
+      DropRequester();
       return;
     }
     if (!target || !requester) return;
@@ -219,7 +219,7 @@ class UnitRequest : public ResourceRequest {
       Unit* unit = candidates[i].unit;
       if (MarkedForRemoval(*unit)) continue;
       if (!requester->IsActive()) {
-        requester = nullptr;
+        DropRequester();
         break;
       }
       if (kind == kArmies && !GarrisonSpares(*unit, true)) continue;
@@ -332,4 +332,9 @@ ResourceRequest* ResourceRequest::Create(CAIPlan* requester, int kind) {
 
 float ResourceRequest::GetRequesterPriority() const {
   return requester && requester->GetRoot() ? requester->GetRoot()->GetPriority() : 0.0f;
+}
+
+void ResourceRequest::DropRequester() {
+  if (requester && kind >= 0 && kind < kKinds && requester->requests[kind] == this) requester->requests[kind] = nullptr;
+  requester = nullptr;
 }

@@ -43,6 +43,9 @@ class ResourceRequest {
   virtual void FulfilFromCountry(King& king) { (void)king; }
   // The governing plan's priority; 0 without requester.
   float GetRequesterPriority() const;
+  // The request dies: its plan's slot, while it names this request, is cleared with it, so
+  // the plan's next request of the kind is a new one and never this one once it is freed.
+  void DropRequester();
 
   const int kind;
   CAIPlan* requester;

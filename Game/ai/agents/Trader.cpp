@@ -7,7 +7,7 @@
 void Trader::Activate() {
   CAIAgent::Activate();
   // The first tick is drawn from the game's generator like every other draw.
-  ScheduleTickAfter(lastTick, 2 + platform::GameRand() % 3, 0);
+  ScheduleTick(2 + platform::GameRand() % 3, 0);
 }
 
 void Trader::NotifyTick(int) {
@@ -19,5 +19,5 @@ void Trader::NotifyTick(int) {
     if (wantsToBuy) offersSent += desk.OfferTrade();
     if (wantsToAid) offersSent += desk.OfferAid();
   }
-  ScheduleTickAfter(lastTick, 2 + platform::GameRand() % 4, 0);
+  ScheduleTick(2 + platform::GameRand() % 4, 0);
 }

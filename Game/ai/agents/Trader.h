@@ -26,5 +26,4 @@ class Trader : public CAIMinister {
   TradeDesk::KeptAgreements agreements;
 
  private:
-  GameDate lastTick;
 };

@@ -57,7 +57,7 @@ int garrison::CountDivisions(const Unit* unit) { return Divisions(unit); }
 void Garrison::Activate() {
   CAIPlan::Activate();
   priority = 100.0f;
-  ScheduleTickAfter(lastTick, 1, 0);
+  ScheduleTick(1, 0);
 }
 
 King* Garrison::GetKing() const { return dynamic_cast<King*>(const_cast<Garrison*>(this)->GetOwner()); }
@@ -113,7 +113,7 @@ void Garrison::NotifyTick(int) {
     Distribute();
     GiveAntiPartisanOrders();
   }
-  ScheduleTickAfter(lastTick, 1 + platform::GameRand() % 2, 0);
+  ScheduleTick(1 + platform::GameRand() % 2, 0);
 }
 
 void Garrison::GiveAntiPartisanOrders() {

@@ -225,5 +225,4 @@ class Garrison : public CAIPlan {
   uint32_t borderCountEpoch = 0;
   uint64_t borderCountVersion = 0;
   bool bordersCounted = false;
-  GameDate lastTick;
 };

@@ -45,11 +45,6 @@ std::vector<ModelChoice> ListModelChoices(const Country& country, int32_t catego
   return out;
 }
 
-int32_t BrigadeTickLimit(int32_t divisionType) {
-  // The one type that takes an extra without showing a slot.
-  return divisionType == 27 ? 1 : BrigadeSlotsShown(divisionType);
-}
-
 int32_t BrigadeSlotsShown(int32_t divisionType) {
   if (divisionType < 0 || divisionType >= kDivisionTypes) return 0;
   return Country::MapUnitKindToSlotGroup(divisionType);
@@ -77,11 +72,6 @@ bool ReactorPlusEnabled(int32_t count, int32_t runs, int32_t freeAllowance) {
 
 int32_t ClampUnitCounter(int32_t value) { return std::clamp(value, 1, 99); }
 
-float ExtraBrigadeCost(float brigadeCost, int32_t brigadeDays, int32_t divisionDays) {
-  if (divisionDays == 0) return 0.0f;
-  return brigadeCost * static_cast<float>(brigadeDays) / static_cast<float>(divisionDays);
-}
-
 InstallationKind GetInstallationKind(int32_t kind) {
   static constexpr InstallationKind kKinds[] = {
       {3, "ill_inst_navalbase.bmp", kNavalBase, -1}, {5, "ill_inst_airbase.bmp", kAirBase, -1},
@@ -96,13 +86,6 @@ InstallationKind GetInstallationKind(int32_t kind) {
 }
 
 int32_t CountReactorsInQueue(const Country& country) { return country.GetQueuedBuildingLevels(kNuclearReactor); }
-
-bool IsListedTradeAgreement(const Treaty& treaty, uint32_t player) {
-  if (treaty.type != Treaty::kTrade) return false;
-  if (!GetCountryByIndex(static_cast<int32_t>(treaty.first)) || !GetCountryByIndex(static_cast<int32_t>(treaty.second)))
-    return false;
-  return treaty.first == player || treaty.second == player;
-}
 
 std::array<float, 6> TradeAmountsSeenBy(const Treaty& treaty, uint32_t player) {
   std::array<float, 6> amounts = {treaty.oil,   treaty.energy, treaty.metal,

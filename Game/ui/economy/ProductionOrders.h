@@ -12,6 +12,7 @@
 #include "core/TypedId.h"
 #include "rules/Development.h"
 #include "rules/DevelopmentRequest.h"
+#include "rules/OrderTerms.h"
 
 class Country;
 class Treaty;
@@ -34,8 +35,8 @@ const std::array<int32_t, 31>& DivisionTypeListOrder();
 // from the highest number down.
 std::vector<ModelChoice> ListModelChoices(const Country& country, int32_t category);
 
-// The extras a division type may have ticked, and the slot count its pane shows.
-int32_t BrigadeTickLimit(int32_t divisionType);
+// The slot count a division type's pane shows; the extras it may have ticked are the model's
+// BrigadeTickLimit (rules/OrderTerms.h).
 int32_t BrigadeSlotsShown(int32_t divisionType);
 // The ticked brigade types in increasing order from type 1 as b1..b5, 0 for a missing one.
 std::array<int32_t, 5> SelectedBrigadeTypes(const uint8_t (&selected)[kProductionBrigadeTypes]);
@@ -49,10 +50,6 @@ bool CounterPlusEnabled(int32_t value);
 bool ReactorPlusEnabled(int32_t count, int32_t runs, int32_t freeAllowance);
 // The unit pane keeps both counters in 1..99.
 int32_t ClampUnitCounter(int32_t value);
-
-// The IC per day a brigade adds to a division order: its cost spread over the division's
-// build days; nothing when the division takes no days.
-float ExtraBrigadeCost(float brigadeCost, int32_t brigadeDays, int32_t divisionDays);
 
 // The installation pane's kinds: the picture, and the building kind (1..10) or convoy kind
 // (0 transports, 1 escorts) it orders; -1 where it orders none of that.
@@ -68,9 +65,6 @@ InstallationKind GetInstallationKind(int32_t kind);
 // The queue's reactor levels: the series counts of the country's reactor orders.
 int32_t CountReactorsInQueue(const Country& country);
 
-// A trade agreement of the player's that the screen lists: both countries in play, a trade
-// treaty, and the player one of the two.
-bool IsListedTradeAgreement(const Treaty& treaty, uint32_t player);
 // The six amounts (oil, energy, metal, rare materials, money, supplies) as the player sees
 // them: positive what he delivers.
 std::array<float, 6> TradeAmountsSeenBy(const Treaty& treaty, uint32_t player);

@@ -450,7 +450,7 @@ void ProductionScreen::RebuildTradeList() {
   tradeList->DeleteItems();
   if (const List<Treaty*>* treaties = GetTreatyList(); treaties && owner)
     for (const ListNode<Treaty*>* n = treaties->GetHead(); n; n = n->next)
-      if (!n->deleted && n->value && IsListedTradeAgreement(*n->value, owner->GetIndex()))
+      if (!n->deleted && n->value && n->value->IsTradeAgreementOf(owner->GetIndex()))
         tradeList->AddTail(new ResourceLineItem(*n->value));
   tradeList->ScrollToTop();
   tradeList->ScrollToFraction(fraction);
@@ -460,7 +460,7 @@ int32_t ProductionScreen::CountListedAgreements() const {
   int32_t listed = 0;
   if (const List<Treaty*>* treaties = GetTreatyList(); treaties && owner)
     for (const ListNode<Treaty*>* n = treaties->GetHead(); n; n = n->next)
-      listed += !n->deleted && n->value && IsListedTradeAgreement(*n->value, owner->GetIndex()) ? 1 : 0;
+      listed += !n->deleted && n->value && n->value->IsTradeAgreementOf(owner->GetIndex()) ? 1 : 0;
   return listed;
 }
 
@@ -687,13 +687,17 @@ void ProductionScreen::HandleInstallationPane(CKQEvent* event, int& result) {
 void ProductionScreen::RefreshInstallationCosts() {
   const InstallationKind kind = GetInstallationKind(installationKind);
   int32_t days = 0;
-  if (kind.convoy >= 0) {
-    days = owner ? owner->GetConvoyBuildDays(kind.convoy, count) : 0;
+  if (owner && (kind.convoy >= 0 || kind.building > 0)) {
+    const OrderTerms terms = kind.convoy >= 0 ? ConvoyOrderTerms(*owner, kind.convoy, count)
+                                              : BuildingOrderTerms(*owner, kind.building, count);
+    days = terms.days;
+    cost = terms.cost;
+    manpower = terms.manpower;
+  } else if (kind.convoy >= 0) {
     cost = GetConvoyCost(kind.convoy);
     manpower = GetConvoyManpower(kind.convoy);
   } else if (kind.building > 0) {
     manpower = GetBuildingManpower(kind.building);
-    days = owner ? owner->GetBuildingBuildDays(kind.building, count) : 0;
     cost = GetBuildingCost(kind.building);
   }
   buildTime = DurationOfDays(days);
@@ -707,17 +711,19 @@ void ProductionScreen::OrderInstallations() {
     OrderRequest order(NewTypedId());
     order.size = static_cast<uint8_t>(std::clamp(count, 1, 255));
     if (kind.building > 0) {
+      const OrderTerms terms = BuildingOrderTerms(*owner, kind.building, order.size);
       order.type = static_cast<int8_t>(kind.building);
       order.province = 0;
-      order.days = owner->GetBuildingBuildDays(kind.building, count);
-      order.cost = GetBuildingCost(kind.building);
-      order.manpower = GetBuildingManpower(kind.building);
+      order.days = terms.days;
+      order.cost = terms.cost;
+      order.manpower = terms.manpower;
       owner->PostStartBuildingDevelopment(order);
     } else if (kind.convoy >= 0) {
+      const OrderTerms terms = ConvoyOrderTerms(*owner, kind.convoy, order.size);
       order.type = static_cast<int8_t>(kind.convoy);
-      order.days = owner->GetConvoyBuildDays(kind.convoy, count);
-      order.cost = GetConvoyCost(kind.convoy);
-      order.manpower = GetConvoyManpower(kind.convoy);
+      order.days = terms.days;
+      order.cost = terms.cost;
+      order.manpower = terms.manpower;
       owner->PostStartConvoyDevelopment(order);
     }
   }
@@ -763,23 +769,10 @@ void ProductionScreen::RefreshUnitChoice() {
     std::fill(std::begin(rowChecked), std::end(rowChecked), uint8_t{0});
     std::fill(std::begin(brigadeSelected), std::end(brigadeSelected), uint8_t{0});
   }
-  int32_t days = 0;
-  if (brigades) {
-    days = owner->GetBrigadeBuildDays(brigadeType, model, count);
-    cost = owner->GetBrigadeBuildCost(brigadeType, model);
-    manpower = owner->GetBrigadeManpower(brigadeType, model);
-  } else {
-    float extraCost = 0.0f, extraManpower = 0.0f;
-    const int32_t divisionDays = owner->GetUnitBuildDays(divisionType, 0, model, 0, 1);
-    for (int32_t t = 0; t < kProductionBrigadeTypes; ++t) {
-      if (!brigadeSelected[t]) continue;
-      const int32_t m = owner->GetBestBrigadeModel(t);
-      extraCost += ExtraBrigadeCost(owner->GetBrigadeBuildCost(t, m), owner->GetBrigadeBuildDays(t, m, 1), divisionDays);
-      extraManpower += owner->GetBrigadeManpower(t, m);
-    }
-    days = owner->GetUnitBuildDays(divisionType, 0, model, 0, count);
-    cost = owner->GetUnitBuildCost(divisionType, 0, model, 0) + extraCost;
-    manpower = owner->GetUnitManpower(divisionType, 0, model, 0) + extraManpower;
+  const OrderTerms terms = UnitPaneTerms();
+  cost = terms.cost;
+  manpower = terms.manpower;
+  if (!brigades) {
     for (int32_t row = 0; row < kProductionBrigadeTypes; ++row) {
       rowIcons[row]->SetPosition(-1000, -1000);
       rowTicks[row]->SetPosition(-1000, -1000);
@@ -796,7 +789,12 @@ void ProductionScreen::RefreshUnitChoice() {
       ++row;
     }
   }
-  buildTime = DurationOfDays(days);
+  buildTime = DurationOfDays(terms.days);
+}
+
+OrderTerms ProductionScreen::UnitPaneTerms() const {
+  if (category == kBrigadeCategory) return BrigadeOrderTerms(*owner, brigadeType, model, count);
+  return UnitOrderTerms(*owner, divisionType, model, SelectedBrigadeTypes(brigadeSelected), count);
 }
 
 void ProductionScreen::HandleUnitPane(CKQEvent* event, int& result) {
@@ -844,15 +842,15 @@ void ProductionScreen::HandleUnitPane(CKQEvent* event, int& result) {
 
 void ProductionScreen::OrderUnits() {
   if (!owner) return;
-  const auto days = static_cast<int32_t>(DaysOf(buildTime));
+  const OrderTerms terms = UnitPaneTerms();
   const auto province = static_cast<uint16_t>(owner->GetCapital());
   for (int32_t run = 0; run < runs; ++run) {
     OrderRequest order(NewTypedId());
     order.province = province;
     order.size = static_cast<uint8_t>(std::clamp(count, 1, 255));
-    order.days = days;
-    order.cost = cost;
-    order.manpower = manpower;
+    order.days = terms.days;
+    order.cost = terms.cost;
+    order.manpower = terms.manpower;
     order.model = static_cast<int8_t>(model);
     if (category == kBrigadeCategory) {
       order.extra = static_cast<int8_t>(brigadeType);

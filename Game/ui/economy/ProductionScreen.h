@@ -139,6 +139,8 @@ class ProductionScreen : public PlayerPanel {
   // The count and runs buttons; the reactor's plus buttons stop at the free allowance.
   void HandleCounters(CKQEvent* event, int& result, bool reactor);
   void OrderUnits();
+  // What the unit pane's choice costs: the model's terms of the order it would place.
+  OrderTerms UnitPaneTerms() const;
   void DrawUnitPane(uint32_t arg);
   void DrawInstallationPane(uint32_t arg);
   void DrawCounters(int32_t labelX, int32_t valueX, int32_t minusX, int32_t plusX, int32_t countY, int32_t runsY);

@@ -21,12 +21,13 @@
 #include "engine/UIEventTypes.h"
 #include "engine/WidgetList.h"
 #include "events/CKQEvent.h"
-#include "events/EventTypes.h"
 #include "events/ConsoleSwitches.h"
+#include "events/EventTypes.h"
 #include "events/SessionState.h"
 #include "military/Unit.h"
 #include "military/UnitStack.h"
 #include "rules/Development.h"
+#include "rules/OrderTerms.h"
 #include "rules/ProvinceImprovement.h"
 #include "ui/GameMessagePopup.h"
 #include "ui/PlayerCountry.h"
@@ -497,7 +498,8 @@ int ProvincePanel::HandleEvent(CKQEvent* event) {
   if (GameRules.production) {
     for (size_t i = 0; i < orderButtons.size(); ++i) {
       orderButtons[i]->Enable();
-      if (controller != owner || !owner->CanBuildBuilding(kOrderKinds[i], p->GetId())) orderButtons[i]->Disable();
+      if (controller != owner || !MayOrderBuildingIn(*owner, kOrderKinds[i], p->GetId()))
+        orderButtons[i]->Disable();
     }
     for (auto& b : orderButtons) b->clicked = false;
     for (size_t i = 0; i < orderButtons.size() && r == 0; ++i) r = orderButtons[i]->HandleEvent(event);
@@ -511,13 +513,14 @@ int ProvincePanel::HandleEvent(CKQEvent* event) {
 }
 
 void ProvincePanel::PostConstructionOrder(int32_t kind, uint32_t province) {
+  const OrderTerms terms = BuildingOrderTerms(*owner, kind, 1);
   OrderRequest order(NewTypedId());
   order.type = static_cast<int8_t>(kind);
   order.province = static_cast<uint16_t>(province);
   order.size = 1;
-  order.days = owner->GetBuildingBuildDays(kind, 1);
-  order.cost = GetBuildingCost(kind);
-  order.manpower = GetBuildingManpower(kind);
+  order.days = terms.days;
+  order.cost = terms.cost;
+  order.manpower = terms.manpower;
   owner->PostStartBuildingDevelopment(order);
 }
 

@@ -511,6 +511,34 @@ TEST_F(PeacePanel, TheBandBelowTheListsNamesEachOfferedProvinceInOfferOrder) {
   }
 }
 
+// What the panel composes, demanded or offered, is a peace the host lets another machine's
+// player send: between the war's two sides, of their provinces only.
+TEST_F(PeacePanel, TheOfferComposedIsAPeaceWithinItsWar) {
+  HoldLand(kEnemy, 2);
+  HoldLand(kPlayer, 2);
+  const War& war = StartWar({kPlayer}, {kEnemy});
+  for (int tribute : {PeaceOfferPanel::kDemandTribute, PeaceOfferPanel::kOfferTribute}) {
+    SCOPED_TRACE(tribute);
+    auto panel = Open();
+    Choose(*panel, tribute);
+    for (int k = 0; k < 2; ++k) {
+      ClickItem(*panel, *Item(*panel->available, 0));
+      Frame(*panel);
+    }
+    const Peace& offer = *panel->GetPeaceOffer();
+    ASSERT_EQ(offer.provinceCount, 2u);
+    EXPECT_TRUE(IsPeaceWithinWar(war, offer.from, offer.to, {offer.provinces, offer.provinceCount},
+                                 {offer.newOwners, offer.provinceCount}));
+    // The same offer handing on a province of a country outside the war is none.
+    const uint32_t outside = HoldLand(kAlly, 1).front();
+    std::vector<uint32_t> provinces(offer.provinces, offer.provinces + offer.provinceCount);
+    provinces.push_back(outside);
+    std::vector<uint32_t> owners(offer.newOwners, offer.newOwners + offer.provinceCount);
+    owners.push_back(offer.from);
+    EXPECT_FALSE(IsPeaceWithinWar(war, offer.from, offer.to, provinces, owners));
+  }
+}
+
 TEST_F(PeacePanel, OneDraftLivesWithThePanelAndAWarEndedEmptiesTheSidebar) {
   StartWar({kPlayer}, {kEnemy});
   TypedId draft;

@@ -27,6 +27,7 @@
 #include "support/GameHarness.h"
 #include "support/ScreenSteps.h"
 #include "support/OpenEventPopup.h"
+#include "support/RuleOffScenario.h"
 #include "support/Screenshot.h"
 #include "support/StartAsGermany.h"
 #include "support/TestDir.h"
@@ -191,6 +192,7 @@ TEST(ProductionScreenProgram, SlidersQueueAndPriorityAsGermanyIn1936) {
 TEST(ProductionScreenProgram, WithProductionOffThePlatesAreDisabledUnderTheOverlay) {
   if (!HasSampleGame()) GTEST_SKIP() << "the sample data has no 1936 scenario";
   GameHarness game(qortest::FreshDir("production-off"));
+  ASSERT_TRUE(qortest::WriteRuleOffScenario(game.root(), "1936 no production", "production"));
   game.manualClock = true;
   auto start = qortest::StartAsGermany::InScenario("1936 no production");
   qortest::ScreenSteps steps;

@@ -14,15 +14,17 @@
 #include "core/TextDatabase.h"
 #include "core/UserSettings.h"
 #include "data/Globals.h"
-#include "military/DivisionModel.h"
-#include "rules/Treaty.h"
 #include "engine/Button.h"
 #include "engine/GenericButton.h"
 #include "engine/Slider.h"
 #include "engine/WidgetList.h"
+#include "events/EventPayloads.h"
 #include "events/EventTypes.h"
 #include "events/Scheduler.h"
+#include "military/DivisionModel.h"
 #include "rules/Development.h"
+#include "rules/OrderTerms.h"
+#include "rules/Treaty.h"
 #include "support/RecordingSink.h"
 #include "ui/economy/AutomationWindow.h"
 #include "ui/economy/ProductionListItems.h"
@@ -538,6 +540,42 @@ TEST_F(ProductionOrdersTest, TheInstallationStartPostsOneOrderPerRunWithItsCount
   }
   EXPECT_NE(orders[0]->Id(20), orders[1]->Id(20));
   EXPECT_EQ(screen->installationShown, 0);
+}
+
+// What the panes post is what the host lets another machine's player order: the country's
+// own terms for the model, its brigades and the count, not a byte otherwise.
+TEST_F(ProductionOrdersTest, EveryOrderThePanesPostPassesTheHostsTest) {
+  player->allowed_buildings[kNavalBase] = 1;
+  player->allow_convoy_escorts = 1;
+  RecordingSink sink;
+  OpenPlate(0);
+  screen->count = 7;
+  Click(*screen->rowTicks[0]);
+  screen->Draw(0);
+  Click(*screen->startButton);
+  OpenPlate(0);
+  screen->modelList->SetCurrentItem(screen->modelList->GetTail()->value);
+  screen->count = 2;
+  screen->Draw(0);
+  Click(*screen->startButton);
+  for (const int32_t plate : {5, 10, 11}) {  // a naval base, transports, escorts
+    OpenPlate(plate);
+    screen->count = 4;
+    screen->Draw(0);
+    Click(*screen->startButton);
+  }
+  const auto posted = Orders(sink);
+  ASSERT_EQ(posted.size(), 5u);
+  for (const RecordedEvent* e : posted) {
+    StartDevelopmentPayload order{};
+    ASSERT_EQ(e->Size(), sizeof order);
+    std::memcpy(&order, e->bytes.data(), sizeof order);
+    SCOPED_TRACE(testing::Message() << "kind " << uint32_t{order.orderKind} << " type " << int{order.type});
+    EXPECT_EQ(OrderRefusal(*player, order), nullptr);
+    // The host's test holds the terms to the byte: a day more is refused.
+    ++order.days;
+    EXPECT_STREQ(OrderRefusal(*player, order), "terms that are not the country's");
+  }
 }
 
 TEST_F(ProductionOrdersTest, OnlyThePlayersTradeAgreementsAreListedAndAnEndedOneLeaves) {

@@ -20,10 +20,12 @@
 #include "data/Globals.h"
 #include "engine/Button.h"
 #include "engine/WidgetList.h"
+#include "events/EventPayloads.h"
 #include "events/EventTypes.h"
 #include "events/Scheduler.h"
 #include "rules/Convoy.h"
 #include "rules/Development.h"
+#include "rules/OrderTerms.h"
 #include "rules/ProvinceImprovement.h"
 #include "support/RecordingSink.h"
 #include "support/ScopedService.h"
@@ -253,6 +255,14 @@ TEST_F(PanelRequestsTest, TheOrderHotkeysPostOneOrderOfTheirKindOnlyWithTheProdu
     // A click where the button stands does no more with the rule off.
     if (!c.production) Click(*panel.orderButtons[4], [&](CKQEvent* e) { return panel.HandleEvent(e); });
     EXPECT_EQ(BuildOrders(sink), c.expected) << c.key << " with production " << c.production;
+    // The order is one the host lets another machine's player place: his own province, his terms.
+    for (const RecordedEvent& e : sink.events) {
+      if (e.type != CKQEVT_START_DEVELOPMENT) continue;
+      StartDevelopmentPayload order{};
+      ASSERT_EQ(e.Size(), sizeof order);
+      std::memcpy(&order, e.bytes.data(), sizeof order);
+      EXPECT_EQ(OrderRefusal(*player, order), nullptr) << c.key;
+    }
   }
 }
 

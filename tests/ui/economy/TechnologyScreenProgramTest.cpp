@@ -17,6 +17,7 @@
 #include "engine/GenericButton.h"
 #include "events/GameClock.h"
 #include "support/GameHarness.h"
+#include "support/RuleOffScenario.h"
 #include "support/MessageBoxes.h"
 #include "support/ScreenSteps.h"
 #include "support/Screenshot.h"
@@ -220,8 +221,9 @@ TEST(TechnologyScreenProgram, HireATeamStartAProjectFollowItAndReadTheOverviewAs
 }
 
 TEST(TechnologyScreenProgram, WithResearchOffCardsAndStartChangeNothing) {
-  if (!HasScenario("1936 no research.kqg")) GTEST_SKIP() << "the sample data has no research-off scenario";
+  if (!HasScenario("1936.kqg")) GTEST_SKIP() << "the sample data has no 1936 scenario";
   GameHarness game(qortest::FreshDir("technology-off"));
+  ASSERT_TRUE(qortest::WriteRuleOffScenario(game.root(), "1936 no research", "technology"));
   game.manualClock = true;
   auto start = qortest::StartAsGermany::InScenario("1936 no research");
   qortest::ScreenSteps steps;

@@ -144,16 +144,33 @@ void BuildAdjacencyFile(const WorldModel& m, const std::string& dataDir) {
 
 std::vector<std::pair<std::string, std::string>> WorldTexts(const WorldModel& m, const GeoReference& ref) {
   std::vector<std::pair<std::string, std::string>> texts;
-  // Province names of our own: the area's name, numbered when the area has several.
+  // Province names of our own: the area's name, numbered when the area has several. An area
+  // named for two lands ("Baden_Wurttemberg") gives the first half of its provinces the first
+  // land's name and the rest the second's, so that a name fits the panels' lists.
   std::map<int, int> inArea, seen;
   for (const ProvinceData& p : m.provinces)
     if (p.id > 0) ++inArea[p.area];
   for (const ProvinceData& p : m.provinces) {
     if (p.id == 0) continue;
     std::string name = ref.areas[p.area].name;
-    for (char& c : name)
-      if (c == '_') c = ' ';
-    if (inArea[p.area] > 1) name += " " + std::to_string(++seen[p.area]);
+    const int count = inArea[p.area];
+    int number = ++seen[p.area];
+    if (const size_t pair = name.find('_'); pair != std::string::npos && count > 1) {
+      const int first = (count + 1) / 2;
+      const bool second = number > first;
+      const int inPart = second ? count - first : first;
+      if (second) {
+        name.erase(0, pair + 1);
+        number -= first;
+      } else {
+        name.resize(pair);
+      }
+      if (inPart > 1) name += " " + std::to_string(number);
+    } else {
+      for (char& c : name)
+        if (c == '_') c = ' ';
+      if (count > 1) name += " " + std::to_string(number);
+    }
     texts.push_back({"PROV" + std::to_string(p.id), name});
   }
   // The geography tables' keys, each once (two areas share a key).
