@@ -10,7 +10,8 @@
 // of the world and the time it took. In a Release build, to 1940 and to the scenario's end:
 //   QOR_BENCH_DATA=$PWD/build/test/data build/release/bench/AiGameBench --to 1940
 //   QOR_BENCH_DATA=$PWD/build/test/data build/release/bench/AiGameBench --to 1965
-// --save also writes the end as the data folder's saved game "aigame.kqg".
+// --save also writes the end as the data folder's saved game "aigame.kqg"; --seed N plays it
+// from another seed than the fixed one.
 // --days N [--off] plays N days one way only (with the computer, or with it off) and prints its
 // CPU time: a run to put under a profiler.
 #include <benchmark/benchmark.h>
@@ -81,10 +82,10 @@ BENCHMARK(BM_AiGame180Days)->Iterations(5)->UseManualTime()->Unit(benchmark::kMi
 // One game to the first day of the year or its end; the summary and the time on stdout. With
 // save, the end is also written as the data folder's "scenarios\save games\aigame.kqg", so two
 // builds' games can be compared byte for byte.
-int PlayTo(int year, bool save) {
+int PlayTo(int year, bool save, uint32_t seed) {
   using Clock = std::chrono::steady_clock;
   const auto wall = Clock::now();
-  qortest::AiGame game(DataRoot());
+  qortest::AiGame game(DataRoot(), true, seed);
   if (!game.Started()) {
     std::fprintf(stderr, "the sample 1936 game did not start\n");
     return 1;
@@ -110,9 +111,12 @@ int main(int argc, char** argv) {
   // The game's process takes its memory so from its first step; the game played here does too.
   platform::PrepareProcessMemory();
   bool save = false, off = false;
+  uint32_t seed = qortest::AiGame::kSeed;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--save") == 0) save = true;
     if (std::strcmp(argv[i], "--off") == 0) off = true;
+    if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc)
+      seed = static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
   }
   for (int i = 1; i + 1 < argc; ++i)
     if (std::strcmp(argv[i], "--days") == 0) {
@@ -126,7 +130,7 @@ int main(int argc, char** argv) {
       return 0;
     }
   for (int i = 1; i + 1 < argc; ++i)
-    if (std::strcmp(argv[i], "--to") == 0) return PlayTo(std::atoi(argv[i + 1]), save);
+    if (std::strcmp(argv[i], "--to") == 0) return PlayTo(std::atoi(argv[i + 1]), save, seed);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

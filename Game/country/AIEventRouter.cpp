@@ -17,11 +17,17 @@
 
 namespace {
 
-// One kind's subscribers. While a walk is under way the list is locked, so that a nested walk
-// of the same kind only marks the entries it drops and no node goes under a running walk.
+// One kind's subscribers, in two arrays that a walk reads in order: the agents subscribed at
+// the front, the latest last (told from the last one back), then the others in the order they
+// subscribed. Notices go to every subscriber of a kind whatever the unit or country, thousands
+// of times a game day: an array keeps the walk off a chain of scattered nodes. While a walk is
+// under way nothing is taken out, so that a nested walk of the same kind only clears the
+// entries it drops; they go once the last walk ends. An entry added at the front during a walk
+// is not told by it, one added at the back is, as the walk reaches the end after it.
 struct Kind {
-  List<AIObject*> agents;
+  std::vector<AIObject*> front, back;
   int walks = 0;
+  bool cleared = false;  // an entry was cleared during a walk
 };
 
 std::array<Kind, AIEventRouter::kKindCount>& Kinds() {
@@ -31,29 +37,44 @@ std::array<Kind, AIEventRouter::kKindCount>& Kinds() {
 
 Kind* KindOf(int kind) { return kind >= 0 && kind < AIEventRouter::kKindCount ? &Kinds()[kind] : nullptr; }
 
-// Calls every live entry; cleared entries are dropped on the way. Allocates nothing.
+// The cleared entries go; the others keep their order.
+void Compact(Kind& k) {
+  for (auto* agents : {&k.front, &k.back}) agents->erase(std::remove(agents->begin(), agents->end(), nullptr), agents->end());
+  k.cleared = false;
+}
+
+// Calls every live entry, reading the arrays afresh at each step. Allocates nothing.
 template <class Call>
 void Walk(uint32_t kind, Call call) {
   Kind* k = KindOf(static_cast<int>(kind));
-  if (!k || k->agents.IsEmpty()) return;
-  if (k->walks++ == 0) k->agents.Lock();
-  for (ListNode<AIObject*>* n = k->agents.GetHead(); n; n = n->next) {
-    if (n->deleted) continue;
-    if (n->value)
-      call(n->value);
-    else
-      k->agents.RemoveNode(n);
-  }
-  if (--k->walks == 0) k->agents.Unlock();
+  if (!k || (k->front.empty() && k->back.empty())) return;
+  ++k->walks;
+  for (size_t i = k->front.size(); i-- > 0;)
+    if (AIObject* agent = k->front[i]) call(agent);
+  for (size_t i = 0; i < k->back.size(); ++i)
+    if (AIObject* agent = k->back[i]) call(agent);
+  if (--k->walks == 0 && k->cleared) Compact(*k);
 }
 
 Country* CountryAt(uint32_t index) { return index < static_cast<uint32_t>(kCountryCount) ? CountryTable[index] : nullptr; }
 
+// The unit of a notice as each kind of unit, asked once for all the agents told: a unit's kind
+// never changes.
+struct NoticeUnit {
+  explicit NoticeUnit(Unit* unit)
+      : army(unit->IsLand() ? static_cast<LandUnit*>(unit) : nullptr),
+        fleet(unit->AsNavalUnit()),
+        air(unit->AsAirUnit()) {}
+  LandUnit* const army;
+  NavalUnit* const fleet;
+  AirUnit* const air;
+};
+
 // The unit notices by kind, the fleet and air kinds following the army's.
-void TellUnit(AIObject* agent, uint32_t kind, Unit* unit) {
-  auto* army = unit->IsLand() ? static_cast<LandUnit*>(unit) : nullptr;
-  NavalUnit* fleet = unit->AsNavalUnit();
-  AirUnit* air = unit->AsAirUnit();
+void TellUnit(AIObject* agent, uint32_t kind, const NoticeUnit& unit) {
+  LandUnit* const army = unit.army;
+  NavalUnit* const fleet = unit.fleet;
+  AirUnit* const air = unit.air;
   switch (kind) {
     case 0: if (army) agent->NotifyArmyArrived(army); break;
     case 1: if (fleet) agent->NotifyFleetArrived(fleet); break;
@@ -133,10 +154,7 @@ bool IsComputerRun(const Country* country) { return country && country->IsComput
 void AIEventRouter::Subscribe(int kind, AIObject* agent, bool atFront) {
   Kind* k = KindOf(kind);
   if (!k || !agent) return;
-  if (atFront)
-    k->agents.AddHead(agent);
-  else
-    k->agents.AddTail(agent);
+  (atFront ? k->front : k->back).push_back(agent);
   ++agent->routerEntries;
 }
 
@@ -144,9 +162,12 @@ namespace {
 
 // Clears the entry; outside a walk of its kind it goes at once, so that a kind seldom told
 // (a revolt) does not gather the entries of every agent that ever left it.
-void Drop(Kind& k, ListNode<AIObject*>* n) {
-  n->value = nullptr;
-  if (k.walks == 0) k.agents.RemoveNode(n);
+void Drop(Kind& k, std::vector<AIObject*>& agents, size_t at) {
+  agents[at] = nullptr;
+  if (k.walks == 0)
+    agents.erase(agents.begin() + static_cast<std::ptrdiff_t>(at));
+  else
+    k.cleared = true;
 }
 
 }  // namespace
@@ -154,40 +175,55 @@ void Drop(Kind& k, ListNode<AIObject*>* n) {
 void AIEventRouter::Unsubscribe(int kind, AIObject* agent) {
   Kind* k = KindOf(kind);
   if (!k || !agent) return;
-  for (ListNode<AIObject*>* n = k->agents.GetHead(); n; n = n->next)
-    if (!n->deleted && n->value == agent) {
-      Drop(*k, n);
-      if (agent->routerEntries > 0) --agent->routerEntries;
-      return;
-    }
+  // The first entry in the order the walk tells them.
+  const auto drop = [&](std::vector<AIObject*>& agents, size_t at) {
+    Drop(*k, agents, at);
+    if (agent->routerEntries > 0) --agent->routerEntries;
+  };
+  for (size_t i = k->front.size(); i-- > 0;)
+    if (k->front[i] == agent) return drop(k->front, i);
+  for (size_t i = 0; i < k->back.size(); ++i)
+    if (k->back[i] == agent) return drop(k->back, i);
 }
 
 void AIEventRouter::Forget(AIObject* agent) {
   if (!agent || agent->routerEntries == 0) return;
-  for (Kind& k : Kinds())
-    for (ListNode<AIObject*>* n = k.agents.GetHead(); n;) {
-      ListNode<AIObject*>* next = n->next;
-      if (n->value == agent) Drop(k, n);
-      n = next;
-    }
+  for (Kind& k : Kinds()) {
+    bool found = false;
+    for (auto* agents : {&k.front, &k.back})
+      for (AIObject*& entry : *agents)
+        if (entry == agent) {
+          entry = nullptr;
+          found = true;
+        }
+    if (!found) continue;
+    if (k.walks == 0)
+      Compact(k);
+    else
+      k.cleared = true;
+  }
   agent->routerEntries = 0;
 }
 
 bool AIEventRouter::Clear() {
   for (Kind& k : Kinds()) {
     if (k.walks == 0) {
-      k.agents.RemoveAll();
+      k.front.clear();
+      k.back.clear();
+      k.cleared = false;
       continue;
     }
-    for (ListNode<AIObject*>* n = k.agents.GetHead(); n; n = n->next) n->value = nullptr;
+    for (auto* agents : {&k.front, &k.back}) std::fill(agents->begin(), agents->end(), nullptr);
+    k.cleared = true;
   }
   return true;
 }
 
 void AIEventRouter::BroadcastUnit(uint32_t kind, Unit* unit) {
   if (!unit || !IsAuthority()) return;
-  if (AIObject* commander = unit->GetAIAgent()) TellUnit(commander, kind, unit);
-  Walk(kind, [&](AIObject* agent) { TellUnit(agent, kind, unit); });
+  const NoticeUnit told(unit);
+  if (AIObject* commander = unit->GetAIAgent()) TellUnit(commander, kind, told);
+  Walk(kind, [&](AIObject* agent) { TellUnit(agent, kind, told); });
 }
 
 void AIEventRouter::NotifyFinished(uint32_t kind, Unit* unit) {

@@ -17,7 +17,7 @@ namespace {
 class AIWorkStatisticsTest : public ThreeCountryMap {
  protected:
   void TearDown() override {
-    ResetAIWorkStatistics();
+    StopAIWorkStatistics();
     ThreeCountryMap::TearDown();
   }
   std::string DebugLog() const {
@@ -33,6 +33,31 @@ TEST_F(AIWorkStatisticsTest, WritingRightAfterAResetWritesNothing) {
   ResetAIWorkStatistics();
   WriteAIWorkStatistics();
   EXPECT_EQ(DebugLog(), "");
+}
+
+// Outside a recording neither a sample nor a marshal's tick books anything, and nothing is
+// written; the next jstart's recording books again.
+TEST_F(AIWorkStatisticsTest, SamplesOutsideARecordingBookNothing) {
+  ResetAIWorkStatistics();
+  StopAIWorkStatistics();
+  LandUnit* army = Army(computer, 1, 1);
+  ASSERT_NE(army, nullptr);
+  { const ProfileSample sample(1772, army, computer); }
+  { const ProfileSample sample(811, nullptr, player); }
+  AirMarshal* marshal = king->GetAirMarshal();
+  ASSERT_NE(marshal, nullptr);
+  marshal->NotifyTick(0);
+  const AIWorkTables& tables = GetAIWorkStatistics();
+  EXPECT_TRUE(tables.byTag.empty());
+  EXPECT_TRUE(tables.byCountry.empty());
+  EXPECT_TRUE(tables.byUnit.empty());
+  WriteAIWorkStatistics();
+  EXPECT_EQ(DebugLog(), "");
+  ResetAIWorkStatistics();
+  { const ProfileSample sample(1772, army, computer); }
+  ASSERT_EQ(tables.byTag.count(1772), 1u);
+  EXPECT_EQ(tables.byTag.at(1772).count, 1);
+  EXPECT_EQ(tables.byUnit.size(), 1u);
 }
 
 TEST_F(AIWorkStatisticsTest, OneMarshalTickCountsOnceForItsTagItsCountryAndNoUnit) {

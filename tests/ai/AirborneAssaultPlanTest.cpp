@@ -189,7 +189,7 @@ TEST_F(AirborneAssaultPlanTest, WithoutAFreeRequestItFilesOneForTheMissionTarget
   plan->NotifyTick(0);
   ASSERT_EQ(GetAIWorkStatistics().byTag.count(1502), 1u);
   EXPECT_EQ(GetAIWorkStatistics().byTag.at(1502).count, 1);
-  ResetAIWorkStatistics();
+  StopAIWorkStatistics();
   EXPECT_TRUE(plan->IsCanceled());
   EXPECT_EQ(Marshal()->FindRequest(kTarget), nullptr);
 }

@@ -170,6 +170,46 @@ TEST_F(AIEventRouterTest, AnAgentGoneWhileAWalkRunsIsNotCalled) {
   EXPECT_EQ(order, std::vector<std::string>{"stays"});
 }
 
+// What a subscriber changes while it is told: a plan subscribed at the front is not told by the
+// running walk, an agent subscribed at the back is; one that left is not told again, not even
+// by the walk that was past it; a nested walk of the kind sees the changes at once.
+TEST_F(AIEventRouterTest, SubscriptionsChangedWhileAWalkRunsKeepTheWalksOrder) {
+  std::vector<std::string> order;
+  NamedAgent plan(order, "plan"), newPlan(order, "new plan"), late(order, "late"), left(order, "left");
+  class Changer : public AIObject {
+   public:
+    Changer(std::vector<std::string>& log, AIObject& front, AIObject& back, AIObject& gone)
+        : out(log), front(front), back(back), gone(gone) {}
+    ~Changer() override { AIEventRouter::Forget(this); }
+    void NotifyPeace(Country*, Country*) override {
+      out.push_back("changer");
+      if (changed) return;
+      changed = true;
+      AIEventRouter::Subscribe(22, &front, true);
+      AIEventRouter::Subscribe(22, &back, false);
+      AIEventRouter::Unsubscribe(22, &gone);
+      AIEventRouter::Broadcast2(AIEventRouter::kPeace, 1, 2);
+    }
+    std::vector<std::string>& out;
+    AIObject &front, &back, &gone;
+    bool changed = false;
+  } changer(order, newPlan, late, left);
+  AIEventRouter::Subscribe(22, &plan, true);
+  AIEventRouter::Subscribe(22, &changer, false);
+  AIEventRouter::Subscribe(22, &left, false);
+  AIEventRouter::Broadcast2(AIEventRouter::kPeace, 1, 2);
+  EXPECT_EQ(order, (std::vector<std::string>{"plan", "changer", "new plan", "plan", "changer", "late", "late"}));
+  order.clear();
+  AIEventRouter::Broadcast2(AIEventRouter::kPeace, 1, 2);
+  EXPECT_EQ(order, (std::vector<std::string>{"new plan", "plan", "changer", "late"}));
+  order.clear();
+  // Outside a walk an entry goes at once, and a new one is told last.
+  AIEventRouter::Unsubscribe(22, &late);
+  AIEventRouter::Subscribe(22, &left, false);
+  AIEventRouter::Broadcast2(AIEventRouter::kPeace, 1, 2);
+  EXPECT_EQ(order, (std::vector<std::string>{"new plan", "plan", "changer", "left"}));
+}
+
 TEST_F(AIEventRouterTest, AnAgentThatLeftOneKindIsStillForgottenInTheOther) {
   std::vector<std::string> order;
   auto* leaving = new NamedAgent(order, "leaving");

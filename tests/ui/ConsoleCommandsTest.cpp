@@ -288,7 +288,7 @@ TEST_F(ConsoleCommandsTest, JstartEmptiesTheWorkStatisticsAndJstopWritesThemOnly
   EXPECT_EQ(debugLog().rfind("LineSample\t811\t1\t", 0), 0u) << debugLog();
   EXPECT_NE(debugLog().find("CountrySample\tGermany\t1\t"), std::string::npos);
   EXPECT_NE(debugLog().find("CountrySample\tNo unit\t1\t"), std::string::npos);
-  ResetAIWorkStatistics();
+  StopAIWorkStatistics();
 }
 
 TEST_F(ConsoleCommandsTest, SwitchesFlipAndNoLimitStaysOn) {

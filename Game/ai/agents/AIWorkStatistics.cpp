@@ -98,6 +98,12 @@ void ResetAIWorkStatistics() {
   g_tagHints.Clear();
   ProfileSample::noUnitEntry = nullptr;
   ++ProfileSample::resets;
+  ProfileSample::recording = true;
+}
+
+void StopAIWorkStatistics() {
+  ResetAIWorkStatistics();
+  ProfileSample::recording = false;
 }
 
 void WriteAIWorkStatistics() {

@@ -2,7 +2,8 @@
 // How much processor time the air planners' pieces of work take: each measured piece opens a
 // sample that, when it closes, adds its cycles to three tables (by tag, by country, by unit).
 // The console resets and writes them; nothing in the game reads them, so no decision
-// depends on the clock.
+// depends on the clock. Samples are taken only while a recording runs (from a reset on): the
+// planners open thousands an hour, and outside one a sample reads no clock and books nothing.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -27,7 +28,10 @@ struct AIWorkTables {
 
 // The program's tables.
 const AIWorkTables& GetAIWorkStatistics();
+// Empties the tables and starts a recording (the console's jstart).
 void ResetAIWorkStatistics();
+// Empties the tables and ends the recording: later samples book nothing.
+void StopAIWorkStatistics();
 // Appends one line per entry to the debug log: tags, then countries, then units.
 void WriteAIWorkStatistics();
 
@@ -35,10 +39,9 @@ class ProfileSample {
  public:
   // The unit's name, "No unit" without one; the country's name, empty without one.
   ProfileSample(int32_t tag, const Unit* unit, const Country* country)
-      : tag(tag),
-        country(country),
-        unitEntry(unit || !noUnitEntry ? UnitEntry(unit) : noUnitEntry),
-        generation(resets) {
+      : tag(tag), open(recording), country(country), generation(resets) {
+    if (!open) return;
+    unitEntry = unit || !noUnitEntry ? UnitEntry(unit) : noUnitEntry;
     start = platform::ReadCycleCounter();
   }
   ~ProfileSample() { Close(); }
@@ -54,21 +57,24 @@ class ProfileSample {
 
  private:
   friend void ResetAIWorkStatistics();
+  friend void StopAIWorkStatistics();
   static AIWorkEntry* UnitEntry(const Unit* unit);
   void Book(uint32_t elapsed) const;
 
   // The tables' reset count.
   static uint64_t resets;
+  // A recording runs.
+  static inline bool recording = false;
   // The entry of the samples without a unit (most of them) once one was booked; null after a reset.
   static inline AIWorkEntry* noUnitEntry = nullptr;
 
   int32_t tag;
-  bool open = true;
+  bool open;
   // Samples are opened several times a game hour per country: the country's entry is found
   // when the sample is booked (countries live the whole game); the unit's, which may be gone
   // by then, when it opens.
   const Country* country;
-  AIWorkEntry* unitEntry;
+  AIWorkEntry* unitEntry = nullptr;
   // The tables' reset count when the sample opened: a sample that spans a reset books nothing.
   uint64_t generation;
   uint64_t start = 0;
