@@ -126,10 +126,10 @@ int32_t NamedCounterDictionary::Read(ScriptReader& reader) {
   return -1;
 }
 
-ScriptBlockNode* NamedCounterDictionary::ToScriptNode() const {
+ScriptBlockNode* NamedCounterDictionary::ToScriptNode(bool withoutZeros) const {
   auto* block = new ScriptBlockNode;
-  ForEach([block](NamedCounter* record) {
-    if (record->name[0])
+  ForEach([block, withoutZeros](NamedCounter* record) {
+    if (record->name[0] && !(withoutZeros && record->value == 0))
       block->AddChild(new ScriptAssignmentNode(new ScriptKeywordNode(record->name), new ScriptIntNode(record->value)));
   });
   return block;

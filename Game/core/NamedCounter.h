@@ -37,8 +37,9 @@ class NamedCounterDictionary : public ResourceDictionary<NamedCounter> {
   // takes the new value. A nested block is passed over, a key without '=' dropped.
   // 0, or -1 when the input ends first (what was read is kept).
   int32_t Read(ScriptReader& reader);
-  // A block of name = value, in key order; the caller holds the result.
-  ScriptBlockNode* ToScriptNode() const;
+  // A block of name = value, in key order; the caller holds the result. Without the zeros:
+  // only the counters above or below 0.
+  ScriptBlockNode* ToScriptNode(bool withoutZeros = false) const;
 
  protected:
   void ReleaseDuplicate(NamedCounter* value) override { delete value; }

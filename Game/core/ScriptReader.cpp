@@ -187,7 +187,7 @@ int32_t ScriptReader::ReadFloatList(List<float>& list) {
   return ReadNumbers(file, [&](const char* text) { list.AddTail(static_cast<float>(std::atof(text))); });
 }
 
-int32_t ScriptReader::ReadTagList(List<uint32_t>& list) {
+int32_t ScriptReader::ReadTagList(List<uint32_t>& list, std::vector<std::string>* unknown) {
   for (;;) {
     uint32_t id = PeekId(file);
     if (id == TOK_CLOSE_BRACE) {
@@ -196,7 +196,10 @@ int32_t ScriptReader::ReadTagList(List<uint32_t>& list) {
     }
     if (id == TOK_END) return -2;
     file->Next();
-    if (file->current.id == TOK_NAME) list.AddTail(CountryIndexOfTag(file->current.text));
+    if (file->current.id != TOK_NAME) continue;
+    const uint32_t country = CountryIndexOfTag(file->current.text);
+    list.AddTail(country);
+    if (country == 0 && unknown) unknown->emplace_back(file->current.text);
   }
 }
 

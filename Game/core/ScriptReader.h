@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 #include <type_traits>
+#include <vector>
 
 #include "core/List.h"
 #include "core/Token.h"
@@ -59,8 +61,9 @@ class ScriptReader {
   int32_t ReadFloatArray(float* out, size_t capacity);
   int32_t ReadFloatList(List<float>& list);
   // Country indexes of the names (0 for each without a tag table, see
-  // core/CountryTagLookup.h); other tokens are dropped.
-  int32_t ReadTagList(List<uint32_t>& list);
+  // core/CountryTagLookup.h); other tokens are dropped. The names read as 0 go to `unknown`
+  // too, in order, when it is given.
+  int32_t ReadTagList(List<uint32_t>& list, std::vector<std::string>* unknown = nullptr);
   // {type, n} for each number n; -2 also on a negative number.
   int32_t ReadIdList(uint16_t type, List<TypedId>& list);
   // Pairs of a date block and a number; each date starts from the previous one.

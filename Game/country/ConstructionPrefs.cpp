@@ -48,10 +48,11 @@ constexpr FieldKey<ConstructionPrefs, std::vector<int32_t>> kProvinces[] = {
     {KW_IC_provs, &ConstructionPrefs::IC_provs},
 };
 
-// fort_borders keeps the place of a tag the table lacks: it is written back as "---".
-void ReadBorderTags(ScriptReader& reader, std::vector<uint32_t>& list) {
+// fort_borders keeps the place of a tag the table lacks, and its name, which is written back.
+void ReadBorderTags(ScriptReader& reader, std::vector<uint32_t>& list, std::vector<std::string>& names) {
   List<uint32_t> read;
-  reader.ReadTagList(read);
+  names.clear();
+  reader.ReadTagList(read, &names);
   list.clear();
   for (ListNode<uint32_t>* n = read.GetHead(); n; n = n->next)
     if (!n->deleted) list.push_back(n->value);
@@ -96,7 +97,9 @@ int32_t ConstructionPrefs::Read(ScriptReader& reader) {
     switch (key) {
       case KW_max_factor: max_factor = Float(value); return;
       case KW_ic_at_war: ic_at_war = YesNo(value); return;
-      case KW_fort_borders: if (OpensBlock(value)) ReadBorderTags(reader, fort_borders); return;
+      case KW_fort_borders:
+        if (OpensBlock(value)) ReadBorderTags(reader, fort_borders, fort_border_names);
+        return;
       default: reader.ReportParseError("unknown lhs in construction prefs");
     }
   });
@@ -123,7 +126,7 @@ void ConstructionPrefs::WriteTo(Sink& record) const {
   kind(KW_naval_base, naval_base, KW_max_naval_base, max_naval_base, KW_naval_base_provs, naval_base_provs);
   condition(KW_land_fort, land_fort);
   AddInt(block, KW_max_land_level, max_land_level);
-  AddTags(block, KW_fort_borders, fort_borders);
+  AddTags(block, KW_fort_borders, fort_borders, &fort_border_names);
   AddInts(block, KW_fort_provs, fort_provs);
   condition(KW_nuclear_reactor, nuclear_reactor);
   AddInt(block, KW_max_nuclear, max_nuclear);

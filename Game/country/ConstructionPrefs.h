@@ -3,6 +3,7 @@
 // builds, up to which level, where, and under which state of war; its budget and how long
 // it builds industry.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "country/PrefsBlock.h"
@@ -54,6 +55,9 @@ class ConstructionPrefs : public PrefsBlock {
   int32_t rocket_test_prov = 0;
   int32_t land_fort = kBuildNever;
   std::vector<uint32_t> fort_borders;  // country indexes; 0 for a tag not in the table
+  // The names of the fort_borders entries at 0 as the block wrote them, in order: written back
+  // as they stand, so that a block read and written keeps its text.
+  std::vector<std::string> fort_border_names;
   int32_t max_land_level = 5;
   std::vector<int32_t> fort_provs;
   uint8_t ic_at_war = 1;

@@ -49,6 +49,7 @@ class ScriptBlockNode;
 class ScriptChildSink;
 class ScriptReader;
 class Treaty;
+class RevoltDefinition;
 class Unit;
 class UnitGroup;
 class LandUnit;
@@ -123,6 +124,8 @@ class Country : public FixedIdObject, public NamedObject {
   virtual void PostWithSendDate(CKQEvent* event, uint32_t value);
   virtual void OnUnitReleased(Unit*) {}
   virtual void OnDiplomacyChanged() {}
+  // The rebels' review of the provinces they hold after a load and each month: nothing says
+  // what it reviews, so it does nothing, as for every other country.
   virtual void UpdateRebelProvinces() {}
   // ---- War and diplomacy: a trade this computer-run country offered was declined.
   virtual void NoteDeclinedDeal(uint32_t partner) { static_cast<void>(partner); }
@@ -865,6 +868,12 @@ class Country : public FixedIdObject, public NamedObject {
   void DailyRevoltPass();
   void DailyRevoltCheck();
   void PostProvinceCommands(uint32_t provinceId);
+  // The model of the militia the rebels raise in the province.
+  int16_t GetRebelMilitiaModel(const Province& province) const;
+  // A nation that claims rebel-held land of this country rises there, takes the rebels'
+  // units and goes to war with this country: true when one rose.
+  bool CheckRebelNations();
+  bool RaiseRebelNation(uint32_t nation, const RevoltDefinition& record, Country& rebels);
   // The air planner's base values of a mission against a province (CountryAirMissions.cpp);
   // the naval and port strikes add the enemy ships there into the enemy summary.
   virtual float GetAirSuperiorityValue(CombatValue& own, CombatValue& enemy, uint32_t province);
@@ -926,6 +935,8 @@ class Country : public FixedIdObject, public NamedObject {
   float GetProfessionalArmyBonus() const;
   // Off the production list, and gone.
   void RemoveOrder(Development* order);
+  // An order of this country is being freed: the hour's production pass index lets it go.
+  void ForgetOrder(const Development* order) { production_pass.Forget(order); }
   // A division of the model's kind for this country; none for a model of no known kind.
   Division* NewDivisionOfModel(const DivisionModel& model, const TypedId& id);
   // What the computer opponent does once a series is finished; nothing here.
@@ -998,9 +1009,6 @@ class Country : public FixedIdObject, public NamedObject {
   // The callback of the tag change over the scheduler's pending events.
   static void RewriteScheduledEvent(CKQEvent* event);
   // ---- end of the nations block.
-
-  // ---- Map orders: the country may move garrisons by strategic redeployment.
-  uint8_t strategicRedeployment = 0;
 
  private:
   int PostDiplomaticRequest(uint16_t type, uint32_t target);

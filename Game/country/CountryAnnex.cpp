@@ -268,8 +268,15 @@ void Country::AnnexCountry(uint32_t loser, uint8_t setProvinceDate, uint8_t anne
         p->SetController(p->owner, 0);
 
     lc->DetachAI();
-    // PENDING(leader pool): the loser's leaders join the scenario's free leaders; until
-    // then they go with it.
+    // Its leaders join the scenario's free leaders, still of its index, so a nation that
+    // rises again under that index gets them back.
+    if (TheGlobals)
+      for (Leader* l : Copy(lc->leaders)) {
+        if (!l || l->unit) continue;  // a commander stays with his unit's owner
+        lc->leaders.Remove(l);
+        l->country = nullptr;
+        TheGlobals->AddLeader(l);
+      }
 
     if (reunion) {
       for (Division* d : Copy(lc->division_pool)) {

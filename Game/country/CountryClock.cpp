@@ -220,7 +220,6 @@ int Country::OnTimerHour(CKQEvent* event) {
   UpdateProductionFigures();
   if (supplies < 0.0f) supplies = 0.0f;
   UpdateBorderStatistics();
-  // PENDING(area neighbours): the map keeps no flag of changed area neighbours yet.
   if (GetGameDate().hour == 0) {
     ApplyReinforcementAndUpgrades(true);
     RunAutomation(false);

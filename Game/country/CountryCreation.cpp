@@ -406,11 +406,15 @@ int Country::OnChangeTag(CKQEvent* event) {
     if (other->relations.master == o) other->relations.master = n;
   }
   for (uint32_t i = 0; i < static_cast<uint32_t>(kCountryCount); ++i) relations.Get(i).country = i;
-  // Units of other countries under this one's command keep it under the new index.
+  // Units of other countries under this one's command keep it under the new index, and its
+  // battles go on under it.
   for (uint32_t id = 1; id < kProvinceCount; ++id)
     if (Province* province = GetProvince(id)) {
       SwapUnitControl(province->GetUnits());
       if (PortMarker* port = province->GetPort()) SwapUnitControl(&port->units);
+      if (province->HasCombat())
+        for (ListNode<Combat*>* b = province->combats->GetHead(); b; b = b->next)
+          if (!b->deleted && b->value) b->value->ReplaceCountry(o, n);
     }
   if (g_tagChangeHook) g_tagChangeHook(o, n);
   if (TheScenarioHeader) TheScenarioHeader->MoveNation(n, o);

@@ -352,18 +352,11 @@ int Country::ForwardEventToMember(CKQEvent* event) {
 
 #define QOR_HANDLER_RESULT_USED(event) (static_cast<void>(event), 3)
 #define QOR_HANDLER_RESULT_ZERO(event) (static_cast<void>(event), 0)
-#define QOR_HANDLER_RESULT_FORWARD(event) (ForwardEventToMember(event), 0)
-#define QOR_HANDLER_RESULT_RELATIONS(event) (relations.HandleEvent(event), 0)
-// PENDING(country handlers): each handler gets its own work; until then it gives the result
-// its event calls for.
+// A handler without work of its own gives the result its event calls for.
 #define QOR_DEFINE_HANDLER_USED(name) \
   int Country::name(CKQEvent* event) { return QOR_HANDLER_RESULT_USED(event); }
 #define QOR_DEFINE_HANDLER_ZERO(name) \
   int Country::name(CKQEvent* event) { return QOR_HANDLER_RESULT_ZERO(event); }
-#define QOR_DEFINE_HANDLER_FORWARD(name) \
-  int Country::name(CKQEvent* event) { return QOR_HANDLER_RESULT_FORWARD(event); }
-#define QOR_DEFINE_HANDLER_RELATIONS(name) \
-  int Country::name(CKQEvent* event) { return QOR_HANDLER_RESULT_RELATIONS(event); }
 #define QOR_DEFINE_HANDLER_OWN(name)
 #define QOR_DEFINE_HANDLER(name, result) QOR_DEFINE_HANDLER_##result(name)
 QOR_COUNTRY_HANDLERS(QOR_DEFINE_HANDLER)

@@ -25,11 +25,13 @@
 #include "rules/Combat.h"
 #include "rules/UnitNames.h"
 #include "world/Map.h"
+#include "world/PlayerMessage.h"
 #include "world/Province.h"
 
 namespace {
 
 constexpr int32_t kMessageDivisionDeployed = 107;
+constexpr int32_t kDivisionPanel = 20;
 constexpr int32_t kPoolWaitDays = 7;
 constexpr uint32_t kBestModel = 65535;
 
@@ -76,6 +78,7 @@ int Country::OnAddDivision(CKQEvent* event) {
   float oldDigIn = 0.0f;
   if (old) {
     old->divisions.Remove(division);
+    old->RecomputeValues();
     oldBase = old->base;
     if (const auto* land = dynamic_cast<const LandUnit*>(old)) oldDigIn = land->digIn;
   }
@@ -91,6 +94,7 @@ int Country::OnAddDivision(CKQEvent* event) {
   }
   if (unit->base == 0 && !unit->IsLand()) unit->base = oldBase;
   unit->divisions.AddTail(division);
+  unit->RecomputeValues();
   division->location = 0;
   // A redeployment ends here on every machine, not only where the arrival was decided.
   division->redeployTarget = 0;
@@ -106,15 +110,12 @@ int Country::OnAddDivision(CKQEvent* event) {
       unit->mission.IssueOrder(unit, MISSION_ANTI_PARTISAN, static_cast<uint32_t>(unit->location), 1.0f, 1, 1,
                                GetGameDate(), GameDate(0, 0, 0, 0), 1);
   }
+  // The division, the unit and where it came from are the message's three texts; from the
+  // pool the last stays empty.
   if (IsLocalPlayer()) {
-    std::string text = division->GetName();
-    text += ' ';
-    text += unit->GetName();
-    if (old) {
-      text += ' ';
-      text += FormatChecked(GetTextOrKey("DIVFROM"), old->GetName());
-    }
-    NotifyPlayer(kMessageDivisionDeployed, GetIndex(), text.c_str(), "", 0);
+    const std::string from = old ? FormatChecked(GetTextOrKey("DIVFROM"), old->GetName()) : std::string();
+    NotifyPlayerMessage(kMessageDivisionDeployed, GetIndex(), "", division->GetName(), unit->GetName(), from,
+                        *division->GetTypedId(), kDivisionPanel);
   }
   return 3;
 }

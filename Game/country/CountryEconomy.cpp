@@ -263,12 +263,14 @@ void Country::UpdateStockpiles() {
       }
     });
 
-    // A puppet hands its master what it holds above 1000 of each raw material.
+    // A puppet hands its master what it holds above 1000 of each raw material, through the
+    // links of its capital's area (held or not), not of the supply capital it falls back on.
     if (Country* master = GetCountryByIndex(static_cast<int32_t>(relations.master)); master && master != this) {
       bool direct = false;
       Province* destination = nullptr;
-      if (capitalArea)
-        ForEachLive(capitalArea->links, [&](AreaLink* link) {
+      const Province* home = GetProvince(capital);
+      if (const Area* homeArea = home ? home->area_object : nullptr)
+        ForEachLive(homeArea->links, [&](AreaLink* link) {
           if (direct || !link || !link->area || link->area->GetController() != master) return;
           if (link->area == master->GetCapitalArea())
             direct = true;

@@ -116,7 +116,6 @@ int Country::OnGameStarted(CKQEvent* event) {
   // game would start from its lost capital.
   if (IsSavedGame()) ChooseReplacementCapital();
   if (IsLocalPlayer()) {
-    // PENDING(fog of war): the switch that shows every unit is the player's map's to clear.
     SaveDebugLog("Setting Fowl %s \r\n", name);
     OnDiplomacyChanged();
   }

@@ -1,8 +1,7 @@
 #pragma once
 // The country event handlers in their fixed order, each with what the base handler returns:
-// USED (3, the event is used up), ZERO (0, every country must see it), FORWARD (0 after
-// passing the event on to the relation table) or RELATIONS (0 after the relation table alone
-// had it: the day's drift); OWN handlers are defined in their own files.
+// USED (3, the event is used up) or ZERO (0, every country must see it); OWN handlers are
+// defined in their own files.
 
 #define QOR_COUNTRY_HANDLERS(X) \
   X(OnTickProgress, OWN) \

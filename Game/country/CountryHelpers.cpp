@@ -4,6 +4,7 @@
 #include "military/Division.h"
 #include "military/DivisionTypes.h"
 #include "military/Unit.h"
+#include "world/Province.h"
 
 namespace {
 
@@ -47,13 +48,16 @@ void Country::ConsumeICResources(float amount) {
   if (rare_materials < 0.0f) rare_materials = 0.0f;
 }
 
-// PENDING(reinforcement): the two special division kinds, the border with an enemy at war
-// and the ordering value join the key as their sources land.
+// The two special division kinds the key would favour (+200, +100) are named by no test a
+// division answers: nothing says which they are, so no division earns those bonuses.
 float Country::GetPriorityKey(const Division* division, int32_t upgrade) const {
   // A unit the player put first is served before every other.
   float score = division->unit && division->unit->prioritized ? 1010.0f : 10.0f;
   if (upgrade == 0) {
     score += division->max_strength - division->strength;
+    // Divisions facing an enemy at war are refitted first.
+    if (const Province* at = division->unit ? division->unit->GetProvince() : nullptr; at && at->BordersEnemy(false))
+      score += 50.0f;
     switch (division->type) {
       case 5: score += 50.0f; break;   // armor
       case 3: score += 30.0f; break;   // mechanized
@@ -62,7 +66,8 @@ float Country::GetPriorityKey(const Division* division, int32_t upgrade) const {
       default: break;
     }
   }
-  return score;
+  // A division already being refitted waits behind the others.
+  return score - static_cast<float>(division->reinforcing);
 }
 
 void Country::InsertByPriority(Division* division, List<Division*>& list, int32_t upgrade) const {

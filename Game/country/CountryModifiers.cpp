@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -313,7 +315,12 @@ int Country::OnAddResource(CKQEvent* event) {
 
 int Country::OnProvinceKeyPoints(CKQEvent* event) {
   const auto* p = RecordOf<ProvinceKeypointsPayload>(event);
-  if (Province* province = p ? GetProvince(p->province) : nullptr) province->points += static_cast<int32_t>(p->points);
+  Province* province = p ? GetProvince(p->province) : nullptr;
+  if (!province) return 3;
+  // The amount is signed; the sum stays within the field's range however much arrives.
+  const int64_t sum = int64_t{province->points} + static_cast<int32_t>(p->points);
+  province->points = static_cast<int32_t>(
+      std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
   return 3;
 }
 

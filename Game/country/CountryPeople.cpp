@@ -24,6 +24,7 @@
 #include "rules/Combat.h"
 #include "rules/RandomLeaders.h"
 #include "world/LocalPlayerSide.h"
+#include "world/Province.h"
 
 namespace {
 
@@ -204,6 +205,14 @@ int Country::OnKillLeader(CKQEvent* event) {
   } else if (leader->unit && leader->unit->leader == leader) {
     leader->unit->SetLeader(nullptr);
   }
+  // A side may still be led by him from a battle his unit's list does not hold (a bombardment,
+  // a battle of a unit he led before): none keeps him once he is gone.
+  for (uint32_t id = 1; id < kProvinceCount; ++id)
+    if (Province* province = GetProvince(id); province && province->HasCombat())
+      for (ListNode<Combat*>* b = province->combats->GetHead(); b; b = b->next)
+        if (!b->deleted && b->value)
+          for (CombatSide* side : {b->value->attacker, b->value->defender})
+            if (side && side->leader == leader) side->ReportLeaderKilled(leader);
   leaders.Remove(leader);
   if (TheGlobals) TheGlobals->leaders.Remove(leader);
   delete leader;

@@ -255,6 +255,7 @@ int Country::OnDeployDevelopment(CKQEvent* event) {
     division->SetStrength(100.0f);
     division->SetOrganisation(0.0f);
     division->experience = GetProfessionalArmyBonus();
+    unit->RecomputeValues();
     if (++order->done >= order->size) RemoveOrder(order);
     return 3;
   }

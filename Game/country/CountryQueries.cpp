@@ -7,6 +7,7 @@
 #include "core/Log.h"
 #include "country/AIEventRouter.h"
 #include "country/Country.h"
+#include "country/UnitWreck.h"
 #include "country/CountryMessages.h"
 #include "country/CountryTag.h"
 #include "country/WarRecord.h"
@@ -273,7 +274,7 @@ int Country::DeleteUnit(const TypedId& id) {
   Province* province = unit->GetProvince();
   if (unit->aboard) unit->aboard->Remove(unit);
   unit->aboard = nullptr;
-  // PENDING(map effects): the explosion where the unit stood.
+  LeaveWreckOf(*unit);
   if ((IsLocalPlayer() || IsReportingToPlayer()) && unit->divisions.IsEmpty()) {
     const bool scrapped = unit->scrapped != 0;
     if (!(carriedLand && !scrapped))

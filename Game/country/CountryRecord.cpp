@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -326,6 +327,14 @@ int32_t Country::Load(ScriptReader& reader, bool made) {
       case KW_free:
         if (value.id == TOK_OPEN_BRACE) ReadResourceBundle(reader, free);
         break;
+      case KW_can_upgrade:
+        if (value.id == TOK_OPEN_BRACE) {
+          UpgradePrefs permissions;
+          permissions.Read(reader);
+          std::copy(std::begin(permissions.divisions), std::end(permissions.divisions), can_upgrade_unit_type);
+          std::copy(std::begin(permissions.brigades), std::end(permissions.brigades), can_upgrade_brigade_type);
+        }
+        break;
       case KW_combatlosses:
       case KW_attritionlosses:
       case KW_disbandlosses:
@@ -445,6 +454,18 @@ void WriteCountryRecord(const Country& c, ScriptChildSink& record) {
   c.SaveMilitaryTables(*block);
   for (uint32_t mission = 3; mission < static_cast<uint32_t>(kMissionIds); ++mission)
     if (c.enabled_tasks[mission]) block->AddWord(MissionToKeyword(mission), KW_yes);
+  // The upgrade permissions the preferences passed: only the refused types, so a country that
+  // may upgrade everything writes nothing.
+  bool refused = false;
+  for (uint8_t allowed : c.can_upgrade_unit_type) refused = refused || !allowed;
+  for (uint8_t allowed : c.can_upgrade_brigade_type) refused = refused || !allowed;
+  if (refused)
+    block->AddBlock(KW_can_upgrade, [&c](ScriptChildSink& permissions) {
+      for (int32_t t = 0; t < kDivisionTypes; ++t)
+        if (!c.can_upgrade_unit_type[t]) permissions.AddWord(DivisionTypeKeywordId(t), KW_no);
+      for (int32_t t = 0; t < kBrigadeTypes; ++t)
+        if (!c.can_upgrade_brigade_type[t]) permissions.AddWord(BrigadeTypeKeywordId(t), KW_no);
+    });
   block->AddBlock(KW_diplomacy, [&](ScriptChildSink& diplomacy) { c.relations.WriteRecord(diplomacy); });
   c.SaveRecordLists(*block);
 }

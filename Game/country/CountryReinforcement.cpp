@@ -9,6 +9,7 @@
 #include "country/CountryMessages.h"
 #include "data/DomesticPolicy.h"
 #include "data/Globals.h"
+#include "engine/SoundInterface.h"
 #include "military/Division.h"
 #include "military/DivisionModel.h"
 #include "military/DivisionTypes.h"
@@ -21,6 +22,7 @@ namespace {
 
 constexpr int32_t kBrigadeOnlyType = 31;
 constexpr int32_t kMessageUpgraded = 7;
+constexpr int32_t kUpgradeSound = 33;
 constexpr int32_t kHumanController = 1;
 // Type 4 divisions of model 2 grow into the armour line.
 constexpr int32_t kLightArmorType = 4;
@@ -37,8 +39,11 @@ bool UnitMayRefit(const Unit& unit) {
   return unit.IsInSupply() && CarriesNothing(unit) && !unit.retreat && !unit.divisions.IsEmpty();
 }
 
+// An air group refits only when whole, as many wings as a group holds, and at an air base:
+// a short group waits to be filled first.
 bool AirUnitHasBase(const Unit& unit) {
-  // PENDING(air bases): the group's completeness joins the test with the air group rules.
+  const float full = TheGlobals ? TheGlobals->GetMiscCombat(41) : 0.0f;
+  if (static_cast<float>(unit.divisions.GetCount()) < static_cast<float>(static_cast<int32_t>(full))) return false;
   const Province* base = GetProvince(unit.base != 0 ? unit.base : unit.location);
   return base && base->GetAirBase() != nullptr;
 }
@@ -251,7 +256,7 @@ void Country::ApplyReinforcementAndUpgrades(bool apply) {
           d->divisionUpgradeProgress = 0.0f;
           if (IsLocalPlayer() && CountryControllerTable[GetIndex()] == kHumanController) {
             NotifyPlayer(kMessageUpgraded, GetIndex(), GetModelName(d->type, d->model).c_str(), "", 0);
-            // PENDING(sound): the upgrade sound 33 plays with the message.
+            PlaySoundEffect(kUpgradeSound);
             upgrade_need -= need;
           }
         }
@@ -288,6 +293,8 @@ void Country::ApplyReinforcementAndUpgrades(bool apply) {
             const std::string named =
                 text + " " + GetBrigadeModelName(brigade, d->GetBrigadeModelAt(slot));
             NotifyPlayer(kMessageUpgraded, GetIndex(), named.c_str(), "", 0);
+            // Heard by the player whose brigade it is, not by every player of the session.
+            if (IsLocalPlayer()) PlaySoundEffect(kUpgradeSound);
           }
         }
       }

@@ -56,9 +56,6 @@ bool IsOpenTarget(const Country& c, uint32_t target) {
          !c.diplomatic_dates[target].IsAfter(Today());
 }
 
-// The scenario's last day; every espionage action needs the game to run before it.
-bool BeforeEndDate() { return !TheGlobals || TheGlobals->endDate.IsUndated() || TheGlobals->endDate.IsAfter(Today()); }
-
 }  // namespace
 
 bool Country::IsRegularCountryIndex(uint32_t index) {
@@ -161,9 +158,8 @@ bool Country::IsAtWarWithAllianceMember(const CountryGroup* group) const {
 
 bool Country::CanLeaveAlliance(const CountryGroup* group) const {
   if (!group || IsAtWar() || !group->IsMember(GetIndex())) return false;
-  // PENDING(alliance wars): a leader may not leave while its alliance fights; groups keep no
-  // count of their wars yet.
-  if (group->GetLeader() == GetIndex() && IsStanding(group)) return false;
+  // The leader stays with a standing alliance, and with any alliance while it fights.
+  if (group->GetLeader() == GetIndex() && (IsStanding(group) || group->CountRunningWars() > 0)) return false;
   return relations.master == 0 || !group->IsMember(relations.master);
 }
 
@@ -522,7 +518,9 @@ bool Country::CanDoEspionageAction(uint32_t action, uint32_t variant, uint32_t t
   // The asking country pays, so its own money decides.
   const bool affordable = money > relations.GetSpyActionCost(action, variant, other);
   const uint32_t agents = per_country_value[target];
-  const bool running = BeforeEndDate();
+  // Nothing against a country before the wait its last mission left there has passed (the
+  // date the espionage notice set, before today); the intelligence panel shows that date.
+  const bool running = !spy_report_dates[target].IsNotBefore(Today());
   if (target == GetIndex()) {
     if (action == 14) return affordable && running && agents >= 1;
     if (action == 2) return affordable && running && agents < 10;

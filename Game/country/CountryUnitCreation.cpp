@@ -17,6 +17,7 @@
 #include "rules/Convoy.h"
 #include "rules/RequestHelpers.h"
 #include "rules/UnitNames.h"
+#include "rules/UnitServer.h"
 #include "world/Province.h"
 
 namespace {
@@ -47,7 +48,7 @@ UnitKind* Country::CreateUnitOfKind(uint32_t province, const TypedId& unitId, co
   unit->developmentDate = date;
   unit->SetOwner(this);
   unit->readiness = IsRegularCountryIndex(index) ? 0.5f : 1.0f;
-  // PENDING(unit values): the unit recomputes its values (and with them its readiness) here.
+  unit->RecomputeValues();
   // The agent that asked for the unit takes it, when it is still there.
   if (IsAuthority() && IsGiven(agent))
     if (auto* taker = dynamic_cast<AIObject*>(FindReceiver(agent))) taker->ReceiveUnit(unit);
@@ -108,7 +109,7 @@ Convoy* Country::CreateConvoy(const TypedId& id) {
 }
 
 void Country::ReviewUnitsAfterWarChange() {
-  // PENDING(unit server): the server receiver of unit movement hears that the war state changed.
+  UnitServer::OnWarStateChanged(*this);
   for (auto* n = units.GetHead(); n; n = n->next)
     if (!n->deleted && n->value) n->value->isExiled = 0;
   // Deletions below may take units off the list while it is walked.

@@ -65,6 +65,7 @@ int Country::OnRemoveDivision(CKQEvent* event) {
   const auto days = static_cast<int32_t>(record->days);
   if (Unit* unit = division->unit) {
     unit->divisions.Remove(division);
+    unit->RecomputeValues();
     if (const Country* home = unit->GetController()) division->country = home->GetIndex();
     const Province* here = unit->GetProvince();
     uint32_t origin = unit->location;

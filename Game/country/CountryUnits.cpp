@@ -1,5 +1,6 @@
 #include "core/UserSettings.h"
 #include "country/Country.h"
+#include "country/UnitWreck.h"
 #include "military/Unit.h"
 #include "world/Province.h"
 #include "world/UnitSprite.h"
@@ -9,13 +10,15 @@ namespace {
 constexpr int32_t kLastLandArea = 441;
 }  // namespace
 
+void LeaveWreckOf(const Unit& unit) {
+  const bool counters = TheUserSettings && TheUserSettings->counters;
+  if (unit.deleteRequested || counters || !unit.GetFigure()) return;
+  const Province* p = unit.GetProvince();
+  if (!unit.IsNaval() || (p && p->area > kLastLandArea)) LeaveDeathMarker(*unit.GetFigure(), unit.location);
+}
+
 void Country::DeleteUnit(Unit* unit) {
   if (!unit) return;
-  const bool counters = TheUserSettings && TheUserSettings->counters;
-  if (!unit->deleteRequested && !counters && unit->GetFigure()) {
-    const Province* p = unit->GetProvince();
-    // A fleet sunk in port leaves no wreck on the map.
-    if (!unit->IsNaval() || (p && p->area > kLastLandArea)) LeaveDeathMarker(*unit->GetFigure(), unit->location);
-  }
+  LeaveWreckOf(*unit);
   delete unit;
 }

@@ -47,32 +47,26 @@ MilitaryPrefs::MilitaryPrefs() {
 }
 
 void MilitaryPrefs::NormaliseDivisionWeights() {
+  // A weight is a share of the force in per cent: each is held within -100..100 before the
+  // sum (a number that is none counts as 0), so that a weight of 1e22, whose steps a float
+  // sum cannot count, still leaves the weights summing to 100.
+  for (float& w : division_weights) w = std::isnan(w) ? 0.0f : std::clamp(w, -kWeightBound, kWeightBound);
   float sum = 0.0f;
   for (float w : division_weights) sum += w;
   if (sum > 100.0f) {
-    // The steps of 1.0 the excess takes, taken at once: a weight of 1e30 or infinity would
-    // take for ever one at a time. Each weight of 1.0 or more gives as many whole steps as
-    // it holds, the first types first; steps no weight can give still lower the sum.
+    // The steps of 1.0 the excess takes, taken at once: each weight of 1.0 or more gives as
+    // many whole steps as it holds, the first types first; steps no weight can give still
+    // lower the sum.
     const double steps = std::ceil(static_cast<double>(sum) - 100.0);
     double left = steps;
     for (float& w : division_weights) {
       if (!(left > 0.0)) break;
       if (!(w >= 1.0f)) continue;
-      if (std::isinf(w)) {
-        w = 0.0f;
-        left = 0.0;
-        break;
-      }
       const double taken = std::min(left, std::floor(static_cast<double>(w)));
       w = static_cast<float>(static_cast<double>(w) - taken);
       left -= taken;
     }
-    if (std::isfinite(sum)) {
-      sum = static_cast<float>(static_cast<double>(sum) - steps);
-    } else {
-      sum = 0.0f;
-      for (float w : division_weights) sum += w;
-    }
+    sum = static_cast<float>(static_cast<double>(sum) - steps);
   }
   if (sum < 100.0f) division_weights[kInfantry] += 100.0f - sum;
 }

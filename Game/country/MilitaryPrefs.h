@@ -14,8 +14,10 @@ class MilitaryPrefs : public PrefsBlock {
   int32_t Read(ScriptReader& reader);
   void WriteRecord(ScriptChildSink& record) const override;
   void WriteValues(WrittenValues& values) const override;
-  // An excess over 100 comes off the first types in steps of 1.0, a shortfall goes to infantry.
+  // Each weight held within -100..100, then an excess over 100 comes off the first types in
+  // steps of 1.0 and a shortfall goes to infantry.
   void NormaliseDivisionWeights();
+  static constexpr float kWeightBound = 100.0f;
 
   uint8_t relative_build_scheme = 1;
   int32_t max_batch_peace = 800;

@@ -16,6 +16,7 @@
 #include "core/TextHelpers.h"
 #include "core/Token.h"
 #include "country/CountryTag.h"
+#include "military/MachineComparison.h"
 
 ScriptBlockNode* PrefsBlock::ToScriptNode() const {
   return BlockOf([this](ScriptChildSink& record) { WriteRecord(record); });
@@ -188,16 +189,23 @@ void AddCountryRatios(WrittenValues* block, uint32_t key, const std::vector<Coun
     block->Put(e.ratio);
   }
 }
-void AddTags(ScriptChildSink* block, uint32_t key, const std::vector<uint32_t>& list) {
-  Add(block, key, TagsNode(list));
+void AddTags(ScriptChildSink* block, uint32_t key, const std::vector<uint32_t>& list,
+             const std::vector<std::string>* names) {
+  Add(block, key, TagsNode(list, names));
 }
-void AddTags(WrittenValues* block, uint32_t key, const std::vector<uint32_t>& list) {
+void AddTags(WrittenValues* block, uint32_t key, const std::vector<uint32_t>& list,
+             const std::vector<std::string>* names) {
   block->Call(kWrittenTags, key);
   block->Put(list.size());
-  // As the id node writes a country: its tag, or its number without a tag table.
+  // As the id node writes a country: its tag, or its number without a tag table; an entry at 0
+  // by its name.
+  size_t named = 0;
   for (uint32_t country : list) {
     block->Put(country);
-    block->PutText(CountryTagOfIndex(country));
+    if (country == 0 && names && named < names->size())
+      block->PutText((*names)[named++].c_str());
+    else
+      block->PutText(CountryTagOfIndex(country));
   }
 }
 void AddInts(ScriptChildSink* block, uint32_t key, const std::vector<int32_t>& list) {
@@ -216,16 +224,22 @@ void AddIds(WrittenValues* block, uint32_t key, const std::vector<TypedId>& list
   block->Put(list.size());
   for (const TypedId& id : list) block->Put(id.id);
 }
+// The flags a trigger tested on the machine with authority are added there alone, with 0: the
+// machines are compared without the flags at 0.
 void AddFlags(ScriptChildSink* block, uint32_t key, const NamedCounterDictionary& flags) {
-  Add(block, key, flags.ToScriptNode());
+  Add(block, key, flags.ToScriptNode(MachineComparison::Active()));
 }
 void AddFlags(WrittenValues* block, uint32_t key, const NamedCounterDictionary& flags) {
   block->Call(kWrittenFlags, key);
+  const bool withoutZeros = MachineComparison::Active();
+  auto written = [withoutZeros](const NamedCounter* record) {
+    return record->name[0] != 0 && !(withoutZeros && record->value == 0);
+  };
   uint32_t count = 0;
-  flags.ForEach([&count](NamedCounter* record) { count += record->name[0] != 0; });
+  flags.ForEach([&](NamedCounter* record) { count += written(record); });
   block->Put(count);
-  flags.ForEach([block](NamedCounter* record) {
-    if (!record->name[0]) return;
+  flags.ForEach([&](NamedCounter* record) {
+    if (!written(record)) return;
     block->PutText(record->name);
     block->Put(record->value);
   });
@@ -296,9 +310,15 @@ ScriptNode* CountryRatiosNode(const std::vector<CountryRatio>& list) {
   });
 }
 
-ScriptNode* TagsNode(const std::vector<uint32_t>& list) {
+ScriptNode* TagsNode(const std::vector<uint32_t>& list, const std::vector<std::string>* names) {
   auto* block = new ScriptBlockNode;
-  for (uint32_t country : list) block->AddChild(new ScriptIdNode(TypedId(3, country)));
+  size_t named = 0;
+  for (uint32_t country : list) {
+    if (country == 0 && names && named < names->size())
+      block->AddChild(new ScriptKeywordNode((*names)[named++].c_str()));
+    else
+      block->AddChild(new ScriptIdNode(TypedId(3, country)));
+  }
   return block;
 }
 

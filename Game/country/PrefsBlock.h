@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -169,8 +170,12 @@ void AddCountryValues(ScriptChildSink* block, uint32_t key, const std::vector<Co
 void AddCountryValues(WrittenValues* block, uint32_t key, const std::vector<CountryValue>& list);
 void AddCountryRatios(ScriptChildSink* block, uint32_t key, const std::vector<CountryRatio>& list);
 void AddCountryRatios(WrittenValues* block, uint32_t key, const std::vector<CountryRatio>& list);
-void AddTags(ScriptChildSink* block, uint32_t key, const std::vector<uint32_t>& list);
-void AddTags(WrittenValues* block, uint32_t key, const std::vector<uint32_t>& list);
+// names: the names of the entries at 0 in order, written in their place where given (a
+// country without one is written by its tag).
+void AddTags(ScriptChildSink* block, uint32_t key, const std::vector<uint32_t>& list,
+             const std::vector<std::string>* names = nullptr);
+void AddTags(WrittenValues* block, uint32_t key, const std::vector<uint32_t>& list,
+             const std::vector<std::string>* names = nullptr);
 void AddInts(ScriptChildSink* block, uint32_t key, const std::vector<int32_t>& list);
 void AddInts(WrittenValues* block, uint32_t key, const std::vector<int32_t>& list);
 void AddIds(ScriptChildSink* block, uint32_t key, const std::vector<TypedId>& list);
@@ -182,7 +187,7 @@ ScriptNode* ProvinceTargetsNode(const std::vector<ProvinceTarget>& list);
 ScriptNode* ProvinceRatiosNode(const std::vector<ProvinceRatio>& list);
 ScriptNode* CountryValuesNode(const std::vector<CountryValue>& list);
 ScriptNode* CountryRatiosNode(const std::vector<CountryRatio>& list);
-ScriptNode* TagsNode(const std::vector<uint32_t>& list);
+ScriptNode* TagsNode(const std::vector<uint32_t>& list, const std::vector<std::string>* names = nullptr);
 ScriptNode* IntsNode(const std::vector<int32_t>& list);
 ScriptNode* IdsNode(const std::vector<TypedId>& list);
 

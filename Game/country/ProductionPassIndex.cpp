@@ -18,9 +18,21 @@ bool ProductionPassIndex::Prefetch() const {
   // The first few entries the pass walks; a longer list's later ones follow as it walks them.
   const std::vector<Entry>& walked = settledWriter_ != 0 ? readEntries_ : entries_;
   AskForLines(walked.data(), std::min(walked.size(), kPrefetchedEntries) * sizeof(Entry));
-  // Orders no longer listed are only asked for, never read.
   for (uint8_t i = 0; i < readCount_; ++i) AskForLine(&read_[i]->type);
   return true;
+}
+
+void ProductionPassIndex::Forget(const Development* order) {
+  if (!order) return;
+  const auto kept = std::remove(read_, read_ + readCount_, order);
+  readCount_ = static_cast<uint8_t>(kept - read_);
+  auto holds = [order](const Entry& e) { return e.order == order; };
+  if (std::any_of(entries_.begin(), entries_.end(), holds)) {
+    // Whatever the list says now, no entry may name a freed order.
+    std::erase_if(entries_, holds);
+    std::erase_if(readEntries_, holds);
+    valid_ = false;
+  }
 }
 
 std::vector<ProductionPassIndex::Entry>& ProductionPassIndex::Of(const List<Development*>& orders) {

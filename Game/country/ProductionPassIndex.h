@@ -58,10 +58,14 @@ class ProductionPassIndex {
   }
   // Asks for the lines the next pass reads first: the entries and the first orders the pass
   // reads itself (a building's and a convoy's it leaves unread). They are far apart and seldom
-  // still cached an hour later. False when the index stands and holds no order.
+  // still cached an hour later. False when the index stands and holds no order. Only orders
+  // still alive are asked for: a freed one has left the index.
   bool Prefetch() const;
   // Whether the index held an order the pass reads when it was last built.
   bool HasReadOrders() const { return readCount_ > 0; }
+  // The order is being freed: the index holds it no longer, and the next Of builds anew when
+  // it was listed.
+  void Forget(const Development* order);
 
  private:
   static constexpr size_t kPrefetchedEntries = 16, kReadOrders = 4;

@@ -195,16 +195,16 @@ std::pair<std::string, std::string> TypeAndModel(const EventCommand& c) {
 std::string DescribeTechModifier(const EventCommand& c) {
   const float v = c.value;
   switch (c.type) {
-    case 138: return Printf("%s %+.1f%%", {T("TOVV_MANPOWER"), static_cast<double>(v)});
+    case 138: return Printf("%s %+.1f\\%%", {T("TOVV_MANPOWER"), static_cast<double>(v)});
     case 141: return Printf("%s %d", {T("EE_MAX_REACTOR_SIZE"), Nearest(v)});
     case 144: return Printf("%s %d", {T("EE_MINISUB_BONUS"), Nearest(v)});
-    case 142: return Printf("%s%.0f%%", {T("EE_NUKE_DAMAGE"), static_cast<double>(v)});
+    case 142: return Printf("%s%.0f\\%%", {T("EE_NUKE_DAMAGE"), static_cast<double>(v)});
     case 145:
     case 146:
     case 147: {
       const char* key = c.type == 145 ? "EE_SURPRISE" : c.type == 146 ? "EE_INTELLIGENCE" : "EE_ARMY_DETECTION";
       const std::string which = EventCommand::WhichTypeText(c.which);
-      return Printf("%s %s %s%d%%", {T(key), which.c_str(), Sign(v), Nearest(v)});
+      return Printf("%s %s %s%d\\%%", {T(key), which.c_str(), Sign(v), Nearest(v)});
     }
     case 148: return Printf("%s %s%d", {T("EE_AA_BATTERIES"), Sign(v), Nearest(v)});
     case 149: {
@@ -214,12 +214,12 @@ std::string DescribeTechModifier(const EventCommand& c) {
     }
     case 150: {
       const std::string which = EventCommand::WhichTypeText(c.which);
-      return Printf("%s %s: %s%d%%", {T("EE_INDUSTRIAL_MODIFIER"), which.c_str(), Sign(v), Nearest(v)});
+      return Printf("%s %s: %s%d\\%%", {T("EE_INDUSTRIAL_MODIFIER"), which.c_str(), Sign(v), Nearest(v)});
     }
-    case 151: return Printf("%s: %s%d%%", {T("EE_LAND_FORT_EFF"), Sign(v), Nearest(v)});
-    case 152: return Printf("%s: %s%d%%", {T("EE_COAST_FORT_EFF"), Sign(v), Nearest(v)});
-    case 153: return Printf("%s: %+.0f%%", {T("EE_CONVOY_DEF_EFF"), static_cast<double>(v) * 100.0});
-    case 154: return Printf("%s: %+.1f%%", {T("EE_GROUND_DEF_EFF"), static_cast<double>(v)});
+    case 151: return Printf("%s: %s%d\\%%", {T("EE_LAND_FORT_EFF"), Sign(v), Nearest(v)});
+    case 152: return Printf("%s: %s%d\\%%", {T("EE_COAST_FORT_EFF"), Sign(v), Nearest(v)});
+    case 153: return Printf("%s: %+.0f\\%%", {T("EE_CONVOY_DEF_EFF"), static_cast<double>(v) * 100.0});
+    case 154: return Printf("%s: %+.1f\\%%", {T("EE_GROUND_DEF_EFF"), static_cast<double>(v)});
     case 157: return Printf("%s: %d", {T("EE_CARRIER_LEVEL"), Nearest(v)});
     default: return {};
   }
@@ -232,7 +232,7 @@ std::string DescribeUnitModifier(const EventCommand& c, bool& described) {
   if (const char* key = QOR_FIND(kUnitInteger, c.type))
     return Printf("%s: %s %s%d %s", {unit.c_str(), T(key), Sign(v), Nearest(v), WhenText(c)});
   if (const char* key = QOR_FIND(kUnitPercent, c.type))
-    return Printf("%s: %s %s%d(%%) %s", {unit.c_str(), T(key), Sign(v), Nearest(v), WhenText(c)});
+    return Printf("%s: %s %s%d(\\%%) %s", {unit.c_str(), T(key), Sign(v), Nearest(v), WhenText(c)});
   if (const char* key = QOR_FIND(kUnitValue, c.type)) {
     const std::string amount = EventCommand::ValueText(v);
     return Printf("%s: %s %s %s", {unit.c_str(), T(key), amount.c_str(), WhenText(c)});
@@ -261,7 +261,7 @@ std::string DescribeUnitModifier(const EventCommand& c, bool& described) {
     const char* keyword = CommandTypeToKeyword(c.type);
     std::string key = "EE_";
     for (const char* p = keyword ? keyword : ""; *p; ++p) key += static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
-    return Printf("%s: %s %s%d%%", {GetDivisionTypeShortName(c.which), T(key.c_str()), Sign(v), Nearest(v)});
+    return Printf("%s: %s %s%d\\%%", {GetDivisionTypeShortName(c.which), T(key.c_str()), Sign(v), Nearest(v)});
   }
   std::string tech = DescribeTechModifier(c);
   described = !tech.empty();

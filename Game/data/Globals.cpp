@@ -29,6 +29,7 @@
 #include "military/DivisionModel.h"
 #include "military/DivisionTypes.h"
 #include "military/GameLists.h"
+#include "military/MachineComparison.h"
 #include "rules/Combat.h"
 #include "world/BattleEpoch.h"
 #include "world/Province.h"
@@ -38,6 +39,11 @@
 Globals* TheGlobals = nullptr;
 GameRuleSwitches GameRules;
 uint8_t FreeSettingFlag = 0;
+
+void ResetGameRules() {
+  GameRules.production = GameRules.diplomacy = GameRules.technology = GameRules.intelligence = 1;
+  FreeSettingFlag = 0;
+}
 
 // The province combat statistics stand from the start, so the planners' valuations sample a
 // table (empty until its first hourly rebuild) even before the database is loaded.
@@ -347,7 +353,9 @@ ScriptBlockNode* Globals::WriteGlobals() const {
   WriteTreatiesAndAlliances(block);
   AddAssignment(block, KW_weather, WeatherBlockToScriptNode());
   WriteWars(block);
-  if (flags) AddAssignment(block, KW_flags, flags->ToScriptNode());
+  // Only the machine with authority tests the events' flags, which adds those it lacks with 0:
+  // the machines are compared without them.
+  if (flags) AddAssignment(block, KW_flags, flags->ToScriptNode(MachineComparison::Active()));
   for (ListNode<SunkShip*>* n = SunkShipList().GetHead(); n; n = n->next)
     if (!n->deleted && n->value && n->value->ship) AddAssignment(block, KW_sunk, n->value->ship->Save());
   return block;

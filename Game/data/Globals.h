@@ -177,6 +177,9 @@ extern GameRuleSwitches GameRules;
 // Set by a "desc" entry of the globaldata section: every province is then written into a
 // saved game, and the saved game carries desc = "fantasy" on.
 extern uint8_t FreeSettingFlag;
+// Before a game is read, and once one has ended: production, diplomacy, technology and
+// intelligence allowed and the free setting off. Convoy keeps its value from game to game.
+void ResetGameRules();
 
 // The rules block after its opening brace, up to and including the closing one; 0, also
 // when the input ends first. Unknown keys are passed over.

@@ -297,11 +297,12 @@ int Font::DrawGlyphs(const char* text, int32_t x, int32_t y, const Rect* clip, C
   TextDrawRecorder* recorder = GetTextDrawRecorder();
   const bool onScreen = destination == Display::backBuffer;
   Rect ink{};
+  uint16_t inkColour = colour;
   std::string shown;
   bool cut = false;
   const auto endLine = [&] {
     if (!recorder || !onScreen || ink.right <= ink.left) return;
-    recorder->Drawn({text, ink, CurrentTextLayer()});
+    recorder->Drawn({text, ink, CurrentTextLayer(), inkColour, shadowStyle});
     ink = {};
   };
   const auto addInk = [&](const Rect& r) {
@@ -346,6 +347,7 @@ int Font::DrawGlyphs(const char* text, int32_t x, int32_t y, const Rect* clip, C
         if (rows && x >= box.left && x + g->width <= box.right) {
           DrawRuns(*g, x, y, base, pitch, bpp, destination->width, destination->height, current);
           if (recorder) {
+            if (ink.right <= ink.left) inkColour = current;
             addInk({x + g->inkLeft, y + g->inkTop, x + g->inkRight, y + g->inkBottom});
             shown += static_cast<char>(t.code);
           }

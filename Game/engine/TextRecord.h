@@ -17,6 +17,9 @@ struct DrawnText {
   // The ink of one line of the text, right and bottom exclusive.
   Rect ink;
   int32_t layer = 0;
+  // The colour of the line's first glyph, and whether each glyph casts a black shadow.
+  uint16_t colour = 0;
+  bool shadowed = false;
 };
 
 struct CutText {

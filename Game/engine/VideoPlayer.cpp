@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "core/DataPath.h"
 #include "core/MessagePump.h"
@@ -12,6 +14,9 @@
 VideoPlayer* TheVideoPlayer = nullptr;
 
 namespace {
+
+bool g_defaultPacing = true;
+std::function<void(int32_t)> g_screenFrameObserver;
 
 // Copies the frame into the back buffer at the target, clipped to it, and shows it.
 void ShowOnScreen(CImage& frame, const VideoRect& source, const VideoRect& target) {
@@ -38,6 +43,25 @@ void ShowOnScreen(CImage& frame, const VideoRect& source, const VideoRect& targe
 
 VideoPlayer::~VideoPlayer() { Close(); }
 
+void VideoPlayer::SetDefaultPacing(bool pace) { g_defaultPacing = pace; }
+bool VideoPlayer::DefaultPacing() { return g_defaultPacing; }
+void VideoPlayer::SetScreenFrameObserver(std::function<void(int32_t)> observer) {
+  g_screenFrameObserver = std::move(observer);
+}
+
+void VideoPlayer::StartSound() {
+  platform::WaveFormat format;
+  std::vector<uint8_t> samples;
+  if (!stream || !stream->ReadSound(format, samples)) return;
+  platform::AudioBackend* audio = platform::OpenAudio();
+  if (!audio) return;
+  sound = audio->CreateBuffer(format, samples.data(), static_cast<uint32_t>(samples.size()));
+  if (sound && !audio->Play(sound, false)) {
+    audio->ReleaseBuffer(sound);
+    sound = 0;
+  }
+}
+
 CImage* VideoPlayer::PlayVideo(const char* file, bool screen) {
   if (!file) return nullptr;
   auto host = ResolveDataFile(file);
@@ -58,6 +82,8 @@ CImage* VideoPlayer::PlayVideo(const char* file, bool screen) {
     image = new CImage(w, h, 16, 1);  // starts black
   }
   playing = 1;
+  framesShown = 0;
+  StartSound();
   start = std::chrono::steady_clock::now();
   if (toScreen) {
     WaitUntilDone();
@@ -76,7 +102,11 @@ bool VideoPlayer::Poll() {
   if (target) target->Unlock();
   if (decoded) {
     if (paced) std::this_thread::sleep_until(start + std::chrono::duration<double>(seconds));
-    if (toScreen) ShowOnScreen(*sampleSurface, sourceRect, targetRect);
+    ++framesShown;
+    if (toScreen) {
+      ShowOnScreen(*sampleSurface, sourceRect, targetRect);
+      if (g_screenFrameObserver) g_screenFrameObserver(framesShown);
+    }
     return true;
   }
   // The end: the film closes and no longer counts as playing, so the main loop stops polling.
@@ -98,6 +128,13 @@ void VideoPlayer::WaitUntilDone() {
 
 void VideoPlayer::Close() {
   playing = 0;
+  if (sound) {
+    if (platform::AudioBackend* audio = platform::OpenAudio()) {
+      audio->Stop(sound);
+      audio->ReleaseBuffer(sound);
+    }
+    sound = 0;
+  }
   stream.reset();
   delete sampleSurface;
   sampleSurface = nullptr;

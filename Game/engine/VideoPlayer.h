@@ -1,11 +1,14 @@
 #pragma once
 // Films: an AVI decoded frame by frame, either onto the screen (centred, the caller
 // waiting until it ends or is stopped) or into a private 16-bit image that the caller
-// draws while the main loop keeps polling.
+// draws while the main loop keeps polling. The sound track plays on the audio device from
+// the film's start until it ends or is stopped.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
+#include "platform/AudioBackend.h"
 #include "platform/FilmDecoder.h"
 
 class CImage;
@@ -31,7 +34,13 @@ class VideoPlayer {
   void WaitUntilDone();
 
   // Frames are shown no sooner than their time in the film; tests may turn that off.
-  bool paced = true;
+  bool paced = DefaultPacing();
+
+  // For tests of the whole program: whether players made from now on pace their frames, and a
+  // call after every frame a player shows on the screen (counted from 1).
+  static void SetDefaultPacing(bool pace);
+  static bool DefaultPacing();
+  static void SetScreenFrameObserver(std::function<void(int32_t frame)> observer);
 
   uint8_t playing = 0;
   std::unique_ptr<platform::FilmDecoder> stream;
@@ -40,8 +49,11 @@ class VideoPlayer {
   VideoRect targetRect;
   CImage* image = nullptr;
   uint8_t toScreen = 0;
+  platform::SoundBufferId sound = 0;  // the sound track while it plays
+  int32_t framesShown = 0;
 
  private:
+  void StartSound();
   void Close();
   std::chrono::steady_clock::time_point start;
 };

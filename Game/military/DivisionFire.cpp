@@ -12,6 +12,8 @@
 #include "military/Unit.h"
 #include "platform/GameRandom.h"
 #include "rules/Combat.h"
+#include "rules/CombatTerms.h"
+#include "world/Province.h"
 
 namespace {
 
@@ -284,7 +286,8 @@ void Ship::Fire(float attackMultiplier, float defenceMultiplier, Division& t, bo
   if (shots > 0 && IsCarrier() && firerIsAttacker && strike) pendingOrganisationLoss += 5.0f;
 }
 
-float ArmyDivision::GetCombatValue(bool attacking, bool organisationSteps, uint32_t, bool river) const {
+float ArmyDivision::GetCombatValue(bool attacking, bool organisationSteps, uint32_t provinceId, bool river) const {
+  using combat_terms::Entry;
   const float o = organisationSteps ? Banded(organisation, kArmySteps) : organisation;
   const float q = (0.01f * strength + 3.0f * 0.01f * o) * 0.25f;
   const float x = (2.0f * softattack + hardattack) / 3.0f;
@@ -296,9 +299,20 @@ float ArmyDivision::GetCombatValue(bool attacking, bool organisationSteps, uint3
     const Leader* l = unit->GetLeader();
     if (static_cast<int64_t>(unit->divisions.GetCount()) <= l->GetMaxDivisions()) f *= 1.0f + 0.05f * l->skill;
   }
-  // PENDING(province combat modifiers): the owner's weather and terrain columns, the land fort.
+  // The owner's columns for the weather and the terrain where it fights, and the attack on a
+  // fort, which its holder's fortification skill deepens.
+  if (const Province* p = provinceId > 0 ? GetProvince(provinceId) : nullptr; p && p->IsLand()) {
+    f *= 1.0f + Entry(*this, Country::GetWeatherColumn(p->weather, attacking));
+    f *= 1.0f + Entry(*this, Country::GetTerrainColumn(p->terrain, attacking));
+    if (attacking && p->GetLandFortLevel() > 0.0f) {
+      const float efficiency = p->controller ? p->controller->land_fort_eff : 0.0f;
+      const float x = (1.0f - Entry(*this, combat_terms::kFortAttack)) *
+                      (efficiency * p->GetLandFortLevel() * Misc(18));
+      f *= 1.0f + std::clamp(x, -0.99f, 0.0f);
+    }
+  }
   if (river) {
-    float y = 0.0f;  // PENDING(province combat modifiers): the river column.
+    float y = Entry(*this, combat_terms::kRiverAttack);
     if (unit && unit->GetLeader()->HasTrait(kTraitEngineer)) y += 0.2f;
     if (HasBrigadeType(kEngineerBrigade)) y += 0.2f;
     if (y > 0.0f) y = 0.0f;

@@ -1,8 +1,8 @@
 #pragma once
-// While one lives, a land unit's record leaves out what only the machine with authority keeps
-// for its computer opponent (the invasion flag, target and staging province): the other
-// machines of a game never hold it, so the comparison of machines must not weigh it. A saved
-// game writes it.
+// While one lives, the records leave out what only the machine with authority keeps: a land
+// unit's invasion flag, target and staging province for its computer opponent, and the flags
+// at 0 that its tests of the events' triggers added. The other machines of a game never hold
+// them, so the comparison of machines must not weigh them. A saved game writes them.
 class MachineComparison {
  public:
   MachineComparison() { ++depth_; }

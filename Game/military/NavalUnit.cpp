@@ -10,9 +10,11 @@
 #include "military/DivisionTypes.h"
 #include "military/Unit.h"
 #include "military/UnitKindRules.h"
+#include "military/UnitMarker.h"
 #include "platform/GameRandom.h"
 #include "rules/ProvinceImprovement.h"
 #include "world/Province.h"
+#include "world/UnitSprite.h"
 
 namespace {
 
@@ -116,7 +118,12 @@ void NavalUnit::ArriveInProvince(uint32_t provinceId) {
   if (!there || (!there->IsSea() && !there->GetPort())) return;
   for (const ListNode<Unit*>* n = carried.GetHead(); n; n = n->next)
     if (!n->deleted && n->value && n->value->IsAir()) n->value->SetBase(provinceId);
-  // PENDING(unit counters): the in-port mark of the flag.
+  // The flag stands at the harbour while the fleet lies in port, as its figure does.
+  if (const Province* left = ::GetProvince(prevprov); left && left->GetPort()) GetPictures().flagInPort = 0;
+  if (there->GetPort()) {
+    GetPictures().flagInPort = 1;
+    if (figure) figure->SetPosition(there->port_point.x, there->port_point.y);
+  }
   if (there->GetPort() && provinceId != prevprov && !IsMoving()) LandAll(provinceId);
   Unit::ArriveInProvince(provinceId);
 }
@@ -314,4 +321,27 @@ int32_t NavalUnit::GetCompositionType() const {
   if (static_cast<float>(destroyers) / total >= 0.5f) return kDestroyer;
   if (static_cast<float>(heavy) / total >= 0.5f) return kBattleship;
   return kNoDivisionType;
+}
+
+void NavalUnit::RebaseIfBaseLost() {
+  if (!owner) return;
+  const auto isBase = [](const Province& p) { return p.GetNavalBase() && p.port_sea_zone > 0; };
+  if (const Province* home = ::GetProvince(base);
+      home && isBase(*home) && !(home->controller && home->controller->IsAtWarWith(owner->GetIndex())))
+    return;
+  const Province* here = GetProvince();
+  uint32_t best = 0;
+  float bestDistance = 99999.0f;
+  bool found = false;
+  for (uint32_t id = 0; id < kProvinceCount; ++id) {
+    const Province* p = ::GetProvince(id);
+    if (!p || !isBase(*p) || !owner->CanEnterProvince(p)) continue;
+    const float distance = id == location ? 0.0f : (here ? here->GetNavalDistance(id) : bestDistance);
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = id;
+      found = true;
+    }
+  }
+  if (found) SetBase(best);
 }

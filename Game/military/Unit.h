@@ -220,8 +220,11 @@ class Unit : public NamedObject, public RegisteredObject {
   bool IsEnemyTerritory(const Province* province) const;
   bool IsValidDestination(uint32_t provinceId) const;
   // Whether a move order to the province can be carried out: a valid destination and a path
-  // of the unit's kind to it.
+  // of the unit's kind to it, or for what cannot walk there, strategic redeployment.
   bool CanReach(uint32_t provinceId);
+  // A path of the unit's kind leads from its province to the target when searched as if the
+  // unit were carried (its location 0 meanwhile): the route of a strategic redeployment.
+  bool HasRedeploymentPath(uint32_t provinceId);
   // The last action plus the combat misc value 40 in whole hours.
   GameDate GetNextActionDate() const;
 
@@ -237,6 +240,12 @@ class Unit : public NamedObject, public RegisteredObject {
   // The end of a step: the old province's battles are left, the lists updated, the
   // arrival reported and, on the authority, the occupation checked.
   virtual void ArriveInProvince(uint32_t provinceId);
+  // A step of the unit's path reached its mission's target: the player is told, an airborne
+  // assault drops its troops (asked on the authority) and, once the game has started, the
+  // mission acts at once.
+  void ReachTarget(uint32_t provinceId);
+  // Set while a step of the unit's own path enters its province (MoveStep).
+  uint8_t arrivingByStep = 0;
 
   // Battle rules (UnitArrival.cpp). Whether the unit may fight the other, in the battle or
   // (none) a new one.
@@ -247,6 +256,11 @@ class Unit : public NamedObject, public RegisteredObject {
   // Where to retreat: with force never the province it attacks from; 0 for none. Answered
   // on the machine with authority only.
   virtual uint32_t GetRetreatProvince(bool force) const;
+  // The trait the leader (the assigned one, else the default) may learn from the unit's
+  // battles: their province's terrain, then the combat event in force; an air battle teaches
+  // nothing and one whose trait he has clears the offer. The local player hears of each offer.
+  // The trait stays as given when no battle decides it.
+  bool GetLearnableTrait(int32_t& trait) const;
   // A unit on a mission stops where it stands.
   void StopIfOnMission();
   bool HasLockedDivision() const;
@@ -386,6 +400,9 @@ class Unit : public NamedObject, public RegisteredObject {
   void RefreshCounter() { UpdateCounter(); }
   // The marker's bar: mean strength and the organisation level.
   virtual void RefreshInterface();
+  // What follows a change of the unit's divisions (and its making): the counter and the
+  // marker's bar from the divisions it now holds.
+  void RecomputeValues();
   // The counter strip with the counters option on, else the figure moved by (dx, dy).
   void DrawOnMap(int32_t dx, int32_t dy, bool counters, uint32_t mode);
   // Made on first use; the pictures are shared by name.
@@ -500,6 +517,9 @@ class NavalUnit : public Unit {
   // fleet's place, out of its battles; an army already aboard stays as it is. True.
   bool LoadUnit(Unit* unit);
 
+  // A home port that is gone, without a way to the sea or held by an enemy is swapped for the
+  // naval base by sea nearest to the fleet that the owner may enter; none: the base stays.
+  void RebaseIfBaseLost();
   // The transports less the divisions aboard; 0 when full.
   uint32_t GetFreeTransportRoom() const;
   // The ships reach the province from their base for the mission kind (MissionEligibility.cpp).

@@ -19,7 +19,9 @@
 #include "rules/Combat.h"
 #include "rules/CombatServer.h"
 #include "rules/RequestHelpers.h"
+#include "world/PlayerMessage.h"
 #include "world/Province.h"
+#include "world/ProvinceEffectSprite.h"
 #include "world/UnitSprite.h"
 
 namespace {
@@ -27,6 +29,7 @@ constexpr int32_t kTraitOldGuard = 9;
 constexpr int32_t kNoTrait = 31;
 constexpr uint32_t kMaxExperienceValue = 12;
 constexpr uint32_t kRebelCountryIndex = 283;
+constexpr int32_t kAirArrived = 132, kFleetArrived = 133, kArmyArrived = 134;
 // Computer-opponent notices: arrival, battle joined, battle over (army; fleet +1; air +2).
 constexpr uint32_t kArrived = 0;
 constexpr uint32_t kCombatJoined = 15;
@@ -62,7 +65,7 @@ void FaceAntiAircraftFire(Unit& unit) {
   if (!p || !(p->GetAntiAirLevel() > 0.0f) || !p->controller || !unit.owner ||
       !p->controller->IsAtWarWith(unit.owner->GetIndex()) || !unit.mission.IsBombingMission())
     return;
-  // PENDING(map effects): the flak picture over the province.
+  ShowFlak(p->GetId());
   p->FireAntiAir(unit.divisions, false);
   std::vector<Division*> hit;
   for (auto* n = unit.divisions.GetHead(); n; n = n->next)
@@ -251,10 +254,37 @@ int Unit::GainBattleExperience(uint32_t value) {
   const auto divisor = static_cast<int64_t>(MiscCombat(56));
   if (!involved || divisor < 1) return 3;
   const int64_t s = (static_cast<int64_t>(leader->GetTypedId()->id) + v / 3 + hours + 1) % divisor;
-  // PENDING(engagement rules): the trait the battles offer; none yet.
-  const int32_t trait = kNoTrait;
-  if (MiscCombat(56) - 2.0f < static_cast<float>(leader->skill + s) && trait != kNoTrait) leader->AddTrait(trait);
+  if (!(MiscCombat(56) - 2.0f < static_cast<float>(leader->skill + s))) return 3;
+  int32_t trait = kNoTrait;
+  if (GetLearnableTrait(trait)) leader->AddTrait(trait);
   return 3;
+}
+
+void Unit::ReachTarget(uint32_t provinceId) {
+  const bool started = HasGameStarted();
+  const Country* home = GetController();
+  const Province* p = ::GetProvince(provinceId);
+  if (provinceId != 0 && started && owner && p &&
+      (owner->IsLocalPlayer() || (home && home->IsLocalPlayer()) || owner->IsReportingToPlayer())) {
+    const uint32_t kind = mission.type;
+    int32_t message = -1;
+    if (IsNaval()) {
+      if (kind == MISSION_ATTACK || kind == MISSION_REBASE || kind == MISSION_AMPHIBIOUS_ASSAULT ||
+          (kind == MISSION_SEA_TRANSPORT && provinceId != base))
+        message = kFleetArrived;
+    } else if (IsAir()) {
+      if (kind == MISSION_REBASE || kind == MISSION_AIRBORNE_ASSAULT) message = kAirArrived;
+    } else {
+      message = kArmyArrived;
+    }
+    if (message >= 0)
+      NotifyPlayerMessage(PlayerMessage(message, owner->GetIndex(), "", GetName(), p->GetName(),
+                                        static_cast<int32_t>(provinceId)));
+  }
+  // The drop is the authority's request; every machine then runs the unit server's answer.
+  if (AirUnit* air = AsAirUnit(); air && IsAuthority() && mission.IsAirborneAssaultAtTarget(this))
+    PostUnloadParatroopers(air);
+  if (started) Mission::ExecuteNow(this);
 }
 
 void Unit::ArriveInProvince(uint32_t provinceId) {
@@ -271,7 +301,10 @@ void Unit::ArriveInProvince(uint32_t provinceId) {
   }
   PlaceIn(provinceId);
   if (AirUnit* air = AsAirUnit()) air->DeliverAirSupply(provinceId);
-  // PENDING(arrival messages, paratroopers, missions): the arrival's reports.
+  // Only a step of the unit's own path reaches the target: a landing or a drop has no
+  // province left behind, and a patrol never arrives.
+  if (arrivingByStep && !isPatrolling && left != 0 && left != provinceId && provinceId == mission.target)
+    ReachTarget(provinceId);
   UpdateHome();
   if (!IsAir() && !currentCombat.IsNull()) {
     Combat* bombardment = FindCombat(currentCombat);

@@ -181,6 +181,11 @@ void Unit::UpdateCounter() {
   pics.counterStrip.SetFrame(std::clamp(frame, 0, kDivisionTypeCount - 1));
 }
 
+void Unit::RecomputeValues() {
+  UpdateCounter();
+  RefreshInterface();
+}
+
 void Unit::RefreshInterface() {
   float strength = 0.0f, ratio = 0.0f;
   int32_t n = 0;

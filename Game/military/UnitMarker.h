@@ -37,6 +37,7 @@ struct UnitPictures {
   Sprite defenseSprite{"gfx\\map\\defense.bmp"};
   Sprite flagSprite;  // the picture of Unit::flagPicture, 25 frames
   std::string flagShown;
+  uint8_t flagInPort = 0;  // a fleet's flag stands at its province's harbour
   UnitMarker hqMarker;
 
   // Shows the unit's flag picture when it changed: frame 0, 10 ticks a frame.

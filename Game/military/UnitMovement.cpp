@@ -130,7 +130,9 @@ int Unit::MoveStep(CKQEvent* event) {
   const uint32_t target = record->province;
   stepTarget = 0;
   prevprov = location;
-  if (const ListNode<uint16_t>* head = movePath.GetHead(); head && head->value == target) {
+  const ListNode<uint16_t>* first = movePath.GetHead();
+  const bool onPath = first && first->value == target;
+  if (onPath) {
     movePath.RemoveNode(movePath.GetHead());
     if (isPatrolling && IsAuthority()) {
       // The province left goes back on the path: a patrol walks back and forth. The step
@@ -157,6 +159,16 @@ int Unit::MoveStep(CKQEvent* event) {
   }
   Unit* carrier = dynamic_cast<Unit*>(FindObject(record->carrier.AsTypedId()));
   const bool ocean = p && p->terrain == kTerrainOcean;
+  // The arrival tells a step of the path from a landing or a drop; a deleted unit is not
+  // touched again.
+  struct StepUnderWay {
+    Unit& unit;
+    const TypedId id;
+    StepUnderWay(Unit& u, bool on) : unit(u), id(*u.GetTypedId()) { unit.arrivingByStep = on ? 1 : 0; }
+    ~StepUnderWay() {
+      if (FindObject(id) == &unit) unit.arrivingByStep = 0;
+    }
+  } underWay(*this, onPath);
   if (auto* army = dynamic_cast<LandUnit*>(this)) {
     NavalUnit* fleet = location == 0 ? GetCarrierFleet() : (carrier && ocean ? carrier->AsNavalUnit() : nullptr);
     if (fleet) {

@@ -3,12 +3,13 @@
 #include "data/Globals.h"
 #include "military/Division.h"
 #include "military/DivisionTypes.h"
+#include "military/Mission.h"
 #include "military/Unit.h"
 #include "world/PathSearch.h"
 #include "world/Province.h"
 
 float Unit::GetSpeed(Province*) const {
-  // PENDING(unit speed): the terrain and supply modifiers of land units.
+  // The slowest division's pace; each kind answers with its own terms (LandUnit::GetSpeed).
   float slowest = 0.0f;
   bool any = false;
   for (auto* n = divisions.GetHead(); n; n = n->next) {
@@ -79,7 +80,8 @@ bool Unit::IsEnemyTerritory(const Province* p) const {
 bool Unit::IsValidDestination(uint32_t provinceId) const {
   const Province* p = ::GetProvince(provinceId);
   if (!p || provinceId == 0 || !owner) return false;
-  // PENDING(unit kinds): a unit in battle asks its kind whether it may break off there.
+  // In battle the unit's kind says where it may break off to.
+  if (IsInCombat()) return CanMoveTo(provinceId);
   const bool hostileHolder = p->controller && owner->IsAtWarWith(p->controller->GetIndex());
   if (IsNaval()) {
     if (p->IsSea()) return true;
@@ -130,18 +132,34 @@ bool Unit::CanReach(uint32_t provinceId) {
     if (rockets && (!goal->IsLand() || !hostileHolder)) return false;
     return found(AirPathStrategy());
   }
-  if (location == 0 && aboard) {
-    // PENDING(landings): the owner's landing flag; a fleet lands on an enemy beach only.
-    return !hostileHolder || goal->beaches != 0;
+  if (location == 0 && GetCarrierFleet()) {
+    // An enemy shore only on a beach, once the owner may land on one.
+    return !hostileHolder || (goal->beaches != 0 && owner->enabled_tasks[MISSION_AMPHIBIOUS_ASSAULT] != 0);
   }
   if (hostileHolder && IsInCombat()) return false;
   bool heldDown = false;
   for (auto* n = divisions.GetHead(); n; n = n->next)
     if (!n->deleted && n->value && (n->value->locked || n->value->type == kGarrison)) heldDown = true;
-  // PENDING(strategic redeployment): the redeployment search for what cannot walk there.
-  if (heldDown) return false;
-  if (start && start->area_object && start->area_object == goal->area_object) return true;
-  return found(LandPathStrategy());
+  if (!heldDown) {
+    if (start && start->area_object && start->area_object == goal->area_object) return true;
+    if (found(LandPathStrategy())) return true;
+  }
+  // What cannot walk there goes by rail, once the owner may redeploy strategically.
+  return owner->enabled_tasks[MISSION_STRAT_REDEPLOY] != 0 && HasRedeploymentPath(provinceId);
+}
+
+bool Unit::HasRedeploymentPath(uint32_t provinceId) {
+  Province* start = GetProvince();
+  Province* goal = ::GetProvince(provinceId);
+  if (!start || !goal) return false;
+  auto strategy = MakeUnitPathStrategy(this);
+  if (!strategy) return false;
+  // Searched as if carried: a garrison's hold on its ground does not bind a journey by rail.
+  const uint32_t at = location;
+  location = 0;
+  const bool found = PathFinder::FindPath(*strategy, this, start, goal);
+  location = at;
+  return found;
 }
 
 GameDate Unit::GetNextActionDate() const {

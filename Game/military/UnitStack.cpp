@@ -142,9 +142,12 @@ void UnitStack::DrawFlags(uint32_t group, bool small, bool compact) {
     const bool shown = k < kMaxFlags && !(unit.retreat && retreatShown);
     if (shown) {
       retreatShown = retreatShown || unit.retreat;
-      Sprite& flag = unit.GetPictures().Flag(unit.GetFlagPicture());
+      UnitPictures& pictures = unit.GetPictures();
+      Sprite& flag = pictures.Flag(unit.GetFlagPicture());
       const int32_t offset = k % 2 == 0 ? (k / 2 + 1) * 6 : 6 - (k / 2) * 6;
-      const Point at = unit.GetFigure()->GetPosition();
+      Point at = unit.GetFigure()->GetPosition();
+      if (const Province* p = pictures.flagInPort ? unit.GetProvince() : nullptr; p && p->GetPort())
+        at = {p->port_point.x, p->port_point.y};
       const int32_t rise = (b + (compact ? 32 : 38)) >> std::clamp(flag.zoomShift + GetSpriteMapZoom(), 0, 4);
       flag.SetPosition(at.x + offset - (small ? 15 : 0), at.y - rise);
       flag.Draw(0);

@@ -94,16 +94,23 @@ TcpTransport::~TcpTransport() { Close(); }
 bool TcpTransport::Host(const std::string& address, uint16_t port, const SessionDescription& desc,
                         const std::string& playerName) {
   Close();
-  if (!listener.Listen(address, port)) return false;
   uint32_t bound = 0;
   platform::ResolveIPv4(address, bound);
-  queries = platform::OpenUdpSocket(false);
-  if (queries != platform::kNoSocket &&
-      (!platform::BindTo(queries, bound, listener.Port()) || !platform::SetNonBlocking(queries))) {
+  // Queries come by datagram to the listening port's number. With any port asked for, the
+  // one the system picks may be taken for datagrams by another program: pick again.
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    if (!listener.Listen(address, port)) return false;
+    queries = platform::OpenUdpSocket(false);
+    if (queries != platform::kNoSocket &&
+        platform::BindTo(queries, bound, listener.Port()) && platform::SetNonBlocking(queries))
+      break;
     // Without the query socket the session is still joined by address.
-    platform::CloseSocket(queries);
+    if (queries != platform::kNoSocket) platform::CloseSocket(queries);
     queries = platform::kNoSocket;
+    if (port != 0) break;
+    listener.Close();
   }
+  if (port == 0 && queries == platform::kNoSocket && !listener.Listen(address, port)) return false;
   description = desc;
   description.port = listener.Port();
   hosting = true;

@@ -1,8 +1,12 @@
 #pragma once
-// Decodes the video of a film file frame by frame into 16-bit pixels.
+// Decodes the video of a film file frame by frame into 16-bit pixels, and its sound track
+// whole into 16-bit PCM.
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "platform/AudioBackend.h"
 
 namespace platform {
 
@@ -15,6 +19,9 @@ class FilmDecoder {
   // format555, 5-5-5. False at the end of the film or when it cannot be decoded further.
   // seconds receives the frame's time from the start of the film.
   virtual bool NextFrame(uint16_t* pixels, int32_t pitchBytes, bool format555, double& seconds) = 0;
+  // The sound track as signed 16-bit samples of one or two channels at the film's own rate;
+  // false for a silent film or one whose sound cannot be decoded.
+  virtual bool ReadSound(WaveFormat& format, std::vector<uint8_t>& samples) = 0;
 
  protected:
   int32_t width = 0;

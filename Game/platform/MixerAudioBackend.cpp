@@ -2,10 +2,13 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <climits>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -53,19 +56,40 @@ struct Buffer {
   int32_t volume = 0;
   int32_t pan = 0;
   uint32_t frequency = 0;
+  // What the channel plays: the samples at this rate, from this byte of their chunk on.
+  uint32_t playingRate = 0;
+  uint32_t startOffset = 0;
+  // The rest of the samples from a point inside (turned round for a loop, so that looping it
+  // sounds as the whole would from there), while the channel plays it.
+  Mix_Chunk* partial = nullptr;
 };
+
+// Counts the bytes the mixer takes from a channel, so that its play position is known.
+void CountMixedBytes(int /*channel*/, void* /*stream*/, int length, void* counter) {
+  if (length > 0) static_cast<std::atomic<uint64_t>*>(counter)->fetch_add(static_cast<uint64_t>(length));
+}
+
+void FreePartial(Buffer& b) {
+  if (!b.partial) return;
+  SDL_free(b.partial->abuf);
+  SDL_free(b.partial);
+  b.partial = nullptr;
+}
 
 class MixerAudioBackend final : public AudioBackend {
  public:
-  MixerAudioBackend(int rate, Uint16 format, int channels) : rate_(rate), format_(format), channels_(channels) {
+  MixerAudioBackend(int rate, Uint16 format, int channels)
+      : rate_(rate), format_(format), channels_(channels), mixed_(new std::atomic<uint64_t>[kMaxChannels]) {
     channelCount_ = Mix_AllocateChannels(kFirstChannels);
     owner_.assign(static_cast<size_t>(channelCount_), 0);
+    for (int ch = 0; ch < kMaxChannels; ++ch) mixed_[ch] = 0;
   }
 
   ~MixerAudioBackend() override {
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     if (music_) Mix_FreeMusic(music_);
+    for (auto& [id, b] : buffers_) FreePartial(b);
     buffers_.clear();
     Mix_CloseAudio();
     Mix_Quit();
@@ -97,6 +121,7 @@ class MixerAudioBackend final : public AudioBackend {
       Mix_HaltChannel(b->channel);
       owner_[static_cast<size_t>(b->channel)] = 0;
     }
+    FreePartial(*b);
     buffers_.erase(id);
   }
 
@@ -108,6 +133,8 @@ class MixerAudioBackend final : public AudioBackend {
     b->loop = loop;
     if (HoldsChannel(id, *b) && Mix_Playing(b->channel)) {
       if (Mix_Paused(b->channel)) {
+        // A rate set while it waited sounds from where it stopped.
+        if (b->playingRate != b->frequency && !loopChanged) return Reseat(*b);
         ApplyLevels(*b);
         Mix_Resume(b->channel);
         return true;
@@ -124,8 +151,8 @@ class MixerAudioBackend final : public AudioBackend {
     if (ch < 0) return false;
     owner_[static_cast<size_t>(ch)] = id;
     b->channel = ch;
-    ApplyLevels(*b);
-    if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
+    FreePartial(*b);
+    if (!StartChannel(*b, chunk, b->frequency, 0)) {
       owner_[static_cast<size_t>(ch)] = 0;
       b->channel = -1;
       return false;
@@ -150,10 +177,8 @@ class MixerAudioBackend final : public AudioBackend {
       const bool running = Mix_Playing(b->channel) && !Mix_Paused(b->channel);
       const int ch = b->channel;
       Mix_HaltChannel(ch);
-      if (running && ChunkFor(*b)) {
-        ApplyLevels(*b);
-        Mix_PlayChannel(ch, ChunkFor(*b), b->loop ? -1 : 0);
-      } else {
+      FreePartial(*b);
+      if (!(running && ChunkFor(*b) && StartChannel(*b, ChunkFor(*b), b->frequency, 0))) {
         owner_[static_cast<size_t>(ch)] = 0;
         b->channel = -1;
       }
@@ -179,12 +204,15 @@ class MixerAudioBackend final : public AudioBackend {
     return true;
   }
 
-  // A channel's rate cannot change while it plays: the new rate sounds from the next start.
+  // A playing buffer goes on at the new rate from where it is; a stopped one takes it when it
+  // plays again.
   bool SetFrequency(SoundBufferId id, uint32_t hertz) override {
     std::lock_guard lock(mutex_);
     Buffer* b = Find(id);
     if (!b || hertz < kMinSoundRate || hertz > kMaxSoundRate) return false;
     b->frequency = hertz;
+    if (HoldsChannel(id, *b) && Mix_Playing(b->channel) && !Mix_Paused(b->channel) && b->playingRate != hertz)
+      Reseat(*b);
     return true;
   }
 
@@ -276,6 +304,66 @@ class MixerAudioBackend final : public AudioBackend {
     return first < channelCount_ ? first : -1;
   }
 
+  // Plays the chunk on the buffer's channel, counting from offset in the samples at rate.
+  bool StartChannel(Buffer& b, Mix_Chunk* chunk, uint32_t rate, uint32_t offset) {
+    const int ch = b.channel;
+    ApplyLevels(b);
+    mixed_[ch] = 0;
+    Mix_RegisterEffect(ch, CountMixedBytes, nullptr, &mixed_[ch]);
+    if (Mix_PlayChannel(ch, chunk, b.loop ? -1 : 0) < 0) return false;
+    b.playingRate = rate;
+    b.startOffset = offset;
+    return true;
+  }
+
+  // Plays on at the buffer's frequency from the point of the sound the channel has reached
+  // (also when it was paused there).
+  bool Reseat(Buffer& b) {
+    Mix_Chunk* was = ChunkFor(b, b.playingRate);
+    Mix_Chunk* next = ChunkFor(b);
+    if (!was || !next || was->alen == 0) return false;
+    const int ch = b.channel;
+    uint64_t at = uint64_t{b.startOffset} + mixed_[ch].load();
+    at = b.loop ? at % was->alen : std::min<uint64_t>(at, was->alen);
+    const uint32_t frame = static_cast<uint32_t>(channels_) * ((SDL_AUDIO_BITSIZE(format_) + 7) / 8);
+    uint64_t offset = at * next->alen / was->alen;
+    offset -= offset % frame;
+    Mix_HaltChannel(ch);
+    FreePartial(b);
+    if (offset >= next->alen) {
+      // Nothing is left to play.
+      owner_[static_cast<size_t>(ch)] = 0;
+      b.channel = -1;
+      return true;
+    }
+    const auto cut = static_cast<uint32_t>(offset);
+    const uint32_t rest = next->alen - cut;
+    const uint32_t length = b.loop ? next->alen : rest;
+    auto* bytes = static_cast<Uint8*>(SDL_malloc(length));
+    auto* chunk = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
+    if (!bytes || !chunk) {
+      SDL_free(bytes);
+      SDL_free(chunk);
+      owner_[static_cast<size_t>(ch)] = 0;
+      b.channel = -1;
+      return false;
+    }
+    std::memcpy(bytes, next->abuf + cut, rest);
+    if (b.loop) std::memcpy(bytes + rest, next->abuf, cut);
+    chunk->allocated = 0;
+    chunk->abuf = bytes;
+    chunk->alen = length;
+    chunk->volume = MIX_MAX_VOLUME;
+    b.partial = chunk;
+    if (!StartChannel(b, chunk, b.frequency, cut)) {
+      owner_[static_cast<size_t>(ch)] = 0;
+      b.channel = -1;
+      FreePartial(b);
+      return false;
+    }
+    return true;
+  }
+
   void ApplyLevels(const Buffer& b) {
     Mix_Volume(b.channel, AttenuationToMixerVolume(b.volume));
     uint8_t left = 255, right = 255;
@@ -285,13 +373,14 @@ class MixerAudioBackend final : public AudioBackend {
 
   // The samples as the device plays them at the buffer's rate: resampled from that rate to
   // the device's, which changes pitch and speed together as a changed frequency should.
-  Mix_Chunk* ChunkFor(Buffer& b) {
+  Mix_Chunk* ChunkFor(Buffer& b) { return ChunkFor(b, b.frequency); }
+  Mix_Chunk* ChunkFor(Buffer& b, uint32_t frequency) {
     Samples& s = *b.samples;
-    auto it = s.chunks.find(b.frequency);
+    auto it = s.chunks.find(frequency);
     if (it != s.chunks.end()) return it->second;
     SDL_AudioCVT cvt;
     const SDL_AudioFormat from = s.format.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
-    if (SDL_BuildAudioCVT(&cvt, from, static_cast<Uint8>(s.format.channels), static_cast<int>(b.frequency),
+    if (SDL_BuildAudioCVT(&cvt, from, static_cast<Uint8>(s.format.channels), static_cast<int>(frequency),
                           format_, static_cast<Uint8>(channels_), rate_) < 0)
       return nullptr;
     const size_t len = s.data.size();
@@ -319,7 +408,7 @@ class MixerAudioBackend final : public AudioBackend {
     chunk->abuf = buf;
     chunk->alen = outLen;
     chunk->volume = MIX_MAX_VOLUME;
-    s.chunks.emplace(b.frequency, chunk);
+    s.chunks.emplace(frequency, chunk);
     return chunk;
   }
 
@@ -330,6 +419,7 @@ class MixerAudioBackend final : public AudioBackend {
   int channels_;
   int channelCount_ = 0;
   std::vector<SoundBufferId> owner_;  // the buffer each channel plays for
+  std::unique_ptr<std::atomic<uint64_t>[]> mixed_;  // bytes the mixer took per channel since its start
   std::unordered_map<SoundBufferId, Buffer> buffers_;
   SoundBufferId nextId_ = 1;
 

@@ -8,8 +8,10 @@
 #include "core/ScriptReader.h"
 #include "country/Country.h"
 #include "country/CountryTag.h"
+#include "data/Globals.h"
 #include "rules/DiplomaticScript.h"
 #include "rules/RelationFlags.h"
+#include "rules/War.h"
 
 CountryGroup::CountryGroup(const TypedId& id, uint8_t groupKind) : kind(groupKind) {
   if (id.IsNull())
@@ -131,6 +133,21 @@ int32_t CountryGroup::LoadMembers(ScriptReader& reader) {
     }
     if (!members.Contains(index)) members.AddTail(index);
   }
+}
+
+int32_t CountryGroup::CountRunningWars() const {
+  if (!TheGlobals) return 0;
+  int32_t count = 0;
+  for (const ListNode<War*>* n = TheGlobals->wars.GetHead(); n; n = n->next) {
+    const War* war = n->deleted ? nullptr : n->value;
+    if (!war) continue;
+    bool fights = false;
+    for (const CountryGroup* side : {war->GetAttackers(), war->GetDefenders()})
+      for (const ListNode<uint32_t>* m = side ? side->GetMembers().GetHead() : nullptr; m && !fights; m = m->next)
+        fights = !m->deleted && members.Contains(m->value);
+    if (fights) ++count;
+  }
+  return count;
 }
 
 std::vector<uint32_t> MembersOf(const CountryGroup* group) {

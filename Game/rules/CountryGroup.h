@@ -39,6 +39,9 @@ class CountryGroup : public NamedObject, public RegisteredObject {
   bool IsListed(uint32_t country) const { return listedCountries.Contains(country); }
   // Moves the first member that still exists to the front.
   void ElectLeader();
+  // The wars of the game in which a member fights on either side: an alliance at war keeps
+  // its leader.
+  int32_t CountRunningWars() const;
   List<uint32_t>& GetMembers() { return members; }
   const List<uint32_t>& GetMembers() const { return members; }
 

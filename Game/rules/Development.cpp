@@ -40,6 +40,10 @@ Development::Development(const TypedId& id) {
   if (!id.IsNull()) SetId(id);
 }
 
+Development::~Development() {
+  if (owner) owner->ForgetOrder(this);
+}
+
 int Development::Load(ScriptReader& reader) {
   const int result = reader.ReadBlock(CutBlock::Keep, [&]() -> int32_t {
     const Token& value = reader.value;

@@ -19,6 +19,8 @@ class Development : public NamedObject, public RegisteredObject {
   // Registers under the given id; the null id stays until the order is given one (a
   // loaded block without an id takes a new one at its end).
   explicit Development(const TypedId& id);
+  // Leaves its owner's production pass index (Country::ForgetOrder).
+  ~Development() override;
 
   using NamedObject::HandleEvent;
 

@@ -147,6 +147,8 @@ extern List<float> SpyActionCosts;
 // reader's parse error.
 bool LoadDiplomaticActionCosts();
 bool LoadSpyActionCosts();
+// Both lists emptied: a game's end leaves no costs of its own behind.
+void ClearActionCosts();
 // The listed value; 0 past the end of the list.
 float GetDiplomaticActionBaseCost(uint32_t action);
 float GetSpyActionBaseCost(uint32_t index);

@@ -58,6 +58,11 @@ bool LoadDiplomaticActionCosts() {
 
 bool LoadSpyActionCosts() { return LoadCostFile("db\\spy_costs.txt", "spy_costs.txt", SpyActionCosts); }
 
+void ClearActionCosts() {
+  DiplomaticActionCosts.RemoveAll();
+  SpyActionCosts.RemoveAll();
+}
+
 float GetDiplomaticActionBaseCost(uint32_t action) { return ListValue(DiplomaticActionCosts, action); }
 
 float GetSpyActionBaseCost(uint32_t index) { return ListValue(SpyActionCosts, index); }
@@ -150,6 +155,5 @@ void SetShieldBitmap(Drawable* sprite, const Country* country) {
   sprite->SetImage(country->GetShieldFile().c_str());
   sprite->SetFrameCount(4);
   sprite->SetFrame(0);
-  // PENDING(map sprites): the sprite draws into the off-screen image once sprites exist.
   sprite->SetImagePalette(GetPalette("shield palette.bmp"));
 }

@@ -165,6 +165,22 @@ int UnitServer::HandleEvent(CKQEvent* event) {
   return 0;
 }
 
+void UnitServer::OnWarStateChanged(Country& country) {
+  if (!IsAuthority()) return;
+  // The routes were searched under the war state that was: each unit of the country walking
+  // on the map has its way to the same destination planned again.
+  std::vector<TypedId> moving;
+  for (const ListNode<Unit*>* n = country.units.GetHead(); n; n = n->next) {
+    const Unit* unit = n->deleted ? nullptr : n->value;
+    if (unit && unit->owner == &country && unit->IsMoving() && unit->location != 0 && !unit->retreat &&
+        !unit->IsInCombat() && unit->currentCombat.IsNull() && !unit->deleteRequested && !unit->ignoreEvents)
+      moving.push_back(*unit->GetTypedId());
+  }
+  for (const TypedId& id : moving)
+    if (Unit* unit = FindUnit(id); unit && unit->IsMoving())
+      SetDestination(unit, unit->GetDestination(), 1, GameDate(), 0);
+}
+
 int32_t UnitServer::SetDestination(Unit* unit, uint32_t target, uint8_t replace, const GameDate& start,
                                    uint8_t force) {
   if (!unit) return 0;

@@ -7,6 +7,7 @@
 #include "core/GameDate.h"
 #include "core/Identity.h"
 
+class Country;
 class Province;
 class Unit;
 class UnitStack;
@@ -32,6 +33,9 @@ class UnitServer : public FixedIdObject {
   static void DisarmPendingStep(Unit* unit);
   static int CheckUnitMayStay(CKQEvent* event);
   static void BoardFleet(UnitStack& units, Unit* unit);
+  // The country's war state changed: on the authority, the routes its walking units follow
+  // are planned again under the new one.
+  static void OnWarStateChanged(Country& country);
 };
 
 // Created with the game; none before.

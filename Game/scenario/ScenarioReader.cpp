@@ -229,8 +229,7 @@ void ReadGameLoadTables() {
 
 int32_t ReadGameFile(ScenarioReader& reader) {
   // A saved game's rules block sets them again; convoy keeps its value.
-  GameRules.production = GameRules.diplomacy = GameRules.technology = GameRules.intelligence = 1;
-  FreeSettingFlag = 0;
+  ResetGameRules();
   ReadGameLoadTables();
   return ReadWholeScenarioFile(reader);
 }

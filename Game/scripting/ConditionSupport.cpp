@@ -83,12 +83,23 @@ int32_t CountDivisions(const Country& country, ForceKind kind) {
 
 namespace {
 
-bool IsSet(const NamedCounterDictionary* flags, const char* name) {
-  const NamedCounter* flag = flags ? flags->Find(name) : nullptr;
-  return flag && flag->value > 0;
+int g_describing = 0;
+
+bool IsSet(NamedCounterDictionary* flags, const char* name) {
+  if (!flags) return false;
+  // A line drawn for one player's view must not add to the model: that machine alone would
+  // hold the flag.
+  if (g_describing > 0) {
+    const NamedCounter* flag = flags->Find(name);
+    return flag && flag->value > 0;
+  }
+  return flags->IsSet(name);
 }
 
 }  // namespace
+
+DescribingScope::DescribingScope() { ++g_describing; }
+DescribingScope::~DescribingScope() { --g_describing; }
 
 bool IsGlobalFlagSet(const char* name) { return TheGlobals && IsSet(TheGlobals->GetFlags(), name); }
 

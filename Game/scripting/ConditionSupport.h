@@ -45,9 +45,19 @@ enum class ForceKind : uint8_t { Land, Naval, Air };
 int32_t CountDivisions(const Country& country, ForceKind kind);
 
 // The game-wide flag dictionary's or the country's local one's flag is above 0. A missing
-// flag is not added.
+// flag is added with 0, so that a saved game lists the flags the events test; not while a
+// trigger is being described.
 bool IsGlobalFlagSet(const char* name);
 bool IsLocalFlagSet(Country* country, const char* name);
+
+// While one lives, the conditions are evaluated for a description: they add nothing.
+class DescribingScope {
+ public:
+  DescribingScope();
+  ~DescribingScope();
+  DescribingScope(const DescribingScope&) = delete;
+  DescribingScope& operator=(const DescribingScope&) = delete;
+};
 
 // The country index is one of the seven major powers.
 bool IsMajorPower(uint32_t index);

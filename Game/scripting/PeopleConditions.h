@@ -55,14 +55,14 @@ class InCabinetTrigger : public ValueTrigger {
   TriggerLine GetLine(Country* country) const override;
 };
 
-// flag: the game-wide flag is set. A missing flag is not added.
+// flag: the game-wide flag is set. A missing flag is added with 0.
 class GlobalFlagTrigger : public FlagTrigger {
  public:
   using FlagTrigger::FlagTrigger;
   bool Evaluate(Country* country) override;
 };
 
-// local_flag: the evaluated country's own flag is set. A missing flag is not added.
+// local_flag: the evaluated country's own flag is set. A missing flag is added with 0.
 class LocalFlagTrigger : public FlagTrigger {
  public:
   using FlagTrigger::FlagTrigger;

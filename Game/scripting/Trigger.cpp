@@ -7,6 +7,7 @@
 #include "core/ScriptReader.h"
 #include "core/TextDatabase.h"
 #include "military/DivisionTypes.h"
+#include "scripting/ConditionSupport.h"
 #include "scripting/DateStockConditions.h"
 #include "scripting/DiplomacyConditions.h"
 #include "scripting/ForceConditions.h"
@@ -40,6 +41,7 @@ Trigger::~Trigger() {
 void Trigger::Describe(Country*, std::string&, bool, int32_t) {}
 
 void Trigger::AppendStatusMarker(Country* country, std::string& text, bool negated) {
+  const conditions::DescribingScope describing;
   text += Evaluate(country) == negated ? kFails : kHolds;
 }
 

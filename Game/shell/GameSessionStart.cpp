@@ -14,6 +14,7 @@
 #include "data/ScenarioHeader.h"
 #include "engine/PriorityList.h"
 #include "world/MapView.h"
+#include "world/ProvinceEffectSprite.h"
 #include "scenario/ScenarioSections.h"
 #include "data/Technology.h"
 #include "engine/Display.h"
@@ -202,6 +203,7 @@ void GameSession::Cleanup() {
   loaded_ = false;
   FreeOrderColours();
   if (AnimationList && TheMapView) AnimationList->RemoveValue(TheMapView);
+  EndMapEffects();
   HideGameScreen();
   EndGameWorld(objects_);
 }

@@ -17,6 +17,7 @@
 #include "net/NetSession.h"
 #include "net/NetworkOwner.h"
 #include "rules/CountryGroup.h"
+#include "rules/Relation.h"
 #include "world/Area.h"
 #include "world/AreaGroup.h"
 #include "world/Map.h"
@@ -97,4 +98,8 @@ void EndGameWorld(ServiceTable& gameObjects) {
   ClearTechnologyDatabase();
   ClearWeatherPatterns();
   DestroyIdRegistries();
+  // What the game's files set for the game alone: the next game reads them afresh, and
+  // nothing between two games plays by the last one's rules or costs.
+  ResetGameRules();
+  ClearActionCosts();
 }

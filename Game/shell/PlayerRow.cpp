@@ -75,7 +75,7 @@ int PlayerRow::Draw(uint32_t /*arg*/) {
   if (progress >= 0) {
     char line[32];
     std::snprintf(line, sizeof line, "%d/100", progress);
-    font->DrawTextRight(line, right, y, screen, RgbTo16(192, 64, 0));
+    font->DrawTextRight(line, right, y, screen, RgbTo16(216, 80, 0));
     return 0;
   }
   const int32_t country = TheNetSession && slot < TheNetSession->slots.size() ? TheNetSession->slots[slot].country : -1;
@@ -84,7 +84,7 @@ int PlayerRow::Draw(uint32_t /*arg*/) {
     ToUpperText(GetCountryName(static_cast<uint32_t>(country)), name);
     font->DrawTextRight(name, right, y, screen, 0xFFFF);
   } else {
-    font->DrawTextRight(GetText("FESTR_NOSELECTION"), right, y, screen, RgbTo16(192, 64, 0));
+    font->DrawTextRight(GetText("FESTR_NOSELECTION"), right, y, screen, RgbTo16(216, 80, 0));
   }
   return 0;
 }

@@ -132,7 +132,7 @@ constexpr ServiceEntry kGameServices[] = {
      },
      [] { FreeLeftOver(TheSessionReceiver); }},
     {"music", Made<StartMusic>, StopMusic},
-    // The info marker list, in the draw list from start-up on. PENDING: the voice capture.
+    // The info marker list, in the draw list from start-up on.
     {"game-speed control",
      [] {
        CreateInfoMarkerList();
@@ -176,7 +176,8 @@ constexpr ServiceEntry kGameServices[] = {
      }},
     {"battle history", [] { return Make(g_owned.battleHistory, TheBattleHistory); },
      [] { Free(g_owned.battleHistory, TheBattleHistory); }},
-    // The three fonts that cache character pictures. PENDING: the image cache.
+    // The three fonts that cache character pictures. The image cache outlives them: global
+    // pictures let go of their images only at the program's exit.
     {"fonts", Made<LoadStartupFonts>,
      [] {
        for (int i : {0, 1, 4}) StartupFontObjects[i].ClearCharPictures();

@@ -1,5 +1,6 @@
 #include "shell/StartUp.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/DataPath.h"
 #include "core/File.h"
 #include "core/KeywordTable.h"
 #include "core/Log.h"
@@ -26,6 +28,7 @@
 #include "engine/Font.h"
 #include "engine/Palette.h"
 #include "engine/SoundInterface.h"
+#include "engine/VideoPlayer.h"
 #include "events/TrafficStatistics.h"
 #include "military/ProgressBarSprite.h"
 #include "platform/MessageBox.h"
@@ -278,10 +281,8 @@ void StartUserSettings() {
   if (TheUserSettings) TheUserSettings->Load();
 }
 
-void BuildLookupTables() {
-  // PENDING(engine): BuildBlendTables.
-  InitTrigTables();
-}
+// The blitters compute their blends per pixel: they need no tables.
+void BuildLookupTables() { InitTrigTables(); }
 
 // The texts of the language, then the date formats they give. Once.
 void LoadTexts(TextLoad& load, uint32_t language) {
@@ -302,8 +303,8 @@ void LoadScriptNames() {
 }
 
 // False when the video player could not be made.
+// No drive is looked for: the game plays no audio tracks from a disc.
 bool StartDisplay() {
-  // PENDING: FindCdDrive.
   StartService(Service::kPalettes);
   StartService(Service::kDisplay);
   if (!StartService(Service::kVideoPlayer)) return false;
@@ -356,10 +357,12 @@ std::unique_ptr<LoadingWindow> OpenLoadingWindow() {
 
 void StartSound(LoadingWindow& loading) {
   ShowProgress(loading, 10, "INIT_SOUND");
-  // PENDING(network): VoiceCapture. PENDING(user settings): the effects volume.
+  // No voice capture: nothing in the game records or plays a voice.
   SaveDebugLog("Starting to Initialize sound!\r\n");
   StartService(Service::kSoundDevice);
   for (int id = 0; id < 34; ++id) TheSoundInterface->Load(id, kSoundEffects[id].file, kSoundEffects[id].multiCopy);
+  // The effects sound at the volume the player saved.
+  if (TheUserSettings) TheSoundInterface->SetMasterVolume(std::clamp(TheUserSettings->effectsVolume, 0, 100));
   StartService(Service::kMusic);
   SaveDebugLog("Sound fully initialized!\r\n");
 }
@@ -377,17 +380,17 @@ void LoadMainPalettes(LoadingWindow& loading) {
   GetPalette("blob.bmp");
   GetPalette("cred_backgroundpic_palette.bmp");
   SaveDebugLog("MainPalettes initialized!\r\n");
-  // PENDING(widgets): LoadListBitmaps.
+  // The generic buttons' and lists' piece sets "tb" and "tbsmall", loaded once at program start.
+  StartService(Service::kButtonPieces);
 }
 
 void CreateCoreGraphics(LoadingWindow& loading) {
   ShowProgress(loading, 42, "INIT_INTERFACE");
-  // PENDING: BuildCounterColours, the MapView.
+  // The counters take their colours from their owners' counter palettes; the map view is made
+  // with the map, which it draws.
   ResetPlayerTable();
   StartService(Service::kScreenSpans);
   StartService(Service::kDialogFrameSets);
-  // The generic buttons' piece sets, loaded once at program start.
-  StartService(Service::kButtonPieces);
   StartService(Service::kAnimationList);
   // The info markers' list, drawn at priority 3000 from here on.
   StartService(Service::kGameSpeedControl);
@@ -395,6 +398,13 @@ void CreateCoreGraphics(LoadingWindow& loading) {
   ActiveCursorIndex = AddCursorImage("gfx\\interface\\cursor_active.bmp");
   SetCursorImage(ActiveCursorIndex);
   SaveDebugLog("Core GFX initialized!\r\n");
+}
+
+// The intro film, once, onto the screen until it ends or a click or Escape stops it; a data
+// folder without it goes straight on. It plays before the timer exists, so the input that
+// stops it reaches no screen behind it.
+void PlayIntroFilm() {
+  if (TheVideoPlayer && DataFileExists(kIntroFilm)) TheVideoPlayer->PlayVideo(kIntroFilm, true);
 }
 
 void StartGameTimer() {
@@ -499,6 +509,7 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, const char* commandL
   StartNetwork();
   LoadMainPalettes(*loading);
   CreateCoreGraphics(*loading);
+  PlayIntroFilm();
   StartGameTimer();
   LoadGameMap(*loading);
   LoadGameDatabase(*loading);

@@ -30,6 +30,9 @@
 #include "ui/MessageLogWindow.h"
 #include "ui/PauseWindow.h"
 #include "ui/PlayerCountry.h"
+#include "world/Map.h"
+#include "world/MapView.h"
+#include "world/Minimap.h"
 
 GameScreen* TheGameScreen = nullptr;
 
@@ -197,9 +200,15 @@ int GameScreen::HandleInput(CKQEvent* event) {
     for (InterfaceButton* button : std::vector<InterfaceButton*>(interfaceButtons))
       if ((answer = button->HandleEvent(event)) != 0) break;
   if (!answer && IsClickOnLogBand(event)) return 0;
+  // The map's own objects see nothing while a context menu is open: a key or a release over
+  // the menu stays off the map.
+  const bool menuOpen = LocalPlayerCountry && LocalPlayerCountry->contextMenu;
+  const UIElement* minimap = TheMap ? TheMap->GetMinimap() : nullptr;
   if (!answer)
-    for (UIElement* listener : std::vector<UIElement*>(inputListeners))
+    for (UIElement* listener : std::vector<UIElement*>(inputListeners)) {
+      if (menuOpen && (listener == TheMapView || (minimap && listener == minimap))) continue;
       if ((answer = listener->HandleEvent(event)) != 0) break;
+    }
   return answer;
 }
 
@@ -217,6 +226,11 @@ void GameScreen::LoadSkin() {
     *picture = std::make_unique<Drawable>(path.c_str());
   }
   skinCountry = country ? static_cast<int32_t>(country->GetIndex()) : -1;
+}
+
+int32_t GameScreen::GetTopBarBottom() {
+  if (!topBar) LoadSkin();
+  return topBar ? topBar->y + topBar->GetHeight() : 0;
 }
 
 void GameScreen::DrawFrame() {

@@ -100,6 +100,9 @@ class GameScreen : public UIElement, public WindowHost {
   int HandleChatInput(CKQEvent* event);
   // The x origin of the sidebar panels.
   int32_t GetLeftEdge() const { return 0; }
+  // The y origin of the sidebar panels: the bottom of the top bar (of the skin loaded, the
+  // local player's when none is yet).
+  int32_t GetTopBarBottom();
   static constexpr int32_t kPauseButtonId = 56;
   static constexpr int32_t kPlateX = 624;
   std::unique_ptr<Drawable> plate;

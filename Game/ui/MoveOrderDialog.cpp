@@ -28,7 +28,6 @@
 #include "rules/UnitServer.h"
 #include "ui/GameScreen.h"
 #include "ui/PlayerCountry.h"
-#include "world/PathSearch.h"
 #include "world/Province.h"
 
 GameDate SyncArrivalDate;
@@ -79,21 +78,11 @@ char HotkeyOf(int32_t mission) {
   }
 }
 
-// The unit may be redeployed to the target: it may be stationed there and a path leads there,
-// searched while the unit stands nowhere.
+// The unit may be redeployed to the target: it may be stationed there and the redeployment's
+// route leads there.
 bool CanRedeployTo(Unit& unit, uint32_t target) {
   Country* controller = unit.GetController();
-  if (!controller || !controller->CanStationUnitIn(&unit, target)) return false;
-  Province* start = unit.GetProvince();
-  Province* goal = GetProvince(target);
-  if (!start || !goal) return false;
-  auto strategy = MakeUnitPathStrategy(&unit);
-  if (!strategy) return false;
-  const uint32_t location = unit.location;
-  unit.location = 0;
-  const bool found = PathFinder::FindPath(*strategy, &unit, start, goal);
-  unit.location = location;
-  return found;
+  return controller && controller->CanStationUnitIn(&unit, target) && unit.HasRedeploymentPath(target);
 }
 
 std::unique_ptr<Button> Stepper(const char* name) {
@@ -220,8 +209,7 @@ int32_t MoveOrderDialog::GetLongestTravelTime() const {
 }
 
 void MoveOrderDialog::IssueOrders() {
-  // With no mission offered there is nothing to order: the units keep what they do.
-  if (!missions || missions->GetCount() == 0) return;
+  // With no mission offered the choice is mission 0: the units stop where they stand.
   const int32_t mission = GetMission();
   const bool synchronised = syncBox->IsDown() && mission == MISSION_ATTACK;
   GameDate arrival;

@@ -257,16 +257,17 @@ void PlayerCountry::ShowPanel(int32_t index) {
       CopyString(" ", panelHeader2);
     }
   }
+  // The map's colours stay those of its map-mode country: a panel opened over the diplomatic
+  // map keeps showing the relations of the country clicked.
   if (hoverPicture) hoverPicture->SetPosition(-10 - hoverPicture->GetWidth(), -10 - hoverPicture->GetHeight());
-  // PENDING(map viewing country): this country becomes the map's viewing country.
   if (DotLayer* layer = GetDotLayer()) layer->Show(DotLayer::kFighting);
   currentPanel = index;
   HideAllButtons();
   LayoutButtons();
   if (!IsIn(kSelectionPanels, index) && selectedUnits && !selectedUnits->IsEmpty()) selectedUnits->DeselectAll();
   if (SidebarPanel* shown = panels[static_cast<size_t>(index)].get()) {
-    // PENDING(game screen top bar): the panel goes below the top bar.
-    shown->SetPosition(0, 0);
+    // Below the top bar at the interface's left edge; the panels draw at fixed screen places.
+    shown->SetPosition(TheGameScreen ? TheGameScreen->GetLeftEdge() : 0, TheGameScreen ? TheGameScreen->GetTopBarBottom() : 0);
     shown->Update();
   }
 }

@@ -37,8 +37,9 @@ constexpr PanelButton kPanelButtons[] = {{2, 15},  {3, 14},  {25, 19}, {26, 9}, 
 
 }  // namespace
 
+// The mode is coloured as this country sees it; the map keeps no viewing country apart from
+// its map-mode country.
 void PlayerCountry::ApplyMapModeCommand(int32_t mode) {
-  // PENDING(map viewing country): outside modes 0 and 1 this country becomes the map's.
   if (TheMap) TheMap->ApplyMapMode(mode, static_cast<int32_t>(GetIndex()));
   HideAllButtons();
   LayoutButtons();

@@ -64,7 +64,8 @@ class InterfaceLayer : public UIElement {
 };
 
 uint16_t White() { return RgbTo16(255, 255, 255); }
-uint16_t Red() { return RgbTo16(255, 100, 100); }
+// A light red: it stands out by 4.5:1 from both skins' top bars and from the plate.
+uint16_t Red() { return RgbTo16(255, 144, 144); }
 uint16_t Green() { return RgbTo16(100, 255, 100); }
 uint16_t Black() { return RgbTo16(0, 0, 0); }
 // The date while the clock stands: a grey dark enough to read on the date's plate (at least
@@ -157,15 +158,15 @@ int PlayerCountry::DrawInterface(uint32_t phase) {
 
 void PlayerCountry::DrawCarriedUnitsAndBox() {
   if (!TheMap || !(TheMap->GetDrawFlags() & kUnitsLayer)) return;
-  UnitList carried;
+  // The units aboard a ship or carrier that the player is about to move: drawn as a stack of
+  // their own, one pass per placement group.
+  UnitStack carried;
   for (Unit* unit : Items(units)) {
     if (!unit || !unit->GetCarrier()) continue;
     const bool taken = currentPanel == kUnitPanel ? unit->isSelected : !unit->movePath.IsEmpty();
     if (taken) carried.AddTail(unit);
   }
-  if (IsMapPanelActive() && !carried.IsEmpty()) {
-    // PENDING(unit counters): the list's four draw passes of the carried units' counters.
-  }
+  if (IsMapPanelActive() && !carried.IsEmpty()) carried.DrawAll(false);
   carried.RemoveAll();
   if (IsLeftButtonDown() && IsDragSelecting()) {
     const Point mouse = GetMousePosition();
@@ -260,7 +261,7 @@ void PlayerCountry::DrawStatusBar() {
   DrawIcon(nukeIcon.get(), 704, 4);
   DrawValue(font, std::to_string(nuke), 728, White());
   DrawIcon(resourceIcons[8].get(), 752, 4);
-  DrawValue(font, FormatCheckedArgs("%.2f%%", {static_cast<double>(dissent)}), 774,
+  DrawValue(font, FormatCheckedArgs("%.2f\\%%", {static_cast<double>(dissent)}), 774,
             pick(GetDailyDissentChange() <= 0.0f));
   DrawIcon(resourceIcons[9].get(), 824, 4);
   DrawValue(font, FormatCheckedArgs("%d/%d", {static_cast<int>(tc_used), static_cast<int>(tc)}), 846,

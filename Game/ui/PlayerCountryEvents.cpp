@@ -274,7 +274,6 @@ int PlayerCountry::HandleEvent(CKQEvent* event) {
   switch (type) {
     case CKQEVT_MOUSEMOVE:
     case CKQEVT_MOUSELBDOWN:
-      // PENDING(game screen frame): the move also over the frame's tooltip areas.
       HandleMapInput(event);
       break;
     case CKQEVT_TIMER_MONTH:
@@ -325,8 +324,8 @@ int PlayerCountry::HandleEvent(CKQEvent* event) {
     if (type == CKQEVT_MOUSELBUP) leftButtonState = 0;
     return result == kCloseMe ? kConsumed : result;
   }
-  // PENDING(context menu): the map's objects (the map view and the minimap) are the game
-  // screen's listeners ahead of this one; a release while a context menu is open skips them.
+  // The map's own objects (the map view and the minimap) are the game screen's listeners
+  // ahead of this one; the screen passes them nothing while a context menu is open.
   int result = kNotHandled;
   switch (type) {
     case CKQEVT_MOUSELBUP:

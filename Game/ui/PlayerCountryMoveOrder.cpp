@@ -204,7 +204,7 @@ int32_t PlayerCountry::HandleMoveOrder(CKQEvent* event) {
         legal = legal || first->IsMissionPossible(kind, hoverId);
   }
   if (first->retreat) legal = false;
-  if (first->HasGarrison() && !legal && first->owner && !first->owner->strategicRedeployment)
+  if (first->HasGarrison() && !legal && first->owner && !first->owner->enabled_tasks[MISSION_STRAT_REDEPLOY])
     RefuseOrder("NOSTRATREDEP");
   if (!legal) PlaySoundEffect(kIllegalSound);
   ShowOrderMarker(legal, at);

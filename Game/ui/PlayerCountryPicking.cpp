@@ -381,11 +381,15 @@ Unit* ChooseInStack(const PlayerCountry& player, Unit* hit, const Unit* selected
 int PlayerCountry::HandleLeftClick(int32_t x, int32_t y) {
   if (IsOverInterface(x, y)) return kConsumed;
   if (!selectedUnits || !TheMap) return kNotHandled;
+  // The diplomatic map shows the relations of the country clicked; its colours are those of
+  // the map-mode country, so the mode is applied again for it.
   if (TheMap->GetMapMode() == kDiplomaticMapMode) {
     const MapPoint at = TheMap->ScreenToMap(x, y);
-    if (const Province* p = RealProvince(TheMap->GetProvinceAt(at.x, at.y)); p && p->owner) relationsCountry = p->owner;
+    if (const Province* p = RealProvince(TheMap->GetProvinceAt(at.x, at.y)); p && p->owner) {
+      relationsCountry = p->owner;
+      TheMap->ApplyMapMode(kDiplomaticMapMode, static_cast<int32_t>(p->owner->GetIndex()));
+    }
   }
-  // PENDING(map viewing country): the map's country of reference follows.
   if (IsDragSelecting()) {
     if (!TheInputState.shiftDown) selectedUnits->DeselectAll();
     int32_t x1 = mouseDownX, y1 = mouseDownY, x2 = x, y2 = y;
@@ -511,7 +515,7 @@ int PlayerCountry::HandleMapInput(CKQEvent* event) {
   int result = kNotHandled;
   switch (type) {
     case CKQEVT_MOUSEMOVE:
-      // PENDING(game screen frame): also over the frame's tooltip areas.
+      // The frame names no tooltip areas of its own, so the interface is all there is to leave.
       if (IsOverInterface(x, y)) leftButtonState = 0;
       break;
     case CKQEVT_MOUSELBDOWN:

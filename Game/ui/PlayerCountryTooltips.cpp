@@ -19,6 +19,7 @@
 #include "military/UnitDescription.h"
 #include "military/UnitList.h"
 #include "military/UnitStack.h"
+#include "rules/Construction.h"
 #include "rules/Development.h"
 #include "rules/ProvinceImprovement.h"
 #include "ui/GameScreen.h"
@@ -71,6 +72,24 @@ Province* RealProvince(int64_t id) {
 }
 
 const char* NameOf(const Country* country) { return country ? country->GetName() : ""; }
+
+// The first tooltip the building sites give at the point: the province's, then each
+// neighbour's, those the pick looks at (the provinces shown).
+std::string ConstructionTooltipAt(const Province* province, int32_t x, int32_t y) {
+  if (!province) return {};
+  auto fromSites = [&](const Province& where) {
+    if (!where.visible) return std::string();
+    for (const ListNode<Construction*>* n = where.constructions.GetHead(); n; n = n->next)
+      if (!n->deleted && n->value)
+        if (std::string text = n->value->GetTooltip(x, y); !text.empty()) return text;
+    return std::string();
+  };
+  std::string text = fromSites(*province);
+  const int32_t count = province->neighbours ? province->neighbour_count : 0;
+  for (int32_t i = 0; text.empty() && i < count; ++i)
+    if (const Province* next = RealProvince(province->neighbours[i].id)) text = fromSites(*next);
+  return text;
+}
 
 // The stack a unit stands in: its carrier's hold, its province's stack, or itself alone.
 void StackOf(Unit* unit, List<Unit*>& out) {
@@ -256,8 +275,8 @@ void PlayerCountry::UpdateTooltip() {
     }
     return store();
   }
+  // The game screen's frame names no tooltip areas of its own: nothing to look up there.
   if (TheInGameMenu) return store();
-  // PENDING(game screen frame): the frame's own tooltip areas.
   if (TheGameScreen && buttons) {
     const int32_t id = TheGameScreen->FindInterfaceButtonAt(x, y);
     if (InterfaceButton* b = id >= 0 ? buttons->GetButton(id) : nullptr) {
@@ -271,10 +290,6 @@ void PlayerCountry::UpdateTooltip() {
       return store();
     }
   }
-  if (const char* rollOver = GetPopupIconTooltip(x, y)) {
-    upper = rollOver;
-    return store();
-  }
   if (IsMapPanelActive() && TheMap && TheMap->GetMinimap() && TheMap->GetMinimap()->IsInside(x, y)) {
     lower = Text("MINIMAP_DRO");
     return store();
@@ -286,7 +301,11 @@ void PlayerCountry::UpdateTooltip() {
     }
     return store();
   }
-  // PENDING(map markers): the on-map interface objects' tooltips.
+  // The waiting pop-ups' icons over the map, the first hit.
+  if (const char* rollOver = GetPopupIconTooltip(x, y)) {
+    upper = rollOver;
+    return store();
+  }
   Province* province = RealProvince(hoverProvince);
   switch (pick) {
     case kPickUnit:
@@ -305,7 +324,7 @@ void PlayerCountry::UpdateTooltip() {
       break;
     }
     case kPickConstruction:
-      // PENDING(construction markers): the first marker tooltip at the point.
+      upper = ConstructionTooltipAt(province, x, y);
       break;
     case kPickAirBase:
       if (province) {

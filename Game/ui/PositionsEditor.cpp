@@ -35,6 +35,7 @@ constexpr const char* kPositionsFile = "positions.csv";
 constexpr const char* kAnchorPicture = "gfx\\landscape\\anchor.bmp";
 constexpr int32_t kAnchorPriority = 2200;
 constexpr int32_t kEditorLevel = 5;
+constexpr int32_t kPendingPortLevel = 15;
 constexpr uint32_t kUnitsLayer = 1u, kLayer15 = 1u << 15;
 // The letter keys of the beach icon kinds 8 to 15.
 constexpr char kKindLetters[] = "qwertyui";
@@ -183,9 +184,9 @@ int32_t PlayerCountry::HandlePositionsEditorEvent(CKQEvent* event) {
 void PlayerCountry::PlacePort(Province& clicked, const GamePoint& point) {
   Province* pending = RealProvince(pendingPortProvince);
   if (clicked.IsLand() || !pending) {
-    // A province without owner cancels the placement.
+    // A province without owner cancels the placement; the one waiting for its port is lit.
     pendingPortProvince = clicked.IsLand() && clicked.owner ? static_cast<int32_t>(clicked.GetId()) : 0;
-    // PENDING(map markers): the pending province highlighted at colour level 15.
+    if (Province* waiting = RealProvince(pendingPortProvince)) waiting->colour_level = kPendingPortLevel;
     return;
   }
   pending->port_point = point;

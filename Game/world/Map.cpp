@@ -144,7 +144,6 @@ int Map::HandleEvent(CKQEvent* event) {
 void Map::EdgeScroll() {
   MapPlayer* player = GetMapPlayer();
   if (player && player->scrollBlocking == 0 && !player->tutorialScrollLock && player->IsMapPanelActive()) {
-    // PENDING(input): the input handler has no relative-motion mode yet; the pointer mode only.
     const Point pointer = GetMousePosition();
     const int32_t px = pointer.x + scrollVelocityX;
     const int32_t py = pointer.y + scrollVelocityY;

@@ -5,19 +5,9 @@
 #include "events/SessionState.h"
 #include "world/Province.h"
 
-NukeBlast::NukeBlast(uint32_t provinceId) : Sprite("gfx\\map\\nuke_blast.bmp"), province(provinceId) {
-  SetFrameCount(kFrames);
-  SetImagePalette(GetPalette("nuke_blast_palette.bmp"));
-  SetFrame(0);
-  ticksPerFrame = kTicksPerFrame;
-  tickCounter = 0;
-  finished = false;
+NukeBlast::NukeBlast(uint32_t provinceId)
+    : ProvinceEffectSprite("gfx\\map\\nuke_blast.bmp", "nuke_blast_palette.bmp", kFrames, provinceId) {
   if (const Province* p = GetProvince(provinceId)) SetPosition(p->army_point.x, p->army_point.y);
-}
-
-int NukeBlast::HandleEvent(CKQEvent* event) {
-  if (currentFrame >= frameCount - 1 || IsFrontEndActive()) return kCloseMe;
-  return Sprite::HandleEvent(event);
 }
 
 int NukeBlast::Draw(uint32_t mode) {

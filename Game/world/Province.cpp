@@ -37,7 +37,6 @@ Province::Province() : UIElement(), units(new UnitStack()) {
   SetName("d");
   infrastructureSlot = airBaseSlot = ProvinceImprovement::GetEmpty();
   for (ProvinceImprovement*& slot : otherSlots) slot = ProvinceImprovement::GetEmpty();
-  // PENDING(map markers): create the circle, weather and marker sprites.
   Reset();
 }
 

@@ -93,7 +93,6 @@ class alignas(64) Province final : public UIElement, public IdentifiedObject {
   int Draw(uint32_t arg) override;
   // Empties the record of a finished game's battles, constructions and units.
   virtual void ClearForNewGame();
-  // PENDING(saved games): the save interface as the record's third base.
   // The rest of a province block after its id, up to and including the closing brace;
   // manpower above 100 is the fatal "Out of range Manpower". Maxima never stay below the
   // outputs read.
@@ -291,7 +290,8 @@ class alignas(64) Province final : public UIElement, public IdentifiedObject {
   bool IsUrban() const { return terrain == 7; }
   // A land province whose usable neighbours are all sea, or that has none.
   bool IsIsland() const;
-  // On the continent the diplomacy treats apart (continent 6).
+  // On the continent the diplomacy treats apart (continent 6). The regions said to count as well
+  // are named nowhere, so the continent alone decides.
   bool IsSpecialRegion() const { return continent == kSpecialContinent; }
   static constexpr int32_t kSpecialContinent = 6;
 
@@ -440,7 +440,6 @@ class alignas(64) Province final : public UIElement, public IdentifiedObject {
   uint8_t weather_mark = 0;  // the centre of a weather pattern
   uint8_t on_map = 0;
   uint8_t battle_mark = 0;
-  // PENDING(map markers): the seventeen weather and marker sprites.
   uint8_t crossing = 0;
   uint8_t coastal = 0;
 
@@ -488,7 +487,6 @@ class alignas(64) Province final : public UIElement, public IdentifiedObject {
   int32_t supply_link = 0;
   Font* small_font = nullptr;  // shared
   Font* large_font = nullptr;  // shared
-  // PENDING(map markers): the owned circle sprite.
   List<Combat*>* combats = nullptr;  // owned with its battles; exists while a battle does
   int32_t manpower = 0;
   int32_t max_manpower = 0;

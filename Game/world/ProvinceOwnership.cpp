@@ -58,6 +58,22 @@ float Clamp(float v, float lo, float hi) { return std::min(std::max(v, lo), hi);
 
 uint32_t g_revoltRiskEpoch = 1;
 
+// The air groups and fleets based in the province, country by country, each look for another
+// base should this one be lost to them.
+void RebaseUnitsBasedIn(uint32_t id) {
+  for (Country* country : CountryTable) {
+    if (!country) continue;
+    for (auto* n = country->units.GetHead(); n; n = n->next) {
+      Unit* unit = n->deleted ? nullptr : n->value;
+      if (!unit || unit->base != id || unit->location == 0 || unit->ignoreEvents) continue;
+      if (AirUnit* air = unit->AsAirUnit())
+        air->RebaseIfBaseLost();
+      else if (NavalUnit* fleet = unit->AsNavalUnit())
+        fleet->RebaseIfBaseLost();
+    }
+  }
+}
+
 }  // namespace
 
 uint32_t GetRevoltRiskEpoch() { return g_revoltRiskEpoch; }
@@ -187,6 +203,7 @@ void Province::SetController(Country* country, uint8_t captured) {
     old->AddMetal(-old->metal * 0.25f);
     old->AddEnergy(-old->energy * 0.25f);
   }
+  RebaseUnitsBasedIn(id);
   OnControllerChanged(country, old);
 }
 

@@ -137,12 +137,11 @@ void TScenarioViewer::UpdateTechPage() {
                            copiedInventions.Count() > 0 || copiedBlueprints.Count() > 0;
     const TTxtList* granted = country->FindListKey("techapps", 0);
     buttons[sbTechCopy] = granted && granted->Values->Count() > 0;
-    buttons[sbTechTeams] = true;
   } else {
     ShowTechList(&tvCurrentTech, nullptr);
     ShowTechList(&tvBlueprints, nullptr);
     for (TScenButton b : {sbClearTech, sbClearBlueprints, sbClearInventions, sbDelTech, sbDelBlueprint, sbTechPaste,
-                          sbTechCopy, sbTechTeams})
+                          sbTechCopy})
       buttons[b] = false;
   }
   UpdateTechStatus();

@@ -458,6 +458,8 @@ void TScenarioViewer::ShowCountrySelection() {
     updating = false;
     checks[scSelectable].Enabled = true;
     checks[scPrimary].Enabled = checks[scPrimary].Checked || scenario->PrimaryTags(world) < kMaxPrimaries;
+    // The match viewer has nothing to show for a country without research teams.
+    buttons[sbTechTeams] = techTeams && techTeams->FindCountryTeams(currentTag);
     buttons[sbAddCountry] = !defined;
     buttons[sbDelCountry] = defined;
     buttons[sbTradeAdd] = defined && lvTradeTargetsIndex >= 0;
@@ -470,7 +472,8 @@ void TScenarioViewer::ShowCountrySelection() {
     updating = false;
     checks[scSelectable].Enabled = false;
     checks[scPrimary].Enabled = false;
-    for (TScenButton b : {sbAddCountry, sbDelCountry, sbTradeAdd, sbTradeClear}) buttons[b] = false;
+    for (TScenButton b : {sbTechTeams, sbTechPaste, sbAddCountry, sbDelCountry, sbTradeAdd, sbTradeClear})
+      buttons[b] = false;
   }
   edits[seRelSourceTag].Text = currentTag;
   edits[seSelTag].Text = currentTag;
@@ -612,6 +615,8 @@ int TScenarioViewer::lvCompare(const TListView* list, const TListItem* a, const 
     auto rank = [](const std::string& st) { return st == "Available" ? 0 : st == "Dormant" ? 2 : 1; };
     return (rank(sa) - rank(sb)) * (sortCode > 0 ? 1 : -1);
   }
+  // Equal model classes are ordered by the second column, in the same direction.
+  if (list == &lvUnits && (sortCode == 1 || sortCode == -1) && a->Caption == b->Caption) sortCode *= 2;
   return CompareListItems(a, b, sortCode, false);
 }
 

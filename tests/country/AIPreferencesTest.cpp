@@ -255,15 +255,37 @@ TEST_F(AIPreferencesTest, PlannerBlocksReadAndWriteAsTheirRecordsSay) {
          EXPECT_FLOAT_EQ(p.military.division_weights[kArmor], 40.0f);
        },
        nullptr, nullptr},
-      {"military = { infantry = 1000000000000000000000000000000 armor = 40 }",  // one step, not 1e30 of them
+      // Held at 100 before the sum: 199 in all, the 99 over come off infantry.
+      {"military = { infantry = 1000000000000000000000000000000 armor = 40 }",
        [&](const AIPreferences& p) {
-         EXPECT_FLOAT_EQ(p.military.division_weights[kInfantry], 100.0f);
-         EXPECT_TRUE(std::isfinite(weights(p.military)));
+         EXPECT_FLOAT_EQ(p.military.division_weights[kInfantry], 1.0f);
+         EXPECT_FLOAT_EQ(p.military.division_weights[kArmor], 40.0f);
+         EXPECT_FLOAT_EQ(weights(p.military), 100.0f);
        },
        nullptr, nullptr},
-      // Past the float's range.
+      // Past the float's range: 190, the 90 over from infantry, cavalry, motorized, mechanized
+      // and 39 of armor's 100.
       {"military = { armor = 10000000000000000000000000000000000000000 }",
-       [&](const AIPreferences& p) { EXPECT_TRUE(std::isfinite(weights(p.military))); },
+       [&](const AIPreferences& p) {
+         EXPECT_FLOAT_EQ(p.military.division_weights[kInfantry], 0.0f);
+         EXPECT_FLOAT_EQ(p.military.division_weights[kArmor], 61.0f);
+         EXPECT_FLOAT_EQ(weights(p.military), 100.0f);
+       },
+       nullptr, nullptr},
+      // Too large for a float sum to count its steps of one; and far below.
+      {"military = { tactical_bomber = 9999999999999999999993 }",
+       [&](const AIPreferences& p) {
+         EXPECT_FLOAT_EQ(p.military.division_weights[kInfantry], 0.0f);
+         EXPECT_FLOAT_EQ(p.military.division_weights[15], 80.0f);
+         EXPECT_FLOAT_EQ(weights(p.military), 100.0f);
+       },
+       nullptr, nullptr},
+      {"military = { submarine = -9999999999999999999993 cavalry = nan }",
+       [&](const AIPreferences& p) {
+         EXPECT_FLOAT_EQ(p.military.division_weights[28], -100.0f);
+         EXPECT_FLOAT_EQ(p.military.division_weights[1], 0.0f) << "no number counts as none";
+         EXPECT_FLOAT_EQ(weights(p.military), 100.0f);
+       },
        nullptr, nullptr},
       {"military = { transports = 20 none = 50 }",
        [](const AIPreferences& p) {
@@ -549,6 +571,37 @@ TEST_F(AIPreferencesTest, AWrittenBlockReadsBackToTheSameBlock) {
   EXPECT_EQ(again.upgrade.divisions[kArmor], 1) << "upgrade is not written";
   ASSERT_NE(again.spyprefs.home, nullptr) << "the home record is written too";
   EXPECT_FLOAT_EQ(again.spyprefs.home->counter_espionage, 5.0f);
+}
+
+// A file read, written, read again and written again gives the same text: a tag the table
+// lacks stays in fort_borders as the file wrote it, and a weight too large for the sum is held
+// so that the weights sum to 100 at the first reading already.
+TEST_F(AIPreferencesTest, AFileReadAndWrittenTwiceGivesTheSameTextUnknownTagsAndHugeWeightsIncluded) {
+  const std::string file =
+      "construction = { land_fort = yes fort_borders = { FRA QQQ ITA ZZZ } max_land_level = 4 }\r\n"
+      "military = { tactical_bomber = 9999999999999999999993 infantry = 40 }\r\n"
+      "liberate = { FRA XYZ } combat = { QQQ = 2 ITA }\r\n";
+  AIPreferences prefs;
+  Read(prefs, file);
+  EXPECT_EQ(prefs.construction.fort_borders, (std::vector<uint32_t>{fra, 0, ita, 0}));
+  float sum = 0.0f;
+  for (float w : prefs.military.division_weights) sum += w;
+  EXPECT_FLOAT_EQ(sum, 100.0f);
+  const std::string first = WrittenAndReleased(prefs.ToScriptNode(), 0, true);
+  EXPECT_NE(Write(prefs).find("fort_borders = { FRA QQQ ITA ZZZ } "), std::string::npos) << Write(prefs);
+  std::string text = first;
+  for (int round = 0; round < 2; ++round) {
+    AIPreferences again;
+    Put("block.txt", text.substr(text.find('{') + 1));  // after the block's opening brace
+    {
+      ScriptFile in("block.txt", "r");
+      ScriptReader reader(&in);
+      EXPECT_EQ(again.Read(reader), 0);
+    }
+    EXPECT_EQ(again.construction.fort_borders, prefs.construction.fort_borders) << round;
+    text = WrittenAndReleased(again.ToScriptNode(), 0, true);
+    EXPECT_EQ(text, first) << "round " << round;
+  }
 }
 
 // A saved game writes the block again from its last text while what it shows stays: every

@@ -2,7 +2,10 @@
 // annexed country's allies get, and that nothing keeps pointing at the dead country.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "country/CountryRemoval.h"
+#include "military/Leader.h"
 #include "military/Division.h"
 #include "rules/Development.h"
 #include "support/ScopedLocalPlayerSide.h"
@@ -49,6 +52,35 @@ TEST_F(CountryAnnexTest, AnOrdinaryAnnexationGivesStocksAndProvincesAndFleetsGoT
   EXPECT_TRUE(C(kA).division_pool.IsEmpty());
   EXPECT_FALSE(alliance->GetMembers().Contains(kD));
   EXPECT_FALSE(Country::IsAnnexationInProgress());
+}
+
+// The annexed country's leaders, its free ones and those of its destroyed units, join the
+// scenario's free leaders, and a country that takes up the index again gets them back.
+TEST_F(CountryAnnexTest, TheLoserLeadersJoinTheFreePoolAndComeBackWithTheirNation) {
+  Unit* army = AddUnit(kD, 2);
+  auto* free = new Leader(NewTypedId());
+  free->SetCountry(&C(kD));
+  C(kD).leaders.AddTail(free);
+  auto* general = new Leader(NewTypedId());
+  general->SetCountry(&C(kD));
+  general->SetUnit(army);
+  army->SetLeader(general);
+  C(kA).AnnexCountry(kD, 0, 0);
+  ASSERT_TRUE(Gone(kD));
+  for (Leader* l : {free, general}) {
+    EXPECT_TRUE(globals.leaders.Contains(l));
+    EXPECT_EQ(l->country, nullptr);
+    EXPECT_EQ(l->unit, nullptr);
+    EXPECT_EQ(l->countryIndex, kD);
+    EXPECT_FALSE(C(kA).leaders.Contains(l));
+  }
+  auto again = std::make_unique<Country>(kD);
+  CountryTable[kD] = again.get();
+  globals.AssignCountryLeaders(kD);
+  CountryTable[kD] = nullptr;
+  EXPECT_TRUE(again->leaders.Contains(free));
+  EXPECT_TRUE(again->leaders.Contains(general));
+  EXPECT_TRUE(globals.leaders.IsEmpty());
 }
 
 TEST_F(CountryAnnexTest, AReunionPassesUnitsPoolDivisionsAndOrdersWithoutBelligerence) {

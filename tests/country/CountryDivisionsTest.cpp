@@ -6,7 +6,12 @@
 #include <vector>
 
 #include "ProductionWorld.h"
+#include "core/TextDatabase.h"
+#include "core/TextHelpers.h"
 #include "military/GameLists.h"
+#include "support/ScopedLocalPlayerSide.h"
+#include "support/ScopedService.h"
+#include "world/PlayerMessage.h"
 
 namespace {
 
@@ -72,6 +77,37 @@ TEST_F(CountryDivisions, ADivisionMovesBetweenUnitsOnlyInOneProvince) {
   EXPECT_EQ(d->unit, UnitOf(here));
   EXPECT_TRUE(UnitOf(from)->divisions.IsEmpty());
   EXPECT_FLOAT_EQ(d->organisation, 30.0f);
+}
+
+// The player hears of a division joining a unit in three texts (the division, the unit, where
+// it came from), which the message's wording joins; from the pool the third is empty, so no
+// empty place shows between separators. The message leads to the division's panel.
+TEST_F(CountryDivisions, TheDeployedDivisionsMessageNamesItsUnitAndWhereItCameFrom) {
+  ScopedValue<uint32_t> local(CountryControllerTable[kA], 1u);
+  std::vector<PlayerMessage> told;
+  qortest::ScopedLocalPlayerSide side;
+  side.notifyMessage = [&](const PlayerMessage& message) { told.push_back(message); };
+  const TypedId from = AddUnit(1), to = AddUnit(1);
+  UnitOf(from)->SetName("1st Corps");
+  UnitOf(to)->SetName("2nd Corps");
+  Division* pooled = PoolDivision(kA);
+  pooled->SetName("9th Division");
+  Exec(CKQEVT_ADD_DIVISION, to, *pooled->GetTypedId());
+  Division* moved = UnitOf(from)->divisions.GetHead()->value;
+  moved->SetName("4th Division");
+  Exec(CKQEVT_ADD_DIVISION, to, *moved->GetTypedId());
+  ASSERT_EQ(told.size(), 2u);
+  auto texts = [](const PlayerMessage& m) {
+    std::vector<std::string> out;
+    for (const MessageArg& a : m.args) out.push_back(a.text);
+    return out;
+  };
+  EXPECT_EQ(told[0].type, 107);
+  EXPECT_EQ(texts(told[0]), (std::vector<std::string>{"", "9th Division", "2nd Corps", ""})) << "from the pool";
+  EXPECT_EQ(told[0].subject, *pooled->GetTypedId());
+  EXPECT_EQ(told[0].panel, 20);
+  EXPECT_EQ(texts(told[1]),
+            (std::vector<std::string>{"", "4th Division", "2nd Corps", FormatChecked(GetTextOrKey("DIVFROM"), "1st Corps")}));
 }
 
 TEST_F(CountryDivisions, AShipLeavingItsFleetIsRepairedAtTheTargetsNavalBase) {

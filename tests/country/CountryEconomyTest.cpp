@@ -88,6 +88,37 @@ TEST_F(CountryEconomyTest, APuppetSendsWhatItHoldsAbove1000ToItsMaster) {
   }
 }
 
+// The puppet's capital 1 is held by a third country next to the master's capital 2; its
+// supply capital 5 lies among third-country land. The tribute leaves through the capital's area.
+TEST_F(CountryEconomyTest, ThePuppetsTributeLeavesThroughItsCapitalsArea) {
+  puppet = &MakeCountry(1);
+  master = &MakeCountry(2);
+  Country& third = MakeCountry(3);
+  Land(1, puppet);
+  GetProvince(1)->SetController(&third, 0);
+  Land(2, master);
+  Land(3, &third);
+  Land(4, puppet);
+  Land(5, puppet);
+  Land(6, &third);
+  Chain(1, 6);
+  FinishGraph();
+  puppet->capital = 1;
+  puppet->current_capital = 5;
+  master->capital = 2;
+  third.capital = 3;
+  BuildControlAreas();
+  for (uint32_t id = 1; id <= 6; ++id) GetProvince(id)->UpdateSupplyLink();
+  puppet->relations.master = 2;
+  ASSERT_EQ(puppet->GetSupplyCapital(), 5u);
+  puppet->energy = 1500.0f;
+  puppet->UpdateStockpiles();
+  EXPECT_FLOAT_EQ(puppet->energy, 1000.0f);
+  EXPECT_FLOAT_EQ(puppet->res_to_master[1], -500.0f);
+  EXPECT_FLOAT_EQ(master->energy, 500.0f);
+  EXPECT_FLOAT_EQ(master->res_from_puppets[1], 500.0f);
+}
+
 TEST_F(CountryEconomyTest, MoneyMayFallBelowZeroOtherStocksNot) {
   struct Case {
     int32_t kind;

@@ -20,11 +20,16 @@
 #include "military/DivisionTypes.h"
 #include "military/Leader.h"
 #include "military/Unit.h"
+#include "platform/GameRandom.h"
+#include "rules/Combat.h"
 #include "rules/CountryGroup.h"
+#include "rules/DiplomacyServer.h"
 #include "rules/GameReceiver.h"
 #include "rules/RuleRequests.h"
 #include "rules/War.h"
+#include "support/ScopedService.h"
 #include "support/TwoMachines.h"
+#include "world/Weather.h"
 #include "world/Province.h"
 
 namespace {
@@ -188,6 +193,56 @@ TEST_F(CountryNations, ACivilWarLeavesBothMachinesAlike) {
   }
   EXPECT_EQ(owners[0], owners[1]);
   EXPECT_EQ(GetProvince(4)->owner, CountryTable[kSecondOffshoot]);
+}
+
+// The rebels hold the offshoot's provinces 4 and 5 of A, with an army in 4: within a month of
+// the host's clock the nation rises there on both machines, takes the land and the army, and
+// is at war with A. Its chances are drawn from the host's own generator.
+TEST_F(CountryNations, ANationRisesOnRebelLandWithinAMonthOnBothMachines) {
+  ScopedValue<GameFacts* (*)()> game{TheSessionState.game, &TwoMachines::RunningGame};
+  DiplomacyServer diplomacy[2];
+  OnBoth([&] {
+    auto* rebels = new Country(kRebelCountry);
+    CountryTable[kRebelCountry] = rebels;
+    for (uint32_t id : {4u, 5u}) {
+      GetProvince(id)->SetControllerOnLoad(rebels);
+      GetProvince(id)->revoltCandidates.AddTail(kOffshoot);
+    }
+    TheGameReceiver->SetServer(9, &diplomacy[world.Current()]);
+    TwoMachines::ListCountries();
+  });
+  const TypedId rising = world.AddUnit(kRebelCountry, 4, TwoMachines::kArmy, 1, 11,
+                                       [](Unit& u) { CountryTable[kRebelCountry]->units.AddTail(&u); });
+  // The host's own generator: three quiet draws for A's provinces at the first pass, then the
+  // nation's chance; seeded where it comes up.
+  platform::AuthorityRandom().Seed(8);
+  const uint32_t seeded = platform::AuthorityRandom().State();
+  int risenOn[2] = {-1, -1};
+  world.RunHours(30 * 24, [&](int m, const GameDate& now) {
+    if (risenOn[m] < 0 && CountryTable[kOffshoot]) risenOn[m] = now.day;
+  });
+  ClearWeatherPatterns();
+  for (int m : {TwoMachines::kHost, TwoMachines::kClient}) {
+    SCOPED_TRACE(m);
+    world.Use(m);
+    Country* nation = CountryTable[kOffshoot];
+    ASSERT_NE(nation, nullptr);
+    EXPECT_GE(risenOn[m], 0);
+    for (uint32_t id : {4u, 5u}) {
+      EXPECT_EQ(GetProvince(id)->owner, nation) << id;
+      EXPECT_EQ(GetProvince(id)->controller, nation) << id;
+    }
+    EXPECT_EQ(TwoMachines::UnitOf(rising)->owner, nation);
+    EXPECT_TRUE(nation->IsAtWarWith(kA));
+    EXPECT_TRUE(CountryTable[kA]->IsAtWarWith(kOffshoot));
+  }
+  EXPECT_EQ(risenOn[0], risenOn[1]);
+  // The rising's chances were drawn from the host's own generator.
+  EXPECT_NE(platform::AuthorityRandom().State(), seeded);
+  OnBoth([] {
+    for (uint32_t id : {4u, 5u}) GetProvince(id)->revoltCandidates.RemoveAll();
+    TheGameReceiver->SetServer(9, nullptr);
+  });
 }
 
 TEST_F(CountryNations, TheSplitHalvesStocksAndGivesFreshShips) {
@@ -382,6 +437,38 @@ TEST_F(CountryNations, UnitsUnderTheCountrysCommandFollowItsNewIndex) {
   EXPECT_EQ(TwoMachines::UnitOf(home)->GetController(), CountryTable[kB]);
   CountryTable[kA] = a;
   CountryTable[kOffshoot] = nullptr;
+}
+
+// A battle the country fights goes on under its new index, on every side it stands; battles of
+// others keep their sides.
+TEST_F(CountryNations, ItsBattlesGoOnUnderItsNewIndex) {
+  OnBoth([] {
+    Combat* fought = GetProvince(kRow)->StartCombat(kNullId, kLandCombat, TypedId(4712, 700));
+    fought->attacker->countries = {kA};
+    fought->defender->countries = {kB, kA};
+    Combat* others = GetProvince(3)->StartCombat(kNullId, kLandCombat, TypedId(4712, 701));
+    others->attacker->countries = {kB};
+    others->defender->countries = {7};
+    auto* change = new BreakGuaranteeEvent(CKQEVT_CHANGE_TAG, *CountryTable[kA]->GetTypedId());
+    change->Record().country = kOffshoot;
+    ExecEvent(change);
+  });
+  for (int i = 0; i < 2; ++i) {
+    world.Use(i);
+    const Combat* fought = FindCombat(TypedId(4712, 700));
+    const Combat* others = FindCombat(TypedId(4712, 701));
+    ASSERT_TRUE(fought && others);
+    EXPECT_EQ(fought->attacker->countries, std::vector<uint32_t>{kOffshoot});
+    EXPECT_EQ(fought->defender->countries, (std::vector<uint32_t>{kB, kOffshoot}));
+    EXPECT_EQ(others->attacker->countries, std::vector<uint32_t>{kB});
+    EXPECT_EQ(others->defender->countries, std::vector<uint32_t>{7});
+    Country* a = CountryTable[kOffshoot];
+    CountryTable[kA] = a;
+    CountryTable[kOffshoot] = nullptr;
+    GetProvince(kRow)->DeleteCombats();
+    GetProvince(3)->DeleteCombats();
+  }
+  world.Use(TwoMachines::kHost);
 }
 
 TEST_F(CountryNations, ABrokenCountryEndsItsWarsAndSettlesItsLandOnBothMachines) {

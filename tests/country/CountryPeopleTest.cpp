@@ -236,6 +236,45 @@ TEST_F(CountryPeople, ALeaderFallingWhileHisUnitBombardsLeavesTheBombardmentWith
   u->currentCombat = kNullId;
 }
 
+// A leader who falls while he leads the side of a battle his unit's list does not hold (a
+// bombardment of his unit) leaves it to the next leader of the side: the side never keeps him.
+TEST_F(CountryPeople, AFallenLeaderLeadsNoSideOfABombardmentOfHisUnit) {
+  Unit* units[2] = {};
+  Leader* leaders[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    const TypedId id = world.AddUnit(kA, 1, TwoMachines::kArmy, 1, kInfantry,
+                                     [](Unit& u) { CountryTable[kA]->units.AddTail(&u); });
+    units[i] = TwoMachines::UnitOf(id);
+    leaders[i] = new Leader(TypedId(kLeaderIdType, 930 + static_cast<uint32_t>(i)));
+    leaders[i]->SetCountry(country);
+    leaders[i]->rank = 1 + i;  // the first outranks the second
+    country->leaders.AddTail(leaders[i]);
+    auto* assign = new EventSize26(CKQEVT_REPLACE_LEADER, *country->GetTypedId());
+    assign->Record().unit = id;
+    assign->Record().leader = *leaders[i]->GetTypedId();
+    ExecEvent(assign);
+    ASSERT_EQ(units[i]->leader, leaders[i]);
+  }
+  Province* here = GetProvince(1);
+  Combat* strike = here->StartCombat(kNullId, kGroundStrike, TypedId(4712, 9901));
+  ASSERT_NE(strike, nullptr);
+  for (Unit* u : units) strike->OnAddUnit(u, false);
+  ASSERT_EQ(strike->defender->leader, leaders[0]) << "the higher rank leads the side";
+  ASSERT_EQ(units[0]->currentCombat, *strike->GetTypedId());
+  ASSERT_TRUE(units[0]->battles.IsEmpty()) << "a bombardment is no battle of the unit's list";
+  auto* kill = new KillLeaderEvent(CKQEVT_KILL_LEADER, *country->GetTypedId());
+  kill->Record().leader = *leaders[0]->GetTypedId();
+  ExecEvent(kill);
+  ASSERT_EQ(FindLeaderById(TypedId(kLeaderIdType, 930)), nullptr) << "he is gone";
+  EXPECT_EQ(strike->defender->leader, leaders[1]) << "the side is led by the next leader";
+  // A unit joining after his death is weighed against the living leader only.
+  const TypedId late = world.AddUnit(kA, 1, TwoMachines::kArmy, 1, kInfantry,
+                                     [](Unit& u) { CountryTable[kA]->units.AddTail(&u); });
+  strike->OnAddUnit(TwoMachines::UnitOf(late), false);
+  EXPECT_NE(strike->defender->leader, nullptr);
+  here->RemoveCombat(*strike->GetTypedId());
+}
+
 TEST_F(CountryPeople, AMinisterInTwoPostsAndThePoolDiesFromAllThree) {
   Globals& globals = *TheGlobals;
   auto minister = [&](uint32_t id, const char* name) {

@@ -2,6 +2,7 @@
 // the country's small handlers: revolt-risk modifiers, cores, unit switches, white peace.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -184,6 +185,24 @@ TEST_F(CountryProvinceEvents, RevoltRiskAddsUpAndKeepsTheLaterExpiry) {
     expected.AddDays(c.expectedAhead);
     EXPECT_EQ(C(kA).revoltrisk, 15);
     EXPECT_EQ(C(kA).revoltriskdate, expected) << c.aheadDays;
+  }
+}
+
+// Key points add up as a signed amount, of any province whoever holds it, and their sum stays
+// within the 32-bit range at both ends.
+TEST_F(CountryProvinceEvents, KeyPointsAddUpAndTheirSumStaysInItsRange) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max(), kMin = std::numeric_limits<int32_t>::min();
+  const struct {
+    int32_t start, amount, expected;
+  } cases[] = {{1, 4, 5},          {5, -7, -2},          {kMax - 1, 1, kMax}, {kMax - 10, 2000000000, kMax},
+               {kMax, kMax, kMax}, {kMin + 3, -4, kMin}, {kMin, kMin, kMin},  {kMax, kMin, -1}};
+  for (const auto& c : cases) {
+    GetProvince(kProvince)->points = c.start;
+    auto* e = new ProvinceKeypointsEvent(CKQEVT_PROVINCE_KEYPOINTS, TypedId(3, kD));
+    e->Record().province = kProvince;
+    e->Record().points = static_cast<uint32_t>(c.amount);
+    ExecEvent(e);
+    EXPECT_EQ(GetProvince(kProvince)->points, c.expected) << c.start << " + " << c.amount;
   }
 }
 

@@ -2,7 +2,14 @@
 // and what it only measures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "GovernmentFixture.h"
 #include "ProductionWorld.h"
+#include "engine/RecordingSounds.h"
+#include "engine/SoundInterface.h"
+#include "support/ScopedService.h"
 
 namespace {
 
@@ -79,6 +86,53 @@ TEST_F(CountryReinforcement, APrioritisedUnitIsServedFirst) {
   EXPECT_EQ(list.GetHead()->value->unit, TwoMachines::UnitOf(second));
 }
 
+// Of equally damaged divisions, one facing an enemy at war is refitted first, and one whose
+// refit is under way waits behind the others.
+TEST_F(CountryReinforcement, TheFrontComesFirstAndARefitUnderWayWaits) {
+  MakeWar(A(), *CountryTable[kB]);
+  struct Case {
+    const char* name;
+    uint32_t firstAt, secondAt;
+    int32_t firstRefitting;
+    bool secondLeads;
+  } cases[] = {
+      {"the front before the rear", 1, 2, 0, true},
+      {"the rear after the front", 2, 1, 0, false},
+      {"a fresh refit before one under way", 1, 1, 5, true},
+      {"equals keep their order", 1, 1, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TypedId first = world.AddUnit(kA, c.firstAt, TwoMachines::kArmy, 1, kInfantry);
+    const TypedId second = world.AddUnit(kA, c.secondAt, TwoMachines::kArmy, 1, kInfantry);
+    List<Division*> list;
+    for (const TypedId& id : {first, second}) {
+      Division* d = TwoMachines::UnitOf(id)->divisions.GetHead()->value;
+      d->strength = 50.0f;
+      d->reinforcing = id == first ? c.firstRefitting : 0;
+      A().InsertByPriority(d, list, 0);
+    }
+    ASSERT_EQ(list.GetCount(), 2u);
+    EXPECT_EQ(list.GetHead()->value->unit, TwoMachines::UnitOf(c.secondLeads ? second : first));
+  }
+}
+
+// An air group short of the wings a group holds waits; a whole one at its base is refitted.
+TEST_F(CountryReinforcement, OnlyAWholeAirGroupIsRefitted) {
+  TheGlobals->combatValues[41] = 2.0f;
+  // Province 4 is open sea, in supply whatever the map: the group's size alone decides.
+  SetImprovement(4, ImprovementKind::kAirBase, 2.0f);
+  for (uint32_t wings : {1u, 2u, 3u}) {
+    SCOPED_TRACE(wings);
+    const TypedId group = world.AddUnit(kA, 4, TwoMachines::kAirGroup, wings, 13, [](Unit& u) { u.base = 4; });
+    Unit& air = *TwoMachines::UnitOf(group);
+    ASSERT_TRUE(air.IsInSupply());
+    Division* wing = air.divisions.GetHead()->value;
+    wing->strength = 50.0f;
+    EXPECT_EQ(A().NeedsReinforcement(wing), wings >= 2);
+  }
+}
+
 TEST_F(CountryReinforcement, ADivisionTakesTheNextModelWhenItsProgressIsFull) {
   A().AddDivisionModel(kInfantry, 1);
   A().upgrading = 1.0f;
@@ -95,6 +149,29 @@ TEST_F(CountryReinforcement, ADivisionTakesTheNextModelWhenItsProgressIsFull) {
   EXPECT_FLOAT_EQ(d->strength, 70.0f);
   EXPECT_FLOAT_EQ(d->organisation, 12.0f);
   EXPECT_FLOAT_EQ(d->divisionUpgradeProgress, 0.0f);
+}
+
+// The upgrade is heard with its message by the player whose division it is, and only there: a
+// computer country's upgrade, or another player's, plays nothing on this machine.
+TEST_F(CountryReinforcement, TheLocalPlayersUpgradeIsHeard) {
+  RecordingSounds sounds;
+  ScopedService<SoundInterface> soundService(TheSoundInterface, &sounds);
+  A().AddDivisionModel(kInfantry, 1);
+  A().upgrading = 1.0f;
+  A().reinforcement = 0.0f;
+  TheGlobals->economyValues[26] = 0.0001f;  // one day's work
+  for (const uint32_t controller : {0u, 1u}) {
+    ScopedValue<uint32_t> leader(CountryControllerTable[kA], controller);
+    sounds.played.clear();
+    Division* d = PoolDivision(kA, kInfantry, 70.0f);
+    A().ApplyReinforcementAndUpgrades(true);
+    ASSERT_EQ(d->model, 1);
+    // Beside the message's own sound, when the message shows.
+    EXPECT_EQ(std::count(sounds.played.begin(), sounds.played.end(), 33), controller == 1 ? 1 : 0)
+        << (controller == 1 ? "the local player" : "a computer country");
+    A().division_pool.Remove(d);
+    delete d;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // guarantees, buildings, research slots, espionage and reach over land.
 #include <gtest/gtest.h>
 
+
 #include <memory>
 #include <set>
 #include <tuple>
@@ -14,8 +15,10 @@
 #include "country/RevoltDefinition.h"
 #include "military/Unit.h"
 #include "data/DomesticPolicy.h"
+#include "data/Globals.h"
 #include "data/Technology.h"
 #include "events/GameTimer.h"
+#include "events/SessionState.h"
 #include "military/Division.h"
 #include "military/DivisionModel.h"
 #include "military/DivisionTypes.h"
@@ -23,6 +26,7 @@
 #include "rules/CountryGroup.h"
 #include "rules/Development.h"
 #include "rules/ProvinceImprovement.h"
+#include "rules/War.h"
 #include "support/ScopedService.h"
 
 namespace {
@@ -188,6 +192,35 @@ TEST_F(CountryRules, AlliancesAskForTheLeaderAndStandingGroups) {
   for (Country* c : {&a, &b, &At(7)}) c->SetAlliance(nullptr);
 }
 
+// An alliance's leader at peace may leave it, but not while a member fights a war of the game.
+TEST_F(CountryRules, TheLeaderStaysInAnAllianceWhileItFights) {
+  Globals globals;
+  ScopedService<Globals> globalsService{TheGlobals, &globals};
+  Country& leader = At(5);
+  CountryGroup group(kNullId, CountryGroup::kAlliance);
+  group.GetMembers().AddTail(5);
+  group.GetMembers().AddTail(6);
+  leader.SetAlliance(&group);
+  At(6).SetAlliance(&group);
+  EXPECT_EQ(group.CountRunningWars(), 0);
+  EXPECT_TRUE(leader.CanLeaveAlliance(&group));
+  auto* war = new War(kNullId);
+  auto* attackers = new CountryGroup(kNullId, CountryGroup::kWarSide);
+  auto* defenders = new CountryGroup(kNullId, CountryGroup::kWarSide);
+  attackers->GetMembers().AddTail(7);
+  defenders->GetMembers().AddTail(6);
+  war->SetAttackers(attackers);
+  war->SetDefenders(defenders);
+  globals.wars.AddTail(war);
+  EXPECT_EQ(group.CountRunningWars(), 1);
+  EXPECT_FALSE(leader.CanLeaveAlliance(&group)) << "its member 6 is at war";
+  EXPECT_TRUE(At(6).CanLeaveAlliance(&group)) << "only the leader is held";
+  globals.wars.Remove(war);
+  delete war;
+  EXPECT_TRUE(leader.CanLeaveAlliance(&group)) << "the war is over";
+  for (Country* c : {&leader, &At(6)}) c->SetAlliance(nullptr);
+}
+
 TEST_F(CountryRules, ResearchSlotsGrowWithGrossIC) {
   Country& a = At(5);
   for (auto [ic, slots] : std::vector<std::pair<int32_t, int32_t>>{
@@ -220,6 +253,35 @@ TEST_F(CountryRules, EspionageIsPaidFromTheAskingCountrysMoney) {
   a.per_country_value[6] = 0;
   EXPECT_EQ(a.DecrementPerCountryValue(6), 0u);
   EXPECT_EQ(a.GetPerCountryValue(999), 0u);
+}
+
+// The date a mission's notice left for a target holds every mission against it, and a spy
+// mode change, until it has passed; the intelligence panel greys them and names that date. The
+// scenario's end date has nothing to do with it.
+TEST_F(CountryRules, EspionageWaitsForTheTargetsWaitDateToPass) {
+  Country& a = At(5);
+  a.money = 100.0f;
+  a.per_country_value[6] = 1;
+  a.per_country_value[5] = 1;
+  const GameDate today = GetGameDate();
+  GameDate later = today;
+  later.AddDays(10);
+  GameDate earlier = today;
+  earlier.AddDays(-1);
+  struct Case {
+    const char* what;
+    GameDate wait;
+    bool allowed;
+  } cases[] = {{"no wait set", GameDate(), true}, {"passed yesterday", earlier, true},
+               {"until today", today, false}, {"ten days ahead", later, false}};
+  for (const Case& c : cases) {
+    a.spy_report_dates[6] = c.wait;
+    a.spy_report_dates[5] = c.wait;
+    for (uint32_t action : {0u, 1u, 3u, 13u, 14u}) EXPECT_EQ(a.CanDoEspionageAction(action, 0, 6), c.allowed) << c.what << " " << action;
+    for (uint32_t action : {2u, 14u}) EXPECT_EQ(a.CanDoEspionageAction(action, 0, 5), c.allowed) << c.what << " at home " << action;
+  }
+  a.spy_report_dates[6] = GameDate();
+  a.spy_report_dates[5] = GameDate();
 }
 
 TEST_F(CountryRules, ParentNationsFollowTheRevoltRecordsOfCountriesNotInPlay) {

@@ -11,8 +11,11 @@
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"
 #include "military/Division.h"
+#include "military/DivisionTypes.h"
 #include "military/Unit.h"
+#include "military/UnitMarker.h"
 #include "rules/Convoy.h"
+#include "rules/UnitServer.h"
 #include "support/TwoMachines.h"
 
 namespace {
@@ -257,6 +260,79 @@ TEST_F(CountryUnitCreation, ControlIsTakenBackFromAnEnemyOrTheRebelsButNotFromAF
     }
     world.Use(TwoMachines::kHost);
   }
+}
+
+// The marker's bar of a new unit shows what it holds from the start, and again once a division
+// joins it: no hour has to pass first.
+TEST_F(CountryUnitCreation, ANewUnitsBarShowsItsDivisionsAtOnce) {
+  LandUnit* army = Keep(C(kA).CreateArmy(1, NextId(), kStart, kNullId, kNullId, "Guard"));
+  const ProgressBarSprite& marker = army->GetPictures().hqMarker;
+  // Well inside the bar, beyond the two pixels an empty bar still shows.
+  auto barAt = [&](int32_t x) { return marker.image->surface[2 * marker.image->pitch + x]; };
+  EXPECT_EQ(barAt(20), marker.backgroundColour) << "nothing held yet: an empty bar";
+  auto* division = new ArmyDivision(NextId(), &C(kA));
+  division->type = kInfantry;
+  division->max_strength = 100.0f;
+  division->strength = 80.0f;
+  C(kA).division_pool.AddTail(division);
+  auto* join = new AddDivisionEvent(CKQEVT_ADD_DIVISION, *C(kA).GetTypedId());
+  join->Record().holder = *army->GetTypedId();
+  join->Record().division = *division->GetTypedId();
+  ExecEvent(join);
+  ASSERT_TRUE(army->divisions.Contains(division));
+  EXPECT_NE(barAt(20), marker.backgroundColour) << "the division's strength fills the bar";
+}
+
+// The routes of a country's walking units follow a new war state: the host plans them again,
+// and both machines walk the new way; another country's units and a client's own review leave
+// them alone.
+TEST_F(CountryUnitCreation, AChangeOfWarPlansTheWalkingUnitsRoutesAgain) {
+  // 1 to 4 over B's 3 is short, over A's 2 long; B lets A's armies pass while at peace.
+  for (int i = 0; i < 2; ++i) {
+    world.Use(i);
+    Province* fourth = GetProvince(4);
+    fourth->owner = fourth->controller = CountryTable[kA];
+    GetProvince(1)->army_point = {0, 0};
+    GetProvince(3)->army_point = {100, 0};
+    GetProvince(4)->army_point = {200, 0};
+    GetProvince(2)->army_point = {100, 900};
+    TwoMachines::Link(1, 3);
+    TwoMachines::Link(3, 4);
+    TwoMachines::Link(2, 4);
+    CountryTable[kA]->relations.Get(kB).access = 1;
+  }
+  world.Use(TwoMachines::kHost);
+  const TypedId id = world.AddUnit(kA, 1, TwoMachines::kArmy, 1, kInfantry, [](Unit& u) {
+    u.divisions.GetHead()->value->maxspeed = 10.0f;
+    CountryTable[kA]->units.AddTail(&u);
+  });
+  UnitServer::SetDestination(TwoMachines::UnitOf(id), 4, 1, GameDate(), 0);
+  world.Settle();
+  for (int i = 0; i < 2; ++i) {
+    world.Use(i);
+    ASSERT_EQ(TwoMachines::Path(TwoMachines::UnitOf(id)), (std::vector<uint32_t>{3, 4})) << "at peace: through B";
+  }
+  // War: the march keeps out of the enemy's land.
+  for (int i = 0; i < 2; ++i) {
+    world.Use(i);
+    CountryTable[kA]->relations.Get(kB).war = 1;
+    CountryTable[kB]->relations.Get(kA).war = 1;
+  }
+  world.Use(TwoMachines::kClient);
+  C(kA).ReviewUnitsAfterWarChange();
+  world.Settle();
+  EXPECT_EQ(TwoMachines::Path(TwoMachines::UnitOf(id)), (std::vector<uint32_t>{3, 4})) << "the client plans nothing";
+  world.Use(TwoMachines::kHost);
+  C(kB).ReviewUnitsAfterWarChange();
+  world.Settle();
+  EXPECT_EQ(TwoMachines::Path(TwoMachines::UnitOf(id)), (std::vector<uint32_t>{3, 4})) << "not B's unit";
+  C(kA).ReviewUnitsAfterWarChange();
+  world.Settle();
+  for (int i = 0; i < 2; ++i) {
+    world.Use(i);
+    EXPECT_EQ(TwoMachines::Path(TwoMachines::UnitOf(id)), (std::vector<uint32_t>{2, 4})) << "machine " << i;
+  }
+  world.Use(TwoMachines::kHost);
 }
 
 }  // namespace

@@ -105,6 +105,34 @@ TEST(ProductionPassIndex, FollowsEveryChangeOfTheList) {
   ExpectSame(index, orders, "back to the first");
 }
 
+// An order that is freed leaves the index at once: the hour's first look ahead, before the pass
+// builds the index anew, never forms an address from it.
+TEST(ProductionPassIndex, AFreedOrderLeavesTheIndex) {
+  DivisionDevelopment division;
+  BrigadeDevelopment brigade;
+  ProvinceDevelopment building;
+  List<Development*> orders;
+  for (Development* order : {static_cast<Development*>(&division), static_cast<Development*>(&brigade),
+                             static_cast<Development*>(&building)})
+    orders.AddTail(order);
+  ProductionPassIndex index;
+  EXPECT_EQ(index.Of(orders).size(), 3u);
+  EXPECT_EQ(index.ReadEntries().size(), 2u);
+  orders.Remove(&division);
+  index.Forget(&division);
+  EXPECT_TRUE(index.HasReadOrders()) << "the brigade is still read";
+  EXPECT_TRUE(index.Prefetch());
+  orders.Remove(&brigade);
+  index.Forget(&brigade);
+  EXPECT_FALSE(index.HasReadOrders()) << "no order the pass reads is left";
+  EXPECT_TRUE(index.Prefetch());
+  ExpectSame(index, orders, "after two orders left");
+  orders.Remove(&building);
+  index.Forget(&building);
+  EXPECT_TRUE(index.Of(orders).empty());
+  EXPECT_FALSE(index.Prefetch());
+}
+
 TEST(ProductionPassIndex, TellsEachKindOfOrder) {
   const std::unique_ptr<Development> orders[] = {
       std::make_unique<DivisionDevelopment>(), std::make_unique<BrigadeDevelopment>(),

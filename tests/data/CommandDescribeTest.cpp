@@ -56,8 +56,8 @@ TEST_F(CommandDescribeTest, SignsRoundingAndTheFixedFormats) {
       {8, 0.4f, 0, 0, "Manpower +0"},                 // strictly above 0
       {1, 3.0f, 0, 0, "Revolt risk +3 for 12 months"},
       {1, -2.0f, 4, 0, "Revolt risk -2 for 4 months"},
-      {145, 5.0f, 3, 0, "Surprise us +5%"},
-      {145, 5.0f, 12, 0, "Surprise Unknown Which Type +5%"},
+      {145, 5.0f, 3, 0, "Surprise us +5\\%"},
+      {145, 5.0f, 12, 0, "Surprise Unknown Which Type +5\\%"},
       {72, 0.0f, 0, 5, "Convoy of [Oil, Energy] from  to "},
       {72, 0.0f, 0, 0, "Convoy of [] from  to "},
       {242, -300.0f, 1, 0, "Sell 300 Energy"},

@@ -529,6 +529,53 @@ TEST(ScenarioViewer, ColumnClicksSortTheCountriesBothWays) {
   EXPECT_GT(s.v.lvCountries.Item(0)->Caption, s.v.lvCountries.Item(n - 1)->Caption);
 }
 
+// The units overview by its class column: rows of one class follow the second column, in the
+// direction of the click.
+TEST(ScenarioViewer, EqualClassesInTheUnitsOverviewFollowTheSecondColumn) {
+  Viewer s("scn_units_sort", nullptr);
+  s.v.lvUnits.Clear();
+  for (auto [type, model] : {std::pair{"Infantry", "Inf-38"}, {"Armor", "Arm-36"}, {"Infantry", "Inf-36"},
+                             {"Infantry", "Inf-40"}}) {
+    forms::TListItem* row = s.v.lvUnits.Add();
+    row->Caption = type;
+    row->SubItems = {model};
+  }
+  auto order = [&] {
+    std::string out;
+    for (int i = 0; i < s.v.lvUnits.Count(); ++i) out += s.v.lvUnits.Item(i)->SubItems[0] + " ";
+    return out;
+  };
+  s.v.lvColumnClick(&s.v.lvUnits, 0);
+  EXPECT_EQ(order(), "Arm-36 Inf-36 Inf-38 Inf-40 ");
+  s.v.lvColumnClick(&s.v.lvUnits, 0);
+  EXPECT_EQ(order(), "Inf-40 Inf-38 Inf-36 Arm-36 ");
+}
+
+// "Tech teams" opens the match viewer of the selected country: only while a country with
+// research teams is selected.
+TEST(ScenarioViewer, TheTechTeamsButtonNeedsACountryWithTeams) {
+  Viewer s("scn_team_button");
+  // The sample's research teams, without Italy's.
+  fs::copy(fs::path(QOR_TEST_DATA_DIR) / "db" / "tech" / "teams", s.dir / "db" / "tech" / "teams",
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  ASSERT_TRUE(fs::remove(s.dir / "db" / "tech" / "teams" / "teams_ita.csv"));
+  TTechTeams teams{nullptr};
+  teams.Load(s.dir.string() + "/");
+  s.v.SetModels(nullptr, nullptr, nullptr, nullptr, &teams, &s.world);
+  ASSERT_NE(teams.FindCountryTeams("GER"), nullptr);
+  ASSERT_EQ(teams.FindCountryTeams("ITA"), nullptr);
+  s.Select("GER");
+  EXPECT_TRUE(s.v.buttons[forms::sbTechTeams]);
+  s.Select("ITA");
+  EXPECT_FALSE(s.v.buttons[forms::sbTechTeams]) << "a country without teams";
+  s.Select("GER");
+  s.v.lvCountries.Select(nullptr);
+  s.v.lvCountriesSelectItem(nullptr);
+  EXPECT_FALSE(s.v.buttons[forms::sbTechTeams]) << "no country";
+  EXPECT_FALSE(s.v.buttons[forms::sbTechPaste]);
+  s.v.SetModels(nullptr, nullptr, nullptr, nullptr, nullptr, &s.world);
+}
+
 TEST(ScenarioViewer, AWriteProtectedScenarioFileEndsTheSaveWithItsName) {
   Viewer s("scn_protected");
   const fs::path main = s.dir / "scenarios" / "findings.kqg";

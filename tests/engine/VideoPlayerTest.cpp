@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "../../tools/sampledata/Film.h"
+#include "platform/AudioBackend.h"
 #include "platform/PathResolver.h"
+#include "platform/RecordingAudioBackend.h"
 #include "support/TestDir.h"
 #include "WaveBuilder.h"
 
@@ -102,4 +104,44 @@ TEST_F(VideoPlayerTest, StopEndsAFilmInImageMode) {
   EXPECT_FALSE(player.IsPlaying());
   EXPECT_FALSE(player.Poll());
   EXPECT_EQ(Pixels(*image)[0], 0xF800);  // the image keeps its last frame
+}
+
+// The sound track goes to the audio device as one buffer of the film's own format, playing
+// from the film's start; it stops and goes with the film, at its end or when stopped. A
+// silent film asks for no sound.
+TEST_F(VideoPlayerTest, TheSoundTrackPlaysWithTheFilmAndEndsWithIt) {
+  auto owned = std::make_unique<platform::RecordingAudioBackend>();
+  platform::RecordingAudioBackend* audio = owned.get();
+  platform::InstallAudioBackend(std::move(owned));
+  sample::FilmSound sound;
+  sound.rate = 11025;
+  for (int i = 0; i < 11025 / 25 * 4; ++i) sound.samples.push_back(static_cast<int16_t>(i % 40 * 500 - 10000));
+  const sample::FilmFrame frame = Solid(7, 5, 10, 20, 30);
+  wavetest::WriteFile(dir / "avi" / "talkie.avi", sample::EncodeAvi(7, 5, 25, {frame, frame, frame, frame}, sound));
+  platform::ClearPathCache();
+  for (const bool stopEarly : {false, true}) {
+    std::unique_ptr<CImage> image(player.PlayVideo("avi\\talkie.avi", false));
+    ASSERT_TRUE(image);
+    ASSERT_NE(player.sound, 0) << "the film is heard";
+    const auto b = audio->GetBuffer(player.sound);
+    EXPECT_TRUE(b.playing);
+    EXPECT_EQ(b.format.channels, 1);
+    EXPECT_EQ(b.format.samplesPerSec, 11025u);
+    ASSERT_EQ(b.samples.size(), sound.samples.size() * 2);
+    EXPECT_EQ(static_cast<int16_t>(b.samples[2] | b.samples[3] << 8), sound.samples[1]);
+    const auto heard = player.sound;
+    if (stopEarly) {
+      player.Stop();
+    } else {
+      while (player.Poll()) {
+      }
+    }
+    EXPECT_EQ(player.sound, 0);
+    EXPECT_FALSE(audio->HasBuffer(heard)) << (stopEarly ? "stopped" : "ended");
+  }
+  std::unique_ptr<CImage> silent(player.PlayVideo("avi\\clip.avi", false));
+  EXPECT_EQ(player.sound, 0);
+  EXPECT_EQ(audio->BufferCount(), 0u);
+  player.Stop();
+  platform::CloseAudio();
 }

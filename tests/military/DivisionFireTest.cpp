@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "country/AIPreferences.h"
 #include "country/Country.h"
@@ -12,9 +14,11 @@
 #include "military/Unit.h"
 #include "platform/GameRandom.h"
 #include "rules/Combat.h"
+#include "rules/ProvinceImprovement.h"
 #include "shell/Seams.h"
 #include "support/ScopedSeams.h"
 #include "support/ScopedService.h"
+#include "world/Province.h"
 
 namespace {
 
@@ -219,6 +223,58 @@ TEST_F(DivisionFireTest, CombatValuesByOrganisationBand) {
   EXPECT_EQ(e->isAirWing, 1u);
   EXPECT_FLOAT_EQ(e->airAttack, 3.0f);
   EXPECT_EQ(e->header2, 164u);
+}
+
+// Where an army fights, its owner's table counts: the weather's and the terrain's columns for
+// attacking or defending, the column against forts scaled by the holder's fortification skill,
+// and the river column, which engineers soften and which never turns into a bonus.
+TEST_F(DivisionFireTest, TheCombatValueTakesTheOwnersColumnsOfTheBattlefield) {
+  CreateProvinceArray();
+  Country holder{6};
+  holder.land_fort_eff = 1.5f;
+  globals.combatValues[18] = -0.1f;  // a fort level's cost to the attacker
+  struct Case {
+    const char* what;
+    int32_t terrain, weather;
+    float fort;
+    bool attacking, river;
+    std::vector<std::pair<int32_t, int16_t>> columns;  // the owner's entries for infantry
+    float factor;
+  };
+  const Case cases[] = {
+      {"open field", 0, 0, 0.0f, true, false, {}, 1.0f},
+      {"mountains, attacking", 2, 0, 0.0f, true, false, {{8, -30}, {25, 20}}, 0.7f},
+      {"mountains, defending", 2, 0, 0.0f, false, false, {{8, -30}, {25, 20}}, 1.2f},
+      {"snow, attacking", 0, 3, 0.0f, true, false, {{1, -20}, {18, -10}}, 0.8f},
+      {"snow, defending", 0, 3, 0.0f, false, false, {{1, -20}, {18, -10}}, 0.9f},
+      {"snow in the mountains", 2, 3, 0.0f, true, false, {{1, -20}, {8, -30}}, 0.8f * 0.7f},
+      // x = (1 - 0.5) * (1.5 * 2 * -0.1)
+      {"a fort, attacking", 0, 0, 2.0f, true, false, {{16, 50}}, 1.0f - 0.15f},
+      {"a fort, defending", 0, 0, 2.0f, false, false, {{16, 50}}, 1.0f},
+      {"a fort that costs everything", 0, 0, 20.0f, true, false, {{16, -100}}, 0.01f},
+      {"a river", 0, 0, 0.0f, true, true, {{14, -40}}, 0.6f},
+      {"a river the table welcomes", 0, 0, 0.0f, true, true, {{14, 40}}, 1.0f},
+      {"the sea", kTerrainOcean, 3, 0.0f, true, false, {{1, -20}}, 1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Country owner{5};
+    for (const auto& [column, value] : c.columns) owner.unit_values[kInfantry][column] = value;
+    ArmyDivision d(kNullId, &owner);
+    Army(d, 100.0f);
+    d.type = kInfantry;
+    Province* p = GetProvince(4);
+    p->terrain = c.terrain;
+    p->weather = c.weather;
+    p->controller = &holder;
+    auto* fort = new ProvinceImprovement;
+    fort->SetKind(kLandFort);
+    fort->baseLevel = fort->currentLevel = c.fort;
+    p->SetImprovement(kLandFort, fort);
+    const float plain = d.GetCombatValue(c.attacking, false, 0, false);
+    EXPECT_NEAR(d.GetCombatValue(c.attacking, false, 4, c.river), plain * c.factor, 1e-4f * plain);
+  }
+  DestroyProvinceArray();
 }
 
 // A division's loss value prices its days of industry and its men with its owner's air

@@ -15,9 +15,12 @@
 #include "military/Mission.h"
 #include "military/Unit.h"
 #include "platform/GameRandom.h"
+#include "military/UnitMarker.h"
 #include "rules/Combat.h"
+#include "rules/ProvinceImprovement.h"
 #include "support/ScopedService.h"
 #include "world/Province.h"
+#include "world/UnitSprite.h"
 
 namespace {
 
@@ -444,6 +447,89 @@ TEST_F(UnitKindsTest, AFleetThatStopsInPortLandsItsTroops) {
     EXPECT_EQ(fleet->carried.IsEmpty(), inPort);
     for (LandUnit* a : {first, second}) EXPECT_EQ(a->location, inPort ? 6u : 0u) << inPort;
   }
+}
+
+// A fleet lying in port shows its flag at the harbour, where its figure stands; at sea the
+// flag follows the figure again.
+TEST_F(UnitKindsTest, AFleetInPortShowsItsFlagAtTheHarbour) {
+  Province* port = GetProvince(6);
+  port->port_point = {640, 320};
+  port->army_point = {600, 300};
+  auto* fleet = Make<NavalUnit>(us, 4);
+  Add(*fleet, kDestroyer);
+  fleet->prevprov = 4;
+  fleet->ArriveInProvince(6);
+  ASSERT_EQ(fleet->location, 6u);
+  EXPECT_EQ(fleet->GetPictures().flagInPort, 1);
+  const Point at = fleet->GetFigure()->GetPosition();
+  EXPECT_EQ(at.x, 640);
+  EXPECT_EQ(at.y, 320);
+  fleet->prevprov = 6;
+  fleet->ArriveInProvince(4);
+  EXPECT_EQ(fleet->GetPictures().flagInPort, 0);
+}
+
+// A base lost to a change of hands sends the air groups and fleets stationed there to the
+// nearest base their owner may use; a base a friend takes over serves on, and with no base
+// left the unit keeps the one it had.
+TEST_F(UnitKindsTest, UnitsWhoseBaseFallsMoveToTheNearestBaseTheyMayUse) {
+  for (uint32_t id : {1u, 2u, 3u}) {
+    auto* field = NewImprovement(kAirBase);
+    field->SetKind(kAirBase);
+    field->province = id;
+    field->baseLevel = field->currentLevel = 1.0f;
+    GetProvince(id)->SetImprovement(kAirBase, field);
+  }
+  for (uint32_t id : {6u}) {
+    auto* harbour = NewImprovement(kNavalBase);
+    harbour->SetKind(kNavalBase);
+    harbour->province = id;
+    harbour->baseLevel = harbour->currentLevel = 1.0f;
+    GetProvince(id)->SetImprovement(kNavalBase, harbour);
+    GetProvince(id)->port_sea_zone = 4;
+  }
+  // Map distances 6 from 2 to 1 and 13 from 2 to 3.
+  GetProvince(1)->army_point = {0, 0};
+  GetProvince(2)->army_point = {1000, 0};
+  GetProvince(3)->army_point = {3000, 0};
+  auto* group = Make<AirUnit>(us, 2);
+  Add(*group, kMultiRole);
+  group->SetBase(2);
+  auto* lodger = Make<AirUnit>(us, 2);
+  Add(*lodger, kMultiRole);
+  lodger->SetBase(3);
+  // The country's list is what the change of hands walks.
+  us.units.AddTail(group);
+  us.units.AddTail(lodger);
+  // Their own province taken by a friend: nothing moves.
+  Country friendly{7};
+  ScopedService<Country> s3{CountryTable[7], &friendly};
+  GetProvince(2)->SetController(&friendly, 0);
+  EXPECT_EQ(group->base, 2u);
+  GetProvince(2)->SetController(&us, 0);
+  // Taken by the enemy: the nearest air base it may use, its own province excepted.
+  GetProvince(2)->SetController(&them, 1);
+  EXPECT_EQ(group->base, 1u);
+  EXPECT_EQ(lodger->base, 3u) << "based elsewhere, it stays";
+  // A fleet whose port falls with no other naval base left keeps its base.
+  auto* fleet = Make<NavalUnit>(us, 6);
+  Add(*fleet, kDestroyer);
+  fleet->base = 6;
+  us.units.AddTail(fleet);
+  GetProvince(6)->SetController(&them, 1);
+  EXPECT_EQ(fleet->base, 6u);
+  // With another port it may enter, the fleet moves its base there.
+  GetProvince(3)->CreatePort();
+  auto* harbour = NewImprovement(kNavalBase);
+  harbour->SetKind(kNavalBase);
+  harbour->province = 3;
+  harbour->baseLevel = harbour->currentLevel = 1.0f;
+  GetProvince(3)->SetImprovement(kNavalBase, harbour);
+  GetProvince(3)->port_sea_zone = 4;
+  GetProvince(6)->SetController(&us, 1);
+  GetProvince(6)->SetController(&them, 1);
+  EXPECT_EQ(fleet->base, 3u);
+  us.units.RemoveAll();
 }
 
 }  // namespace

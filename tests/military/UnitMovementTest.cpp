@@ -11,6 +11,7 @@
 #include "events/EventTypes.h"
 #include "military/Division.h"
 #include "military/DivisionTypes.h"
+#include "military/Mission.h"
 #include "military/Unit.h"
 #include "rules/CountryGroup.h"
 #include "support/ScopedService.h"
@@ -322,23 +323,87 @@ TEST_F(UnitMovementTest, ReachByAPathOfTheUnitsKind) {
     int32_t division;  // -1: none
     uint8_t locked;
     uint32_t to;
+    bool redeployment;  // the owner may redeploy strategically
     bool expected;
   };
   const Case cases[] = {
-      {"two provinces away", kInfantry, 0, 4, true},
-      {"where it stands", kInfantry, 0, 2, true},
-      {"no path", kInfantry, 0, 20, false},
-      {"garrison", kGarrison, 0, 3, false},
-      {"locked", kInfantry, 1, 3, false},
-      {"no divisions", -1, 0, 3, false},
+      {"two provinces away", kInfantry, 0, 4, false, true},
+      {"where it stands", kInfantry, 0, 2, false, true},
+      {"no path", kInfantry, 0, 20, false, false},
+      {"no path by rail either", kInfantry, 0, 20, true, false},
+      {"garrison", kGarrison, 0, 3, false, false},
+      {"garrison by rail", kGarrison, 0, 3, true, true},
+      {"garrison by rail, two away", kGarrison, 0, 4, true, true},
+      {"garrison without a line to the target", kGarrison, 0, 20, true, false},
+      {"locked", kInfantry, 1, 3, false, false},
+      {"locked, not even by rail", kInfantry, 1, 3, true, false},
+      {"no divisions", -1, 0, 3, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    us.enabled_tasks[MISSION_STRAT_REDEPLOY] = c.redeployment ? 1 : 0;
     LandUnit army(kNullId, &us);
     if (c.division >= 0) AddDivision(army, c.division)->locked = c.locked;
     army.PlaceIn(2);
     EXPECT_EQ(army.CanReach(c.to), c.expected);
+    EXPECT_EQ(army.location, 2u) << "the search puts the unit back";
   }
+  us.enabled_tasks[MISSION_STRAT_REDEPLOY] = 0;
+}
+
+// An army aboard a fleet may be landed on a friendly coast or on an enemy beach, the beach only
+// once its owner may make amphibious assaults; an enemy coast without a beach never.
+TEST_F(UnitMovementTest, AnArmyAboardLandsOnAnEnemyBeachOnlyOnceAssaultsAreAllowed) {
+  War(us, them);
+  Hold(10, nullptr, nullptr, kTerrainOcean);
+  for (uint32_t id : {11u, 12u, 13u}) {
+    GetProvince(10)->AddNeighbour({static_cast<int32_t>(id), 0, 0});
+    GetProvince(id)->AddNeighbour({10, 0, 0});
+  }
+  Hold(11, &them)->beaches = 1;
+  Hold(12, &them)->beaches = 0;
+  Hold(13, &us);
+  NavalUnit fleet(kNullId, &us);
+  auto* transport = new Ship(kNullId, &us);
+  transport->type = kTransport;
+  transport->unit = &fleet;
+  fleet.divisions.AddTail(transport);
+  fleet.PlaceIn(10);
+  LandUnit army(kNullId, &us);
+  AddDivision(army, kInfantry);
+  army.PlaceIn(13);
+  fleet.LoadUnit(&army);
+  ASSERT_EQ(army.location, 0u);
+  struct Case {
+    uint32_t to;
+    bool assaults;
+    bool expected;
+  };
+  const Case cases[] = {{11, false, false}, {11, true, true}, {12, true, false}, {13, false, true}, {13, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    us.enabled_tasks[MISSION_AMPHIBIOUS_ASSAULT] = c.assaults ? 1 : 0;
+    EXPECT_EQ(army.CanReach(c.to), c.expected);
+  }
+  us.enabled_tasks[MISSION_AMPHIBIOUS_ASSAULT] = 0;
+  fleet.UnboardUnit(&army);
+}
+
+// In battle a unit may break off only where its kind may step: an army to a neighbour it may
+// enter, wherever else it would be welcome.
+TEST_F(UnitMovementTest, AUnitInBattleBreaksOffOnlyWhereItsKindMayStep) {
+  for (uint32_t id = 2; id < 4; ++id) {
+    GetProvince(id)->AddNeighbour({static_cast<int32_t>(id + 1), 0, 0});
+    GetProvince(id + 1)->AddNeighbour({static_cast<int32_t>(id), 0, 0});
+  }
+  LandUnit army(kNullId, &us);
+  AddDivision(army, kInfantry);
+  army.PlaceIn(2);
+  EXPECT_TRUE(army.IsValidDestination(4)) << "out of battle: friendly ground anywhere";
+  army.battles.AddTail(TypedId(40, 1));
+  EXPECT_TRUE(army.IsValidDestination(3));
+  EXPECT_FALSE(army.IsValidDestination(4)) << "not a neighbour";
+  army.battles.RemoveAll();
 }
 
 }  // namespace

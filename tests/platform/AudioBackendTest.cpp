@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 TEST(AudioConversions, AttenuationToMixerVolume) {
@@ -68,4 +70,51 @@ TEST(MixerAudioBackend, PlaysBuffersOnChannelsHeadless) {
   EXPECT_FALSE(audio->OpenMusic("/nonexistent/track.mp3"));
   EXPECT_FALSE(audio->RunMusic());
   EXPECT_FALSE(audio->TakeMusicCompleted());
+}
+
+namespace {
+
+// Waits until the buffer stops playing or the time is up; the seconds it took.
+double SecondsUntilSilent(platform::AudioBackend& audio, platform::SoundBufferId b, double limit) {
+  const auto start = std::chrono::steady_clock::now();
+  for (;;) {
+    const double gone = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (audio.GetStatus(b) == 0 || gone > limit) return gone;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+}  // namespace
+
+// The dummy driver takes the samples at the device's pace: a sound four seconds long at its own
+// rate lasts half a second at eight times that rate, also when the rate changes as it plays or
+// while it is stopped; its duplicates keep their own rate.
+TEST(MixerAudioBackend, AFrequencyChangeReachesAPlayingOrStoppedBuffer) {
+  auto audio = platform::MakeMixerAudioBackend();
+  if (!audio) GTEST_SKIP() << "no audio driver";
+  platform::WaveFormat format{1, 1, 11025, 22050, 2, 16};
+  std::vector<uint8_t> samples(11025 * 2 * 4, 0x10);  // four seconds
+  const auto playing = audio->CreateBuffer(format, samples.data(), static_cast<uint32_t>(samples.size()));
+  const auto unchanged = audio->DuplicateBuffer(playing);
+  const auto stopped = audio->DuplicateBuffer(playing);
+  const auto looping = audio->DuplicateBuffer(playing);
+  ASSERT_NE(playing, 0);
+  for (auto b : {playing, unchanged, stopped}) ASSERT_TRUE(audio->Play(b, false));
+  ASSERT_TRUE(audio->Play(looping, true));
+  ASSERT_TRUE(audio->Stop(stopped));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_EQ(audio->GetStatus(playing), platform::kBufferPlaying) << "still playing before the change";
+  ASSERT_TRUE(audio->SetFrequency(playing, 88200));
+  ASSERT_TRUE(audio->SetFrequency(stopped, 88200));
+  ASSERT_TRUE(audio->SetFrequency(looping, 88200));
+  ASSERT_TRUE(audio->Play(stopped, false));
+  EXPECT_LT(SecondsUntilSilent(*audio, playing, 3.0), 2.5) << "the rest of the sound at eight times the rate";
+  EXPECT_LT(SecondsUntilSilent(*audio, stopped, 3.0), 2.5) << "resumed at the rate set while it waited";
+  EXPECT_EQ(audio->GetStatus(unchanged), platform::kBufferPlaying) << "a duplicate keeps its own rate";
+  EXPECT_EQ(audio->GetStatus(looping), platform::kBufferPlaying | platform::kBufferLooping)
+      << "a loop goes on looping at the new rate";
+  EXPECT_TRUE(audio->Rewind(looping));
+  EXPECT_EQ(audio->GetStatus(looping), platform::kBufferPlaying | platform::kBufferLooping);
+  audio->ReleaseBuffer(looping);
+  EXPECT_GT(SecondsUntilSilent(*audio, unchanged, 5.0), 0.5) << "the duplicate plays its four seconds";
 }

@@ -63,6 +63,25 @@ TEST(MessageSample, EveryTypeHasItsTextsAndEveryPlaceholderItsArgument) {
   }
 }
 
+// A division deployed from the pool has no place it came from: its line and pop-up read as a
+// sentence, with no empty place between separators; one from another unit names that unit.
+TEST(MessageSample, ADeployedDivisionReadsAsASentenceWithOrWithoutWhereItCameFrom) {
+  const auto texts = LanguageTextMap();
+  ASSERT_TRUE(texts.count("DIVDEPLOY_LOG") && texts.count("DIVDEPLOY_1") && texts.count("DIVFROM"));
+  const std::string from = FormatCheckedArgs(texts.at("DIVFROM").c_str(), {FormatArg("1st Corps")});
+  for (const std::string& key : {std::string("DIVDEPLOY_LOG"), std::string("DIVDEPLOY_1")}) {
+    const std::string format = WithoutTitle(texts.at(key));
+    const std::string pooled = FormatCheckedArgs(format.c_str(), {FormatArg("9th Division"), FormatArg("2nd Corps"), FormatArg("")});
+    const std::string moved =
+        FormatCheckedArgs(format.c_str(), {FormatArg("9th Division"), FormatArg("2nd Corps"), FormatArg(from.c_str())});
+    EXPECT_EQ(pooled.find(", ,"), std::string::npos) << pooled;
+    EXPECT_EQ(pooled.find(" ."), std::string::npos) << pooled;
+    EXPECT_NE(pooled.find("9th Division"), std::string::npos) << pooled;
+    EXPECT_NE(pooled.find("2nd Corps"), std::string::npos) << pooled;
+    EXPECT_NE(moved.find("2nd Corps from 1st Corps"), std::string::npos) << moved;
+  }
+}
+
 TEST(MessageSample, QuestionsAndTheLogBandsButtons) {
   const auto texts = LanguageTextMap();
   for (const std::string key : {"QUIT", "QUITCLIENT", "QUITHOST", "HOST_DROP_MSG_CLIENT"}) {

@@ -384,6 +384,38 @@ TEST_F(CountryRecordTest, AFullSavedGameReadsBackToTheSameBytes) {
   EXPECT_EQ(Get("one.kqg"), first);
 }
 
+// What a save holds comes back from it unchanged: the upgrade permissions the preferences
+// passed to the country (only the refused ones are written) and a naval base under
+// construction. The scenario has a header, as every game's has: its read sets up the ids.
+TEST_F(CountryRecordTest, RefusedUpgradesAndANavalBaseOrderComeBackFromASave) {
+  ASSERT_EQ(ReadAll("name = \"Kept\" header = { name = \"K\" } "
+                    "country = { tag = GER capital = 7 ownedprovinces = { 7 8 } controlledprovinces = { 7 8 } "
+                    "province_development = { id = { type = 4712 id = 920 } location = 8 type = naval_base } }"),
+            "");
+  Country* ger = C("GER");
+  ASSERT_NE(ger, nullptr);
+  ASSERT_EQ(SaveGameFile("plain.kqg"), 0);
+  EXPECT_EQ(Get("plain.kqg").find("can_upgrade = {"), std::string::npos) << "nothing refused, nothing written";
+  ger->can_upgrade_unit_type[5] = 0;     // armor
+  ger->can_upgrade_brigade_type[8] = 0;  // heavy armor
+  ASSERT_EQ(SaveGameFile("kept.kqg"), 0);
+  const std::string first = Get("kept.kqg");
+  EXPECT_NE(first.find("can_upgrade = {"), std::string::npos);
+  DeleteCountries();
+  globals.ClearPeopleTables();
+  ASSERT_EQ(ReadAll(first), "");
+  ger = C("GER");
+  ASSERT_NE(ger, nullptr);
+  for (int32_t t = 0; t < kDivisionTypes; ++t) EXPECT_EQ(ger->can_upgrade_unit_type[t], t == 5 ? 0 : 1) << t;
+  for (int32_t t = 0; t < kBrigadeTypes; ++t) EXPECT_EQ(ger->can_upgrade_brigade_type[t], t == 8 ? 0 : 1) << t;
+  ASSERT_EQ(ger->developments.GetCount(), 1u);
+  const auto* base = dynamic_cast<const ProvinceDevelopment*>(ger->developments.GetHead()->value);
+  ASSERT_NE(base, nullptr);
+  EXPECT_EQ(base->kind, 7u);
+  ASSERT_EQ(SaveGameFile("kept.kqg"), 0);
+  EXPECT_EQ(Get("kept.kqg"), first);
+}
+
 // Only the machine with authority runs the computer opponent, which keeps an army's invasion
 // in the army: the game saves it, the comparison of machines leaves it out.
 TEST_F(CountryRecordTest, AnArmysInvasionIsSavedButLeftOutOfTheMachinesComparison) {

@@ -26,6 +26,7 @@
 #include "events/SessionState.h"
 #include "core/KeywordIds.h"
 #include "scripting/EventDatabase.h"
+#include "scripting/GameEvent.h"
 #include "support/ScopedSeams.h"
 #include "support/ScopedService.h"
 #include "world/MapPlayer.h"
@@ -329,6 +330,31 @@ TEST_F(ScenarioFileTest, ASavedGameReadsBackToTheSameBytesAndAFullDiskKeepsTheOl
   EXPECT_EQ(Save("full.kqg"), -2);
   EXPECT_EQ(Get("full.kqg"), "old");
 #endif
+}
+
+// An event's trigger that tests flags which do not exist adds them with 0, the game-wide one
+// and the country's own, and the saved game lists them; the comparison of machines, where only
+// the machine with authority tests triggers, is the same before and after.
+TEST_F(ScenarioFileTest, ASavedGameListsTheFlagsATriggerTestedWithZero) {
+  Put("events/flags.txt",
+      "event = { id = 5 country = GER name = \"Tested\" trigger = { or = { flag = tested local_flag = mine } } "
+      "action_a = { name = \"A\" command = { type = setflag which = never } } }\r\n");
+  globals.CreateFlags();
+  ASSERT_EQ(ReadAll("name = \"Flags\" globaldata = { flags = { kept = 1 } } "
+                    "country = { tag = GER ai = { flags = { own = 2 } } capital = 7 } event = \"events/flags.txt\""),
+            "");
+  GameEvent* event = events.FindEvent(5);
+  ASSERT_NE(event, nullptr);
+  const uint32_t untested = GameStateChecksum();
+  ASSERT_EQ(Save("before.kqg"), 0);
+  EXPECT_EQ(Get("before.kqg").find("tested"), std::string::npos);
+  event->firingCountry = CountryTable[FindCountryByTag("GER")];
+  EXPECT_FALSE(event->EvaluateTrigger());
+  ASSERT_EQ(Save("after.kqg"), 0);
+  const std::string text = Get("after.kqg");
+  EXPECT_NE(text.find("flags = { kept = 1 tested = 0 } "), std::string::npos) << text;
+  EXPECT_NE(text.find("flags = { mine = 0 own = 2 } "), std::string::npos) << text;
+  EXPECT_EQ(GameStateChecksum(), untested) << "the machines are compared without the flags at 0";
 }
 
 TEST_F(ScenarioFileTest, AGameLoadReadsItsTablesAndResetsTheRulesFirst) {

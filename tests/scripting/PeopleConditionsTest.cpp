@@ -71,29 +71,39 @@ TEST_F(PeopleConditionsTest, LeadersAndMinistersWhereTheySit) {
       << "a missing leader or minister writes nothing";
 }
 
-TEST_F(PeopleConditionsTest, FlagsAreReadWithoutBeingAdded) {
+// A flag tested that does not exist is added with 0, so that a saved game lists it; a
+// description, which one machine draws for its own player, adds nothing.
+TEST_F(PeopleConditionsTest, FlagsAreReadAndATestedFlagIsAddedWithZero) {
   Country& ger = MakeCountry(kGer);
   globals.GetFlags()->SetValue("rhineland", 1);
   globals.GetFlags()->SetValue("cleared", 0);
   ger.ai_preferences->GetFlags()->SetValue("own", 2);
+  EXPECT_EQ(Describe("flag = missing not = { flag = missing } local_flag = missing", &ger),
+            kRed + "Flag missing|" + kGreen + "No flag missing|" + kRed + "Own flag missing|");
+  EXPECT_FALSE(globals.GetFlags()->Contains("missing")) << "describing adds no flag";
+  EXPECT_FALSE(ger.ai_preferences->GetFlags()->Contains("missing"));
   EXPECT_TRUE(Holds("flag = rhineland", ger));
   EXPECT_TRUE(Holds("flag = RHINELAND", nullptr)) << "names ignore case";
   EXPECT_FALSE(Holds("flag = cleared", ger));
   EXPECT_FALSE(Holds("flag = missing", ger));
+  ASSERT_NE(globals.GetFlags()->Find("missing"), nullptr) << "a tested flag is added";
+  EXPECT_EQ(globals.GetFlags()->Find("missing")->value, 0);
+  EXPECT_FALSE(Holds("flag = missing", ger)) << "and stays unset";
   EXPECT_FALSE(Holds("flag = own", ger));
+  EXPECT_EQ(globals.GetFlags()->Find("own")->value, 0) << "the game-wide one, beside the local one";
   EXPECT_TRUE(Holds("local_flag = own", ger));
+  EXPECT_EQ(ger.ai_preferences->GetFlags()->Find("own")->value, 2);
   EXPECT_FALSE(Holds("local_flag = rhineland", ger));
+  ASSERT_NE(ger.ai_preferences->GetFlags()->Find("rhineland"), nullptr);
+  EXPECT_EQ(ger.ai_preferences->GetFlags()->Find("rhineland")->value, 0);
+  EXPECT_EQ(globals.GetFlags()->Find("rhineland")->value, 1) << "the game-wide one keeps its count";
   EXPECT_FALSE(Holds("local_flag = own", nullptr));
-  EXPECT_EQ(Describe("flag = missing not = { flag = missing } local_flag = missing", &ger),
-            kRed + "Flag missing|" + kGreen + "No flag missing|" + kRed + "Own flag missing|");
-  EXPECT_FALSE(globals.GetFlags()->Contains("missing")) << "testing a flag leaves the dictionary as it was";
   const std::string longName(300, 'f');
   globals.GetFlags()->SetValue(longName.c_str(), 1);
   EXPECT_TRUE(Holds("flag = " + longName, ger)) << "both names are cut to the same 255 characters";
   const std::string line = Describe("flag = " + longName, &ger);
   EXPECT_EQ(line, kGreen + ("Flag " + std::string(250, 'f')));
   EXPECT_EQ(line.size(), kGreen.size() + kTriggerLineLength) << "a description line is cut to 255 characters";
-  EXPECT_FALSE(ger.ai_preferences->GetFlags()->Contains("missing"));
 }
 
 TEST_F(PeopleConditionsTest, EventsHappenedAndNotAsleep) {

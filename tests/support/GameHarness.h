@@ -22,6 +22,7 @@
 #include "engine/CImage.h"
 #include "engine/Display.h"
 #include "engine/MusicPlayer.h"
+#include "engine/VideoPlayer.h"
 #include "platform/ErrorPrompt.h"
 #include "platform/PathResolver.h"
 #include "platform/TickSource.h"
@@ -51,6 +52,8 @@ class GameHarness : public PlayerInput {
     SetMainLoopPauses(true);
     SetFrameDrawFilter(nullptr);
     SetFramePacing(true);
+    VideoPlayer::SetDefaultPacing(true);
+    VideoPlayer::SetScreenFrameObserver(nullptr);
     SetGameTimerTickSource(nullptr);
     platform::SetDataRoot(".");
     platform::SetPromptHandler(nullptr);
@@ -107,6 +110,7 @@ class GameHarness : public PlayerInput {
     SetMainLoopPauses(pausePasses);
     SetFrameDrawFilter(drawFrame);
     SetFramePacing(pacedFrames);
+    VideoPlayer::SetDefaultPacing(pacedFilm);
     const int result = WinMain(nullptr, nullptr, commandLine.c_str(), 1);
     SetMainLoopPassHook(nullptr);
     SetGameTimerTickSource(nullptr);
@@ -171,6 +175,9 @@ class GameHarness : public PlayerInput {
   // pacing lets them; unset (the default), every frame is drawn, so that a test without pauses
   // reads each frame's picture.
   bool pacedFrames = false;
+  // Set, the intro film plays in its own time; unset (the default), its frames follow each
+  // other at once, so that a run does not wait for it.
+  bool pacedFilm = false;
 
  private:
   // The program's globals as a fresh process has them.

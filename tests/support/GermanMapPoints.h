@@ -1,6 +1,7 @@
 #pragma once
-// Where the interface tests click on the running game's map: a German province away from every
-// unit figure, so that a click or a right click meets the province and not a unit.
+// Where the interface tests click on the running game's map: a province (of Germany, or another
+// country) away from every unit figure, so that a click or a right click meets the province and
+// not a unit.
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -17,11 +18,11 @@
 
 namespace qortest {
 
-// A screen point of a German land province in the map area, at least 40 pixels from every unit
-// figure the player sees, that `suits` accepts; false when none is in view.
-inline bool QuietGermanPoint(int& outX, int& outY, uint32_t* province = nullptr,
-                             const std::function<bool(const Province&)>& suits = {}) {
-  const uint32_t ger = FindCountryByTag("GER");
+// A screen point of a land province of the country (by its tag) in the map area, at least 40
+// pixels from every unit figure the player sees, that `suits` accepts; false when none is in view.
+inline bool QuietPointOf(const char* tag, int& outX, int& outY, uint32_t* province = nullptr,
+                         const std::function<bool(const Province&)>& suits = {}) {
+  const uint32_t wanted = FindCountryByTag(tag);
   std::vector<MapPoint> figures;
   for (Country* country : CountryTable)
     for (auto* n = country ? country->units.GetHead() : nullptr; n; n = n->next) {
@@ -36,7 +37,7 @@ inline bool QuietGermanPoint(int& outX, int& outY, uint32_t* province = nullptr,
       const MapPoint at = TheMap->ScreenToMap(x, y);
       const uint32_t id = TheMap->GetProvinceAt(at.x, at.y);
       const Province* p = GetProvince(id);
-      if (!p || !p->IsLand() || !p->owner || p->owner->GetIndex() != ger || (suits && !suits(*p))) continue;
+      if (!p || !p->IsLand() || !p->owner || p->owner->GetIndex() != wanted || (suits && !suits(*p))) continue;
       bool quiet = true;
       for (const MapPoint& f : figures) quiet = quiet && std::abs(f.x - x) + std::abs(f.y - y) >= 40;
       if (!quiet) continue;
@@ -45,6 +46,12 @@ inline bool QuietGermanPoint(int& outX, int& outY, uint32_t* province = nullptr,
       return true;
     }
   return false;
+}
+
+// The same for Germany.
+inline bool QuietGermanPoint(int& outX, int& outY, uint32_t* province = nullptr,
+                             const std::function<bool(const Province&)>& suits = {}) {
+  return QuietPointOf("GER", outX, outY, province, suits);
 }
 
 // A point of the map area, away from the sidebar and the bands, over a province of Germany

@@ -158,6 +158,10 @@ TEST_F(DiploPopups, IconsStandInAColumnWithoutGapsAndAnOpenPopupDrawsNone) {
   EXPECT_STREQ(player->GetPopupIconTooltip(x + 20, 70 + 10), pact->GetRollOverText());
   EXPECT_STREQ(trade->GetRollOverText(), "");
   EXPECT_EQ(player->GetPopupIconTooltip(x - 200, 70 + 10), nullptr);
+  // What the player sees with the pointer resting on the icon over the map.
+  SetPointer(x + 20, 70 + 10);
+  player->UpdateTooltip();
+  EXPECT_STREQ(player->tooltipText, pact->GetRollOverText());
 }
 
 TEST_F(DiploPopups, AWaitingIconDeclinesSevenDaysAndTheCountdownLaterAnOpenOneNever) {

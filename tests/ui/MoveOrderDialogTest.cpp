@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "PlayerWorldFixture.h"
@@ -232,17 +233,33 @@ TEST_F(MoveOrderDialogTest, SynchronisedArrivalIsPostedForSeveralUnitsOnly) {
   }
 }
 
-TEST_F(MoveOrderDialogTest, OkWithNoMissionOfferedGivesNoOrder) {
+// With nothing offered the choice stands at mission 0: OK stops every selected unit where it
+// stands, as the stop order does.
+TEST_F(MoveOrderDialogTest, OkWithNoMissionOfferedStopsTheSelection) {
   ASSERT_GT(ocean, 0u);
-  Army(own, kGarrison);
+  Unit* first = Army(own, kGarrison);
+  Unit* second = Army(beside, kGarrison);
+  for (Unit* u : {first, second}) {
+    u->mission.type = MISSION_RESERVES;
+    u->mission.target = u->location;
+  }
   RecordingSink sink;
   MoveOrderDialog& d = Open(ocean);
   ASSERT_TRUE(Offered().empty());
   EXPECT_EQ(d.GetMission(), MISSION_NONE);
   backend.TakePlays();
   EXPECT_EQ(Click(*d.ok), kCloseMe);
-  for (const RecordedEvent& e : sink.events) EXPECT_NE(e.type, CKQEVT_SET_MISSION);
-  EXPECT_TRUE(Played().empty());
+  std::vector<std::pair<TypedId, uint32_t>> stops;
+  for (const RecordedEvent& e : sink.events)
+    if (e.type == CKQEVT_SET_MISSION) {
+      EXPECT_EQ(e.At<uint16_t>(offsetof(SetMissionPayload, mission)), MISSION_ATTACK) << "the stop order";
+      stops.emplace_back(e.receiver, e.At<uint16_t>(offsetof(SetMissionPayload, target)));
+    }
+  const std::vector<std::pair<TypedId, uint32_t>> expected{{*first->GetTypedId(), own},
+                                                           {*second->GetTypedId(), beside}};
+  EXPECT_EQ(stops, expected) << "each on the province where it stands";
+  for (Unit* u : {first, second}) EXPECT_EQ(u->mission.type, MISSION_NONE);
+  EXPECT_EQ(Played(), std::vector<int32_t>{28}) << "a land unit's order sound";
 }
 
 TEST_F(MoveOrderDialogTest, AnEmptySelectionClosesTheDialog) {

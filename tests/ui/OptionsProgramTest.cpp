@@ -3,7 +3,9 @@
 // scripted event of the test's own data).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +18,7 @@
 #include "engine/MusicPlayer.h"
 #include "engine/RadioGroup.h"
 #include "engine/Slider.h"
+#include "engine/SoundInterface.h"
 #include "engine/WidgetList.h"
 #include "platform/AudioBackend.h"
 #include "platform/RecordingAudioBackend.h"
@@ -224,6 +227,70 @@ TEST(OptionsProgram, SpeedAndCountersReachConfigAndTheMusicIsHeardAtOnceUntilCan
   EXPECT_FALSE(start.failed()) << "the menus did not lead into the game";
   EXPECT_EQ(next, steps.size()) << "every step ran";
   EXPECT_TRUE(game.prompts.empty()) << game.prompts.front();
+}
+
+// The effects volume set in the options is the one the sounds play at after the program starts
+// again: in config.kq at 726, on the sound device and on every effect it loaded.
+TEST(OptionsProgram, TheEffectsVolumeSetInTheOptionsHoldsAfterARestart) {
+  if (!HasSampleGame()) GTEST_SKIP() << "the sample data has no 1936 scenario";
+  GameHarness game(qortest::FreshDir("effectsvolume"));
+  game.manualClock = true;
+  qortest::StartAsGermany start;
+  constexpr int32_t kWanted = 30;
+  auto effects = [] { return static_cast<OptionSlider*>(Options()->items[OptionsDialog::kEffects]); };
+  auto towardsWanted = [&] {
+    ASSERT_NE(Options(), nullptr);
+    OptionSlider& row = *effects();
+    ASSERT_TRUE(row.IsOpen());
+    // A few presses a step: each one moves the slider by one.
+    const int32_t now = Options()->effectsVolume;
+    for (int32_t i = 0; i < std::min(std::abs(now - kWanted), 5); ++i)
+      ClickButton(now > kWanted ? *row.slider->decreaseButton : *row.slider->increaseButton);
+  };
+  std::vector<std::function<void()>> steps;
+  steps.push_back([] { ClickInterfaceButton(kMenuButton); });
+  steps.push_back([] { ClickButton(*TheInGameMenu->buttons[InGameMenu::kOptions]); });
+  steps.push_back([] { ClickRow(OptionsDialog::kEffects); });
+  for (int i = 0; i < 40; ++i) steps.push_back(towardsWanted);
+  steps.push_back([&] {
+    ASSERT_EQ(Options()->effectsVolume, kWanted);
+    Shot("options_effects_volume.png");
+    ClickButton(*Options()->okButton);
+  });
+  steps.push_back([&] {
+    EXPECT_EQ(Word(game.ReadDataFile("config.kq"), 726), kWanted) << "OK stores it";
+    ClickButton(*TheInGameMenu->buttons[InGameMenu::kBack]);
+  });
+  size_t next = 0;
+  ASSERT_EQ(qortest::RunGameSteps(game, start, steps, next), 0);
+  ASSERT_EQ(next, steps.size()) << "every step ran";
+  ASSERT_EQ(Word(game.ReadDataFile("config.kq"), 726), kWanted) << "and the program's end keeps it";
+
+  // The program again, started afresh with the config.kq the first run left, to its main menu.
+  GameHarness again(qortest::FreshDir("effectsvolume_again"));
+  std::filesystem::copy_file(game.root() / "config.kq", again.root() / "config.kq",
+                             std::filesystem::copy_options::overwrite_existing);
+  auto owned = std::make_unique<platform::RecordingAudioBackend>();
+  platform::RecordingAudioBackend* audio = owned.get();
+  platform::InstallAudioBackend(std::move(owned));
+  again.manualClock = true;
+  again.everyPass = [&] { again.ticks.Tick(2); };
+  int32_t master = -1;
+  size_t buffers = 0, atVolume = 0;
+  again.WhenScreen(0, [&] {
+    master = TheSoundInterface ? TheSoundInterface->masterVolume : -1;
+    buffers = audio->BufferCount();
+    for (platform::SoundBufferId id = 1; id <= static_cast<platform::SoundBufferId>(4096); ++id)
+      if (audio->HasBuffer(id) && audio->GetBuffer(id).volume == kWanted * 100 - 10000) ++atVolume;
+    GameHarness::PushQuit();
+  });
+  EXPECT_EQ(again.Run("", 400), 0);
+  platform::CloseAudio();
+  EXPECT_EQ(master, kWanted * 100) << "the device's volume";
+  EXPECT_GE(buffers, 34u);
+  EXPECT_EQ(atVolume, buffers) << "every effect loaded sounds at the saved volume";
+  EXPECT_TRUE(game.prompts.empty()) << game.prompts.front();
+  EXPECT_TRUE(again.prompts.empty()) << again.prompts.front();
 }
 
 // The settings steps run a few frames apart with the clock held by the menu; then the clock

@@ -21,6 +21,7 @@
 #include "support/RecordingSink.h"
 #include "ui/ContextMenu.h"
 #include "ui/GameScreen.h"
+#include "world/MapView.h"
 #include "world/UnitSprite.h"
 
 namespace {
@@ -178,6 +179,28 @@ TEST_F(Menus, CloseAllWindowsTakesTheFrameAndTheMenuGoesWithItOnce) {
   EXPECT_EQ(player->contextMenu, nullptr);
   EXPECT_TRUE(screen->windows.IsEmpty());
   delete closeAll;
+}
+
+// While a menu is open the map's own objects see nothing of the game screen's input: an arrow
+// key over the menu does not scroll the map; once the menu is gone it does.
+TEST_F(Menus, TheMapsObjectsSeeNoInputWhileAMenuIsOpen) {
+  static GameFacts running;
+  running.running = true;
+  ScopedValue game(TheSessionState.game, +[]() -> GameFacts* { return &running; });
+  MapView view;
+  ScopedService<MapView> viewService(TheMapView, &view);
+  screen->AddInputListener(&view);
+  map.scrollVelocityX = 0;
+  ASSERT_NE(RightClickOnPause(), nullptr);
+  SetPointer(player->contextMenu->frame->x + 12, player->contextMenu->frame->y + 14);
+  screen->HandleInput(dialogtest::Key(kKeyRight).get());
+  EXPECT_NE(player->contextMenu, nullptr) << "the key leaves the menu open";
+  EXPECT_EQ(map.scrollVelocityX, 0) << "and does not reach the map";
+  player->CloseContextMenu();
+  screen->HandleInput(dialogtest::Key(kKeyRight).get());
+  EXPECT_GT(map.scrollVelocityX, 0) << "without a menu the map scrolls";
+  map.scrollVelocityX = 0;
+  screen->RemoveInputListener(&view);
 }
 
 TEST_F(Menus, ProvinceMenusFollowOwnerControllerAndRules) {

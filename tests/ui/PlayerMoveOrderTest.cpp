@@ -198,7 +198,7 @@ TEST_F(MoveOrders, RefusalsLeaveTheUnitsAloneWithTheirReason) {
       {"locked", [](Unit& u, Country&) { u.divisions.GetHead()->value->locked = 1; }, false, false, "UNITISLOCKED", 1},
       {"garrison", [](Unit& u, Country& c) {
          u.divisions.GetHead()->value->type = kGarrison;
-         c.strategicRedeployment = 0;
+         c.enabled_tasks[MISSION_STRAT_REDEPLOY] = 0;
        }, true, false, "NOSTRATREDEP", 1},
       {"not ready", [](Unit& u, Country&) { u.lastActivity = GameDate(0, 0, 0, 1990); }, true, true, "MAYNOTATTACK", 1},
   };

@@ -37,7 +37,7 @@ int ValuePixels(const std::vector<uint16_t>& pixels, int w, int x, int y, int wi
   for (int j = y; j < y + height; ++j)
     for (int i = x; i < x + width; ++i) {
       const Rgb p = qortest::PixelAt(pixels, w, i, j);
-      if (qortest::Near(p, Rgb{100, 255, 100}) || qortest::Near(p, Rgb{255, 100, 100})) ++found;
+      if (qortest::Near(p, Rgb{100, 255, 100}) || qortest::Near(p, Rgb{255, 144, 144})) ++found;
     }
   return found;
 }

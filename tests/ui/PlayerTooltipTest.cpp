@@ -7,11 +7,13 @@
 
 #include "MapPickingFixture.h"
 #include "core/TextDatabase.h"
+#include "core/TextHelpers.h"
 #include "data/Globals.h"
 #include "engine/CImage.h"
 #include "engine/Dialog.h"
 #include "engine/Display.h"
 #include "ui/ContextMenu.h"
+#include "rules/Construction.h"
 #include "rules/Development.h"
 #include "rules/ProvinceImprovement.h"
 #include "support/ScopedIdRegistries.h"
@@ -124,6 +126,27 @@ TEST_F(Tooltips, PlacingABuildingShowsTheProvincesAntiAircraftOnly) {
   }
   player->SetDeployItem(nullptr);
   player->currentPanel = 0;
+}
+
+// A building site on the map tells the months it still needs, whether it stands in the province
+// under the pointer or, reaching over the border, in its neighbour's list.
+TEST_F(Tooltips, ABuildingSiteTellsTheMonthsItStillNeeds) {
+  qortest::ScopedIdRegistries registries;
+  map.ApplyMapMode(0, static_cast<int32_t>(kPlayer));
+  ASSERT_NE(map.GetDrawFlags() & 0x10u, 0u) << "the mode shows the sites";
+  const Province& here = *GetProvince(own);
+  GameDate end = GetGameDate();
+  end.AddHours(24 * 95);
+  const std::string threeMonths = FormatChecked(GetText("CONSTRUCTIONREMAIN"), 3L);
+  for (const uint32_t listedIn : {own, beside}) {
+    Construction* site = GetProvince(listedIn)->constructions.Add(1, here.army_point.x, here.army_point.y, 0x10u, end,
+                                                                  listedIn, kPlayer, 0, 0);
+    const Point bar = site->Bar().GetScreenPoint();
+    SetPointer(bar.x + 2, bar.y + 2);
+    player->UpdateTooltip();
+    EXPECT_EQ(player->tooltipText, threeMonths) << "the site listed in " << (listedIn == own ? "the province" : "its neighbour");
+    GetProvince(listedIn)->constructions.DeleteAll();
+  }
 }
 
 TEST_F(Tooltips, AnOwnUnitShowsItsOwnersShieldAForeignOneNone) {

@@ -79,4 +79,25 @@ TEST_F(PositionsEditor, AClickWithTheCityButtonDownMovesTheCityAndRewritesTheTab
   player->positionsEditorOn = 0;
 }
 
+// With the port button down, a click on a land province marks it as waiting for its port (the
+// next click, on a sea zone, places the port), lit at colour level 15 meanwhile.
+TEST_F(PositionsEditor, AProvinceWaitingForItsPortIsLit) {
+  const auto dir = qortest::FreshDir();
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  player->positionsEditorOn = 1;
+  for (int32_t id = 57; id <= 62; ++id) player->buttons->GetButton(id)->momentary = false;
+  InterfaceButton* port = player->buttons->GetButton(58);
+  ASSERT_NE(port, nullptr);
+  port->Press();
+  Province& land = *GetProvince(own);
+  land.colour_level = 3;
+  const MapPoint s = At(own);
+  EXPECT_EQ(player->HandleMapInput(Mouse(CKQEVT_MOUSELBUP, s.x, s.y).get()), 3);
+  EXPECT_EQ(player->pendingPortProvince, static_cast<int32_t>(own));
+  EXPECT_EQ(land.colour_level, 15) << "the province waiting for its port is lit";
+  std::filesystem::current_path(previous);
+  player->positionsEditorOn = 0;
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -159,6 +160,43 @@ struct TextWalk {
       overlaps.insert("\"" + a.text + "\" " + box(a.ink) + " and \"" + b.text + "\" " + box(b.ink));
     }
     for (const std::string& o : overlaps) ADD_FAILURE() << name << ": overlap " << o;
+    for (const std::string& d : DimTexts(frame)) ADD_FAILURE() << name << ": " << d;
+  }
+
+  // Texts on a dark ground that stand out from it by less than 4.5:1. The ground of a text is
+  // the middle, by luminance, of the pixels beside its ink (a glyph's own shadow is not ground);
+  // a ground darker than mid grey is a dark skin.
+  static std::set<std::string> DimTexts(const std::vector<DrawnText>& frame) {
+    int w = 0, h = 0;
+    const std::vector<uint16_t> shot = GameHarness::BackBuffer(&w, &h);
+    const auto at = [&](int x, int y) { return shot[static_cast<size_t>(y) * w + x]; };
+    std::set<std::string> dim;
+    for (const DrawnText& t : frame) {
+      std::vector<double> ground;
+      const Rect& r = t.ink;
+      for (int y = std::max(r.top, 0); y < std::min(r.bottom, h); ++y)
+        for (int x = std::max(r.left, 0); x < std::min(r.right, w); ++x) {
+          if (at(x, y) != t.colour) continue;
+          for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+            const int nx = x + dx, ny = y + dy;
+            if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+            const uint16_t p = at(nx, ny);
+            if (p == t.colour || (t.shadowed && p == 0)) continue;
+            ground.push_back(Luminance(p));
+          }
+        }
+      if (ground.empty()) continue;  // drawn over since
+      std::nth_element(ground.begin(), ground.begin() + ground.size() / 2, ground.end());
+      const double behind = ground[ground.size() / 2], ink = Luminance(t.colour);
+      const double contrast = (std::max(ink, behind) + 0.05) / (std::min(ink, behind) + 0.05);
+      if (behind < 0.18 && contrast < 4.5) {
+        char line[96];
+        std::snprintf(line, sizeof line, "\" at (%d,%d) stands out %.1f:1 (ink %04x)", r.left, r.top, contrast,
+                      t.colour);
+        dim.insert("dim \"" + t.text + line);
+      }
+    }
+    return dim;
   }
 
   // The date's contrast against the bar: its ink is the colour that fills most of its box and

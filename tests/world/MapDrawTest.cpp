@@ -24,6 +24,7 @@
 #include "world/MapPlayer.h"
 #include "world/MapView.h"
 #include "world/NukeBlast.h"
+#include "world/ProvinceEffectSprite.h"
 #include "world/Province.h"
 #include "world/ProvinceLocator.h"
 #include "world/ProvinceMarkers.h"
@@ -163,6 +164,70 @@ TEST_F(MapDraw, ANuclearBlastOverAVisibleProvinceUntilItsLastFrame) {
   EXPECT_NE(blast.HandleEvent(nullptr), kCloseMe);
   blast.SetFrame(NukeBlast::kFrames - 1);
   EXPECT_EQ(blast.HandleEvent(nullptr), kCloseMe);
+}
+
+// The guns firing at bombers: flak over the province's centre, raised by half its height, on
+// frame 0 of 20 at five ticks a frame; half bright over a province out of sight, nothing over
+// one the map does not draw, and it asks to go at its last frame.
+TEST_F(MapDraw, FlakBurstsOverTheProvincesCentreWhileTheMapDrawsIt) {
+  for (const char* name : {"gfx/map/flak.bmp", "gfx/palette/flak_palette.bmp"}) {
+    std::ifstream in(kData / name, std::ios::binary);
+    if (!in) GTEST_SKIP() << "no sample data";
+    Put(name, std::string(std::istreambuf_iterator<char>(in), {}));
+  }
+  PutLevel0(OneLeaf(1, 6));
+  LookAt(0);
+  Province* p = GetProvince(7);
+  p->bounding_box[0] = 380, p->bounding_box[1] = 280, p->bounding_box[2] = 420, p->bounding_box[3] = 320;
+  p->on_map = 1;
+  p->visible = 1;
+  Frame();
+  const std::vector<uint16_t> ground = Back();
+  FlakSprite flak(7);
+  EXPECT_EQ(flak.frameCount, FlakSprite::kFrames);
+  EXPECT_EQ(flak.currentFrame, 0);
+  EXPECT_EQ(flak.ticksPerFrame, 5);
+  EXPECT_EQ(flak.GetPosition().x, 400);
+  EXPECT_EQ(flak.GetPosition().y, 300 - flak.GetHeight() / 2) << "raised by half its height";
+  flak.SetFrame(2);
+  const Point at = flak.GetScreenPoint();
+  const int32_t w = flak.GetWidth(), h = flak.GetHeight();
+  ASSERT_TRUE(at.x >= 0 && at.y >= 0 && at.x + w <= 1024 && at.y + h <= 768);
+  auto restore = [&] {
+    for (int32_t y = 0; y < back.height; ++y)
+      for (int32_t x = 0; x < back.width; ++x)
+        reinterpret_cast<uint16_t*>(back.surface + y * back.pitch)[x] = ground[static_cast<size_t>(y) * 1024 + x];
+  };
+  // The burst's pixels that differ from the ground, and the sum of their brightness.
+  auto burst = [&](long& brightness) {
+    int n = 0;
+    brightness = 0;
+    const std::vector<uint16_t> now = Back();
+    for (int32_t y = at.y; y < at.y + h; ++y)
+      for (int32_t x = at.x; x < at.x + w; ++x) {
+        const uint16_t v = now[static_cast<size_t>(y) * 1024 + x];
+        if (v == ground[static_cast<size_t>(y) * 1024 + x]) continue;
+        ++n;
+        brightness += (v >> 11) + ((v >> 5) & 0x3F) / 2 + (v & 0x1F);
+      }
+    return n;
+  };
+  long bright = 0, dim = 0;
+  flak.Draw(0);
+  EXPECT_GT(burst(bright), 20) << "the bursts stand over the province";
+  EXPECT_TRUE(qortest::WritePng565(fs::path(QOR_TEST_BINARY_DIR) / "map_flak.png", Back(), 1024, 768));
+  restore();
+  p->visible = 0;
+  flak.Draw(0);
+  EXPECT_GT(burst(dim), 20) << "out of sight too";
+  EXPECT_LT(dim, bright) << "but at half brightness";
+  restore();
+  p->on_map = 0;
+  flak.Draw(0);
+  EXPECT_EQ(burst(dim), 0) << "nothing while the map does not draw the province";
+  EXPECT_NE(flak.HandleEvent(nullptr), kCloseMe);
+  flak.SetFrame(FlakSprite::kFrames - 1);
+  EXPECT_EQ(flak.HandleEvent(nullptr), kCloseMe);
 }
 
 TEST_F(MapDraw, TheRampsFixedRowsAndTheBackground) {

@@ -86,13 +86,13 @@ std::vector<Tree> Trees() {
         {6, "Machine pistol 1939", "SMG 39", 1939, 2, 1, {"general_equipment", "mechanics", "small_unit_tactics"}, {1050}, {1020, 1030},
          {{"soft_attack", "infantry", "1", "", "on_upgrade"}}, 3},
         {7, "Motor rifles 1939", "Motorised 39", 1939, 3, 0, {"mechanics", "general_equipment", "training", "mechanics"}, {1050}, {},
-         {{"new_model", "motorized", "1", "", ""}, {"speed", "motorized", "1", "", "on_upgrade"}}, 4},
+         {{"new_model", "motorized", "1", "", ""}, {"speed", "motorized", "1", "", "on_upgrade"}, {"enable_task", "strat_redeploy", "", "", ""}}, 4},
         {8, "Motor rifles 1942", "Motorised 42", 1942, 3, 1, {"mechanics", "general_equipment", "mechanics", "industrial_engineering"}, {1070}, {},
          {{"new_model", "motorized", "2", "", ""}, {"scrap_model", "motorized", "0", "", ""}}, 4, 4},
         {9, "Paratroops 1940", "Airborne 40", 1940, 4, 0, {"training", "aeronautics", "general_equipment"}, {1050}, {},
          {{"activate_unit_type", "paratrooper", "", "", ""}, {"new_model", "paratrooper", "1", "", ""}}, 3},
         {10, "Marine infantry 1938", "Marines 38", 1938, 4, 1, {"training", "naval_engineering"}, {}, {1050, 1090},
-         {{"new_model", "marine", "1", "", ""}}, 2},
+         {{"new_model", "marine", "1", "", ""}, {"enable_task", "amphibious_assault", "", "", ""}}, 2},
         {11, "Motor rifles 1945", "Motorised 45", 1945, 3, 2, {"mechanics", "general_equipment", "mechanics", "industrial_engineering", "training"}, {1080}, {},
          {{"new_model", "motorized", "3", "", ""}, {"scrap_model", "motorized", "1", "", ""}}, 5, 5}}},
       {1, "ARMOR", "db\\tech\\armor_tech.txt", 2, "Armour", "Tanks, self-propelled guns and armoured cars.",
@@ -134,7 +134,7 @@ std::vector<Tree> Trees() {
         {8, "Naval bomber 1939", "NB-39", 1939, 4, 0, {"aeronautics", "naval_engineering", "artillery"}, {}, {3020, 3030},
          {{"new_model", "naval_bomber", "1", "", ""}}, 3},
         {9, "Air transport 1935", "TA-35", 1935, 4, 1, {"aeronautics", "mechanics"}, {}, {},
-         {{"new_model", "transport_plane", "1", "", ""}}, 2},
+         {{"new_model", "transport_plane", "1", "", ""}, {"building_prod_mod", "air_base", "10", "", ""}}, 2},
         {10, "Drop tanks 1943", "Drop tanks", 1943, 0, 1, {"aeronautics", "mechanics"}, {3010}, {3040, 3050},
          {{"range", "multi_role", "200", "", "on_upgrade"}}, 2}}},
       {3, "NAVAL", "db\\tech\\naval_tech.txt", 4, "Naval", "Hulls, guns and machinery of the fleet.",
@@ -244,7 +244,7 @@ std::vector<Tree> Trees() {
         {6, "Night torpedo attack", "Night torpedo", 1940, 2, 1, {"small_taskforce_tactics", "naval_training"}, {}, {8030, 8050},
          {{"night_attack", "destroyer", "10", "", ""}}, 2},
         {7, "Fleet train", "Fleet train", 1943, 0, 2, {"seamanship", "management", "naval_engineering", "seamanship", "management"}, {8020, 8040}, {},
-         {{"repair_mod", "", "10", "", ""}}, 5, 5}}},
+         {{"repair_mod", "", "10", "", ""}, {"building_prod_mod", "naval_base", "10", "", ""}}, 5, 5}}},
   };
 }
 

@@ -30,7 +30,7 @@ Canvas TopBar(int w, Rgb fill) {
 
 void WriteFrameSkins(DataFolder& out) {
   constexpr int kWidth = 1024, kHeight = 768;
-  Save(out, "gfx\\interface\\topbar_plate.bmp", Plate(176, kTopStripHeight, {120, 104, 72}));
+  Save(out, "gfx\\interface\\topbar_plate.bmp", Plate(176, kTopStripHeight, kTopBarPlateColour));
   const std::string base = "gfx\\skins\\default\\";
   Save(out, base + "topbar.bmp", TopBar(kWidth, kDefaultTopBarColour));
   Save(out, base + "sidebar_A.bmp", Canvas(224, kHeight - kTopBarHeight, kDefaultSidebarColour));

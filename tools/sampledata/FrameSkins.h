@@ -14,6 +14,8 @@ namespace sample {
 inline constexpr Rgb kDefaultTopBarColour{48, 64, 80};
 inline constexpr Rgb kGermanTopBarColour{96, 32, 24};
 inline constexpr Rgb kDefaultSidebarColour{40, 56, 40};
+// The plate under the manpower, dissent and nuke values: dark enough for their green and red.
+inline constexpr Rgb kTopBarPlateColour{72, 62, 44};
 // The top bar: the strip of the stocks, then the band under the buttons and the date, whose
 // lower edge is where the map's black line runs.
 inline constexpr int kTopStripHeight = 24;

@@ -141,11 +141,39 @@ void WriteMapMarkers(DataFolder& out) {
   out.Write("gfx\\interface\\map_circle.bmp", circle.Encode());
   out.Write("gfx\\interface\\map_supply.bmp", supply.Encode());
 
+  // Flak: 20 frames of shell bursts over a province, each a flash that swells into a puff of
+  // smoke and thins away, three of them a few frames apart.
+  {
+    constexpr int kFlakFrames = 20, kFlakSize = 32;
+    Strip flak(kFlakFrames, kFlakSize, kFlakSize);
+    const struct {
+      double x, y;
+      int start;
+    } bursts[] = {{11, 12, 0}, {22, 9, 4}, {17, 21, 9}};
+    for (int f = 0; f < kFlakFrames; ++f)
+      for (const auto& b : bursts) {
+        const int age = f - b.start;
+        if (age < 0 || age > 10) continue;
+        const double r = 1.5 + age * 0.55;
+        const std::uint8_t smoke = age < 6 ? kGrey : kDark;
+        // The thinning: a fixed pattern leaves more holes as the puff ages.
+        for (int j = 0; j < kFlakSize; ++j)
+          for (int i = 0; i < kFlakSize; ++i) {
+            const double dx = i + 0.5 - b.x, dy = j + 0.5 - b.y;
+            if (dx * dx + dy * dy > r * r || (age > 6 && (i * 7 + j * 11) % 10 < age - 6)) continue;
+            const bool core = age < 3 && dx * dx + dy * dy <= (r * 0.6) * (r * 0.6);
+            flak.Set(f, i, j, core ? (age == 0 ? kWhite : kGold) : age < 2 ? kRed : smoke);
+          }
+      }
+    out.Write(map + "flak.bmp", flak.Encode());
+  }
+
   // The marker palettes: the screen palette's swatch.
   std::vector<std::uint8_t> swatch(16 * 16);
   for (int i = 0; i < 256; ++i) swatch[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
   for (const char* name :
-       {"buildings_palette.bmp", "map_circle_palette.bmp", "beach_palette.bmp", "production_palette.bmp"})
+       {"buildings_palette.bmp", "map_circle_palette.bmp", "beach_palette.bmp", "production_palette.bmp",
+        "flak_palette.bmp"})
     out.Write(std::string("gfx\\palette\\") + name, EncodeBmp8(16, 16, swatch, ScreenPalette()));
 }
 

@@ -44,6 +44,8 @@ struct Wording {
 const std::map<std::string, Wording>& Wordings() {
   static const std::map<std::string, Wording> wordings = {
       {"TECHFINISHED", {"%t, the research of %s is complete. Our thanks go to %s.", "Research of %s completed by %s"}},
+      // The third text, where the division came from ("DIVFROM"), is empty for one from the pool.
+      {"DIVDEPLOY", {"%t, %s has joined %s%s.", "%s joined %s%s"}},
   };
   return wordings;
 }

@@ -58,7 +58,6 @@ void WriteMissionWindowPictures(DataFolder& out) {
   Save(out, in + "image_air_mission_detail.bmp", Flat(224, 228, kMissionDetailColour));
   Save(out, in + "btn_radio.bmp", FlatButton(12, 12, {70, 70, 80}));
   Save(out, in + "button area\\btn_slider.bmp", FlatButton(8, 16, {110, 90, 60}));
-  Save(out, in + "sprite_slider.bmp", Flat(100, 8, {150, 130, 90}));
 }
 
 std::vector<std::pair<std::string, std::string>> MissionWindowTexts(

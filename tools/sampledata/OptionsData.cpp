@@ -89,8 +89,11 @@ void WriteOptionsPictures(DataFolder& out) {
   Save(out, "gfx\\settings\\msg_setting_pause.bmp", Icon({120, 50, 50}, {240, 240, 240}));
   Save(out, "gfx\\interface\\button area\\btn_slider.bmp", FourFrames(10, 18, {200, 190, 150}));
   {
-    Canvas c(200, 8, {60, 60, 70});
-    c.FillRect(0, 3, 200, 2, {150, 150, 160});
+    // One track for every slider of the game: narrow enough that the buttons beside it stay
+    // on the screen at the production screen's right edge, and left of the diplomacy panel's
+    // own plus buttons.
+    Canvas c(kSliderTrackWidth, 8, {60, 60, 70});
+    c.FillRect(0, 3, kSliderTrackWidth, 2, {150, 150, 160});
     Save(out, "gfx\\interface\\sprite_slider.bmp", c);
   }
 }

@@ -11,7 +11,10 @@ namespace sample {
 // and the goto box; only keys that the given texts do not hold yet.
 std::vector<std::pair<std::string, std::string>> OptionsTexts(
     const std::vector<std::pair<std::string, std::string>>& given);
-// Their pictures: the settings list's ground, the choice icons and the volume slider.
+// The width of the track every slider of the game shares.
+inline constexpr int kSliderTrackWidth = 100;
+
+// Their pictures: the settings list's ground, the choice icons and the slider.
 void WriteOptionsPictures(DataFolder& out);
 
 }  // namespace sample

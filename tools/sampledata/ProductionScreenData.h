@@ -19,7 +19,7 @@ inline constexpr Rgb kProductionOverlayColour{90, 40, 40};
 inline constexpr Rgb kLampGreen{20, 210, 40}, kLampYellow{240, 220, 20}, kLampRed{220, 30, 30};
 inline constexpr Rgb kPriorityTopColour{60, 120, 200};
 inline constexpr Rgb kAutomationColour{50, 60, 90};
-inline constexpr Rgb kUnitPaneColour{74, 92, 104};
+inline constexpr Rgb kUnitPaneColour{64, 80, 92};
 inline constexpr Rgb kInstallationPaneColour{96, 84, 70};
 
 // A button's four frames (normal, highlighted, pressed, disabled) in shades of one colour;

@@ -18,11 +18,12 @@ Canvas Icon(Rgb colour) {
 
 void WriteProvincePanelPictures(DataFolder& out) {
   const std::string in = "gfx\\interface\\";
-  // The province pictures fill the panel's head from (0, 104) to the order buttons.
+  // The province pictures fill the panel's head from (0, 104) to the order buttons. The name on
+  // them is black and the neighbours white: none is darker than both can stand out from.
   const std::pair<const char*, Rgb> terrains[] = {
-      {"plains", kProvincePictureColour}, {"forest", {70, 110, 60}},  {"mountains", {120, 110, 100}},
-      {"desert", {200, 180, 120}},        {"swamp", {90, 110, 90}},   {"hills", {130, 130, 80}},
-      {"jungle", {50, 100, 50}},          {"urban", kUrbanPictureColour}, {"sea", kSeaPictureColour}};
+      {"plains", kProvincePictureColour}, {"forest", {80, 129, 68}},   {"mountains", {122, 116, 101}},
+      {"desert", {200, 180, 120}},        {"swamp", {104, 123, 104}},  {"hills", {130, 130, 80}},
+      {"jungle", {56, 132, 48}},          {"urban", kUrbanPictureColour}, {"sea", kSeaPictureColour}};
   for (const auto& [name, colour] : terrains) {
     Canvas picture(256, 96, colour);
     picture.FillRect(0, 88, 256, 8, Scale(colour, 0.7));
@@ -37,7 +38,7 @@ void WriteProvincePanelPictures(DataFolder& out) {
   }
   // Ten victory-point medals, one colour each.
   Canvas points(10 * 40, 28, kKey);
-  for (int f = 0; f < 10; ++f) points.FillCircle(f * 40 + 20, 14, 12, {static_cast<uint8_t>(120 + 12 * f), 100, 40});
+  for (int f = 0; f < 10; ++f) points.FillCircle(f * 40 + 20, 14, 12, {static_cast<uint8_t>(150 + 10 * f), 130, 60});
   Save(out, in + "points.bmp", points);
   const std::pair<const char*, Rgb> icons[] = {
       {"icon_w_aa.bmp", {150, 70, 60}},          {"icon_w_lf.bmp", {110, 120, 80}},

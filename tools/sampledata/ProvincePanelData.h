@@ -13,7 +13,7 @@ namespace sample {
 
 inline constexpr Rgb kProvincePictureColour{132, 150, 96};
 inline constexpr Rgb kUrbanPictureColour{150, 146, 140};
-inline constexpr Rgb kSeaPictureColour{48, 92, 150};
+inline constexpr Rgb kSeaPictureColour{64, 118, 199};
 inline constexpr Rgb kConvoyCentreColour{70, 78, 96};
 inline constexpr Rgb kConvoyWindowColour{96, 104, 80};
 inline constexpr Rgb kPortSelectorColour{110, 80, 60};

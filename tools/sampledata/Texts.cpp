@@ -269,7 +269,7 @@ const std::vector<TextEntry>& LanguageTexts() {
       // what production tells the player
       {"BFIN", "Production finished: %s"},
       {"DIVDEPLOY", "%s joined %s"},
-      {"DIVFROM", "from %s"},
+      {"DIVFROM", " from %s"},
       {"UFIN_BRIG_STRING", "Brigade upgraded:"},
       // the economy's breakdown tooltips
       {"IC_DRO", "Free IC: %d of %d (gross %d)\\n"},

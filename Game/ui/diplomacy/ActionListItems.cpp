@@ -25,10 +25,12 @@ uint16_t ActionListItem::EnabledColour(bool highlit) const {
   return highlit ? RgbTo16(255, 255, 255) : RgbTo16(255, 198, 0);
 }
 
+uint16_t ActionListItem::UnavailableColour() { return RgbTo16(168, 168, 168); }
+
 int ActionListItem::Draw(uint32_t /*arg*/) {
   if (current) highlight->MoveToAndDraw(x, y);
   enabled = IsPossibleNow() ? 1 : 0;
-  const uint16_t colour = enabled ? EnabledColour(highlighted) : RgbTo16(128, 128, 128);
+  const uint16_t colour = enabled ? EnabledColour(highlighted) : UnavailableColour();
   if (Font* font = GetFont(kPlainFont); font && Display::backBuffer)
     font->DrawTextShadowed(text.c_str(), x, y, Display::backBuffer, colour);
   return 0;

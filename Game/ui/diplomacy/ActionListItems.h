@@ -22,6 +22,10 @@ class ActionListItem : public Widget {
   int32_t GetWidth() override { return kWidth; }
 
   uint32_t key = 0;
+  // The grey of an entry not possible now: plainly not the gold or white of one that is, yet
+  // light enough to read on the lists' dark ground.
+  static uint16_t UnavailableColour();
+
   uint8_t enabled = 0;
   std::string text;
   uint32_t target = 0;

@@ -95,7 +95,7 @@ int PeaceProvinceItem::Draw(uint32_t /*arg*/) {
   if (!font || !backBuffer) return 0;
   const uint16_t c = highlighted ? RgbTo16(255, 189, 0) : RgbTo16(255, 255, 255);
   font->DrawText(provinceName.c_str(), x, y, backBuffer, c);
-  font->DrawText(FormatCheckedArgs("%d%%", {static_cast<int>(value)}).c_str(), x + 90, y, backBuffer, c);
+  font->DrawText(FormatCheckedArgs("%d\\%%", {static_cast<int>(value)}).c_str(), x + 90, y, backBuffer, c);
   font->DrawText(countryName.c_str(), x + 120, y, backBuffer, c);
   return 0;
 }
@@ -349,7 +349,7 @@ int PeaceOfferPanel::Draw(uint32_t arg) {
                                    backBuffer, 0xFFFF);
   if (Font* font = GetFont(kMediumFont))
     font->DrawTextCenteredShadowed(
-        FormatCheckedArgs("%s \xA7Y%s%d%%", {GetText("WARSCORE"), warScore > 0 ? "+" : "", static_cast<int>(warScore)})
+        FormatCheckedArgs("%s \xA7Y%s%d\\%%", {GetText("WARSCORE"), warScore > 0 ? "+" : "", static_cast<int>(warScore)})
             .c_str(),
         648, 144, backBuffer, RgbTo16(202, 188, 119));
   Font* font = GetFont(kPlainFont);
@@ -368,7 +368,7 @@ int PeaceOfferPanel::Draw(uint32_t arg) {
       }
     }
     font->DrawTextCentered(
-        FormatCheckedArgs("%s %d%%", {GetText("PCSELECTED"), static_cast<int>(offer->worth)}).c_str(), 648, 370,
+        FormatCheckedArgs("%s %d\\%%", {GetText("PCSELECTED"), static_cast<int>(offer->worth)}).c_str(), 648, 370,
         backBuffer, white);
     available->SetPosition(544, 184);
     available->Draw(arg);

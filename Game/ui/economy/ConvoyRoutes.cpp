@@ -13,10 +13,10 @@ void ForEachArea(const Country& country, Visit visit) {
     if (!n->deleted && n->value) visit(*static_cast<const CountryArea*>(n->value));
 }
 
-// The puppets' capital areas a resource convoy may start from: no convoy starts there yet and
-// no neighbouring area is the country's.
-std::vector<const Area*> OpenPuppetAreas(const Country& country) {
-  std::vector<const Area*> out;
+// The ports of the puppets' capital areas a resource convoy may start from: no convoy starts
+// there yet, no neighbouring area is the country's, and the area has a port to sail from.
+std::vector<uint32_t> OpenPuppetPorts(const Country& country) {
+  std::vector<uint32_t> out;
   const CountryArea* home = country.GetCapitalArea();
   for (uint32_t i = 0; i < kCountryCount; ++i) {
     const Country* puppet = CountryTable[i];
@@ -29,22 +29,20 @@ std::vector<const Area*> OpenPuppetAreas(const Country& country) {
       if (!neighbour || neighbour->GetController() != &country) continue;
       value = neighbour == home ? 0 : neighbour->hub;
     }
-    if (value == -1) out.push_back(area);
+    if (value != -1) continue;
+    if (const uint32_t port = GetAreaPortProvince(*area, *puppet)) out.push_back(port);
   }
   return out;
 }
 
 }  // namespace
 
+// A button that opens an empty list offers nothing: a convoy can be made exactly when both of
+// its picks have a port to offer.
 ConvoyCreation GetConvoyCreation(const Country& country) {
   ConvoyCreation out;
-  const CountryArea* home = country.GetCapitalArea();
-  ForEachArea(country, [&](const CountryArea& area) {
-    if (&area == home || area.provinces.IsEmpty()) return;
-    if (!HasConvoyIn(area, true, &country, 1)) out.supply = true;
-    if (!HasConvoyIn(area, false, &country, 0)) out.resource = true;
-  });
-  if (!OpenPuppetAreas(country).empty()) out.resource = true;
+  out.supply = !ListConvoyPorts(country, 0, 0).empty() && !ListConvoyPorts(country, 0, 1).empty();
+  out.resource = !ListConvoyPorts(country, 1, 0).empty() && !ListConvoyPorts(country, 1, 1).empty();
   return out;
 }
 
@@ -75,6 +73,6 @@ std::vector<uint32_t> ListConvoyPorts(const Country& country, int32_t kind, int3
     out.push_back(port);
   });
   if (kind == 1 && step == 0)
-    for (const Area* area : OpenPuppetAreas(country)) out.push_back(static_cast<uint32_t>(area->hub));
+    for (const uint32_t port : OpenPuppetPorts(country)) out.push_back(port);
   return out;
 }

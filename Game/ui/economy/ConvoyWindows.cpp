@@ -21,6 +21,7 @@
 #include "rules/Development.h"
 #include "ui/PlayerCountry.h"
 #include "ui/economy/ConvoyRoutes.h"
+#include "ui/economy/WarningColour.h"
 #include "world/Area.h"
 #include "world/Geography.h"
 #include "world/Province.h"
@@ -299,7 +300,7 @@ int ConvoyListItem::Draw(uint32_t arg) {
   const bool lit = IsHighlighted();
   const uint16_t sailing = lit ? RgbTo16(255, 255, 255) : RgbTo16(208, 232, 248);
   const uint16_t idle = lit ? RgbTo16(0, 255, 0) : RgbTo16(0, 200, 0);
-  const uint16_t shortOf = lit ? RgbTo16(236, 62, 68) : RgbTo16(196, 22, 28);
+  const uint16_t shortOf = WarningRed(lit);
   const bool stocked = c->IsDestinationStocked();
   const Province* from = GetProvince(c->GetStartProvince());
   const Province* to = GetProvince(c->GetEndProvince());

@@ -17,6 +17,7 @@
 #include "ui/PlayerCountry.h"
 #include "ui/economy/ProductionScreen.h"
 #include "ui/economy/ProvinceListPanel.h"
+#include "ui/economy/WarningColour.h"
 #include "world/Province.h"
 
 namespace {
@@ -82,7 +83,7 @@ int ConvoyLineItem::Draw(uint32_t /*arg*/) {
   if (!convoy || !font || !target) return 0;
   const bool over = PointerOver(*this);
   const uint16_t plain = over ? RgbTo16(255, 255, 255) : RgbTo16(208, 232, 248);
-  const uint16_t warning = over ? RgbTo16(236, 62, 68) : RgbTo16(196, 22, 28);
+  const uint16_t warning = WarningRed(over);
   const uint16_t good = over ? RgbTo16(0, 255, 0) : RgbTo16(0, 200, 0);
   const uint16_t count = RgbTo16(255, 255, 255);
   const int32_t h = font->cellHeight - 2;

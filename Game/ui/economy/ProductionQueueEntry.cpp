@@ -139,12 +139,13 @@ int ProductionQueueEntry::Draw(uint32_t arg) {
   d->UpdateDueDate();
   char date[64] = {};
   if (g_dateText) g_dateText(date, sizeof date, d->date);
-  text(FormatChecked(GetText("DEV_READY"), static_cast<const char*>(date)), x + 8, y + 6, black);
-  text(FormatChecked(GetText("DEV_PROD_PERC"), static_cast<double>(speed) * 100.0), x + 8, y + 20, black);
+  // The order's own figures lie on the dark queue pane, white; the plate's texts are black.
+  text(FormatChecked(GetText("DEV_READY"), static_cast<const char*>(date)), x + 8, y + 6, white);
+  text(FormatChecked(GetText("DEV_PROD_PERC"), static_cast<double>(speed) * 100.0), x + 8, y + 20, white);
   if (d->size > 1)
     text(FormatCheckedArgs("%d/%d", {static_cast<int>(d->done), static_cast<int>(d->size)}), x + 132, y + 6,
          white);
-  text(FormatChecked(GetText("DEV_COST"), static_cast<double>(d->cost)), x + 172, y + 6, black);
+  text(FormatChecked(GetText("DEV_COST"), static_cast<double>(d->cost)), x + 172, y + 6, white);
 
   const Country* country = d->owner;
   if ((d->IsDivisionDevelopment() || d->IsBrigadeDevelopment()) && country) {

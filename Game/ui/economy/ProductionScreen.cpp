@@ -38,6 +38,7 @@
 #include "ui/economy/ProductionQueueEntry.h"
 #include "ui/economy/ProvinceListPanel.h"
 #include "ui/economy/ResourceLineItem.h"
+#include "ui/economy/WarningColour.h"
 #include "ui/military/DivisionPlate.h"
 #include "world/Map.h"
 #include "world/Province.h"
@@ -990,13 +991,14 @@ void ProductionScreen::DrawLampAndCosts(int32_t lampX, int32_t lampY, int32_t te
   Font* font = GetFont(kPlainFont);
   CImage* target = Display::backBuffer;
   if (!font || !target) return;
-  const uint16_t black = RgbTo16(0, 0, 0);
+  // White like the panes' other texts: both panes are dark.
+  const uint16_t white = RgbTo16(255, 255, 255);
   font->DrawText(FormatChecked(GetText("PRODIW_DATE"), static_cast<long>(DaysOf(buildTime))).c_str(), textX, textY,
-                 target, black);
+                 target, white);
   font->DrawText(FormatChecked(GetText("PRODIW_ICCOST"), static_cast<double>(static_cast<float>(runs) * cost)).c_str(),
-                 textX, textY + 14, target, black);
+                 textX, textY + 14, target, white);
   font->DrawText(FormatChecked(GetText("PRODIW_MPCOST"), static_cast<double>(men)).c_str(), textX, textY + 28, target,
-                 black);
+                 white);
 }
 
 void ProductionScreen::DrawInstallationPane(uint32_t arg) {
@@ -1043,7 +1045,7 @@ void ProductionScreen::DrawCombatValues() {
         value += extra->*row.field;
         if (row.sum == 'i') value = std::trunc(value);
       }
-    const char* format = row.format == 'p' ? "%.f%%" : row.format == '1' ? "%.1f" : "%.f";
+    const char* format = row.format == 'p' ? "%.f\\%%" : row.format == '1' ? "%.1f" : "%.f";
     const int32_t y = 384 + spacing * static_cast<int32_t>(i);
     font->DrawTextRight(GetText(row.label), 504, y, target, white);
     font->DrawText(FormatChecked(format, static_cast<double>(value)).c_str(), 512, y, target, white);
@@ -1124,7 +1126,7 @@ void ProductionScreen::DrawSliders(uint32_t arg) {
   Font* font = GetFont(kPlainFont);
   Font* large = GetFont(kLargeFont);
   CImage* target = Display::backBuffer;
-  const uint16_t amber = RgbTo16(255, 189, 0), white = RgbTo16(255, 255, 255), red = RgbTo16(196, 22, 28);
+  const uint16_t amber = RgbTo16(255, 189, 0), white = RgbTo16(255, 255, 255), red = WarningRed();
   const float ic = owner ? static_cast<float>(owner->GetIC()) : 0.0f;
   for (int32_t i = 0; i < kShareSliders; ++i) {
     const int32_t y = kFirstSliderY + kSliderSpacing * i;

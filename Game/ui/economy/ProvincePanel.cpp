@@ -357,10 +357,10 @@ int ProvincePanel::Draw(uint32_t arg) {
     DrawIn(kPlainFont, Int(static_cast<long>(outputs[i].second)), 36 + 48 * i, 232, white, 1);
   }
   infrastructureIcon->MoveToAndDraw(0, 248);
-  DrawIn(kBoldFont, FormatChecked("%.1f%%", static_cast<double>(p->GetInfrastructure() * 100.0f)), 24, 256, white, 0);
+  DrawIn(kBoldFont, FormatChecked("%.1f\\%%", static_cast<double>(p->GetInfrastructure() * 100.0f)), 24, 256, white, 0);
   partisansIcon->MoveToAndDraw(72, 248);
   const int32_t risk = p->UpdateRevoltRisk();
-  DrawIn(kBoldFont, FormatChecked("%.1f%%", static_cast<double>(risk)), 96, 256, white, 0);
+  DrawIn(kBoldFont, FormatChecked("%.1f\\%%", static_cast<double>(risk)), 96, 256, white, 0);
   for (auto& icon : improvementIcons) icon->SetPosition(-100, -100);
   Font* bold = GetFont(kBoldFont);
   for (const InstallationIcon& shown : LayOutInstallationIcons(*p, visible)) {
@@ -432,7 +432,7 @@ void ProvincePanel::DrawForeignController(const Province& p, const Country& cont
     const TechApplication* tech = project->GetApplication();
     const char* name = tech && tech->GetName() ? tech->GetName() : "";
     if (plain && Display::backBuffer) plain->DrawText(name, 16, y, Display::backBuffer, orange, &clip);
-    DrawIn(kPlainFont, FormatChecked("%.2f%%", static_cast<double>(TechAverageProgress(project) * 100.0f)), 240, y,
+    DrawIn(kPlainFont, FormatChecked("%.2f\\%%", static_cast<double>(TechAverageProgress(project) * 100.0f)), 240, y,
            white, 2);
     y += 16;
   }

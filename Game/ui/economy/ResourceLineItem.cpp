@@ -14,6 +14,7 @@
 #include "rules/Treaty.h"
 #include "ui/PlayerCountry.h"
 #include "ui/economy/ProductionOrders.h"
+#include "ui/economy/WarningColour.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ int ResourceLineItem::Draw(uint32_t /*arg*/) {
   if (!partner) return 0;
   const bool diplomacy = LocalPlayerCountry->currentPanel == kDiplomacyPanel;
   const uint16_t text = highlighted ? RgbTo16(255, 255, 255) : RgbTo16(208, 232, 248);
-  const uint16_t warning = highlighted ? RgbTo16(236, 62, 68) : RgbTo16(196, 22, 28);
+  const uint16_t warning = WarningRed(highlighted);
   if (flagCountry != partnerIndex) {
     flagCountry = partnerIndex;
     flag->ReplaceImage(Country::GetFlagFile(partnerIndex).c_str());
@@ -80,7 +81,7 @@ int ResourceLineItem::Draw(uint32_t /*arg*/) {
   if (font && target) font->DrawText(partner->GetName(), x + 32, y, target, treaty->active ? text : warning);
   if (diplomacy && selected) cross->MoveToAndDraw(x, y);
   if (font && target)
-    font->DrawTextRight(FormatChecked("%.1f%%", static_cast<double>(treaty->efficiency * 100.0f)).c_str(), x + 326,
+    font->DrawTextRight(FormatChecked("%.1f\\%%", static_cast<double>(treaty->efficiency * 100.0f)).c_str(), x + 326,
                         y, target, text);
   const std::array<float, 6> amounts = TradeAmountsSeenBy(*treaty, self);
   int32_t c = x + (diplomacy ? 148 : 128);

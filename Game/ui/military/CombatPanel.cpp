@@ -358,8 +358,8 @@ int CombatPanel::Draw(uint32_t arg) {
     text(FormatCheckedArgs("%.1fkm", {static_cast<double>(naval.distance) * 100.0}), 128, 192, RgbTo16(128, 128, 128), 1);
     const double attackerPos = static_cast<double>(naval.NavalSide(true).position) * 100.0;
     const double defenderPos = static_cast<double>(naval.NavalSide(false).position) * 100.0;
-    text(FormatCheckedArgs("%.0f%%", {attackerPos}), 68, 192, white, 0);
-    text(FormatCheckedArgs("%.0f%%", {defenderPos}), 190, 192, white, 2);
+    text(FormatCheckedArgs("%.0f\\%%", {attackerPos}), 68, 192, white, 0);
+    text(FormatCheckedArgs("%.0f\\%%", {defenderPos}), 190, 192, white, 2);
   } else if (battle->kind == kLandCombat && shownEvent >= 0) {
     eventBackground->MoveToAndDraw(64, 256);
     text(GetCombatEventName(shownEvent), 128, 260, white, 1);

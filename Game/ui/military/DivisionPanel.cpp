@@ -81,7 +81,7 @@ std::string Format(const char* format, std::initializer_list<FormatArg> args) {
   return FormatCheckedArgs(format, args);
 }
 
-std::string Percent(float value) { return Format("%.f%%", {static_cast<double>(value)}); }
+std::string Percent(float value) { return Format("%.f\\%%", {static_cast<double>(value)}); }
 std::string Whole(float value) { return Format("%.f", {static_cast<double>(value)}); }
 std::string Tenths(float value) { return Format("%.1f", {static_cast<double>(value)}); }
 
@@ -260,9 +260,9 @@ void DivisionPanel::DrawValueTable(Division& d) {
   };
   const std::string strength = d.max_strength == 100.0f
                                    ? Percent(d.strength)
-                                   : Format("%.f/%.f%%", {static_cast<double>(d.strength), static_cast<double>(d.max_strength)});
+                                   : Format("%.f/%.f\\%%", {static_cast<double>(d.strength), static_cast<double>(d.max_strength)});
   const std::string organisation =
-      Format("%.f/%.f%%", {static_cast<double>(d.organisation), static_cast<double>(d.GetMaxOrganisation())});
+      Format("%.f/%.f\\%%", {static_cast<double>(d.organisation), static_cast<double>(d.GetMaxOrganisation())});
   const std::string supply = Percent(d.GetSupplyEfficiency(d.GetUnit() != nullptr) * 100.0f);
   int32_t top = 0, step = 0;
   std::vector<Row> table;

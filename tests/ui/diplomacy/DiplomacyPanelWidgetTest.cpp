@@ -1,6 +1,7 @@
 // The diplomacy panel of a player country on the sample world, driven by events: the policy
-// buttons at the slider's ends, an action row that turns grey and gold with the state, a
-// press inside an open action panel that stays there, and a panel whose target is gone.
+// buttons at the slider's ends and the tracks between them, an action row that turns grey and
+// gold with the state, a press inside an open action panel that stays there, and a panel
+// whose target is gone.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -56,11 +57,27 @@ TEST_F(DiplomacyPanelWidget, PolicyButtonsAreDisabledAtTheSlidersEnds) {
   EXPECT_EQ(Panel().policySliders[1]->value, 9.0f);
 }
 
+// In the politics view each policy's track ends before the panel's own plus button, so that
+// the track covers no part of it and a click there is the button's.
+TEST_F(DiplomacyPanelWidget, ThePolicyTracksEndBeforeTheirPlusButtons) {
+  Panel().SetSubjectCountry(player);
+  Panel().HandleEvent(Tick().get());
+  Panel().Draw(0);
+  for (int32_t i = 0; i < kPolicySliders; ++i) {
+    const Slider& s = *Panel().policySliders[i];
+    const Button& minus = *Panel().minusButtons[i];
+    const Button& plus = *Panel().plusButtons[i];
+    ASSERT_GT(plus.x, 0) << "the politics view shows the buttons";
+    EXPECT_LT(minus.x, s.x) << "policy " << i;
+    EXPECT_LE(s.x + s.GetWidth(), plus.x) << "policy " << i;
+  }
+}
+
 TEST_F(DiplomacyPanelWidget, ARowTurnsGreyAndGoldAsTheStateChanges) {
   // Access in the host's country: asking for it is not possible now.
   DiplomaticActionItem row(DIP_ASK_FOR_MILITARY_ACCESS, "Ask for military access", kHost, true);
   row.SetPosition(600, 300);
-  const uint16_t grey = RgbTo16(128, 128, 128), gold = RgbTo16(255, 198, 0);
+  const uint16_t grey = ActionListItem::UnavailableColour(), gold = RgbTo16(255, 198, 0);
   Clear(600, 300, 148, 24);
   row.Draw(0);
   EXPECT_FALSE(row.enabled) << "whatever the flag it was made with";

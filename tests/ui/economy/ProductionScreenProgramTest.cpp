@@ -50,7 +50,7 @@ const fs::path kShotDir = fs::path(QOR_TEST_BINARY_DIR) / "screenshots";
 constexpr int32_t kProductionButton = 3, kMapButton = 44, kForcePoolButton = 31;
 // The sample's flat colours: the screen's background, a plate's disabled frame, the overlay.
 const Rgb kBackground{58, 66, 60}, kPlateDisabled{150, 150, 146}, kOverlay{90, 40, 40};
-const Rgb kUnitPane{74, 92, 104}, kInstallationPane{96, 84, 70}, kRed{196, 22, 28};
+const Rgb kUnitPane{64, 80, 92}, kInstallationPane{96, 84, 70}, kRed{255, 136, 128};
 
 bool HasSampleGame() { return fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg"); }
 
@@ -108,6 +108,13 @@ TEST(ProductionScreenProgram, SlidersQueueAndPriorityAsGermanyIn1936) {
       EXPECT_FALSE(qortest::Near(qortest::PixelAt(shot, w, kx, ky), kBackground))
           << "knob " << i << " is drawn";
       before[i] = s.value;
+      // Both step buttons stand whole on the screen, the plus one too, drawn there.
+      const Button& plus = *s.increaseButton;
+      EXPECT_LE(plus.x + plus.GetWidth(), 1024) << "slider " << i << "'s plus button";
+      EXPECT_GE(s.decreaseButton->x, 0) << "slider " << i;
+      EXPECT_FALSE(qortest::Near(qortest::PixelAt(shot, w, plus.x + plus.GetWidth() / 2, plus.y + plus.GetHeight() / 2),
+                                 kBackground))
+          << "plus " << i << " is drawn";
     }
     EXPECT_NEAR(SliderSum(*screen), 1000.0f, 0.5f);
     EXPECT_GE(screen->queueList->GetCount(), 2u) << "the series and the named division are queued";

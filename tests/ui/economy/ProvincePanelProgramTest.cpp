@@ -5,11 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "country/Country.h"
+#include "core/TextHelpers.h"
 #include "country/CountryTag.h"
+#include "engine/CImage.h"
+#include "engine/Font.h"
 #include "engine/GenericButton.h"
 #include "engine/WidgetList.h"
 #include "rules/Development.h"
@@ -38,9 +43,9 @@ using Rgb = qortest::PixelRgb;
 const fs::path kShotDir = fs::path(QOR_TEST_BINARY_DIR) / "screenshots";
 constexpr int32_t kProductionButton = 3, kMapButton = 44;
 // The sample's province pictures by terrain 0..7, and the sea's.
-const Rgb kTerrainPictures[] = {{132, 150, 96}, {70, 110, 60},  {120, 110, 100}, {200, 180, 120},
-                                {90, 110, 90},  {130, 130, 80}, {50, 100, 50},   {150, 146, 140}};
-const Rgb kSeaPicture{48, 92, 150};
+const Rgb kTerrainPictures[] = {{132, 150, 96},   {80, 129, 68},  {122, 116, 101}, {200, 180, 120},
+                                {104, 123, 104}, {130, 130, 80}, {56, 132, 48},   {150, 146, 140}};
+const Rgb kSeaPicture{64, 118, 199};
 
 bool HasSampleGame() { return fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg"); }
 
@@ -68,6 +73,40 @@ bool ProvincePoint(int& x, int& y, Test test) {
 }
 
 ProvincePanel* Panel() { return dynamic_cast<ProvincePanel*>(LocalPlayerCountry->panels[4].get()); }
+
+constexpr const char* kBoldFont = "gfx\\fonts\\eurostilecond14bold.bmp";
+constexpr uint16_t kWhite = 0xFFFF;
+
+// The columns from x on in which the bold font's percent sign stands in the shot as white text
+// at row y: every pixel the glyph inks fully is white there. None when it is not found.
+std::optional<int> PercentSignFrom(const std::vector<uint16_t>& shot, int w, int x, int y, int searchWidth) {
+  Font* bold = GetFont(kBoldFont);
+  if (!bold) return std::nullopt;
+  // The sign alone: '%' before a blank is the character itself.
+  constexpr uint16_t kPaper = 0x0841;
+  CImage sign(32, bold->cellHeight + 2, 16, kMemorySystem);
+  sign.Fill(kPaper);
+  bold->DrawText("% ", 0, 0, &sign, kWhite);
+  std::vector<std::pair<int, int>> inked;
+  for (int dy = 0; dy < sign.height; ++dy)
+    for (int dx = 0; dx < sign.width; ++dx)
+      if (reinterpret_cast<const uint16_t*>(sign.surface + static_cast<size_t>(dy) * sign.pitch)[dx] == kWhite)
+        inked.emplace_back(dx, dy);
+  if (inked.empty()) return std::nullopt;
+  const int h = static_cast<int>(shot.size()) / w;
+  for (int at = x; at < x + searchWidth; ++at) {
+    bool all = true;
+    for (const auto& [dx, dy] : inked) {
+      const int px = at + dx, py = y + dy;
+      if (px >= w || py >= h || shot[static_cast<size_t>(py) * w + px] != kWhite) {
+        all = false;
+        break;
+      }
+    }
+    if (all) return at;
+  }
+  return std::nullopt;
+}
 
 TEST(ProvincePanelProgram, BerlinsPanelOrdersIndustryAndTheSeaShowsItsPanel) {
   if (!HasSampleGame()) GTEST_SKIP() << "the sample data has no 1936 scenario";
@@ -112,6 +151,17 @@ TEST(ProvincePanelProgram, BerlinsPanelOrdersIndustryAndTheSeaShowsItsPanel) {
     EXPECT_GT(panel->adjacencyList->GetCount(), 0u) << "Berlin's land neighbours";
     EXPECT_LE(panel->adjacencyList->GetCount(), 9u);
     EXPECT_EQ(panel->developmentList->GetCount(), p->developments.GetCount());
+    // Infrastructure and revolt risk end in a percent sign, drawn by the font: the first right
+    // after the number of one decimal, the second after the risk's, both in bold white at y 256.
+    if (Font* bold = GetFont(kBoldFont)) {
+      const std::string infrastructure = FormatChecked("%.1f", static_cast<double>(p->GetInfrastructure() * 100.0f));
+      EXPECT_EQ(PercentSignFrom(shot, w, 24, 256, 48), 24 + bold->GetTextWidth(infrastructure.c_str()))
+          << "infrastructure " << infrastructure << " with its percent sign";
+      EXPECT_TRUE(PercentSignFrom(shot, w, 96 + bold->GetTextWidth("0.0"), 256, 40).has_value())
+          << "the revolt risk with its percent sign";
+    } else {
+      ADD_FAILURE() << "no bold font";
+    }
     GameHarness::TypeText("i");
     return true;
   });

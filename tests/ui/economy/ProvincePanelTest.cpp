@@ -513,11 +513,15 @@ TEST_F(ConvoyOffersTest, SupplyGoesToAreasNotYetSuppliedAndResourcesComeFromArea
        {a, b, puppetHome}},
       {"every area supplied", {{capital, a, true}, {capital, b, true}, {capital, inland, true}}, false, true, {},
        {a, b, puppetHome}},
+      {"every port supplied: the inland area left has no port to end at",
+       {{capital, a, true}, {capital, b, true}}, false, true, {}, {a, b, puppetHome}},
       {"every area ships home: the puppet's capital is left",
        {{a, capital, false}, {b, capital, false}, {inland, capital, false}}, true, true, {a, b}, {puppetHome}},
       {"and the puppet ships from its capital",
        {{a, capital, false}, {b, capital, false}, {inland, capital, false}, {puppetHome, capital, false, kPuppet}},
        true, false, {a, b}, {}},
+      {"every port ships home and so does the puppet: the inland area has no port to start at",
+       {{a, capital, false}, {b, capital, false}, {puppetHome, capital, false, kPuppet}}, true, false, {a, b}, {}},
   };
   for (const auto& c : cases) {
     for (const Route& r : c.convoys) {
@@ -546,6 +550,19 @@ TEST_F(ConvoyOffersTest, SupplyGoesToAreasNotYetSuppliedAndResourcesComeFromArea
   for (uint32_t from : {a, b, inland, besidePuppet}) MakeConvoy(from, capital);
   EXPECT_FALSE(GetConvoyCreation(*player).resource);
   EXPECT_TRUE(ListConvoyPorts(*player, 1, 0).empty());
+
+  // A puppet whose capital has no port offers no start, and no button for one.
+  for (auto& convoy : convoys) countries[convoy->country]->convoys.Remove(convoy.get());
+  convoys.clear();
+  for (uint32_t from : {a, b}) MakeConvoy(from, capital);
+  const uint32_t inlandCapital = Apart(FreeInland);
+  ASSERT_NE(inlandCapital, 0u);
+  Hold(inlandCapital, kPuppet);
+  countries[kPuppet]->capital = inlandCapital;
+  BuildControlAreas();
+  ASSERT_NE(countries[kPuppet]->GetCapitalArea(), nullptr);
+  EXPECT_TRUE(ListConvoyPorts(*player, 1, 0).empty()) << "the puppet's capital area has no port";
+  EXPECT_FALSE(GetConvoyCreation(*player).resource);
 }
 
 }  // namespace

@@ -12,9 +12,11 @@
 #include "core/GameDate.h"
 #include "country/Country.h"
 #include "country/CountryTag.h"
+#include "data/Globals.h"
 #include "data/Research.h"
 #include "data/Technology.h"
 #include "engine/GenericButton.h"
+#include "rules/Relation.h"
 #include "events/GameClock.h"
 #include "support/GameHarness.h"
 #include "support/RuleOffScenario.h"
@@ -263,6 +265,10 @@ TEST(TechnologyScreenProgram, WithResearchOffCardsAndStartChangeNothing) {
   EXPECT_EQ(steps.Run(game, start), 0);
   EXPECT_FALSE(start.failed()) << "the menus did not lead into the game";
   EXPECT_EQ(steps.next, steps.list.size()) << "every step ran";
+  // The program ended the game on its way out: what comes next plays by no rule or cost of it.
+  EXPECT_EQ(GameRules.technology, 1) << "research allowed again once the game is over";
+  EXPECT_EQ(DiplomaticActionCosts.GetCount(), 0u) << "the game's diplomatic costs went with it";
+  EXPECT_EQ(SpyActionCosts.GetCount(), 0u) << "and its espionage costs";
 }
 
 }  // namespace
