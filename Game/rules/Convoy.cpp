@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Date.h"
@@ -23,6 +24,7 @@
 #include "events/SessionState.h"
 #include "military/Unit.h"
 #include "world/Area.h"
+#include "world/HubPick.h"
 #include "world/Province.h"
 
 namespace {
@@ -373,11 +375,13 @@ int Convoy::HandleEvent(CKQEvent* event) {
     case CKQEVT_REM_ESCORTS: escorts -= n; pool(&Country::escorts, n); break;
     case CKQEVT_REM_TRANSPORTS: transports -= n; pool(&Country::transports, n); break;
     case CKQEVT_CONVOY_SET_START:
-      start_province = p->value;
+      RepickHubAt(std::exchange(start_province, p->value));
+      RepickHubAt(start_province);
       ++endMoves;
       break;
     case CKQEVT_CONVOY_SET_END:
-      end_province = p->value;
+      RepickHubAt(std::exchange(end_province, p->value));
+      RepickHubAt(end_province);
       ++endMoves;
       break;
     case CKQEVT_CONVOY_ADD_WAYPOINT: waypoints.AddTail(p->value); break;
@@ -484,6 +488,8 @@ int32_t Convoy::Load(ScriptReader& reader) {
   end_province = route.GetTail()->value;
   ++endMoves;
   UpdateSupplyRoute();
+  RepickHubAt(start_province);
+  RepickHubAt(end_province);
   return 0;
 }
 

@@ -3,7 +3,9 @@
 // convoy is gone from a data copy. A computer air group at war raids the enemy's convoys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -140,6 +142,71 @@ TEST(OverseasSupply1936, TheCorpsInEritreaStaysInSupplyWhileItsConvoyRuns) {
     EXPECT_GT(w.joined, 0);
     EXPECT_EQ(w.outWhileJoined, 0) << "out of supply while the convoy ran";
     for (const std::string& prompt : game.Prompts()) ADD_FAILURE() << "prompt: " << prompt;
+  }
+  if (!HasFailure()) fs::remove_all(root);
+}
+
+// What the supply of every province leans on: its area's hub and its supply link, by province id.
+struct SupplyFrame {
+  std::vector<int32_t> hubs, links;
+  std::vector<std::vector<float>> reach;  // per country index: its reach factors
+};
+
+SupplyFrame TakeSupplyFrame() {
+  SupplyFrame f;
+  for (uint32_t id = 0; id < kProvinceCount; ++id) {
+    const Province* p = GetProvince(id);
+    f.hubs.push_back(p && p->area_object ? p->area_object->hub : -1);
+    f.links.push_back(p ? p->supply_link : -1);
+  }
+  for (int32_t i = 0; i < kCountryCount; ++i) {
+    const Country* c = GetCountryByIndex(i);
+    f.reach.push_back(c ? std::vector<float>(std::begin(c->per_country_factor), std::end(c->per_country_factor))
+                        : std::vector<float>());
+  }
+  return f;
+}
+
+// The first province (or country) whose entry differs, as text; empty when none does.
+template <typename T>
+std::string FirstChange(const char* what, const std::vector<T>& a, const std::vector<T>& b) {
+  for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+    if (!(a[i] == b[i])) return std::string(what) + " " + std::to_string(i);
+  return a.size() == b.size() ? "" : std::string(what) + " count";
+}
+
+// Supplies reach the corps overseas by way of the hubs, which the ports' pools and convoys
+// steer: the game read back from its save must lean on the same hubs, links and reach as the
+// game that wrote it, and the running game on the same hubs and links as a fresh pick.
+TEST(OverseasSupply1936, ASavedGameLoadsWithTheHubsLinksAndReachOfTheRunningGame) {
+  if (!HasSampleGame()) GTEST_SKIP() << "no sample data";
+  const fs::path root = qortest::FreshDir("overseas-hubs");
+  qortest::MakeDataFolder(root);
+  SupplyFrame saved;
+  {
+    qortest::AiGame game((root / "").string());
+    ASSERT_TRUE(game.Started());
+    ASSERT_TRUE(game.RunDays(20));
+    saved = TakeSupplyFrame();
+    // A fresh pick in the running game: every area's hub, then every link, as a load makes them.
+    for (uint32_t id = 0; id < kProvinceCount; ++id)
+      if (Province* p = GetProvince(id); p && p->area_object) p->area_object->UpdateHub();
+    for (uint32_t id = 0; id < kProvinceCount; ++id)
+      if (Province* p = GetProvince(id); p && !p->IsSea()) p->UpdateSupplyLink();
+    const SupplyFrame fresh = TakeSupplyFrame();
+    EXPECT_EQ(FirstChange("hub of province", saved.hubs, fresh.hubs), "") << "a fresh pick moves a hub";
+    EXPECT_EQ(FirstChange("link of province", saved.links, fresh.links), "") << "a fresh pick moves a link";
+    ASSERT_TRUE(game.Save("scenarios\\save games\\hubs.kqg"));
+    for (const std::string& prompt : game.Prompts()) ADD_FAILURE() << "prompt: " << prompt;
+  }
+  {
+    qortest::AiGame loaded((root / "").string(), true, qortest::AiGame::kSeed, 4, "scenarios\\save games\\hubs.kqg");
+    ASSERT_TRUE(loaded.Started());
+    const SupplyFrame back = TakeSupplyFrame();
+    EXPECT_EQ(FirstChange("hub of province", saved.hubs, back.hubs), "");
+    EXPECT_EQ(FirstChange("link of province", saved.links, back.links), "");
+    EXPECT_EQ(FirstChange("reach of country", saved.reach, back.reach), "");
+    for (const std::string& prompt : loaded.Prompts()) ADD_FAILURE() << "prompt: " << prompt;
   }
   if (!HasFailure()) fs::remove_all(root);
 }
