@@ -97,6 +97,7 @@ struct SampleGame {
     if (whole) objects.Start(static_cast<size_t>(GameObject::kEventDatabase));
     TheSessionState.game = [] { return &RunningGame(); };
     platform::GameSrand(1936);
+    platform::AuthorityRandom().Seed(platform::AuthoritySeedOf(1936));
     InitIdRegistries(kNullId, 0);
     ReadTechnologyFiles();
     globals.CreateFlags();

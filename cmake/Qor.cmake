@@ -28,6 +28,13 @@ set(QOR_MODEL_FOLDERS ${QOR_STATE_FOLDERS} scripting ai scenario)
 set(QOR_LONG_TEST_TIMEOUT 2400 CACHE STRING "Seconds a case labelled long may take")
 set(QOR_TEST_TIMEOUT 600 CACHE STRING "Seconds the cases of one suite may take together")
 
+# Every test program's main (it tells CTest of skips, see tests/support/TestMain.cpp) and the
+# tidying of the folders its cases made.
+set(QOR_TEST_MAIN_SOURCES ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp
+                          ${PROJECT_SOURCE_DIR}/tests/support/TidyTestFolders.cpp)
+# The exit status with which a test program says that a case of its run skipped.
+set(QOR_TEST_SKIP_EXIT 77)
+
 # qor_test(<label> [LIBS <target>...] [ENV <VAR=value>...] [LONG <suite>...])
 # Builds tests/<label>/*.cpp into test_<label>, linked with qor_<label> (qor_state for a
 # folder of the model's state) and GoogleTest, and registers it with CTest under the label:
@@ -46,19 +53,20 @@ function(qor_test label)
   if(NOT srcs)
     return()
   endif()
-  add_executable(test_${label} ${srcs} ${PROJECT_SOURCE_DIR}/tests/support/TidyTestFolders.cpp)
+  add_executable(test_${label} ${srcs} ${QOR_TEST_MAIN_SOURCES})
   set(libs ${Q_LIBS})
   if(NOT libs AND label IN_LIST QOR_STATE_FOLDERS)
     set(libs qor_state)
   elseif(NOT libs AND TARGET qor_${label})
     set(libs qor_${label})
   endif()
-  target_link_libraries(test_${label} PRIVATE ${libs} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(test_${label} PRIVATE ${libs} GTest::gtest GTest::gmock)
   target_include_directories(test_${label} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(test_${label} PRIVATE
     QOR_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
     QOR_TEST_DATA_DIR="${QOR_DATA_DIR}"
-    QOR_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
+    QOR_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}"
+    QOR_TEST_SKIP_EXIT=${QOR_TEST_SKIP_EXIT})
   # A position-dependent program starts without millions of relocations to apply: under the
   # sanitizers that halves what each test process costs before its first case.
   if(NOT QOR_TSAN)
@@ -66,6 +74,9 @@ function(qor_test label)
   endif()
   # QOR_CTEST first: a case can tell that it runs under CTest and check that the rest came.
   set(env "QOR_CTEST=1;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;QOR2_PROMPT_ANSWER=ignore")
+  if(QOR_REQUIRE_SAMPLEDATA)
+    list(APPEND env "QOR_SAMPLE_DATA_REQUIRED=1")
+  endif()
   list(APPEND env ${Q_ENV})
   # A name is Suite.Case, with a prefix/ and a /parameter for parameterised suites.
   list(JOIN Q_LONG "|" long)
@@ -85,6 +96,7 @@ if(EXISTS "${QOR_EXE}")
     set(QOR_ENV [===[@env@]===])
     set(QOR_LONG [===[@long@]===])
     set(QOR_TIMEOUT @QOR_TEST_TIMEOUT@)
+    set(QOR_SKIP_EXIT @QOR_TEST_SKIP_EXIT@)
     set(QOR_LONG_TIMEOUT @QOR_LONG_TEST_TIMEOUT@)
     set(QOR_LIST_TIMEOUT 120)
     set(QOR_OUT [===[@suites_file@]===])

@@ -7,7 +7,8 @@
 #
 # Variables set by the caller: QOR_EXE, QOR_DIR (working folder), QOR_LABEL, QOR_ENV (the
 # environment, a list), QOR_LONG (a regular expression of the long suites, or empty),
-# QOR_TIMEOUT, QOR_LONG_TIMEOUT, QOR_LIST_TIMEOUT, QOR_OUT (the file of add_test calls), QOR_CMAKE
+# QOR_TIMEOUT, QOR_LONG_TIMEOUT, QOR_SKIP_EXIT (the exit status of a run with a skipped case),
+# QOR_LIST_TIMEOUT, QOR_OUT (the file of add_test calls), QOR_CMAKE
 # (the cmake program: CTest's scripts know no CMAKE_COMMAND).
 
 function(qor_quote out value)
@@ -62,7 +63,7 @@ function(qor_register_suites)
       string(APPEND script
         "add_test(${name} ${exe} ${filter})\n"
         "set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${dir} LABELS ${QOR_LABEL}"
-        " TIMEOUT ${QOR_TIMEOUT} ENVIRONMENT ${env})\n")
+        " TIMEOUT ${QOR_TIMEOUT} SKIP_RETURN_CODE ${QOR_SKIP_EXIT} ENVIRONMENT ${env})\n")
     elseif(long)
       string(REGEX REPLACE " *#.*$" "" case "${line}")
       string(STRIP "${case}" case)
@@ -75,7 +76,7 @@ function(qor_register_suites)
       string(APPEND script
         "add_test(${name} ${exe} ${filter})\n"
         "set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${dir} LABELS ${labels}"
-        " TIMEOUT ${QOR_LONG_TIMEOUT} COST 100000 ENVIRONMENT ${env})\n")
+        " TIMEOUT ${QOR_LONG_TIMEOUT} COST 100000 SKIP_RETURN_CODE ${QOR_SKIP_EXIT} ENVIRONMENT ${env})\n")
     endif()
   endforeach()
   file(WRITE "${QOR_OUT}" "${script}")

@@ -70,7 +70,7 @@ class AICountry : public Country {
     declinedDeals.push_back({partner, 0});
   }
 
-  // r mod 100 < chance, r from the game's generator.
+  // r mod 100 < chance, r from the authority's generator.
   static bool Accepts(int32_t chance);
 
  private:

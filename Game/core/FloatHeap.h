@@ -6,6 +6,8 @@
 // A Less with a static KeyOf(const T*) gives each element a key that orders exactly as
 // Less does (a plain `<`); the heap keeps it in the node, so sifting never reads the
 // element. Such an element's key must not change while it is queued.
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 #include <utility>
@@ -122,33 +124,28 @@ class TreeHeap {
   void SiftDown(T* x, Key xKey) {
     uint32_t at = 1;
     if constexpr (Keys::kTotal) {
-      // The same choices where every pair is ordered (a right child not below the left is
-      // never below an element the left is not above), the child picked without a branch.
-      // The first child of position k lies k slots behind it: its address is found from the
-      // addresses, and made a pointer only once it lies inside the heap.
-      const uintptr_t first = reinterpret_cast<uintptr_t>(slots.data());
-      const uintptr_t last = first + uintptr_t{count} * sizeof(Slot);
-      Slot* hole = slots.data() + 1;
-      for (;;) {
-        const uintptr_t at = 2 * reinterpret_cast<uintptr_t>(hole) - first;
-        if (at >= last) {
-          if (at == last && Keys::Below(reinterpret_cast<Slot*>(at)->key, xKey)) {
-            *hole = *reinterpret_cast<Slot*>(at);
-            hole = reinterpret_cast<Slot*>(at);
-          }
-          break;
-        }
-        // Either child is as likely: picked by arithmetic, not by a jump the processor would
-        // guess wrong half the time.
-        const Key left = reinterpret_cast<Slot*>(at)->key;
-        const Key right = reinterpret_cast<Slot*>(at + sizeof(Slot))->key;
-        const bool takeRight = Keys::Below(right, left);
-        if (!Keys::Below(takeRight ? right : left, xKey)) break;
-        Slot* c = reinterpret_cast<Slot*>(at + (sizeof(Slot) & (uintptr_t{0} - uintptr_t{takeRight})));
-        *hole = *c;
-        hole = c;
+      // The same choices where every pair is ordered, made in two runs: the hole first goes down
+      // to a leaf along the smaller children (right only when strictly below left), without
+      // asking the element; then it climbs back while its parent is not below the element, each
+      // such child returning to where it was. The element ends where the one-run rule puts it:
+      // above the first child on the path not below it. The sinking element, the old last one,
+      // mostly belongs near the leaves: the climb is short, and the way down compares one pair
+      // a level instead of two, the child picked without a branch.
+      Slot* const s = slots.data();
+      const uint32_t n = count;
+      uint32_t hole = 1;
+      uint32_t child = 2;
+      for (; child < n; child = 2 * hole) {
+        child += Keys::Below(s[child + 1].key, s[child].key) ? 1u : 0u;
+        s[hole] = s[child];
+        hole = child;
       }
-      *hole = {x, xKey};
+      if (child == n) {
+        s[hole] = s[child];
+        hole = child;
+      }
+      for (; hole > 1 && !Keys::Below(s[hole / 2].key, xKey); hole /= 2) s[hole] = s[hole / 2];
+      s[hole] = {x, xKey};
       return;
     }
     for (;;) {
@@ -169,7 +166,8 @@ class TreeHeap {
   }
 
   // Out of the way of the insertion, which then needs fewer registers.
-  [[gnu::noinline]] void Grow() { slots.resize(count + 1); }
+  // The slots double, so that the call comes once per doubling rather than for every new high.
+  [[gnu::noinline]] void Grow() { slots.resize(std::max<size_t>(count + 1, 2 * slots.size())); }
 
   template <class F>
   void VisitBelow(uint32_t at, F& function) const {

@@ -66,7 +66,7 @@ Country::AirSuperiorityTerms Country::GetAirSuperiorityTerms(const CombatValue& 
 }
 
 float Country::DrawAirSuperiorityValue(const AirSuperiorityTerms& terms) {
-  return terms.exchange + static_cast<float>(platform::GameRand() % 100) * 0.01f + terms.antiAir;
+  return terms.exchange + static_cast<float>(platform::AuthorityRand() % 100) * 0.01f + terms.antiAir;
 }
 
 float Country::GetAirSuperiorityValue(CombatValue& o, CombatValue& e, uint32_t province) {

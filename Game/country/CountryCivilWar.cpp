@@ -21,8 +21,8 @@
 
 namespace {
 
-// A fair coin of the game's generator: a draw 0..9 below 5.
-bool CoinFalls() { return platform::GameRand() % 10 < 5; }
+// A fair coin of the authority's generator: a draw 0..9 below 5.
+bool CoinFalls() { return platform::AuthorityRand() % 10 < 5; }
 
 void SwitchUnit(Country& from, Unit& unit, const Country& to) {
   if (!from.IsComputerControlled()) from.OnUnitReleased(&unit);

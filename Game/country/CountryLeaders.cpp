@@ -235,7 +235,7 @@ void Country::RollLeaderLosses() {
   ForEachLive(units, [&](Unit* u) {
     if (!u || !u->leader) return;
     if (!u->IsInCombat() && u->currentCombat == kNullId) return;
-    const float r = static_cast<float>(platform::GameRand()) * (1.0f / 32767.0f);
+    const float r = static_cast<float>(platform::AuthorityRand()) * (1.0f / 32767.0f);
     if (r >= chance) return;
     auto* event = new LeaderIdEvent(CKQEVT_KILL_LEADER, *GetTypedId());
     event->Record().leader = *u->leader->GetTypedId();

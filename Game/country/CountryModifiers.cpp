@@ -402,7 +402,7 @@ int Country::OnPortTakeover(CKQEvent* event) {
   for (ListNode<Unit*>* n = province->GetPort()->units.GetHead(); n; n = n->next)
     if (!n->deleted && n->value && n->value->owner == this) ours.push_back(n->value);
   for (Unit* unit : ours) {
-    const int32_t r = platform::GameRand() % 100;
+    const int32_t r = platform::AuthorityRand() % 100;
     const int32_t divisions = static_cast<int32_t>(unit->divisions.GetCount());
     const int32_t score = r + 5 * divisions;
     if (score < 10 && divisions > 0) {

@@ -21,6 +21,7 @@
 #include "rules/DiplomaticChanges.h"
 #include "rules/Peace.h"
 #include "rules/RelationFlags.h"
+#include "rules/RequestHelpers.h"
 #include "rules/War.h"
 #include "world/LocalPlayerSide.h"
 #include "world/Map.h"
@@ -225,13 +226,12 @@ int Country::OnExecAcceptPeace(CKQEvent* event) {
       if (offer->puppet)
         PostEventNetLocal(new EventDiplomatic(CKQEVT_DIPLOMATIC_EVENT, TypedId(3, givingRep), kPuppetRegimeAction, 2,
                                               self, givingRep, 0, kNullId));
+      // The giver's units go on every machine, not on this one alone: their deletion is queued
+      // for all, behind the peace.
       if (offer->disarm)
-        if (Country* giver = CountryAt(givingRep)) {
-          std::vector<TypedId> ids;
+        if (Country* giver = CountryAt(givingRep))
           for (ListNode<Unit*>* n = giver->units.GetHead(); n; n = n->next)
-            if (!n->deleted && n->value) ids.push_back(*n->value->GetTypedId());
-          for (const TypedId& id : ids) giver->DeleteUnit(id);
-        }
+            if (!n->deleted && n->value) PostUnitDeleteEverywhere(*n->value);
     }
 
     // The peace itself.

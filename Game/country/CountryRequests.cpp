@@ -285,12 +285,15 @@ int Country::PostStartConvoyDevelopment(const Development& o) {
 int Country::PostDeployDevelopment(const Development& o, uint32_t province, Unit* target, const TypedId& division) {
   const TypedId divisionId = division.IsNull() ? NewTypedId() : division;
   const TypedId unitId = target ? *target->GetTypedId() : NewTypedId();
-  return ExecEventByAuthority(new DeployDevelopmentEvent(CKQEVT_DEPLOY_DEVELOPMENT, kEconomyReceiverId, typedId,
+  // The day's production on the host places finished parts where the others place them.
+  return ExecEventByAuthorityInTurn(new DeployDevelopmentEvent(CKQEVT_DEPLOY_DEVELOPMENT, kEconomyReceiverId, typedId,
                                                          *o.GetTypedId(), divisionId, unitId, province));
 }
 
 int Country::PostDeployToPool(const Development& o) {
-  return ExecEventByAuthority(new DeployDevelopmentEvent(CKQEVT_DEPLOY_TO_POOL, kEconomyReceiverId, typedId,
+  // Made by the day's production on the host: the pool takes the division where the others
+  // take it, after the day's hour, not within it.
+  return ExecEventByAuthorityInTurn(new DeployDevelopmentEvent(CKQEVT_DEPLOY_TO_POOL, kEconomyReceiverId, typedId,
                                                          *o.GetTypedId(), NewTypedId(), kNullId,
                                                          GetSupplyCapital()));
 }

@@ -428,13 +428,13 @@ float WarWish(const Country& c, uint32_t target, const std::vector<uint32_t>* ex
   const Country* t = GetCountryByIndex(static_cast<int32_t>(target));
   if (!t || t->GetMasterIndex() != 0 || !HasLandDivisions(c) || InPeaceTreaty(c, target, side)) return -1.0f;
   const AIPreferences* prefs = c.ai_preferences;
-  float s = -static_cast<float>(platform::GameRand() % 60 + 50) - 0.5f * c.relations.Get(target).GetValue();
+  float s = -static_cast<float>(platform::AuthorityRand() % 60 + 50) - 0.5f * c.relations.Get(target).GetValue();
   if (s > 0.0f && t->IsAtWar()) s += 10.0f;
   const int32_t combat = prefs ? prefs->GetCombatValue(target) : 0;
   int32_t combatDraw = -1;
   if (combat >= 1) {
     const int32_t span = RoundToInt(2.0 * combat);
-    if (span > 0) combatDraw = static_cast<int32_t>(platform::GameRand() % span);
+    if (span > 0) combatDraw = static_cast<int32_t>(platform::AuthorityRand() % span);
   }
   // The wars on the target are walked before the two sides' strengths are weighed: most wishes
   // end at a war already joined or at the season, and never need them. What each war adds is

@@ -138,7 +138,7 @@ bool ScriptedEvents(const EventCommand& c, CommandContext& run) {
       auto* event = new SetEventselectionEvent(CKQEVT_EXECUTE_EVENT, kScriptedEventReceiverId);
       event->Record().event = TypedId(kScriptedEventIdType, U32(c.which));
       event->Record().country = country;
-      event->Record().seedOrChoice = U32(platform::GameRand());
+      event->Record().seedOrChoice = U32(platform::AuthorityRand());
       PostEventByAuthority(event);
       return true;
     }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@
 #include "military/DivisionTypes.h"
 #include "military/GameLists.h"
 #include "military/MachineComparison.h"
+#include "platform/GameRandom.h"
 #include "rules/Combat.h"
 #include "world/BattleEpoch.h"
 #include "world/Province.h"
@@ -54,6 +56,11 @@ Globals::~Globals() {
 }
 
 namespace {
+
+// The rules' key of the authority generator's state in a saved game, and the state the file
+// being read gave.
+constexpr const char* kAuthorityRandomKey = "authority_random";
+std::optional<uint32_t> g_savedAuthorityRandom;
 
 using ModelList = std::vector<std::unique_ptr<DivisionModel>>;
 
@@ -257,10 +264,23 @@ int32_t ReadRules(ScriptReader& reader) {
       case KW_convoy: GameRules.convoy = on; break;
       case KW_intelligence: GameRules.intelligence = on; break;
       default:
-        if (reader.value.id == TOK_OPEN_BRACE) reader.SkipBlock();
+        if (reader.value.id == TOK_OPEN_BRACE) {
+          reader.SkipBlock();
+        } else if (reader.key.id == TOK_NAME && std::strcmp(reader.key.text, kAuthorityRandomKey) == 0 &&
+                   (reader.value.id == TOK_NUMBER || reader.value.id == TOK_FLOAT)) {
+          // Where the authority's own draws stood; a game saved without it keeps the seed's start.
+          g_savedAuthorityRandom = static_cast<uint32_t>(std::strtoll(reader.value.text, nullptr, 10));
+        }
         break;
     }
   });
+}
+
+void ForgetSavedAuthorityRandom() { g_savedAuthorityRandom.reset(); }
+
+std::optional<uint32_t> RestoreSavedAuthorityRandom() {
+  if (g_savedAuthorityRandom) platform::AuthorityRandom().Seed(*g_savedAuthorityRandom);
+  return g_savedAuthorityRandom;
 }
 
 ScriptBlockNode* WriteRules() {
@@ -270,6 +290,12 @@ ScriptBlockNode* WriteRules() {
   AddAssignment(block, KW_technology, YesNo(GameRules.technology));
   AddAssignment(block, KW_convoy, YesNo(GameRules.convoy));
   AddAssignment(block, KW_intelligence, YesNo(GameRules.intelligence));
+  // The authority's draws go on where they stood. A key of its own inside the rules, whose
+  // readers pass over a key they do not know; the machines' comparison leaves it out, as only
+  // the authority draws from it.
+  if (!MachineComparison::Active())
+    block->AddChild(new ScriptAssignmentNode(new ScriptKeywordNode(kAuthorityRandomKey),
+                                             new ScriptIntNode(static_cast<int32_t>(platform::AuthorityRandom().State()))));
   return block;
 }
 

@@ -4,6 +4,7 @@
 // tuning values every load reads again and the scenario's flags. Its start date is the
 // origin of timer-tick dates.
 #include <cstdint>
+#include <optional>
 #include <memory>
 
 #include "core/GameDate.h"
@@ -185,6 +186,11 @@ void ResetGameRules();
 // when the input ends first. Unknown keys are passed over.
 int32_t ReadRules(ScriptReader& reader);
 ScriptBlockNode* WriteRules();
+// The authority generator's state in a saved game's rules: a file's read starts without one,
+// its rules give it, and the read's end puts it back (what the reading itself draws does not
+// count). Restore returns the state put back, none when the file gave none.
+void ForgetSavedAuthorityRandom();
+std::optional<uint32_t> RestoreSavedAuthorityRandom();
 
 // The trade and non-aggression flags of every pair of countries in play, set again from the
 // treaty list; treaties of a country no longer in play and peace treaties between

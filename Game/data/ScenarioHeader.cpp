@@ -22,6 +22,7 @@
 
 ScenarioHeader* TheScenarioHeader = nullptr;
 int32_t GameLastYear = 1965;
+uint32_t NationReplacementTable[kNationReplacementSlots] = {};
 
 namespace {
 
@@ -39,6 +40,13 @@ bool IsText(const Token& value) { return value.id == TOK_NAME; }
 bool IsNumber(const Token& value) { return value.id == TOK_NUMBER; }
 
 const char* TagOf(uint32_t index) { return GetCountryTagRecord(index).tag; }
+
+// This machine's player index in the network session, which the ids it makes carry in their
+// type: ids made on two machines never collide. 0 without a session.
+uint32_t LocalPlayerIdIndex() {
+  const NetworkFacts* net = GetNetworkFacts();
+  return net && net->active && net->ownSlot > 0 ? static_cast<uint32_t>(net->ownSlot) : 0;
+}
 
 void Add(ScriptBlockNode* block, uint32_t key, ScriptNode* value) {
   block->AddChild(new ScriptAssignmentNode(key, value));
@@ -253,6 +261,8 @@ int32_t ScenarioHeader::Load(ScriptReader& reader) {
         if (!block) break;
         TypedId last;
         last.Read(reader);
+        // Ids made from here on carry this machine's player number, whatever comes first.
+        if (!IdRegistriesExist()) InitIdRegistries(kNullId, LocalPlayerIdIndex());
         InitIdRegistries(last, 0);
         break;
       }
@@ -264,13 +274,16 @@ int32_t ScenarioHeader::Load(ScriptReader& reader) {
         auto nation = std::make_unique<SelectableNation>(index);
         nation->countryIndex = index;
         nation->Load(reader);
-        // A tag offered again replaces the nation it offered before.
+        // A tag offered again replaces the nation it offered before, at its position.
         const bool listed = nations[index] != nullptr;
         delete nations[index];
         nations[index] = nation.release();
+        uint32_t position = listed ? 0 : nationCount;
+        while (listed && position < nationCount && nationList[position] != index) ++position;
         if (!listed) nationList[nationCount++] = index;
-        // PENDING(multiplayer set-up): its nation table moves the nation to the country a
-        // player chose for this position.
+        // The multiplayer set-up may have given this position's nation another country.
+        if (position < static_cast<uint32_t>(kNationReplacementSlots) && NationReplacementTable[position] != 0)
+          MoveNation(NationReplacementTable[position], index);
         break;
       }
     }
@@ -287,8 +300,7 @@ int32_t ScenarioHeader::Load(ScriptReader& reader) {
   });
   selectable.RemoveAll();
   for (uint32_t index : sorted) selectable.AddTail(index);
-  // PENDING(network session): the local player's index; player 0 until the session gives it.
-  if (!IdRegistriesExist()) InitIdRegistries(kNullId, 0);
+  if (!IdRegistriesExist()) InitIdRegistries(kNullId, LocalPlayerIdIndex());
   return 0;
 }
 

@@ -109,6 +109,12 @@ class ScenarioHeader {
 // The current header; none before a file with a header section is read.
 extern ScenarioHeader* TheScenarioHeader;
 
+// The country each nation slot's first country was replaced by in the multiplayer set-up; 0
+// when not replaced. The set-up's country selection fills it, and a header read moves the
+// nation at each replaced position to its new country again (ScenarioHeader::Load).
+inline constexpr int32_t kNationReplacementSlots = 284;
+extern uint32_t NationReplacementTable[kNationReplacementSlots];
+
 // The game's last year: 1965 until a game start or a header's end-date option sets it.
 extern int32_t GameLastYear;
 

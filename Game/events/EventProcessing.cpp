@@ -17,11 +17,35 @@ namespace {
 
 enum class Ending { Common, AtOnce };
 
+// What the in-game menu over a running game may keep from the game beneath it: this machine's
+// input and its frame's ticks. The game's own events (the clock's hours and days, what every
+// machine runs) go on beneath the menu: an hour it kept would be lost to this machine alone.
+bool MenuMayKeep(uint16_t type) {
+  switch (type) {
+    case CKQEVT_MOUSEWHEEL:
+    case CKQEVT_MOUSEMOVE:
+    case CKQEVT_MOUSELBUP:
+    case CKQEVT_MOUSERBUP:
+    case CKQEVT_MOUSEMBUP:
+    case CKQEVT_MOUSELBDOWN:
+    case CKQEVT_MOUSERBDOWN:
+    case CKQEVT_MOUSELBHELD:
+    case CKQEVT_MOUSELBDOUBLECLICK:
+    case CKQEVT_KEYUP:
+    case CKQEVT_TIMER_TICK_LOOP:
+    case CKQEVT_TICK_ANIMATIONS:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // The session-wide receivers, in their fixed order.
 int Broadcast(CKQEvent* event, Ending& ending) {
   ending = Ending::AtOnce;
   const uint16_t type = event->GetType();
-  if (int result = OfferBroadcast(BroadcastSlot::InGameMenu, event)) return result;
+  if (int result = OfferBroadcast(BroadcastSlot::InGameMenu, event); result && (!IsGameRunning() || MenuMayKeep(type)))
+    return result;
   if (type == CKQEVT_GAME_WINNER) return OfferBroadcast(BroadcastSlot::LocalPlayer, event);
 
   ending = Ending::Common;
@@ -118,6 +142,7 @@ int CKQEvent::Process() {
   if (type == CKQEVT_GAME_STARTED) {
     RunGameStartedStep(GameStartedStep::RelationFlags);
     if (IsAuthority()) RunGameStartedStep(GameStartedStep::ReplayWars);
+    RunGameStartedStep(GameStartedStep::SavedDraws);
   }
   if (DebugFlag)
     SaveDebugLog("  >>>< Finished %d (%s) to %d.%d\n", type, GetEventName(type), receiver.type,

@@ -45,6 +45,7 @@ NamedObject* FindScriptedEvent(const TypedId& id);
 enum class GameStartedStep : uint8_t {
   RelationFlags,  // rules: rebuilds every country's relation flags
   ReplayWars,     // ai, on the authority only: tells the computer opponent every war
+  SavedDraws,     // shell: a saved game's authority draws go on where they stood, the start's made
   Count
 };
 void SetGameStartedStep(GameStartedStep step, void (*run)());

@@ -52,7 +52,8 @@ void GameClock::Tick() {
 
   auto* timerDate = new TimerHourEvent(CKQEVT_TIMER_DATE, kSessionReceiverId);
   timerDate->Record().hours = static_cast<uint32_t>(hours);
-  timerDate->Record().randomValue = static_cast<uint32_t>(platform::GameRand());
+  // Only this machine draws it; the others take it from the event (the weather's seed).
+  timerDate->Record().randomValue = static_cast<uint32_t>(platform::AuthorityRand());
   PostEventNetLocal(timerDate);
 }
 

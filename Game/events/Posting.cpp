@@ -85,6 +85,16 @@ int ExecEventByAuthority(CKQEvent* event) {
   return RunAndDelete(event);
 }
 
+int ExecEventByAuthorityInTurn(CKQEvent* event) {
+  if (!event) return 0;
+  const CKQEvent* outer = TheScheduler->GetRunning();
+  if (!IsAuthority() || !IsNetworkActive() || !outer || !outer->sendFlag || !outer->localFlag)
+    return ExecEventByAuthority(event);
+  SetFlags(event, 0, 1);
+  TheScheduler->PostInTurn(event);
+  return 0;
+}
+
 int ExecEventNetOnly(CKQEvent* event) {
   if (!event) return 0;
   SetFlags(event, 1, 0);

@@ -25,5 +25,10 @@ void PostEvent(CKQEvent* event);
 // The run helpers process the event at once, delete it and return what Process returned.
 int ExecEventNetLocal(CKQEvent* event);
 int ExecEventByAuthority(CKQEvent* event);
+// As ExecEventByAuthority, except on the host of a session while it runs an event every machine
+// runs (the clock's hour and day): its rules' request then waits with what the others sent, so
+// that it takes effect where the others run its answer, after the whole event and the local
+// events it brought; 0 is returned.
+int ExecEventByAuthorityInTurn(CKQEvent* event);
 int ExecEventNetOnly(CKQEvent* event);
 int ExecEvent(CKQEvent* event);

@@ -26,10 +26,16 @@ void Scheduler::Post(CKQEvent* event, bool isImmediate) {
   if (!event) return;
   if (!isImmediate && IsDatedStamp(event->GetPayload()->stamp))
     Insert(event);
-  else if (event->fromPlayer != 0)
+  else if (event->fromPlayer != 0 || IsRunWhereThePeersRunIt(*event))
     received.AddTail(event);
   else
     immediate.AddTail(event);
+}
+
+bool Scheduler::IsRunWhereThePeersRunIt(const CKQEvent& event) {
+  // Queued for every machine by the host of a session: the clients queue it behind the events
+  // they run of their own accord, each with the local events it brings before the next.
+  return event.sendFlag && event.localFlag && IsNetworkActive() && IsAuthority();
 }
 
 bool Scheduler::IsTopDue() const {

@@ -5,7 +5,9 @@
 // same dated events in the same order, so the heap's rules for equal stamps are fixed.
 // Events from another machine wait in a list of their own behind both: the sender ran its
 // dated events of the hour before it made them (a timer date among them, whose hour's dated
-// events this machine then runs before the next of the sender's).
+// events this machine then runs before the next of the sender's). The host of a session queues
+// there too what it posts for every machine, so that it runs each where its clients run it:
+// behind its own immediate and due dated events, after the local events the one before brought.
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -59,6 +61,10 @@ class Scheduler : public DatedHeap {
 
   // Takes ownership. A stamp without day, month and year is queued as immediate.
   void Post(CKQEvent* event, bool immediate);
+  // Takes ownership: queued behind the received events, as an event from another machine.
+  void PostInTurn(CKQEvent* event) {
+    if (event) received.AddTail(event);
+  }
   // Delivered here only, stamped with the date, then posted as dated (PostEventLocalAt), inline:
   // the computer's agents post their ticks so thousands of times a game day.
   void PostLocalAt(CKQEvent* event, const GameDate& date) {
@@ -116,6 +122,8 @@ class Scheduler : public DatedHeap {
   uint32_t GetInputCount() const { return input.GetCount(); }
 
  private:
+  // An event the host posts for every machine, which waits with the received ones.
+  static bool IsRunWhereThePeersRunIt(const CKQEvent& event);
   // The heap top is due once the game date is not before its stamp: compared by the keys the
   // heap keeps, without reading the event.
   bool IsTopDue() const;

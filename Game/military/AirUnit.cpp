@@ -109,7 +109,7 @@ bool AirUnit::TrySpot(const Unit* target) const {
       const float detection = static_cast<const AirWing&>(wing).GetSurfaceDetection();
       int32_t chance = static_cast<int32_t>(std::lround(detection * visibility)) / 2;
       if (chance < 1) chance = 1;
-      if (platform::GameRand() % 1000 < chance) seen = true;
+      if (platform::AuthorityRand() % 1000 < chance) seen = true;
     });
   });
   return seen;

@@ -155,7 +155,7 @@ template <class Values>
 CombatValuePair SampleSnapshots(const Values& values, const CombatValue& landValue, Country* viewer) {
   static constexpr Jump kJ1 = JumpOf(1), kJ2 = JumpOf(2), kJ3 = JumpOf(3), kJ4 = JumpOf(4);
   CombatValuePair pair(viewer);
-  platform::RandomGenerator& random = platform::GameRandom();
+  platform::RandomGenerator& random = platform::AuthorityRandom();
   const uint32_t bound = static_cast<uint32_t>(PickBound());
   uint32_t state = random.State();
   const auto pick = [&](uint32_t s, const CombatValue* value) {

@@ -83,7 +83,7 @@ class ProvinceCombatRecord {
   // The same with the hour 100 hours back given: the table ages all its records at one.
   void AgeTo(const GameDate& cutoff);
   void AddLandValue(const CombatValue& value) { landValue.Add(value); }
-  // Each snapshot with chance 328 in 32768 (the game's generator), then the land value.
+  // Each snapshot with chance 328 in 32768 (the authority's generator), then the land value.
   CombatValuePair Sample(Country* viewer) const;
 
   CombatValueList snapshots;
@@ -102,7 +102,7 @@ class ProvinceCombatStats {
   void Rebuild();
   // An empty pair for a province outside the table.
   CombatValuePair Sample(int province, Country* viewer) const;
-  // How many numbers a Sample of the province takes from the game's generator: one per
+  // How many numbers a Sample of the province takes from the authority's generator: one per
   // snapshot, marked ones too.
   uint32_t GetSampleDraws(int province) const {
     if (province < 0 || static_cast<uint32_t>(province) >= kProvinceCount) return 0;

@@ -35,7 +35,7 @@ Convoy* FindConvoy(const Unit& raider, float detection) {
     for (ListNode<RegisteredObject*>* n = country->convoys.GetHead(); n; n = n->next) {
       auto* convoy = n->deleted ? nullptr : dynamic_cast<Convoy*>(n->value);
       if (!convoy || convoy->transports <= 0 || !convoy->RouteContains(raider.location)) continue;
-      if (static_cast<float>(platform::GameRand() % 50) < detection) return convoy;
+      if (static_cast<float>(platform::AuthorityRand() % 50) < detection) return convoy;
     }
   }
   return nullptr;

@@ -211,7 +211,7 @@ class Division : public NamedObject, public RegisteredObject {
   static int32_t GetCounterSpriteType(int32_t divisionType);
 
   // Battle fire (DivisionFire.cpp): the firer's shots of a phase at one target, each hit
-  // adding to the target's pending losses; the drawing comes from the game's generator.
+  // adding to the target's pending losses; the drawing comes from the authority's generator.
   virtual void Fire(float attackMultiplier, float defenceMultiplier, Division& targetDivision, bool firerIsAttacker,
                     Combat& battle);
   // On the target: whether a shot of the defence value hits it.

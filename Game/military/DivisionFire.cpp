@@ -23,7 +23,7 @@ constexpr uint32_t kMissionGroundAttack = 9;
 
 float Misc(int32_t index) { return TheGlobals ? TheGlobals->GetMiscCombat(index) : 0.0f; }
 
-int Draw(int n) { return n > 0 ? platform::GameRand() % n : 0; }
+int Draw(int n) { return n > 0 ? platform::AuthorityRand() % n : 0; }
 
 // The whole part, plus one when the draw falls below the fraction in hundredths.
 int32_t WholePlusChance(float value) {

@@ -19,7 +19,7 @@ namespace {
 
 constexpr int32_t kHumanAreaFrom = 441;  // areas above it: a human player's raid picks at random
 
-int32_t Draw(int32_t n) { return n > 0 ? platform::GameRand() % n : 0; }
+int32_t Draw(int32_t n) { return n > 0 ? platform::AuthorityRand() % n : 0; }
 
 void EndMission(Unit* unit) { unit->mission.IssueNoMission(unit); }
 

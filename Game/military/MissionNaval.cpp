@@ -15,7 +15,7 @@ namespace {
 constexpr int32_t kMissionFinishedMessage = 105;
 constexpr int32_t kFleetPanel = 5;
 
-int32_t Draw(int32_t n) { return platform::GameRand() % n; }
+int32_t Draw(int32_t n) { return platform::AuthorityRand() % n; }
 
 bool IsIdle(const Unit& unit) { return !unit.IsInCombat() && !unit.IsMoving() && !unit.retreat; }
 

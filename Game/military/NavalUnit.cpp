@@ -166,7 +166,7 @@ uint32_t NavalUnit::GetRetreatProvince(bool) const {
       homeDistance = d;
     }
   }
-  if (!home) return allowed[platform::GameRand() % count];
+  if (!home) return allowed[platform::AuthorityRand() % count];
   uint32_t best = allowed[0];
   int64_t bestDistance = -1;
   for (int32_t i = 0; i < count; ++i) {
@@ -247,7 +247,7 @@ bool NavalUnit::TrySpot(const Unit* target) const {
       x = x * c * pace / hide;
       if (sharpEyed) x = std::round(x * 1.2f);
       x = std::max(x * 0.5f * a + b, 1.0f);
-      if (static_cast<float>(platform::GameRand() % 10000) < x) seen = true;
+      if (static_cast<float>(platform::AuthorityRand() % 10000) < x) seen = true;
     });
   });
   return seen;

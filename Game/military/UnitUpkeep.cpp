@@ -107,7 +107,8 @@ void LoseOverload(NavalUnit& fleet) {
 }
 
 // The first province of the path whose neighbour entry the land rules refuse makes the unit
-// stay where it is.
+// stay where it is. Only the host looks: the stop waits behind the hour, so that the host's own
+// hour (this unit's organisation among it) sees the unit under way as the others' does.
 void StopAtBlockedStep(Unit& unit) {
   Province* here = unit.GetProvince();
   const uint32_t next = unit.GetNextPathProvince();
@@ -116,8 +117,14 @@ void StopAtBlockedStep(Unit& unit) {
     const NeighbourEntry& entry = here->neighbours[i];
     if (static_cast<uint32_t>(entry.id) != next) continue;
     LandPathStrategy rules;
-    if (!rules.CanEnter(&unit, GetProvince(unit.GetDestination()), here, GetProvince(next), entry))
-      ExecMoveOrder(&unit, unit.location, 1, GameDate(), false);
+    if (!rules.CanEnter(&unit, GetProvince(unit.GetDestination()), here, GetProvince(next), entry)) {
+      auto* stop = new UnitOrderEvent(CKQEVT_UNITMOVE_ADD_DEST, kUnitServerId);
+      stop->Record().unit = *unit.GetTypedId();
+      stop->Record().destination = static_cast<uint16_t>(unit.location);
+      stop->Record().replace = 1;
+      stop->Record().startDate = GameDate();
+      ExecEventByAuthorityInTurn(stop);
+    }
     return;
   }
 }
@@ -308,7 +315,7 @@ int Unit::OnTimerTickLoop(CKQEvent* event) {
   }
   if (NavalUnit* fleet = AsNavalUnit(); fleet && IsAuthority() && IsRaidDue(*fleet)) {
     GameDate next = GetGameDate();
-    next.AddHours(platform::GameRand() % 5 + 24 - GetLeader()->skill);
+    next.AddHours(platform::AuthorityRand() % 5 + 24 - GetLeader()->skill);
     fleet->nextRaidDate = next;
     RaidConvoys();
     if (divisions.IsEmpty()) return 0;

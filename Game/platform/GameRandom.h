@@ -38,9 +38,15 @@ class RandomGenerator {
 
 RandomGenerator& GameRandom();
 RandomGenerator& CosmeticRandom();
-// Draws only the machine with authority makes (the computer opponent's choices): kept apart so
-// that the shared sequence above stays the same on every machine of a game.
+// Draws only the machine with authority makes (the computer opponent's choices, its judgement
+// of requests, battles and spotting, the clock's weather seed): kept apart so that the shared
+// sequence above is drawn alike on every machine of a game. Seeded from the game's seed when
+// a game starts and kept in its saved games.
 RandomGenerator& AuthorityRandom();
+
+// The authority generator's start for a game's seed: not the shared one's, so that the two
+// sequences never run alike.
+constexpr uint32_t AuthoritySeedOf(uint32_t gameSeed) { return gameSeed * 2654435761u + 0x6A09E667u; }
 
 inline void GameSrand(uint32_t seed) { GameRandom().Seed(seed); }
 inline int GameRand() { return GameRandom().Next(); }

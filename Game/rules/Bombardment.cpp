@@ -46,9 +46,9 @@ constexpr int32_t kSoundNuke = 14;
 constexpr int32_t kNightColumn = 6;
 constexpr int32_t kFortAttackColumn = 16;
 
-int RandomMod(int n) { return n > 0 ? platform::GameRand() % n : 0; }
+int RandomMod(int n) { return n > 0 ? platform::AuthorityRand() % n : 0; }
 // A fresh draw from 0 to 1.
-float Draw01() { return static_cast<float>(platform::GameRand()) / 32767.0f; }
+float Draw01() { return static_cast<float>(platform::AuthorityRand()) / 32767.0f; }
 
 bool IsCarrierStrike(uint32_t kind) { return kind == kPortStrike || kind == kAirbaseStrike; }
 

@@ -130,7 +130,7 @@ const Leader* SurpriseLeader(const UnitList& units) {
   return best;
 }
 
-int RandomMod(int n) { return n > 0 ? platform::GameRand() % n : 0; }
+int RandomMod(int n) { return n > 0 ? platform::AuthorityRand() % n : 0; }
 
 struct StartMessage {
   int32_t attacked;
@@ -996,10 +996,10 @@ CombatSide* Combat::RollSurprise() {
   if (d) s -= d->skill + (d->HasTrait(kTraitTrickster) ? 33.0 : 0.0);
   if (s < 0.0) {
     if (a && a->HasTrait(kTraitSpotter)) s += 33.0;
-    if (platform::GameRand() % 1000 < static_cast<int>(std::nearbyint(-s))) return attacker;
+    if (platform::AuthorityRand() % 1000 < static_cast<int>(std::nearbyint(-s))) return attacker;
   } else if (s > 0.0) {
     if (d && d->HasTrait(kTraitSpotter)) s -= 33.0;
-    if (platform::GameRand() % 1000 < static_cast<int>(std::nearbyint(s))) return defender;
+    if (platform::AuthorityRand() % 1000 < static_cast<int>(std::nearbyint(s))) return defender;
   }
   return nullptr;
 }

@@ -298,7 +298,7 @@ bool DetectFleet(const Unit& air, const Unit& fleet) {
   bool found = false;
   for (auto* n = fleet.divisions.GetHead(); n; n = n->next)
     if (auto* ship = dynamic_cast<const Ship*>(n->value)) {
-      const int roll = platform::GameRand() % 1000;
+      const int roll = platform::AuthorityRand() % 1000;
       if (static_cast<float>(roll) < detection + ship->GetVisibility()) found = true;
     }
   return found;

@@ -40,6 +40,6 @@ void WithdrawFromAllBattles(Unit* unit);
 void ValidateCountryBattles(Country* country);
 // The battle the unit fights in its own province; none.
 Combat* GetCurrentBattle(const Unit* unit);
-// The naval strike's detection: some ship's roll (0..999 from the game's generator) lies
+// The naval strike's detection: some ship's roll (0..999 from the authority's generator) lies
 // below the air unit's surface detection plus the ship's visibility.
 bool DetectFleet(const Unit& air, const Unit& fleet);

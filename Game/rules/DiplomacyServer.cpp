@@ -25,6 +25,7 @@
 #include "rules/DiplomaticChanges.h"
 #include "rules/Peace.h"
 #include "rules/Relation.h"
+#include "rules/RequestHelpers.h"
 #include "rules/RequestSenders.h"
 #include "rules/Treaty.h"
 #include "rules/War.h"
@@ -175,7 +176,7 @@ int InfluenceResponse(const Country& s, const Country& t) {
   const float chance = GetInfluenceChance(s, t, &modulus);
   if (ConsoleSwitches.acceptAll && CountryControllerTable[t.GetIndex()] == 0) return 5;
   const int c = static_cast<int>(std::lround(chance));
-  if (platform::GameRand() % 100 < c) return platform::GameRand() % modulus;
+  if (platform::AuthorityRand() % 100 < c) return platform::AuthorityRand() % modulus;
   return 1;
 }
 
@@ -201,7 +202,7 @@ void HandleMessage(DiplomacyServer& server, const CKQEvent& event) {
     else if (!server.TakeOffer(static_cast<uint16_t>(d->action), AskerOf(*d), AnswererOf(*d)) && remote)
       return static_cast<void>(RefuseRequest(event, "an answer to an offer that does not stand"));
   }
-  int response = platform::GameRand() % 5 + 1;
+  int response = platform::AuthorityRand() % 5 + 1;
   if (d->action == kInfluenceAction && s->money > 0.0f) response = InfluenceResponse(*s, *t);
   server.QueueSendDate(d->proposer, d->addressed);
   if (trade) {
@@ -606,7 +607,7 @@ void TellUnitLost(Country& o, Unit* unit) {
   if (!o.IsComputerControlled()) o.OnUnitReleased(unit);
 }
 
-bool Even() { return platform::GameRand() % 2 == 0; }
+bool Even() { return platform::AuthorityRand() % 2 == 0; }
 
 bool InBreakUpRegion(const Unit& unit) {
   const Province* p = unit.GetProvince();
@@ -622,7 +623,7 @@ std::vector<Unit*> UnitsOf(const Country& o) {
 
 // The liberated nation's own region breaks the liberator's forces up: lent units go home or
 // are lost, fleets and the armies of the region or of the handed provinces change sides or
-// are lost, each by an even draw.
+// are lost, each by an even draw. A lost unit is lost on every machine.
 void BreakUpForces(Country& o, uint32_t n, const std::vector<uint32_t>& provinces) {
   for (Unit* unit : UnitsOf(o)) {
     // An earlier step may have taken it already.
@@ -631,7 +632,7 @@ void BreakUpForces(Country& o, uint32_t n, const std::vector<uint32_t>& province
     Country* controller = unit->GetController();
     if (controller && controller != &o) {
       if (Even() && InBreakUpRegion(*unit))
-        o.DeleteUnit(unit);
+        PostUnitDeleteEverywhere(*unit);
       else
         SwitchUnit(controller->GetIndex(), *unit, 1, 0);
       continue;
@@ -646,7 +647,7 @@ void BreakUpForces(Country& o, uint32_t n, const std::vector<uint32_t>& province
     if (Even())
       SwitchUnit(n, *unit, 1, 1);
     else
-      o.DeleteUnit(unit);
+      PostUnitDeleteEverywhere(*unit);
   }
 }
 

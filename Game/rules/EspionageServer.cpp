@@ -54,9 +54,9 @@ CKQEvent* MissionFor(const CKQEvent& request, uint32_t actor) {
 SpyRoll RollAgain(const DiplomaticRequestPayload& request, const Country& actor, const Country& target) {
   const uint16_t type = request.header.type;
   const bool home = &actor == &target;
-  // The host's own cosmetic generator: a draw of the game's sequence here alone would part the
-  // host's game from its clients'.
-  platform::RandomGenerator& random = platform::CosmeticRandom();
+  // The authority's generator: a draw of the game's sequence here alone would part the host's
+  // game from its clients', and the roll goes on where a saved game left it.
+  platform::RandomGenerator& random = platform::AuthorityRandom();
   if (type == kIntelligenceFunding && home) return {1, 1};
   if (type == kCounterEspionage && home) return {0, 0};
   if (type == kCounterEspionage && request.thirdFlag == 0) return DrawHuntRoll(actor, random);

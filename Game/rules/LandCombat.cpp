@@ -442,7 +442,7 @@ void CombatSide::ChooseCombatEvent() {
   const float average = count > 0 ? speed / static_cast<float>(count) : 0.0f;
   int32_t chance = skill * skill;
   if (headquarters) chance = static_cast<int32_t>(static_cast<float>(chance) * frequency);
-  if (platform::GameRand() % 1000 >= chance) return;
+  if (platform::AuthorityRand() % 1000 >= chance) return;
   const Leader* commander = leader;
   int32_t chosen = -1;
   for (int32_t kind = 0; kind < kCombatEventKinds && chosen < 0; ++kind) {
@@ -451,7 +451,7 @@ void CombatSide::ChooseCombatEvent() {
     if (headquarters) percent *= 3.0f;
     if (commander && commander->HasTrait(kExpertTraitBase + kind)) percent += GetMiscCombat(58);
     if (kind == kEncirclement || kind == kBreakthrough) percent *= CombatEvent::GetSpeedFactor(average);
-    if (platform::GameRand() % 100 < static_cast<int32_t>(percent)) chosen = kind;
+    if (platform::AuthorityRand() % 100 < static_cast<int32_t>(percent)) chosen = kind;
   }
   if (chosen < 0) return;
   GameDate end = GetGameDate();

@@ -41,7 +41,7 @@ enum : int32_t { kHeavyCruiser = 23, kBattlecruiser = 24 };
 
 Navalcombat::NavalReview navalReview = nullptr;
 
-int RandomMod(int n) { return n > 0 ? platform::GameRand() % n : 0; }
+int RandomMod(int n) { return n > 0 ? platform::AuthorityRand() % n : 0; }
 
 template <class F>
 void ForEachShip(const UnitList& units, F&& f) {

@@ -28,6 +28,6 @@ void LoadRandomLeaderNames() {
 std::string GetRandomLeaderName(uint32_t countryIndex, uint32_t r) {
   const uint32_t list = GetCountryTagRecord(countryIndex).leaderPoolCountry;
   if (list >= kRandomLeaderNameLists || RandomLeaderNames[list].empty()) return GetCountryName(countryIndex);
-  if (r == 0) r = static_cast<uint32_t>(platform::GameRand());
+  if (r == 0) r = static_cast<uint32_t>(platform::AuthorityRand());
   return RandomLeaderNames[list][r % RandomLeaderNames[list].size()];
 }

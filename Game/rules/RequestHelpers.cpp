@@ -67,6 +67,14 @@ void PostDisbandUnitRequest(Unit* unit) {
   PostEventNetLocal(event);
 }
 
+void PostUnitDeleteEverywhere(const Unit& unit, uint16_t type) {
+  if (!unit.owner) return;
+  auto* event = new EventSize22(type, *unit.owner->GetTypedId());
+  event->Record().unit = IdOf(&unit);
+  event->Record().leaderGoes = 1;
+  PostEventNetLocal(event);
+}
+
 int PostCreateDivision(const TypedId& self, const TypedId& division, uint8_t byte20, uint8_t byte21,
                        uint8_t byte22, const char* name) {
   auto* event = new CreateDivisionEvent(CKQEVT_CREATE_DIVISION, self);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/TypedId.h"
+#include "events/EventTypes.h"
 
 class AirUnit;
 class CKQEvent;
@@ -64,6 +65,11 @@ void PostLoadOnShipInto(Unit* fleet, Unit* army);
 void PostLoadParatroopersInto(Unit* airUnit, Unit* landUnit);
 void PostUnloadParatroopers(AirUnit* airUnit);
 void PostDisbandUnitRequest(Unit* unit);
+// The machine with authority removes a unit from the game on every machine: its owner's unit
+// deletion (or its disbanding), queued for every machine, which deletes it there
+// (Country::DeleteUnit and the kill that follows). A unit deleted on the authority alone would
+// stay on the others.
+void PostUnitDeleteEverywhere(const Unit& unit, uint16_t type = CKQEVT_UNITDELETE);
 
 // The helpers below address the object on whose behalf they are called (its own id).
 int PostCreateDivision(const TypedId& self, const TypedId& division, uint8_t byte20, uint8_t byte21,

@@ -40,13 +40,7 @@ void ExecUnitEvent(uint16_t type, Unit* unit) {
   ExecEventNetLocal(event);
 }
 
-void DeleteUnitEverywhere(Unit* unit, uint16_t type) {
-  if (!unit->owner) return;
-  auto* event = new EventSize22(type, *unit->owner->GetTypedId());
-  event->Record().unit = *unit->GetTypedId();
-  event->Record().leaderGoes = 1;
-  PostEventNetLocal(event);
-}
+void DeleteUnitEverywhere(Unit* unit, uint16_t type) { PostUnitDeleteEverywhere(*unit, type); }
 
 void ExecMove(Unit* unit, uint32_t province, const TypedId& carrier) {
   auto* move = new UnitAddDestinationEvent(CKQEVT_UNITMOVE, *unit->GetTypedId());

@@ -187,10 +187,12 @@ int32_t ReadWholeScenarioFile(ScenarioReader& reader) {
   platform::ListingScope listing;
   // Every relation names its country by tag; the table does not change while a file is read.
   const CountryTagIndex tags;
+  ForgetSavedAuthorityRandom();
   for (;;) {
     const int32_t r = ReadScenarioFile(reader);
     if (r == -1) {
       ReadConvoys();
+      RestoreSavedAuthorityRandom();
       return 0;
     }
     if (r == -2) {

@@ -12,9 +12,11 @@
 #include "core/ScriptNode.h"
 #include "country/Country.h"
 #include "country/CountryTag.h"
+#include "data/GlobalDataSection.h"
 #include "military/MachineComparison.h"
 #include "military/Unit.h"
 #include "scenario/SaveGameWriter.h"
+#include "scripting/EventDatabase.h"
 #include "world/Province.h"
 
 namespace {
@@ -28,6 +30,33 @@ ScriptBlockNode* CountryWithoutUnits(const Country& country) {
     if (key == KW_landunit || key == KW_navalunit || key == KW_airunit) units.push_back(n->value);
   }
   for (ScriptNode* unit : units) block->RemoveChild(unit);
+  return block;
+}
+
+// Every province's weather in one line, by id: a province with no other record of its own
+// has its weather here too.
+ScriptBlockNode* WeatherOfEveryProvince() {
+  std::vector<int32_t> weather;
+  weather.reserve(kProvinceCount);
+  for (uint32_t id = 0; id < kProvinceCount; ++id) {
+    const Province* p = GetProvince(id);
+    weather.push_back(p ? p->weather : -1);
+  }
+  auto* block = new ScriptBlockNode;
+  block->AddChild(new ScriptAssignmentNode(KW_weather, new ScriptIntListNode(std::move(weather))));
+  return block;
+}
+
+// The ids of the scripted events that happened and of those asleep.
+ScriptBlockNode* EventHistory() {
+  auto* block = new ScriptBlockNode;
+  if (!TheEventDatabase) return block;
+  for (auto [key, list] : {std::pair{KW_history, &TheEventDatabase->GetHistory()},
+                           std::pair{KW_sleepevent, &TheEventDatabase->GetSleeping()}}) {
+    auto* ids = new ScriptIntListNode;
+    for (auto it = list->Begin(); it.IsValid();) ids->values.push_back(static_cast<int32_t>(it.Next().Get().id));
+    block->AddChild(new ScriptAssignmentNode(key, ids));
+  }
   return block;
 }
 
@@ -55,6 +84,9 @@ std::vector<StateRecord> StateRecordChecksums() {
                          u->Save());
   for (const Country* c : CountryTable)
     if (c) records.emplace_back(std::string("country ") + GetCountryTagRecord(c->GetIndex()).tag, CountryWithoutUnits(*c));
+  records.emplace_back("global data", SaveGlobalData());
+  records.emplace_back("weather", WeatherOfEveryProvince());
+  records.emplace_back("event history", EventHistory());
 
   // One scratch file, each record's end noted as it is written.
   std::vector<long> ends;

@@ -1,8 +1,8 @@
 #pragma once
 // A fingerprint of each record of the game state that every machine of a game holds alike:
-// each province, each unit and each country (without its units), written as a saved game
-// writes them and hashed one by one, so that two machines' lists show the first record
-// where they part.
+// each province, each unit and each country (without its units), the global data, every
+// province's weather and the scripted events' history, written as a saved game writes them
+// and hashed one by one, so that two machines' lists show the first record where they part.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,6 +13,7 @@ struct StateRecord {
   std::string text;  // as written, runtime ids and all: what a comparison shows where they part
 };
 
-// Provinces by id, then units by id, then countries by index. Empty when the scratch file
+// Provinces by id, then units by id, then countries by index, then "global data", "weather"
+// and "event history". Empty when the scratch file
 // (records.tmp in the data folder) cannot be written.
 std::vector<StateRecord> StateRecordChecksums();

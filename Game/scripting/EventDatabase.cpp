@@ -79,7 +79,7 @@ constexpr int32_t kNoCountryIndex = 163;
 
 bool IsRegularIndex(int32_t index) { return index > 0 && index < kCountryCount && index != kNoCountryIndex && index != kRebelIndex; }
 
-uint32_t NewSeed() { return static_cast<uint32_t>(platform::GameRand()); }
+uint32_t NewSeed() { return static_cast<uint32_t>(platform::AuthorityRand()); }
 
 SetEventselectionEvent* MakeExecute(const TypedId& receiver, const TypedId& event, uint32_t country) {
   auto* execute = new SetEventselectionEvent(CKQEVT_EXECUTE_EVENT, receiver);
@@ -157,14 +157,14 @@ void EventDatabase::CheckEvents(int countryIndex) {
   if (inventionEvents_.empty()) return;
   Country* country = GetCountryByIndex(countryIndex);
   if (!country) return;
-  const auto r = static_cast<float>(platform::GameRand() % 360);
+  const auto r = static_cast<float>(platform::AuthorityRand() % 360);
   if (!TheGlobals || r > TheGlobals->GetMiscResearch(3)) return;
   float best = -1.0f;
   GameEvent* chosen = nullptr;
   for (const TypedId& id : inventionEvents_) {
     GameEvent* event = FindEvent(id.id);
     if (!event || event->awaitingChoice || country->inventions.Contains(id)) continue;
-    const auto s = static_cast<float>(platform::GameRand() % 1024);
+    const auto s = static_cast<float>(platform::AuthorityRand() % 1024);
     if (s <= best) continue;
     event->firingCountry = country;
     if (event->EvaluateTrigger()) {
@@ -184,7 +184,7 @@ void EventDatabase::ScheduleRandomEvent(int countryIndex) {
   if (!country) return;
   GameEvent* drawn = nullptr;
   for (int attempt = 0; attempt < 100 && !drawn; ++attempt) {
-    const size_t index = static_cast<size_t>(platform::GameRand()) % randomEvents_.size();
+    const size_t index = static_cast<size_t>(platform::AuthorityRand()) % randomEvents_.size();
     GameEvent* event = FindEvent(randomEvents_[index].id);
     if (!event || event->awaitingChoice) continue;
     if (event->country != 0 && event->country != countryIndex) continue;
@@ -193,7 +193,7 @@ void EventDatabase::ScheduleRandomEvent(int countryIndex) {
   }
   if (!drawn) return;
   const int32_t n = country->IsDemocratic() ? 133 : 400;
-  const int32_t days = platform::GameRand() % n + n / 2;
+  const int32_t days = platform::AuthorityRand() % n + n / 2;
   PostCheck(drawn->GetId(), static_cast<uint32_t>(countryIndex), DaysFromNow(days));
 }
 

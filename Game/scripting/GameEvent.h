@@ -75,7 +75,7 @@ class GameEvent : public NamedObject {
   void ChooseAction(int32_t choice);
   // The choice of the firing country to every machine; from a client through the host.
   void PostChoice(int32_t choice);
-  // The computer's pick by the actions' chances, with the game's generator.
+  // The computer's pick by the actions' chances, with the authority's generator.
   int32_t ChooseByComputer() const;
   // The title and description filled in for display, the actions validated.
   void GetTexts();

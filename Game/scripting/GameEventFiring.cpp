@@ -235,7 +235,7 @@ void GameEvent::TakeChoice(CKQEvent* event) {
   auto* check = new SetEventselectionEvent(CKQEVT_EXECUTE_EVENT, kScriptedEventReceiverId);
   check->Record().event = GetId();
   check->Record().country = TypedId(kCountryIdType, U32(index));
-  check->Record().seedOrChoice = U32(platform::GameRand());
+  check->Record().seedOrChoice = U32(platform::AuthorityRand());
   PostEventLocalAt(check, due);
 }
 
@@ -295,10 +295,10 @@ int32_t GameEvent::ChooseByComputer() const {
     if (actions[1].commands.GetCount() > 0) total = 90;
     if (actions[2].commands.GetCount() > 0) total = 95;
     if (actions[3].commands.GetCount() > 0) total = 100;
-    const int32_t r = platform::GameRand() % total;
+    const int32_t r = platform::AuthorityRand() % total;
     return r < 85 ? 0 : r < 90 ? 1 : r < 95 ? 2 : 3;
   }
-  int32_t r = platform::GameRand() % 100;
+  int32_t r = platform::AuthorityRand() % 100;
   for (int32_t a = 0; a < 3; ++a) {
     if (r < actions[a].aiChance) return a;
     r -= actions[a].aiChance;

@@ -22,8 +22,6 @@
 #include "shell/DateText.h"
 #include "shell/GameSession.h"
 
-uint32_t NationReplacementTable[kNationReplacementSlots] = {};
-
 namespace {
 
 constexpr int32_t kShieldY = 80;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "data/ScenarioHeader.h"
 #include "shell/CountryButton.h"
 #include "engine/UIElement.h"
 
@@ -13,11 +14,6 @@ class CountryChangePlate;
 class Drawable;
 class ScenarioHeader;
 class ScriptFile;
-
-// The country each nation slot's first country was replaced by; 0 when not replaced. The
-// scenario reader applies them again when the chosen file is loaded.
-inline constexpr int32_t kNationReplacementSlots = 284;
-extern uint32_t NationReplacementTable[kNationReplacementSlots];
 
 class CountrySelection : public UIElement {
  public:

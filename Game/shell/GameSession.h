@@ -4,6 +4,7 @@
 // frame, which ProcessPending carries out at the frame's end.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "events/SessionState.h"
 #include "shell/Services.h"
@@ -67,6 +68,11 @@ class GameSession : public GameFacts {
   // A load of "scenarios\<name>" (same refusals), handing the human role to the country.
   bool RequestLoad(const char* name, uint32_t newPlayerCountry, uint8_t readTempSaveFlag);
 
+  // Once the game has started, a saved game's authority draws go on where they stood when it
+  // was saved: the draws of the load and of the start (the computer's agents made anew) do not
+  // count, and the game read and saved again is the game saved.
+  void RestoreSavedDraws();
+
   // True while a game is loaded in this object.
   bool IsLoaded() const { return loaded_; }
   // The table that owns the game's objects.
@@ -89,6 +95,8 @@ class GameSession : public GameFacts {
 
  private:
   bool loaded_ = false;
+  // Where a saved game's authority draws stood, until the game has started.
+  std::optional<uint32_t> savedAuthorityRandom_;
   ServiceTable objects_{GameObjectEntries()};
 };
 

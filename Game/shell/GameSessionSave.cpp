@@ -66,6 +66,7 @@ void GameSession::Load(const char* path) {
   ScriptFile file(path, "r");
   ScenarioReader reader(&file);
   ReadGameFile(reader);
+  savedAuthorityRandom_ = RestoreSavedAuthorityRandom();
   if (ReadTempSave) {
     ScriptFile temp("temp.kqg", "r");
     ScenarioReader tempReader(&temp);

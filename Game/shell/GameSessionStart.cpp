@@ -137,8 +137,10 @@ void PostGameEnd() {
 std::span<const ServiceEntry> GameObjectEntries() { return kGameObjects; }
 
 bool GameSession::Start() {
-  // Every machine, and every run from one seed, draws the same game from here on.
+  // Every machine, and every run from one seed, draws the same game from here on; the
+  // authority's own draws start from the same seed (a saved game puts back where they stood).
   platform::GameSrand(Seed);
+  platform::AuthorityRandom().Seed(platform::AuthoritySeedOf(Seed));
   if (TheGlobals) TheGlobals->CreateFlags();
   waitingForPlayers = true;
   InitIdRegistries(kNullId, LocalPlayerNumber());
@@ -191,6 +193,11 @@ bool GameSession::Start() {
   running = true;
   loaded_ = true;
   return true;
+}
+
+void GameSession::RestoreSavedDraws() {
+  if (savedAuthorityRandom_) platform::AuthorityRandom().Seed(*savedAuthorityRandom_);
+  savedAuthorityRandom_.reset();
 }
 
 void GameSession::Cleanup() {

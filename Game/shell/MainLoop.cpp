@@ -43,6 +43,7 @@
 #include "shell/StartUp.h"
 #include "ui/PlayerCountry.h"
 #include "ui/GameScreen.h"
+#include "ui/InGameMenu.h"
 #include "ui/ConsoleWindow.h"
 #include "ui/GamePictureKeeper.h"
 #include "ui/InfoMarkers.h"
@@ -66,6 +67,7 @@ bool g_pacing = true;
 // The game hour of the last game frame, built or not, and when the last one was built.
 std::optional<int32_t> g_lastFrameHours;
 std::chrono::steady_clock::time_point g_lastFrameBuilt;
+std::function<std::chrono::steady_clock::time_point()> g_pacingClock;
 
 // Whether this game frame comes too soon after the last one built: the clock ran an hour since
 // the frame before, and the interval has not passed. A frame of a clock that stands (a pause,
@@ -136,8 +138,10 @@ bool StartChosenGame() {
   return true;
 }
 
-// Every window of the game screen goes, each once, also one listed twice.
+// Every window of the game screen goes, each once, also one listed twice; so does the in-game
+// menu, which would otherwise take the front end's input.
 void CloseGameWindows() {
+  CloseInGameMenus();
   if (!TheGameScreen) return;
   std::vector<UIElement*> open;
   for (ListNode<UIElement*>* n = TheGameScreen->windows.GetHead(); n; n = n->next)
@@ -255,6 +259,9 @@ void SetFramePacing(bool pace) {
   g_lastFrameHours.reset();
   g_lastFrameBuilt = {};
 }
+void SetFramePacingClock(std::function<std::chrono::steady_clock::time_point()> now) {
+  g_pacingClock = std::move(now);
+}
 
 void PumpWindowMessage() {
   platform::WindowMessage m;
@@ -301,6 +308,10 @@ bool RunMainLoopPass(bool& inGame, bool pause) {
 
 int RunMainLoop() {
   bool inGame = false;
+  // A screen of an earlier run in this process may have had the same address: its picture is
+  // not in this back buffer.
+  QuietScreen = nullptr;
+  QuietBackBuffer = nullptr;
   // The start-up's last step came just before: the first frame is drawn at once.
   bool pause = false;
   while (RunMainLoopPass(inGame, pause)) pause = g_pauses;
@@ -320,7 +331,7 @@ void RunFrame() {
   }
   ServiceBootup();
   const bool playing = !IsFrontEndActive() && TheGameSession && TheGameSession->started;
-  const auto now = std::chrono::steady_clock::now();
+  const auto now = g_pacingClock ? g_pacingClock() : std::chrono::steady_clock::now();
   const bool tooSoon = FrameComesTooSoon(playing && !LoadingPicture, now);
   const bool filtered = playing && !LoadingPicture && g_drawFilter && !g_drawFilter();
   const bool undrawn = filtered || tooSoon;

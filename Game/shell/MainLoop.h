@@ -1,5 +1,6 @@
 #pragma once
 // The main loop and the two frame functions it runs.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 
@@ -39,3 +40,6 @@ void SetFrameDrawFilter(std::function<bool()> draw);
 // program's own loop, pausing 10 ms a pass, never meets the limit). Tests that read every
 // frame's picture off a loop without pauses turn it off.
 void SetFramePacing(bool pace);
+// The clock the pacing reads: the steady clock unless a test gives a clock it steps itself
+// (none puts the steady clock back).
+void SetFramePacingClock(std::function<std::chrono::steady_clock::time_point()> now);

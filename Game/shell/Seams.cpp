@@ -76,6 +76,9 @@ void InstallShellSeams() {
   SetBroadcastHandler(BroadcastSlot::GameSession,
                       [](CKQEvent* event) { return TheGameSession ? TheGameSession->HandleEvent(event) : 0; });
   SetBroadcastHandler(BroadcastSlot::FrontEnd, FrontEndUpdate);
+  SetGameStartedStep(GameStartedStep::SavedDraws, [] {
+    if (TheGameSession) TheGameSession->RestoreSavedDraws();
+  });
   SetFrontEndInputHandler(FrontEndUpdate);
   Mission::InstallDateText(static_cast<void (*)(char*, size_t, const GameDate&)>(FormatGameDateTime));
   BattleHistory::InstallDateText(static_cast<void (*)(char*, size_t, const GameDate&)>(FormatGameDate));
@@ -116,6 +119,7 @@ void RemoveShellSeams() {
   Development::InstallDateText(nullptr);
   PlayerCountry::InstallDateTexts(nullptr, nullptr);
   SetFrontEndInputHandler(nullptr);
+  SetGameStartedStep(GameStartedStep::SavedDraws, nullptr);
   SetBroadcastHandler(BroadcastSlot::FrontEnd, nullptr);
   SetBroadcastHandler(BroadcastSlot::GameSession, nullptr);
   TheSessionState.frontEnd = nullptr;

@@ -28,6 +28,7 @@
 #include "shell/GameSession.h"
 #include "ui/ConsoleWindow.h"
 #include "ui/GameScreen.h"
+#include "ui/InGameMenu.h"
 #include "ui/InfoMarkers.h"
 #include "world/Map.h"
 #include "core/UserSettings.h"
@@ -117,8 +118,10 @@ constexpr ServiceEntry kGameServices[] = {
        if (TheUserSettings) TheUserSettings->Save();
        Free(g_owned.userSettings, TheUserSettings);
      }},
+    // A program closed with the in-game menu open ends that game too.
     {"game session", nullptr,
      [] {
+       CloseInGameMenus();
        FreeLeftOver(TheGameSession);
        DeleteUnitHistoryList();
        FreeLeftOver(LoadingPicture);

@@ -1,6 +1,8 @@
 #include "ui/InGameMenu.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "core/Log.h"
 #include "core/TextDatabase.h"
@@ -32,6 +34,13 @@ constexpr const char* kHeaderFont = "gfx\\fonts\\eurostilecond18bold.bmp";
 constexpr const char* kCaptions[InGameMenu::kButtonCount] = {"OPTBTN_SAVE", "OPTBTN_OPTIONS", "OPTBTN_HINTS",
                                                              "OPTBTN_QUIT", "OPTBTN_BACK"};
 constexpr int32_t kButtonHeights[InGameMenu::kButtonCount] = {110, 156, 203, 250, 351};
+// Every menu that exists, the one open and one that closes and waits for its layer to delete
+// it, in the order they were opened.
+std::vector<InGameMenu*>& LiveMenus() {
+  static std::vector<InGameMenu*> menus;
+  return menus;
+}
+
 constexpr const char* kMonthKeys[12] = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL",   "MAY",      "JUNE",
                                         "JULY",    "AUGUST",   "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
 
@@ -54,6 +63,7 @@ std::string SaveGamePath(const std::string& selectedPath) {
 }
 
 InGameMenu::InGameMenu() {
+  LiveMenus().push_back(this);
   background = std::make_unique<Drawable>(kBackground);
   InGameMenuX = (GetScreenWidth() - background->GetWidth()) / 2;
   InGameMenuY = (GetScreenHeight() - background->GetHeight()) / 2;
@@ -73,6 +83,7 @@ InGameMenu::InGameMenu() {
 }
 
 InGameMenu::~InGameMenu() {
+  LiveMenus().erase(std::remove(LiveMenus().begin(), LiveMenus().end(), this), LiveMenus().end());
   if (AnimationList) AnimationList->RemoveValue(this);
   if (TheInGameMenu == this) TheInGameMenu = nullptr;
   if (!IsMultiplayerGame() && TheGameTimer) TheGameTimer->Resume();
@@ -180,4 +191,9 @@ int InGameMenu::Draw(uint32_t /*arg*/) {
 void OpenInGameMenu() {
   if (TheInGameMenu) return;
   TheInGameMenu = new InGameMenu;
+}
+
+void CloseInGameMenus() {
+  while (!LiveMenus().empty()) delete LiveMenus().back();
+  TheInGameMenu = nullptr;
 }

@@ -54,6 +54,9 @@ std::string SaveGamePath(const std::string& selectedPath);
 
 // Opens the menu unless one is open; it is kept in TheInGameMenu.
 void OpenInGameMenu();
+// Deletes the open menu and one still closing: the game they belong to has ended. Left open,
+// the next front end's input would all go to a menu of a game that is over.
+void CloseInGameMenus();
 
 // The top-left corner of the menu's background on the screen.
 extern int32_t InGameMenuX, InGameMenuY;

@@ -1,5 +1,6 @@
-// A province's anti-aircraft guns firing at attacking divisions. The picks draw from the
-// game's generator, so every machine fires the same shots.
+// A province's anti-aircraft guns firing at attacking divisions. Only the machine with
+// authority fires (the arrivals and the strikes are its to judge), so the picks draw from its
+// own generator and leave the shared sequence as the other machines have it.
 #include <cstddef>
 
 #include "country/Country.h"
@@ -32,7 +33,7 @@ void Province::FireAntiAir(const List<Division*>& divisions, bool noStrengthLoss
   for (int fired = 0; static_cast<float>(fired) < shots; ++fired) {
     Division* target = nullptr;
     for (int pick = 0; pick <= kChoosyPicks; ++pick) {
-      target = targets[static_cast<size_t>(platform::GameRand()) % count];
+      target = targets[static_cast<size_t>(platform::AuthorityRand()) % count];
       if (pick == kChoosyPicks || HasSomethingToLose(target)) break;
     }
     ApplyAntiAircraftHit(target, noStrengthLoss);
@@ -48,12 +49,12 @@ void Province::ApplyAntiAircraftHit(Division* division, bool noStrengthLoss) {
     evasion = division->GetAirDefence() - static_cast<float>(division->antiAirShotsTaken);
   if (static_cast<int>(evasion) > 0) {
     ++division->antiAirShotsTaken;
-    if (platform::GameRand() % 100 < kMissChance) return;
+    if (platform::AuthorityRand() % 100 < kMissChance) return;
   }
-  float strengthLoss = static_cast<float>(platform::GameRand() % 3 + 1);
+  float strengthLoss = static_cast<float>(platform::AuthorityRand() % 3 + 1);
   float organisationLoss = 0.0f;
   if (division->IsShip()) {
-    organisationLoss = static_cast<float>(2 + platform::GameRand() % 2) * 0.15f;
+    organisationLoss = static_cast<float>(2 + platform::AuthorityRand() % 2) * 0.15f;
     if (division->strength < 50.0f) strengthLoss = 0.0f;
   }
   if (noStrengthLoss) strengthLoss = 0.0f;

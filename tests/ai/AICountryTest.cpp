@@ -55,7 +55,7 @@ class AICountryTest : public ::testing::Test {
 };
 
 TEST_F(AICountryTest, ChanceZeroNeverAndHundredAlways) {
-  platform::GameSrand(12345);
+  platform::AuthorityRandom().Seed(12345);
   int zero = 0, hundred = 0;
   for (int i = 0; i < 500; ++i) {
     zero += AICountry::Accepts(0);

@@ -868,11 +868,11 @@ TEST_F(AdmiralTest, TheWolfpackScoringFollowsTheConvoyListsTheMapAndTheHunters) 
     NavalUnit* wolfpack = Fleet(computer, 1, {kSubmarine, kSubmarine});
     wolfpack->base = 1;
     ASSERT_TRUE(admiral->ReceiveFleet(wolfpack));
-    const uint32_t before = platform::GameRandom().State();
+    const uint32_t before = platform::AuthorityRandom().State();
     admiral->AssignWolfpacks();
     platform::RandomGenerator replay(before);
     int draws = 0;
-    while (replay.State() != platform::GameRandom().State() && draws < 100) {
+    while (replay.State() != platform::AuthorityRandom().State() && draws < 100) {
       replay.Next();
       ++draws;
     }

@@ -259,13 +259,13 @@ TEST_F(AirMarshalTest, AUnitsTurnAndTheGameGeneratorAreThoseOfValuingItsPlanEver
     GameDate date = timer.date;
     int due = 0;
     for (int hour = 0; hour < 2 * AirMarshal::kDefaultInterval; ++hour, date.AddHours(1)) {
-      platform::GameSrand(1936u + static_cast<uint32_t>(hour));
+      platform::AuthorityRandom().Seed(1936u + static_cast<uint32_t>(hour));
       const bool valued = AirMarshal::IsReplanDue(date, id, AirMarshal::GetReplanInterval(*air));
-      const uint32_t afterValuing = platform::GameRandom().State();
-      platform::GameSrand(1936u + static_cast<uint32_t>(hour));
+      const uint32_t afterValuing = platform::AuthorityRandom().State();
+      platform::AuthorityRandom().Seed(1936u + static_cast<uint32_t>(hour));
       const bool passed = AirMarshal::IsReplanDue(date, *air);
       ASSERT_EQ(passed, valued) << "hour " << hour;
-      ASSERT_EQ(platform::GameRandom().State(), afterValuing) << "hour " << hour;
+      ASSERT_EQ(platform::AuthorityRandom().State(), afterValuing) << "hour " << hour;
       due += valued ? 1 : 0;
     }
     EXPECT_GE(due, 2) << "every interval comes round within two of the longest";
@@ -316,7 +316,7 @@ TEST_F(AirMarshalReachTest, AMissionIsNeverPlannedAgainstATargetItsUnitCannotFly
       Connect(c.linkedTo, kExclave);
       ApplyGraph();
     }
-    platform::GameSrand(1936);
+    platform::AuthorityRandom().Seed(1936);
     int overExclave = 0;
     for (int i = 0; i < 30; ++i) {
       AirTaskForce taskForce(air);
@@ -346,7 +346,7 @@ TEST_F(AirMarshalReachTest, AnUnreachableTargetsWorthChangesNeitherTheChoiceNorT
   };
   auto choose = [&](uint32_t seed) {
     Marshal()->UpdateProvinceTables();
-    platform::GameSrand(seed);
+    platform::AuthorityRandom().Seed(seed);
     AirTaskForce taskForce(air);
     std::unique_ptr<AirPlan> plan(Marshal()->FindBestPlan(taskForce));
     Choice c;
@@ -356,7 +356,7 @@ TEST_F(AirMarshalReachTest, AnUnreachableTargetsWorthChangesNeitherTheChoiceNorT
       if (const auto* mission = dynamic_cast<const AirMissionPlan*>(plan.get()))
         c.target = mission->GetTarget() ? mission->GetTarget()->GetId() : 0;
     }
-    c.generator = platform::GameRandom().State();
+    c.generator = platform::AuthorityRandom().State();
     return c;
   };
   std::vector<Choice> plain;
@@ -430,7 +430,7 @@ TEST_F(AirMarshalReachTest, TheMissionChosenIsTheOneAWalkInTheOrderOfValuationKe
       if (base->threatened) continue;
       int32_t count = 0;
       const uint16_t* inRange = base->GetProvincesInRange(range, count);
-      for (int32_t i = 0; i < count; i += platform::GameRand() % 10 + 1) {
+      for (int32_t i = 0; i < count; i += platform::AuthorityRand() % 10 + 1) {
         Province* target = GetProvince(inRange[i]);
         for (auto& plan : plans) {
           plan->SetTarget(taskForce, base, target);
@@ -457,12 +457,12 @@ TEST_F(AirMarshalReachTest, TheMissionChosenIsTheOneAWalkInTheOrderOfValuationKe
     for (uint32_t seed = 1; seed <= 12; ++seed) {
       SCOPED_TRACE(testing::Message() << "seed " << seed << (linked ? ", the exclave linked" : ""));
       AirTaskForce taskForce(air);
-      platform::GameSrand(seed);
+      platform::AuthorityRandom().Seed(seed);
       const Choice walked = walk(taskForce);
-      const uint32_t afterWalk = platform::GameRandom().State();
-      platform::GameSrand(seed);
+      const uint32_t afterWalk = platform::AuthorityRandom().State();
+      platform::AuthorityRandom().Seed(seed);
       std::unique_ptr<AirPlan> plan(Marshal()->CreateMissionPlan(taskForce));
-      EXPECT_EQ(platform::GameRandom().State(), afterWalk);
+      EXPECT_EQ(platform::AuthorityRandom().State(), afterWalk);
       ASSERT_EQ(plan != nullptr, walked.type != 0);
       if (!plan) continue;
       const auto* mission = dynamic_cast<const AirMissionPlan*>(plan.get());
@@ -688,7 +688,7 @@ TEST_F(AirMarshalTest, TheSupremacyValueIsThatOfSamplingTheTargetEveryTime) {
     plan.SetTarget(AirTaskForce(air), base, target);
     ASSERT_EQ(stats.GetSampleDraws(static_cast<int>(c.target)), c.draws);
     const AirMissionPlan::BaseTerms terms = plan.GetBaseTerms();
-    platform::GameSrand(1936 + c.target);
+    platform::AuthorityRandom().Seed(1936 + c.target);
     float sum = 0.0f;
     for (int i = 0; i < 10; ++i) {
       CombatValuePair pair = stats.Sample(static_cast<int>(c.target), computer);
@@ -696,11 +696,11 @@ TEST_F(AirMarshalTest, TheSupremacyValueIsThatOfSamplingTheTargetEveryTime) {
       sum += plan.ValueTarget(pair.friendly, pair.enemy, target);
     }
     const float each = AirPlanRules::GetMissionValue(sum, 10, terms.planLoad, terms.proximity);
-    const uint32_t afterEach = platform::GameRandom().State();
-    platform::GameSrand(1936 + c.target);
+    const uint32_t afterEach = platform::AuthorityRandom().State();
+    platform::AuthorityRandom().Seed(1936 + c.target);
     const float value = plan.EvaluateWith(terms);
     EXPECT_EQ(std::memcmp(&each, &value, sizeof value), 0) << each << " " << value;
-    EXPECT_EQ(platform::GameRandom().State(), afterEach);
+    EXPECT_EQ(platform::AuthorityRandom().State(), afterEach);
   }
 }
 
@@ -750,16 +750,16 @@ TEST_F(AirMarshalTest, ValuingTargetsWithTheBasesTermsTakenOnceChangesNoValueNor
     for (uint32_t id = 1; id <= 7; ++id) {
       SCOPED_TRACE(testing::Message() << plan->GetPlanType() << " at " << id);
       plan->SetTarget(taskForce, base, GetProvince(id));
-      platform::GameSrand(1936 + id);
+      platform::AuthorityRandom().Seed(1936 + id);
       const float alone = plan->Evaluate();
-      const int nextAlone = platform::GameRand();
+      const int nextAlone = platform::AuthorityRand();
       if (!taken) terms = plan->GetBaseTerms();
       taken = true;
       EXPECT_LT(terms.proximity, 1.0f) << "the unit stands away from the base";
-      platform::GameSrand(1936 + id);
+      platform::AuthorityRandom().Seed(1936 + id);
       const float once = plan->EvaluateWith(terms);
       EXPECT_EQ(std::memcmp(&alone, &once, sizeof once), 0) << alone << " " << once;
-      EXPECT_EQ(platform::GameRand(), nextAlone);
+      EXPECT_EQ(platform::AuthorityRand(), nextAlone);
     }
   }
   base->RemovePlan(&sharing);

@@ -167,7 +167,7 @@ TEST_F(ForeignMinisterTest, APuppetsGiftOffersATechnologyItsMasterLacks) {
   own->relations.master = kOther;
   int sent = 0;
   for (uint32_t seed = 1; seed <= 40; ++seed) {
-    platform::GameSrand(seed);
+    platform::AuthorityRandom().Seed(seed);
     minister->lastAction = 0;
     const float s = minister->Score(ForeignMinister::kTrade, kOther);
     if (s <= 50.0f) continue;
@@ -193,7 +193,7 @@ TEST_F(ForeignMinisterTest, CountriesWithoutStrengthScoreNumbers) {
   minister->claimList = {kOther, kHuman};
   own->ai_preferences->demand_claims = {kOther, kHuman};
   for (uint32_t seed = 1; seed <= 5; ++seed) {
-    platform::GameSrand(seed);
+    platform::AuthorityRandom().Seed(seed);
     for (int32_t action : {ForeignMinister::kAskAccess, ForeignMinister::kGuarantee, ForeignMinister::kDemandTerritory,
                            ForeignMinister::kOfferAlliance, ForeignMinister::kInfluence})
       for (uint32_t target : {kOther, kHuman}) {
@@ -234,7 +234,7 @@ TEST_F(ForeignMinisterTest, WithoutDiplomacyItTicksOnceAndNeverAgain) {
 
 TEST_F(ForeignMinisterTest, AWarScoreOfMinusTenOffersConcessionsAndZeroNever) {
   for (uint32_t seed = 1; seed <= 20; ++seed) {
-    platform::GameSrand(seed);
+    platform::AuthorityRandom().Seed(seed);
     minister = std::make_unique<ForeignMinister>(own->GetKing());
     minister->ConsiderPeace(kEnemy);
     // Even: a winning offer demands; never a concession.
@@ -244,7 +244,7 @@ TEST_F(ForeignMinisterTest, AWarScoreOfMinusTenOffersConcessionsAndZeroNever) {
   ASSERT_EQ(war->GetWarScore(kOwn, 0, 0, false), -10);
   int concessions = 0;
   for (uint32_t seed = 1; seed <= 20; ++seed) {
-    platform::GameSrand(seed);
+    platform::AuthorityRandom().Seed(seed);
     minister = std::make_unique<ForeignMinister>(own->GetKing());
     if (minister->ConsiderPeace(kEnemy)) {
       EXPECT_EQ(minister->lastOfferTarget, kEnemy);
@@ -259,7 +259,7 @@ TEST_F(ForeignMinisterTest, AWarScoreOfMinusTenOffersConcessionsAndZeroNever) {
 TEST_F(ForeignMinisterTest, ADemandAtANegativeWarScoreAsksOneToThree) {
   LoseOneProvince();
   for (uint32_t seed = 1; seed <= 20; ++seed) {
-    platform::GameSrand(seed);
+    platform::AuthorityRandom().Seed(seed);
     RecordingSink sink;
     ASSERT_TRUE(minister->OfferPeaceWithDemands(kEnemy, false, false, false));
     scheduler.RunAll();
@@ -279,14 +279,14 @@ TEST_F(ForeignMinisterTest, AWhitePeaceFromTheCountryWeOfferedOneIsAccepted) {
   minister->lastOfferTarget = kEnemy;
   minister->lastOfferValue = 0.0f;
   for (uint32_t seed = 1; seed <= 20; ++seed) {
-    platform::GameSrand(seed);
+    platform::AuthorityRandom().Seed(seed);
     EXPECT_TRUE(minister->EvaluatePeaceOffer(kEnemy, *offer.GetTypedId())) << seed;
   }
   EXPECT_EQ(minister->receivedOfferFrom, kEnemy);
   // Ferocity refuses whatever was offered before.
   own->ai_preferences->ferocity = 1;
   for (uint32_t seed = 1; seed <= 20; ++seed) {
-    platform::GameSrand(seed);
+    platform::AuthorityRandom().Seed(seed);
     EXPECT_FALSE(minister->EvaluatePeaceOffer(kEnemy, *offer.GetTypedId())) << seed;
   }
 }
@@ -309,7 +309,7 @@ TEST_F(ForeignMinisterTest, GoneOffersAndSendersAreRefusedAcceptAllFavoursOnlyHu
   // A puppet trades with its master only.
   own->relations.master = kOther;
   for (uint32_t seed = 1; seed <= 10; ++seed) {
-    platform::GameSrand(seed);
+    platform::AuthorityRandom().Seed(seed);
     EXPECT_FALSE(minister->EvaluateDealOffer(kHuman, Deal())) << seed;
   }
   own->relations.master = 0;
@@ -320,8 +320,8 @@ TEST_F(ForeignMinisterTest, MassMediaAloneCountsTwice) {
   entry.massmedia = 1.0f;
   int seen[2] = {0, 0};
   for (uint32_t seed = 1; seed <= 20; ++seed) {
-    platform::GameSrand(seed);
-    platform::RandomGenerator probe = platform::GameRandom();
+    platform::AuthorityRandom().Seed(seed);
+    platform::RandomGenerator probe = platform::AuthorityRandom();
     const int r = probe.Next() % 2;
     ++seen[r];
     EXPECT_EQ(ForeignMinister::ChooseSpyAction(entry), r == 0 ? 11u : 3u) << seed;
@@ -330,11 +330,11 @@ TEST_F(ForeignMinisterTest, MassMediaAloneCountsTwice) {
   EXPECT_GT(seen[1], 0);
   // Nothing weighed: one draw, and the smear campaign.
   SpyPrefsData none;
-  platform::GameSrand(7);
-  platform::RandomGenerator probe = platform::GameRandom();
+  platform::AuthorityRandom().Seed(7);
+  platform::RandomGenerator probe = platform::AuthorityRandom();
   probe.Next();
   EXPECT_EQ(ForeignMinister::ChooseSpyAction(none), 3u);
-  EXPECT_EQ(platform::GameRandom().State(), probe.State());
+  EXPECT_EQ(platform::AuthorityRandom().State(), probe.State());
 }
 
 TEST_F(ForeignMinisterTest, PartisansArePaidForAndSendNothing) {
@@ -667,7 +667,7 @@ TEST_F(ForeignMinisterTest, ARoundScoresAsEachScoreAskedAlone) {
   // The other country comes first and last, so a round begins with the candidate the one before
   // it ended with.
   const auto scores = [&](uint32_t seed, bool inRound) {
-    platform::GameSrand(seed);
+    platform::AuthorityRandom().Seed(seed);
     std::vector<float> out;
     std::optional<ForeignMinister::DecisionRound> round;
     if (inRound) {
@@ -684,7 +684,7 @@ TEST_F(ForeignMinisterTest, ARoundScoresAsEachScoreAskedAlone) {
         out.push_back(minister->Score(action, target));
       }
     round.reset();
-    out.push_back(static_cast<float>(platform::GameRand() % 100000));
+    out.push_back(static_cast<float>(platform::AuthorityRand() % 100000));
     return out;
   };
   // All the rounds one after the other, then every score alone.

@@ -136,7 +136,7 @@ TEST_F(FrontRulesTest, CapitalAndStrongFortsAreLeftToThemselves) {
 
 TEST_F(FrontRulesTest, PassivityFiftyHoldsBackThreeTimesInFour) {
   prefs.passivity.push_back({7, 50});
-  platform::GameSrand(12345);
+  platform::AuthorityRandom().Seed(12345);
   int passive = 0;
   constexpr int kTrials = 4000;
   for (int i = 0; i < kTrials; ++i) passive += Rules().IsPassiveAgainst(7) ? 1 : 0;
@@ -152,13 +152,13 @@ TEST_F(FrontRulesTest, PassivityFiftyHoldsBackThreeTimesInFour) {
 TEST_F(FrontRulesTest, OnlyANamedEnemyDrawsFromTheGenerator) {
   prefs.passivity.push_back({7, 50});
   prefs.enemy_handicap.push_back({9, 30});
-  platform::GameSrand(777);
+  platform::AuthorityRandom().Seed(777);
   for (uint32_t enemy : {8u, 9u, 6u}) {
     EXPECT_FALSE(Rules().IsPassiveAgainst(enemy)) << enemy;
-    EXPECT_EQ(platform::GameRandom().State(), 777u) << "nothing drawn for " << enemy;
+    EXPECT_EQ(platform::AuthorityRandom().State(), 777u) << "nothing drawn for " << enemy;
   }
   Rules().IsPassiveAgainst(7);
-  EXPECT_NE(platform::GameRandom().State(), 777u) << "the named enemy draws";
+  EXPECT_NE(platform::AuthorityRandom().State(), 777u) << "the named enemy draws";
 }
 
 // A 30-day handicap: the 1st to the 30th of a month is 29 days, to the next 1st 30.

@@ -313,10 +313,10 @@ TEST_F(FrontTest, WhileATutorialHaltsTheComputerATickPlansNothingAndComesBackInA
   qortest::ScopedLocalPlayerSide side;
   side.haltsComputerOpponents = true;
   const int now = timer.date.ToHours();
-  const uint32_t seed = platform::GameRandom().State();
+  const uint32_t seed = platform::AuthorityRandom().State();
   RecordingSink sink;
   scheduler.RunAll();
-  EXPECT_EQ(platform::GameRandom().State(), seed) << "no draw either";
+  EXPECT_EQ(platform::AuthorityRandom().State(), seed) << "no draw either";
   EXPECT_EQ(front->GetTickCount(), 0);
   EXPECT_EQ(front->GetIdleTicks(), 0);
   EXPECT_TRUE(front->GetEnemyProvinces().IsEmpty());

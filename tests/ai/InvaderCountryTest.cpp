@@ -72,7 +72,7 @@ TEST_F(InvaderCountryTest, TheDrawGivesTheTypeAndNavalTypesOnlyWithAPort) {
 
 TEST_F(InvaderCountryTest, ANavalBaseWithoutAPortRaisesNoFleet) {
   invader->naval_base_count = 1;
-  platform::GameSrand(7);
+  platform::AuthorityRandom().Seed(7);
   RecordingSink sink;
   invader->SpawnRandomDivisions(60);
   const std::vector<int32_t> types = RaisedTypes(sink);
@@ -156,7 +156,7 @@ TEST_F(InvaderCountryTest, WarsGoOnAgainstNeighboursItFights) {
   invader->relations.Get(6).war = 1;
   invader->relations.Get(4).war = 1;
   player->neighbours[kInvader] = 1;
-  platform::GameSrand(3);
+  platform::AuthorityRandom().Seed(3);
   RecordingSink sink;
   Day();
   std::vector<uint32_t> targets;

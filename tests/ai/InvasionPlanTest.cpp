@@ -81,13 +81,13 @@ TEST_F(InvasionPlanTest, ARandomBelowZeroAddsNothingAndDrawsNothing) {
   PlainRating();
   for (float random : {-0.1f, -0.3f, -1.0f, -5.0f}) {
     Prefs().random = random;
-    platform::GameSrand(77);
+    platform::AuthorityRandom().Seed(77);
     InvasionProbe* plan = Candidate();
     plan->SetTarget(GetProvince(5), nullptr);
     EXPECT_FLOAT_EQ(plan->GetPriority(), 738.0f) << random;
-    const int next = platform::GameRand();
-    platform::GameSrand(77);
-    EXPECT_EQ(next, platform::GameRand()) << "no draw for " << random;
+    const int next = platform::AuthorityRand();
+    platform::AuthorityRandom().Seed(77);
+    EXPECT_EQ(next, platform::AuthorityRand()) << "no draw for " << random;
   }
 }
 
@@ -95,9 +95,9 @@ TEST_F(InvasionPlanTest, TheRandomAdditionStaysBelowItsDivisor) {
   PlainRating();
   Prefs().random = 1.0f;  // r mod 6
   for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u}) {
-    platform::GameSrand(seed);
-    const int r = platform::GameRand();
-    platform::GameSrand(seed);
+    platform::AuthorityRandom().Seed(seed);
+    const int r = platform::AuthorityRand();
+    platform::AuthorityRandom().Seed(seed);
     InvasionProbe* plan = Candidate();
     plan->SetTarget(GetProvince(5), nullptr);
     EXPECT_FLOAT_EQ(plan->GetPriority(), 738.0f + static_cast<float>(r % 6)) << seed;

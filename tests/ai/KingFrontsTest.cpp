@@ -202,9 +202,9 @@ TEST_F(KingFrontsTest, AFrontWithoutProvincesDrawsNoProvinceOfItsOwn) {
   ASSERT_NE(front, nullptr);
   front->RemoveProvince(1);
   Army(computer, 2, 1);
-  const uint32_t before = platform::GameRandom().State();
+  const uint32_t before = platform::AuthorityRandom().State();
   EXPECT_EQ(king->ServeFrontRequest(1, front, 1), 1);
-  EXPECT_EQ(platform::GameRandom().State(), before);
+  EXPECT_EQ(platform::AuthorityRandom().State(), before);
 }
 
 TEST_F(KingFrontsTest, GarrisonUnitsAreOfferedWhenTheGarrisonHoldsTheWholeArea) {

@@ -118,7 +118,7 @@ TEST(AIRandomDelayTest, TheRangeShrinksWithTheAggressiveness) {
   };
   UserSettings settings;
   ScopedService<UserSettings> service{TheUserSettings, &settings};
-  platform::GameSrand(7);
+  platform::AuthorityRandom().Seed(7);
   for (const Case& c : cases) {
     settings.aiAggressiveness = c.level;
     int least = 1 << 30, most = -1;

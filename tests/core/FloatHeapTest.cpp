@@ -162,4 +162,42 @@ TEST(FloatHeap, IntegerKeysPopAsTheElementsOwnOrderDoes) {
   }
 }
 
+// The same through the top replaced in place and the heap emptied and filled again past its
+// earlier size: the keyed path's sinking and its growing slots agree with the plain path.
+TEST(FloatHeap, IntegerKeysReplaceTopAndRefillAsTheElementsOwnOrderDoes) {
+  platform::GameSrand(11);
+  std::deque<Stamped> records;
+  TreeHeap<Stamped, StampedKeyLess> keyed;
+  TreeHeap<Stamped, StampedLess> plain;
+  std::vector<int> keyedOrder, plainOrder;
+  for (int round = 0; round < 4; ++round) {
+    const int steps = 3000 << round;
+    for (int step = 0; step < steps; ++step) {
+      const uint32_t draw = static_cast<uint32_t>(platform::GameRand());
+      records.push_back({static_cast<int>(records.size()), draw % 7});
+      Stamped* fresh = &records.back();
+      if (draw % 4 == 0 && !plain.IsEmpty()) {
+        keyedOrder.push_back(keyed.ReplaceTop(fresh)->tag);
+        plainOrder.push_back(plain.ReplaceTop(fresh)->tag);
+      } else if (draw % 4 == 1 && !plain.IsEmpty()) {
+        keyedOrder.push_back(keyed.Pop()->tag);
+        plainOrder.push_back(plain.Pop()->tag);
+      } else {
+        keyed.Insert(fresh);
+        plain.Insert(fresh);
+      }
+    }
+    // Half drained in order, the rest dropped: the next round grows from empty again.
+    for (uint32_t left = plain.GetCount() / 2; left > 0; --left) {
+      keyedOrder.push_back(keyed.Pop()->tag);
+      plainOrder.push_back(plain.Pop()->tag);
+    }
+    keyed.RemoveAll();
+    plain.RemoveAll();
+    EXPECT_EQ(keyed.Top(), nullptr);
+  }
+  EXPECT_EQ(keyedOrder, plainOrder);
+  EXPECT_GT(keyedOrder.size(), 10000u);
+}
+
 }  // namespace

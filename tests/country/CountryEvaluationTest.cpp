@@ -247,13 +247,13 @@ TEST_F(CountryEvaluation, WarDesireDrawsTheSameWhetherItEndsAtTheSeasonOrIsWeigh
     c->ai_preferences->combat.clear();
     if (k.combat) c->ai_preferences->combat.push_back({7, k.combat});
     timer.SetDate(GameDate(0, 0, k.month, 1936));
-    platform::GameSrand(4711);
+    platform::AuthorityRandom().Seed(4711);
     const float desire = c->GetWarDesire(7);
     EXPECT_EQ(desire == -1.0f, k.month == 0) << k.month << " " << k.combat;
-    const int after = platform::GameRand();
-    platform::GameSrand(4711);
-    for (int i = 0; i < k.draws; ++i) platform::GameRand();
-    EXPECT_EQ(after, platform::GameRand()) << k.month << " " << k.combat;
+    const int after = platform::AuthorityRand();
+    platform::AuthorityRandom().Seed(4711);
+    for (int i = 0; i < k.draws; ++i) platform::AuthorityRand();
+    EXPECT_EQ(after, platform::AuthorityRand()) << k.month << " " << k.combat;
   }
 }
 
@@ -293,22 +293,22 @@ TEST_F(CountryEvaluation, AWarWishOverTheCountriesReadOnceIsThePlainWish) {
         for (uint32_t target : {5u, 6u, 7u, 8u, 9u, kRebelCountry}) {
           SCOPED_TRACE(std::string(step.what) + " month " + std::to_string(month) + " " +
                        std::to_string(asker->GetIndex()) + " on " + std::to_string(target));
-          platform::GameSrand(99);
+          platform::AuthorityRandom().Seed(99);
           const float plain = asker->GetWarDesire(target);
-          const int plainNext = platform::GameRand();
-          platform::GameSrand(99);
+          const int plainNext = platform::AuthorityRand();
+          platform::AuthorityRandom().Seed(99);
           const float read = asker->CanDeclareWarOn(target, false)
                                  ? WarDesireWhenDeclarable(*asker, target, &existing)
                                  : -1.0f;
-          EXPECT_EQ(platform::GameRand(), plainNext);
+          EXPECT_EQ(platform::AuthorityRand(), plainNext);
           EXPECT_EQ(std::memcmp(&plain, &read, sizeof plain), 0) << plain << " " << read;
           // With the guaranteed countries too, as the minister asks out of season.
           const std::vector<uint32_t> guaranteed = GuaranteedCountryIndices(*asker, existing);
-          platform::GameSrand(99);
+          platform::AuthorityRandom().Seed(99);
           const float settled = asker->CanDeclareWarOn(target, false)
                                     ? WarDesireWhenDeclarable(*asker, target, &existing, &guaranteed)
                                     : -1.0f;
-          EXPECT_EQ(platform::GameRand(), plainNext);
+          EXPECT_EQ(platform::AuthorityRand(), plainNext);
           EXPECT_EQ(std::memcmp(&plain, &settled, sizeof plain), 0) << plain << " " << settled;
           weighed += plain != -1.0f;
           const Country* enemy = GetCountryByIndex(static_cast<int32_t>(target));
@@ -407,14 +407,14 @@ TEST_F(CountryEvaluation, TheSidesAWarWishWeighsAreThePlainSideStrengths) {
             EXPECT_EQ(std::memcmp(&theirs, &sides.target, sizeof theirs), 0) << theirs << " " << sides.target;
             counted += own != asker->GetStrength() || theirs != t->GetStrength();
             // The wish with the kept side, and its draws, are the plain ones.
-            platform::GameSrand(7);
+            platform::AuthorityRandom().Seed(7);
             const float plain = asker->GetWarDesire(target);
-            const int plainNext = platform::GameRand();
-            platform::GameSrand(7);
+            const int plainNext = platform::AuthorityRand();
+            platform::AuthorityRandom().Seed(7);
             const float read = asker->CanDeclareWarOn(target, false)
                                    ? WarDesireWhenDeclarable(*asker, target, list, nullptr, &kept)
                                    : -1.0f;
-            EXPECT_EQ(platform::GameRand(), plainNext);
+            EXPECT_EQ(platform::AuthorityRand(), plainNext);
             EXPECT_EQ(std::memcmp(&plain, &read, sizeof plain), 0) << plain << " " << read;
           }
       }
@@ -470,14 +470,14 @@ TEST_F(CountryEvaluation, AKeptSideKnowsThePeaceTreatiesTheListHolds) {
         if (target == asker->GetIndex()) continue;
         SCOPED_TRACE(std::string(k.what) + " " + std::to_string(asker->GetIndex()) + " on " +
                      std::to_string(target));
-        platform::GameSrand(7);
+        platform::AuthorityRandom().Seed(7);
         const float plain = asker->GetWarDesire(target);
-        const int plainNext = platform::GameRand();
-        platform::GameSrand(7);
+        const int plainNext = platform::AuthorityRand();
+        platform::AuthorityRandom().Seed(7);
         const bool declarable = asker->CanDeclareWarOn(target, false);
         const float read =
             declarable ? WarDesireWhenDeclarable(*asker, target, nullptr, nullptr, &kept) : -1.0f;
-        EXPECT_EQ(platform::GameRand(), plainNext);
+        EXPECT_EQ(platform::AuthorityRand(), plainNext);
         EXPECT_EQ(std::memcmp(&plain, &read, sizeof plain), 0) << plain << " " << read;
         if (FindTreatyBetween(asker->GetIndex(), target, Treaty::kPeace)) {
           EXPECT_EQ(read, -1.0f);
@@ -576,7 +576,7 @@ TEST_F(CountryEvaluation, AWarWishAskedOnlyAgainstAMarkAnswersAsTheWholeWish) {
         const std::vector<uint32_t> guaranteed = GuaranteedCountryIndices(*asker, existing);
         for (uint32_t target : {5u, 6u, 7u, 8u, 9u}) {
           if (!asker->CanDeclareWarOn(target, false)) continue;
-          platform::GameSrand(3);
+          platform::AuthorityRandom().Seed(3);
           const float wish = WarDesireWhenDeclarable(*asker, target, &existing, &guaranteed);
           // Fixed marks, and the wish itself and the float below it: a bound under the wish shows.
           for (float above : {0.0f, 50.0f, 300.0f, wish, std::nextafter(wish, -1e9f)})
@@ -584,13 +584,13 @@ TEST_F(CountryEvaluation, AWarWishAskedOnlyAgainstAMarkAnswersAsTheWholeWish) {
               SCOPED_TRACE(std::string(step.what) + " month " + std::to_string(month) + " " +
                            std::to_string(asker->GetIndex()) + " on " + std::to_string(target) + " above " +
                            std::to_string(above) + (sign ? " with sign" : ""));
-              platform::GameSrand(3);
+              platform::AuthorityRandom().Seed(3);
               const float plain = WarDesireWhenDeclarable(*asker, target, &existing, &guaranteed);
-              const int plainNext = platform::GameRand();
-              platform::GameSrand(3);
+              const int plainNext = platform::AuthorityRand();
+              platform::AuthorityRandom().Seed(3);
               const float answer =
                   WarDesireAnswer(*asker, target, WarWishQuestion{above, sign}, existing, guaranteed);
-              EXPECT_EQ(platform::GameRand(), plainNext);
+              EXPECT_EQ(platform::AuthorityRand(), plainNext);
               EXPECT_EQ(answer > above, plain > above) << plain << " " << answer;
               if (sign) {
                 EXPECT_EQ(answer < 0.0f, plain < 0.0f) << plain << " " << answer;
@@ -808,14 +808,14 @@ TEST_F(CountryEvaluation, AirSuperiorityValuesAddedAtOnceAreThoseOfOneCallEach) 
   x->ai_preferences->air_marshal.airsuperioritylosstolerance = 0.3f;
   for (const int32_t count : {0, 1, 9}) {
     SCOPED_TRACE(count);
-    platform::GameSrand(1940);
+    platform::AuthorityRandom().Seed(1940);
     float each = 0.37f;
     for (int32_t i = 0; i < count; ++i) each += x->GetAirSuperiorityValue(own, enemy, 4);
-    const uint32_t afterEach = platform::GameRandom().State();
-    platform::GameSrand(1940);
+    const uint32_t afterEach = platform::AuthorityRandom().State();
+    platform::AuthorityRandom().Seed(1940);
     const float added = x->AddAirSuperiorityValues(0.37f, own, enemy, 4, count);
     EXPECT_EQ(std::memcmp(&each, &added, sizeof added), 0) << each << " " << added;
-    EXPECT_EQ(platform::GameRandom().State(), afterEach);
+    EXPECT_EQ(platform::AuthorityRandom().State(), afterEach);
   }
 }
 

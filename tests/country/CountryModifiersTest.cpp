@@ -211,7 +211,7 @@ class PortTakeover : public ::testing::Test {
                                         [](Unit& u) { CountryTable[kA]->units.AddTail(&u); });
     world.Use(TwoMachines::kHost);
     EXPECT_TRUE(GetProvince(1)->GetPort()->units.Contains(TwoMachines::UnitOf(fleet)));
-    platform::GameSrand(SeedDrawing(r));
+    platform::AuthorityRandom().Seed(SeedDrawing(r));
     PortTakeoverEvent e(CKQEVT_PORT_TAKEOVER, *CountryTable[kA]->GetTypedId());
     e.Record().province = 1;
     e.Record().country = kB;

@@ -153,7 +153,7 @@ TEST_F(CountryNations, ACivilWarLeavesBothMachinesAlike) {
     CountryTable[kA]->transports = 10.0f;
     CountryTable[kA]->dissent = 40.0f;
   });
-  platform::GameSrand(7);
+  platform::AuthorityRandom().Seed(7);
   auto* e = new CivilWarEvent(CKQEVT_CIVIL_WAR, *CountryTable[kA]->GetTypedId());
   e->Record().breakaway = 0;
   ExecuteOnHost(e);

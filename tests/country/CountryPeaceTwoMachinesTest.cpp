@@ -110,6 +110,34 @@ TEST_F(CountryPeaceTwoMachines, AWarSetUpJoinedAndEndedByPeaceLeavesBothMachines
   ExpectEqualMachines();
 }
 
+// A peace that disarms the giving side: the host decides it, and the giver's units leave the
+// game on both machines, not on the host alone.
+TEST_F(CountryPeaceTwoMachines, ADisarmingPeaceTakesTheGiversUnitsOffBothMachines) {
+  for (uint32_t p : {1u, 2u, 6u, 7u}) {
+    const uint32_t owner = p <= 4 ? kA : kB;
+    units.push_back(world.AddUnit(owner, p, TwoMachines::kArmy, 1, 0,
+                                  [owner](Unit& u) { CountryTable[owner]->units.AddTail(&u); }));
+  }
+  world.Use(TwoMachines::kHost);
+  ExecEventNetLocal(
+      new EventSetupWar(CKQEVT_EXEC_SETUP_WAR, TypedId(3, kA), kWarId, kAttackersId, kDefendersId, kA, kB, 0));
+  world.Settle();
+  world.Use(TwoMachines::kHost);
+  auto* offer = new ReqCreatePeaceOfferEvent(CKQEVT_EXEC_CREATE_PEACE_OFFER, TypedId(3, kB), kOfferId, kWarId, kA,
+                                             kB, std::vector<uint32_t>{5}, std::vector<uint32_t>{0});
+  offer->Record().disarm = 1;
+  ExecEventNetLocal(offer);
+  ExecEventNetLocal(new OfferPeaceEvent(CKQEVT_OFFER_PEACE, TypedId(3, kB), kOfferId, kA));
+  ExecEventNetLocal(new OfferPeaceEvent(CKQEVT_EXEC_ACCEPT_PEACE, TypedId(3, kA), kOfferId, kA));
+  world.Settle();
+  world.Use(TwoMachines::kHost);
+  EXPECT_EQ(FindObject(kWarId), nullptr);
+  std::vector<bool> kept;
+  for (const TypedId& id : units) kept.push_back(TwoMachines::UnitOf(id) != nullptr);
+  EXPECT_EQ(kept, (std::vector<bool>{false, false, true, true}));
+  ExpectEqualMachines();
+}
+
 TEST_F(CountryPeaceTwoMachines, APuppetsForcesAreSharedOutAlikeOnBothMachines) {
   // C's units stand in B's provinces: the old alliance's leader B may take them.
   for (uint32_t p : {5u, 6u, 7u, 8u, 5u, 6u}) units.push_back(world.AddUnit(kC, p, TwoMachines::kArmy, 1, 0));

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <string>
 
 #include "EditorTestUtil.h"
 #include "TxtComponent.h"
@@ -154,6 +156,7 @@ TEST(TxtRoundTrip, SampleData) {
   const fs::path data(QOR_TEST_DATA_DIR);
   if (!fs::is_directory(data)) GTEST_SKIP() << "no sample data folder";
   int n = 0;
+  std::set<std::string> checked;
   for (const auto& e : fs::recursive_directory_iterator(data)) {
     if (!e.is_regular_file()) continue;
     std::string ext = vcl::LowerCase(e.path().extension().string());
@@ -165,9 +168,14 @@ TEST(TxtRoundTrip, SampleData) {
       continue;  // not a script file (plain text of another kind)
     }
     CheckRoundTrip(e.path().string(), qortest::FreshDir(std::to_string(n)));
+    checked.insert(fs::relative(e.path(), data).generic_string());
     ++n;
   }
   RecordProperty("files", n);
+  // A folder of script files the editor all refuses would check nothing.
+  EXPECT_GT(n, 0);
+  for (const char* file : {"scenarios/1936.kqg", "db/misc.txt", "scenarios/1936/GER.inc"})
+    EXPECT_TRUE(checked.count(file)) << file << " was not read as a script file";
 }
 
 TEST(TxtDocumentSafety, FailedParseIsNeverSavedOverTheFile) {

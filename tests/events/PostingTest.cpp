@@ -135,3 +135,57 @@ TEST_F(PostingTest, ProcessAtCurrentDateStampsAndKeepsTheEvent) {
 }
 
 }  // namespace
+
+namespace {
+
+// A country that, as it takes the first event every machine runs, makes a request of its
+// rules and posts a local event, as the day's production on the host places a finished part.
+class RequestingCountry : public qortest::RecordingCountry {
+ public:
+  using RecordingCountry::RecordingCountry;
+  int HandleEvent(CKQEvent* event) override {
+    RecordingCountry::HandleEvent(event);
+    if (event->GetType() == 1 && !asked) {
+      asked = true;
+      ExecEventByAuthorityInTurn(qortest::Simple(3, TypedId(3, 1)));
+      PostEventLocal(qortest::Simple(2, TypedId(3, 1)));
+      seen.push_back(0);  // the outer event goes on
+    }
+    return 3;
+  }
+  bool asked = false;
+};
+
+class InTurnTest : public qortest::EventWorld {};
+
+// On the host of a session the request waits behind the outer event and the local event it
+// brought, where a client runs the host's answer; alone, or outside an event every machine
+// runs, it runs at once.
+TEST_F(InTurnTest, TheHostsRequestWithinASharedEventRunsWhereTheOthersRunItsAnswer) {
+  struct Case {
+    const char* what;
+    bool session, shared;
+    std::vector<uint16_t> seen;
+  } cases[] = {
+      {"the host, within an event every machine runs", true, true, {1, 0, 2, 3}},
+      {"the host, within an event of its own", true, false, {1, 3, 0, 2}},
+      {"alone", false, true, {1, 3, 0, 2}},
+  };
+  for (const Case& c : cases) {
+    NetSession session;
+    session.active = c.session;
+    session.host = true;
+    ScopedService sessionService(TheNetSession, &session);
+    RequestingCountry country(1);
+    CountryTable[1] = &country;
+    CKQEvent* outer = qortest::Simple(1, TypedId(3, 1));
+    outer->sendFlag = c.shared ? 1 : 0;
+    outer->localFlag = 1;
+    TheScheduler->PostInTurn(outer);
+    TheScheduler->RunAll();
+    EXPECT_EQ(country.seen, c.seen) << c.what;
+    CountryTable[1] = nullptr;
+  }
+}
+
+}  // namespace

@@ -341,10 +341,22 @@ TEST_F(ProcessingTest, BroadcastStopsEarlyAtTheMenuTheNetSessionAndTheWinner) {
   EXPECT_EQ(ExecEvent(Simple(CKQEVT_BOOTUP_READY, kBroadcastId)), 3);
   EXPECT_EQ(trace, (std::vector<std::string>{"menu", "timer", "game session", "servers", "net session"}));
 
+  // The menu keeps the frame's tick it answers from the game beneath it.
   trace.clear();
   menu.answer = 2;
-  EXPECT_EQ(ExecEvent(Simple(50, kBroadcastId)), 2);
+  EXPECT_EQ(ExecEvent(Simple(CKQEVT_TIMER_TICK_LOOP, kBroadcastId)), 2);
   EXPECT_EQ(trace, (std::vector<std::string>{"menu"}));
+
+  // The game's own events go on beneath it, whatever it answers (a closing menu answers 1):
+  // an hour it kept would be lost to this machine alone.
+  for (const uint16_t type : {CKQEVT_TIMER_HOUR, CKQEVT_TIMER_DAY, CKQEVT_UNITCONTINUE}) {
+    trace.clear();
+    menu.answer = 1;
+    ExecEvent(Simple(type, kBroadcastId));
+    EXPECT_EQ(trace, (std::vector<std::string>{"menu", "timer", "game session", "servers", "net session", "map",
+                                               "screen", "country 2", "country 1"}))
+        << "event " << type;
+  }
 
   trace.clear();
   ScopedService noMenu(TheInGameMenu, nullptr);

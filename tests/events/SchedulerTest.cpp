@@ -69,6 +69,47 @@ TEST_F(SchedulerTest, EventsFromAnotherMachineWaitBehindDueDatedAndImmediateOnes
   EXPECT_TRUE(scheduler.IsIdle());
 }
 
+// On the host of a session an event posted for every machine waits where its clients queue it:
+// behind the immediate events and the due dated ones, in order with those received, so that the
+// local events each brings run before the next, as on a client. Without a session it is immediate.
+TEST_F(SchedulerTest, TheHostQueuesWhatItPostsForEveryMachineWhereItsClientsQueueIt) {
+  timer.date = GameDate(0, 3, 2, 1936);
+  const auto shared = [](uint32_t tag) {
+    SimpleEvent* e = Tagged(tag, GameDate());
+    e->sendFlag = e->localFlag = 1;
+    return e;
+  };
+  const auto received = [](uint32_t tag) {
+    SimpleEvent* e = Tagged(tag, GameDate());
+    e->fromPlayer = 2;
+    return e;
+  };
+  static NetworkFacts facts;
+  ScopedValue network(TheSessionState.network, +[]() -> NetworkFacts* { return &facts; });
+  struct Case {
+    const char* what;
+    NetworkFacts net;
+    std::vector<uint32_t> order;
+  } cases[] = {
+      {"the host of a session", NetworkFacts{true, true, 2, 1, {}}, {3, 5, 1, 2, 4}},
+      {"no session", NetworkFacts{}, {1, 3, 4, 5, 2}},
+  };
+  for (const Case& c : cases) {
+    facts = c.net;
+    scheduler.Post(shared(1), true);
+    scheduler.Post(received(2), true);
+    scheduler.Post(Tagged(3, GameDate()), true);
+    scheduler.Post(shared(4), true);
+    scheduler.Post(Tagged(5, GameDate(0, 3, 2, 1936)), false);  // due now
+    std::vector<uint32_t> order;
+    while (CKQEvent* e = scheduler.GetNextDue()) {
+      order.push_back(TagOf(e));
+      delete e;
+    }
+    EXPECT_EQ(order, c.order) << c.what;
+  }
+}
+
 TEST_F(SchedulerTest, ADatedEventIsDueAtItsHourAndNotBefore) {
   timer.date = GameDate(5, 3, 2, 1936);
   scheduler.Post(Tagged(1, GameDate(6, 3, 2, 1936)), false);

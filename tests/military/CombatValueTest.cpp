@@ -247,11 +247,11 @@ TEST_F(ProvinceCombatStatsTest, APairSortsForcesByTheViewersRelations) {
 // samples counts in the second, and a table made anew draws for its own snapshots only.
 TEST_F(ProvinceCombatStatsTest, EverySampleDrawsOncePerSnapshotHeldNow) {
   const auto drawsOf = [this](const ProvinceCombatStats& stats) {
-    platform::GameSrand(77);
+    platform::AuthorityRandom().Seed(77);
     stats.Sample(6, &viewer);
     platform::RandomGenerator reference(77);
     int draws = 0;
-    while (reference.State() != platform::GameRandom().State() && draws < 100) {
+    while (reference.State() != platform::AuthorityRandom().State() && draws < 100) {
       reference.Next();
       ++draws;
     }
@@ -281,12 +281,12 @@ TEST_F(ProvinceCombatStatsTest, EverySampleDrawsOncePerSnapshotHeldNow) {
 TEST_F(ProvinceCombatStatsTest, SamplesPickWhatAWalkOfTheListPicksAsSnapshotsComeAndGo) {
   ProvinceCombatStats stats;
   const auto same = [&](uint32_t seed) {
-    platform::GameSrand(seed);
+    platform::AuthorityRandom().Seed(seed);
     const CombatValuePair table = stats.Sample(6, &viewer);
-    const uint32_t after = platform::GameRandom().State();
-    platform::GameSrand(seed);
+    const uint32_t after = platform::AuthorityRandom().State();
+    platform::AuthorityRandom().Seed(seed);
     const CombatValuePair walk = stats.GetRecord(6)->Sample(&viewer);
-    return after == platform::GameRandom().State() &&
+    return after == platform::AuthorityRandom().State() &&
            table.enemy.softKillPower == walk.enemy.softKillPower &&
            table.enemy.landDivisionCount == walk.enemy.landDivisionCount &&
            table.friendly.softKillPower == walk.friendly.softKillPower &&
@@ -305,7 +305,7 @@ TEST_F(ProvinceCombatStatsTest, SamplesPickWhatAWalkOfTheListPicksAsSnapshotsCom
     // Some hours sampled several times, some not at all.
     for (int s = 0; s < hour % 3; ++s) {
       ASSERT_TRUE(same(static_cast<uint32_t>(hour * 7 + s))) << hour;
-      platform::GameSrand(static_cast<uint32_t>(hour));
+      platform::AuthorityRandom().Seed(static_cast<uint32_t>(hour));
       picked += stats.Sample(6, &viewer).enemy.softKillPower;
     }
     timer.date.AddHours(1);
@@ -335,9 +335,9 @@ TEST_F(ProvinceCombatStatsTest, SamplesPickAsOneDrawPerSnapshotWouldAndLeaveTheG
       for (uint32_t i = 0; i < count; ++i)
         if (static_cast<float>(reference.Next()) * (1.0f / 32767.0f) < 0.01f)
           (i % 2 ? enemyPower : friendlyPower) += static_cast<float>(i + 1);
-      platform::GameSrand(seed);
+      platform::AuthorityRandom().Seed(seed);
       const CombatValuePair pair = stats.Sample(6, &viewer);
-      ASSERT_EQ(platform::GameRandom().State(), reference.State()) << count << " snapshots, seed " << seed;
+      ASSERT_EQ(platform::AuthorityRandom().State(), reference.State()) << count << " snapshots, seed " << seed;
       ASSERT_EQ(pair.enemy.softKillPower, enemyPower) << count << " snapshots, seed " << seed;
       ASSERT_EQ(pair.friendly.softKillPower, friendlyPower) << count << " snapshots, seed " << seed;
     }

@@ -31,9 +31,9 @@ class DivisionFireTest : public ::testing::Test {
     globals.combatValues[60] = 30.0f;
     globals.combatValues[61] = 0.5f;
     globals.combatValues[62] = 0.5f;
-    platform::GameSrand(7);
+    platform::AuthorityRandom().Seed(7);
   }
-  void TearDown() override { platform::GameSrand(1); }
+  void TearDown() override { platform::AuthorityRandom().Seed(1); }
 
   static ArmyDivision& Army(ArmyDivision& d, float softness) {
     d.softattack = 4.0f;
@@ -64,7 +64,7 @@ TEST_F(DivisionFireTest, AFireValueGivesItsWholeShotsAndOneMoreAtItsFraction) {
     for (uint32_t seed = 1; seed <= 2000; ++seed) {
       platform::RandomGenerator mirror(seed);
       const int expectedExtra = mirror.Next() % 100 < c.chance ? 1 : 0;
-      platform::GameSrand(seed);
+      platform::AuthorityRandom().Seed(seed);
       const int32_t shots = Division::RollShots(c.value);
       ASSERT_EQ(shots, c.whole + expectedExtra) << c.value << " seed " << seed;
       extra += shots - c.whole;
@@ -104,11 +104,11 @@ TEST_F(DivisionFireTest, ArmyFireNeverHitsAShip) {
   ArmyDivision gun(kNullId, &country);
   Army(gun, 0.0f);
   Ship ship(kNullId, &country);
-  const uint32_t before = platform::GameRandom().State();
+  const uint32_t before = platform::AuthorityRandom().State();
   gun.Fire(10.0f, 1.0f, ship, true, battle);
   EXPECT_EQ(ship.pendingStrengthLoss, 0.0f);
   EXPECT_EQ(ship.pendingOrganisationLoss, 0.0f);
-  EXPECT_EQ(platform::GameRandom().State(), before) << "not even a shot is rolled";
+  EXPECT_EQ(platform::AuthorityRandom().State(), before) << "not even a shot is rolled";
 }
 
 TEST_F(DivisionFireTest, HitsOfTanksOnInfantryAndOfArmiesOnAirWings) {
@@ -196,13 +196,13 @@ TEST_F(DivisionFireTest, ATargetWithNothingLeftTakesNoShots) {
   Army(target, 100.0f);
   target.pendingStrengthLoss = target.strength;
   target.pendingOrganisationLoss = target.organisation;
-  const uint32_t before = platform::GameRandom().State();
+  const uint32_t before = platform::AuthorityRandom().State();
   gun.Fire(5.0f, 1.0f, target, true, battle);
   EXPECT_TRUE(target.attackers.IsEmpty());
   // Only the shot count was rolled.
   platform::RandomGenerator mirror(before);
   mirror.Next();
-  EXPECT_EQ(platform::GameRandom().State(), mirror.State());
+  EXPECT_EQ(platform::AuthorityRandom().State(), mirror.State());
 }
 
 TEST_F(DivisionFireTest, CombatValuesByOrganisationBand) {

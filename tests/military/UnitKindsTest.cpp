@@ -379,7 +379,7 @@ TEST_F(UnitKindsTest, RetreatsOfEachKind) {
   auto* fleet = Make<NavalUnit>(us, 4);
   Add(*fleet, kDestroyer);
   std::set<uint32_t> picked;
-  platform::GameRandom().Seed(1);
+  platform::AuthorityRandom().Seed(1);
   for (int i = 0; i < 40; ++i) picked.insert(fleet->GetRetreatProvince(true));
   EXPECT_TRUE(picked.count(5) && picked.count(7)) << "both seas come up";
   for (uint32_t p : picked) EXPECT_TRUE(p == 5 || p == 7 || p == 6) << p;

@@ -208,7 +208,7 @@ TEST_F(UnitUpkeepTest, ANightOnlyAirMissionWaitsAtItsBaseByDay) {
   group.location = group.base = 5;
   AddDivision(group, 100.0f)->organisation = 50.0f;
   group.mission.Set(MISSION_AIR_SUPERIORITY, 5, 0.0f, false, true, GameDate(0, 1, 0, 1936), GameDate());
-  platform::GameSrand(7);
+  platform::AuthorityRandom().Seed(7);
   int sorties = 0;
   for (int day = 10; day < 13; ++day)
     for (int hour = 0; hour < 24; ++hour) {
@@ -437,9 +437,9 @@ TEST_F(UnitUpkeepTest, EqualNavalScoresKeepTheEarlierProvince) {
   // Seeds whose two draws tie, and whose second draw wins.
   uint32_t tie = 0, later = 0;
   for (uint32_t seed = 1; seed < 1000 && (!tie || !later); ++seed) {
-    platform::GameSrand(seed);
-    const int first = platform::GameRand() % 10;
-    const int second = platform::GameRand() % 10;
+    platform::AuthorityRandom().Seed(seed);
+    const int first = platform::AuthorityRand() % 10;
+    const int second = platform::AuthorityRand() % 10;
     if (first == second && !tie) tie = seed;
     if (second > first && !later) later = seed;
   }
@@ -449,7 +449,7 @@ TEST_F(UnitUpkeepTest, EqualNavalScoresKeepTheEarlierProvince) {
     fleet.location = fleet.base = 1;
     AddDivision(fleet, 100.0f)->organisation = 50.0f;
     fleet.mission.Set(MISSION_NAVAL_COMBAT_PATROL, 3, 0.0f, true, true, GameDate(0, 1, 0, 1936), GameDate());
-    platform::GameSrand(seed);
+    platform::AuthorityRandom().Seed(seed);
     Mission::ExecuteNavalMission(&fleet);
     EXPECT_EQ(fleet.mission.location, expected) << seed;
   }

@@ -37,23 +37,28 @@ TEST(PSemaphoreTest, ATimedWaitWakesOnAPostFromAnotherThread) {
 TEST(ThreadSafeListTest, AConsumerBlocksUntilAnElementIsPushedAndPosted) {
   ThreadSafeList<int> queue;
   PSemaphore ready(0, "Noname semaphore");
-  std::atomic<bool> done{false};
+  PSemaphore waited(0, "waited");
+  bool earlyWait = true;
   int taken = 0;
+  bool popped = false;
   PThread consumer([&] {
-    ASSERT_TRUE(ready.Wait(PSemaphore::kInfinite));
+    // Nothing was posted: a wait of any length ends without a count.
+    earlyWait = ready.Wait(30);
+    waited.Post();
+    if (!ready.Wait(PSemaphore::kInfinite)) return;
     // After a successful wait the list holds an element.
-    ASSERT_TRUE(queue.PopFront(taken));
-    done = true;
+    popped = queue.PopFront(taken);
   });
   ASSERT_TRUE(consumer.Start());
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));
-  EXPECT_FALSE(done);
+  ASSERT_TRUE(waited.Wait(10000));
   queue.PushBack(42);
   ready.Post();
   EXPECT_TRUE(consumer.Join());
-  EXPECT_TRUE(done);
+  EXPECT_FALSE(earlyWait) << "a wait before the post took a count";
+  EXPECT_TRUE(popped);
   EXPECT_EQ(taken, 42);
   EXPECT_EQ(queue.Count(), 0u);
+  EXPECT_EQ(ready.GetCount(), 0u);
   EXPECT_EQ(queue.GetName(), "ThreadSafeList Mutex");
 }
 
@@ -91,24 +96,36 @@ TEST(ThreadSafeListTest, ProducersKeepTheirOwnOrderInOneQueue) {
 
 TEST(MutexTest, IsReEntrantAndExcludesOtherThreads) {
   Mutex mutex("test");
+  // Whether another thread gets the lock while this one holds what it holds.
+  const auto anotherThreadGetsIt = [&] {
+    std::atomic<bool> got{false};
+    PThread other([&] {
+      if (!mutex.Native().try_lock()) return;
+      got = true;
+      mutex.Native().unlock();
+    });
+    EXPECT_TRUE(other.Start());
+    EXPECT_TRUE(other.Join());
+    return got.load();
+  };
+  ASSERT_TRUE(mutex.Lock());
+  ASSERT_TRUE(mutex.Lock());
+  EXPECT_FALSE(anotherThreadGetsIt()) << "held twice";
+  mutex.Unlock();
+  EXPECT_FALSE(anotherThreadGetsIt()) << "still held once";
+  // A thread that asks meanwhile waits for the last unlock.
   int shared = 0;
-  ASSERT_TRUE(mutex.Lock());
-  ASSERT_TRUE(mutex.Lock());
-  std::atomic<bool> entered{false};
   PThread other([&] {
-    mutex.Lock();
-    entered = true;
+    if (!mutex.Lock()) return;
     shared = 2;
     mutex.Unlock();
   });
   ASSERT_TRUE(other.Start());
   shared = 1;
   mutex.Unlock();
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_FALSE(entered);  // still held once
-  mutex.Unlock();
   EXPECT_TRUE(other.Join());
   EXPECT_EQ(shared, 2);
+  EXPECT_TRUE(anotherThreadGetsIt()) << "released";
 }
 
 TEST(PThreadTest, RunsItsRoutineAndIsJoinedBeforeItGoes) {

@@ -180,35 +180,32 @@ TEST(TcpTransportTest, ConnectionsWithoutAHelloAreDroppedAfterTheHelloTime) {
 
 int g_pumped = 0;
 
-TEST(TcpTransportTest, AJoinEndsInTimeWhenTheHostIsSilentAndKeepsTheWindowPumped) {
-  UnansweredPort unanswered;  // never takes the connection
-  LoopbackPeer quiet;         // takes it, never welcomes
-  struct Case {
-    const char* what;
-    bool skip;
-    uint16_t port;
-    std::chrono::milliseconds connectTime;
-    int welcomeMs;
-  } cases[] = {
-      {"no answer to the connect", !unanswered.Filled(), unanswered.Port(), 300ms, 1000},
-      {"no welcome", false, quiet.Port(), TcpTransport::kDefaultConnectTime, 300},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    if (c.skip) continue;  // this system answers a full backlog
-    g_pumped = 0;
-    InstallMessagePump([] { ++g_pumped; });
-    TcpTransport client;
-    client.SetConnectTime(c.connectTime);
-    const auto start = Clock::now();
-    EXPECT_FALSE(client.Join(Loopback(), c.port, "player", c.welcomeMs));
-    const auto took = Clock::now() - start;
-    InstallMessagePump(nullptr);
-    EXPECT_GE(took, 250ms);
-    EXPECT_LT(took, 3s);
-    EXPECT_GE(g_pumped, 5);
-    EXPECT_EQ(client.GetLocalPlayerId(), 0u);
-  }
+// A join to the port gives up after the connect time and the welcome wait, and the window's
+// messages are pumped meanwhile.
+void ExpectJoinEndsInTimeAndPumps(uint16_t port, std::chrono::milliseconds connectTime, int welcomeMs) {
+  g_pumped = 0;
+  InstallMessagePump([] { ++g_pumped; });
+  TcpTransport client;
+  client.SetConnectTime(connectTime);
+  const auto start = Clock::now();
+  EXPECT_FALSE(client.Join(Loopback(), port, "player", welcomeMs));
+  const auto took = Clock::now() - start;
+  InstallMessagePump(nullptr);
+  EXPECT_GE(took, 250ms);
+  EXPECT_LT(took, 3s);
+  EXPECT_GE(g_pumped, 5);
+  EXPECT_EQ(client.GetLocalPlayerId(), 0u);
+}
+
+TEST(TcpTransportTest, AJoinEndsInTimeWhenTheHostNeverTakesTheConnection) {
+  UnansweredPort unanswered;
+  if (!unanswered.Filled()) GTEST_SKIP() << "this system answers a full backlog";
+  ExpectJoinEndsInTimeAndPumps(unanswered.Port(), 300ms, 1000);
+}
+
+TEST(TcpTransportTest, AJoinEndsInTimeWhenTheHostTakesTheConnectionButNeverWelcomes) {
+  LoopbackPeer quiet;
+  ExpectJoinEndsInTimeAndPumps(quiet.Port(), TcpTransport::kDefaultConnectTime, 300);
 }
 
 }  // namespace

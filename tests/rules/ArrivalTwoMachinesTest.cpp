@@ -97,6 +97,14 @@ class ArrivalTwoMachines : public ::testing::Test {
   }
 
   static Unit* UnitOf(const TypedId& id) { return TwoMachines::UnitOf(id); }
+  // The province passes from one country to the other, on the current machine.
+  static void Hand(uint32_t id, uint32_t from, uint32_t to) {
+    CountryTable[from]->owned_provinces.Remove(id);
+    CountryTable[from]->controlled_provinces.Remove(id);
+    GetProvince(id)->owner = GetProvince(id)->controller = CountryTable[to];
+    CountryTable[to]->owned_provinces.AddTail(id);
+    CountryTable[to]->controlled_provinces.AddTail(id);
+  }
   // Infantry that fights, under a leader serving its owner.
   static void Infantry(Unit& unit) {
     unit.SetOwner(unit.owner);
@@ -232,6 +240,63 @@ TEST_F(ArrivalTwoMachines, AnAirborneAssaultDropsItsTroopsOverItsTargetUnasked) 
   world.Use(TwoMachines::kHost);
   EXPECT_EQ(world.RandomState(TwoMachines::kClient), clientSeed) << "the client never draws";
   ExpectMachinesAgree("the drop");
+}
+
+// The host's hourly look at the step ahead finds it closed (a neutral's land): the army stops
+// where it stands, and the hour in which it stops is the same on both machines: the hour is
+// that of an army still under way (its organisation, its digging in undone) until the host's
+// stop arrives everywhere.
+TEST_F(ArrivalTwoMachines, AnArmyWhoseNextStepClosesStopsInTheSameHourOnBothMachines) {
+  const TypedId army = world.AddUnit(kA, home, TwoMachines::kArmy, 1, kInfantry, [](Unit& u) {
+    Infantry(u);
+    u.divisions.GetHead()->value->organisation = 15.0f;
+  });
+  // The way runs through the army's own land, by the target to the front; the other country
+  // keeps land of its own elsewhere.
+  uint32_t elsewhere = 1;
+  while (!GetProvince(elsewhere)->IsLand() || GetProvince(elsewhere)->owner || elsewhere == home ||
+         elsewhere == target || elsewhere == front)
+    ++elsewhere;
+  for (int i = 0; i < 2; ++i) {
+    world.Use(i);
+    CountryTable[kA]->units.AddTail(UnitOf(army));
+    Hand(front, kB, kA);
+    GetProvince(elsewhere)->owner = GetProvince(elsewhere)->controller = CountryTable[kB];
+    CountryTable[kB]->owned_provinces.AddTail(elsewhere);
+    CountryTable[kB]->controlled_provinces.AddTail(elsewhere);
+  }
+  world.Use(TwoMachines::kHost);
+  UnitServer::SetDestination(UnitOf(army), front, 1, GameDate(), 0);
+  world.Settle();
+  // The army takes its hourly step as its country hears the hours.
+  for (int i = 0; i < 2; ++i) {
+    world.Use(i);
+    TwoMachines::ListCountries();
+  }
+  world.Use(TwoMachines::kHost);
+  ASSERT_TRUE(UnitOf(army)->IsMoving()) << "the army set out";
+  world.RunHours(2);
+  ASSERT_TRUE(UnitOf(army)->IsMoving()) << "the army is on its way, at " << UnitOf(army)->location;
+  ASSERT_TRUE(UnitOf(army)->IsUnderWay()) << "the army set out";
+  ASSERT_EQ(UnitOf(army)->GetNextPathProvince(), target);
+  // The province ahead passes to the other country, at peace with the army's.
+  // The army had dug in where it waited: a march under way undoes it.
+  for (int i = 0; i < 2; ++i) {
+    world.Use(i);
+    Hand(target, kA, kB);
+    UnitOf(army)->AsLandUnit()->digIn = 5.0f;
+  }
+  world.Use(TwoMachines::kHost);
+  world.RunHours(1);
+  ExpectMachinesAgree("the hour the host found the step closed");
+  world.RunHours(1);
+  for (int i = 0; i < 2; ++i) {
+    world.Use(i);
+    EXPECT_FALSE(UnitOf(army)->IsMoving()) << "machine " << i;
+    EXPECT_EQ(UnitOf(army)->location, home) << "machine " << i;
+  }
+  world.Use(TwoMachines::kHost);
+  ExpectMachinesAgree("the hour after it");
 }
 
 TEST_F(ArrivalTwoMachines, ABattleGoesOnUnderTheCountrysNewTag) {

@@ -22,6 +22,7 @@
 #include "rules/UnitServer.h"
 #include "support/SampleGameScope.h"
 #include "support/TwoMachines.h"
+#include "world/Area.h"
 #include "world/Province.h"
 
 namespace {
@@ -83,10 +84,25 @@ class BattleTwoMachines : public ::testing::Test {
       world.Use(i);
       CountryTable[kPOL]->relations.Get(kGER).war = 1;
       CountryTable[kGER]->relations.Get(kPOL).war = 1;
-      auto hold = [](uint32_t id, uint32_t c) { GetProvince(id)->owner = GetProvince(id)->controller = CountryTable[c]; };
+      auto hold = [](uint32_t id, uint32_t c) {
+        GetProvince(id)->SetOwner(CountryTable[c]);
+        GetProvince(id)->SetControllerOnLoad(CountryTable[c]);
+      };
       hold(from, kGER);
       hold(border, kPOL);
       for (uint32_t id : behind) hold(id, kPOL);
+      // The Germans march from their capital, in supply and with the transport capacity to
+      // carry it, as an army at its own border does.
+      CountryTable[kGER]->capital = from;
+      CountryTable[kGER]->tc = 100;
+      BuildControlAreas();
+    }
+    world.Use(TwoMachines::kHost);
+  }
+  void TearDown() override {
+    for (int i = 0; i < 2; ++i) {
+      world.Use(i);
+      DestroyControlAreas();
     }
     world.Use(TwoMachines::kHost);
   }
@@ -179,6 +195,7 @@ TEST_F(BattleTwoMachines, TheClientsArmyTakesTheBorderProvince) {
   });
   poles = world.AddUnit(kPOL, border, TwoMachines::kArmy, 2, kInfantry, [](Unit& u) { Infantry(u, 30.0f, 20.0f); });
   const uint32_t clientDraws = world.RandomState(TwoMachines::kClient);
+  const uint32_t hostOwnDraws = world.AuthorityState(TwoMachines::kHost);
 
   world.Use(TwoMachines::kClient);
   auto* order = new UnitOrderEvent(CKQEVT_UNITMOVE_ADD_DEST, TypedId(2, 3));
@@ -189,6 +206,7 @@ TEST_F(BattleTwoMachines, TheClientsArmyTakesTheBorderProvince) {
   world.Settle();
   world.Use(TwoMachines::kHost);
   ASSERT_FALSE(TwoMachines::Path(TwoMachines::UnitOf(germans)).empty()) << "the order reached the host";
+  ASSERT_TRUE(TwoMachines::UnitOf(germans)->IsInSupply());
   // The army moves against the enemy: the host's hourly check of the province ahead, as the
   // unit's upkeep runs it for a unit stepping into a province an enemy army holds.
   CheckProvinceOccupation(TwoMachines::UnitOf(germans), border);
@@ -205,8 +223,7 @@ TEST_F(BattleTwoMachines, TheClientsArmyTakesTheBorderProvince) {
   bool fought = false;
   uint32_t phases = 0;
   Seen host, client;
-  // Armies out of supply walk at a tenth of their pace: the border is hours away.
-  for (int hour = 0; hour < 4000; ++hour) {
+  for (int hour = 0; hour < 400; ++hour) {
     now.AddHours(1);
     world.SetDate(now);
     world.Settle();
@@ -232,7 +249,10 @@ TEST_F(BattleTwoMachines, TheClientsArmyTakesTheBorderProvince) {
   EXPECT_NE(std::find(behind.begin(), behind.end(), host.locations[1]), behind.end());
   EXPECT_EQ(host, client);
   EXPECT_EQ(world.RandomState(TwoMachines::kClient), clientDraws) << "the client drew from its generator";
-  EXPECT_NE(world.RandomState(TwoMachines::kHost), clientDraws) << "the host fought the battle";
+  // The host fought the battle with its own generator's draws: the shared one stands where the
+  // client's does.
+  EXPECT_NE(world.AuthorityState(TwoMachines::kHost), hostOwnDraws) << "the host fought the battle";
+  EXPECT_EQ(world.RandomState(TwoMachines::kHost), world.RandomState(TwoMachines::kClient));
   EXPECT_TRUE(game->prompts.empty()) << game->prompts.front();
 }
 

@@ -193,9 +193,9 @@ TEST_F(DiplomacyServerTest, AClientAnswersNoRequest) {
       Alliance(CKQEVT_REQ_ASKJOIN_ALLIANCE, kD, alliance, kD), Request(449, kA, kD),
       Request(456, kA, kD),
   };
-  const uint32_t seed = platform::GameRandom().State();
+  const uint32_t seed = platform::AuthorityRandom().State();
   for (CKQEvent* r : requests) EXPECT_TRUE(Handle(r).empty()) << r->GetType();
-  EXPECT_EQ(platform::GameRandom().State(), seed);
+  EXPECT_EQ(platform::AuthorityRandom().State(), seed);
   EXPECT_EQ(C(kA).relations.Get(kD).warDeclared, 0);
   EXPECT_EQ(C(kA).relations.Get(kD).invitationPending, 0);
   for (uint32_t m : {kA, kC}) C(m).SetAlliance(nullptr);
@@ -204,13 +204,13 @@ TEST_F(DiplomacyServerTest, AClientAnswersNoRequest) {
 TEST_F(DiplomacyServerTest, InfluenceWithoutMoneyIsOneDrawOfOneToFive) {
   C(kA).money = 0.0f;
   for (uint32_t seed : {1u, 7u, 42u, 1234u, 99999u}) {
-    platform::GameSrand(seed);
-    const uint32_t expected = static_cast<uint32_t>(platform::GameRand() % 5 + 1);
-    const uint32_t afterOne = platform::GameRandom().State();
-    platform::GameSrand(seed);
+    platform::AuthorityRandom().Seed(seed);
+    const uint32_t expected = static_cast<uint32_t>(platform::AuthorityRand() % 5 + 1);
+    const uint32_t afterOne = platform::AuthorityRandom().State();
+    platform::AuthorityRandom().Seed(seed);
     Handle(Message(6, kA, kD));
     EXPECT_EQ(Response(), expected) << seed;
-    EXPECT_EQ(platform::GameRandom().State(), afterOne) << "no chance is drawn";
+    EXPECT_EQ(platform::AuthorityRandom().State(), afterOne) << "no chance is drawn";
   }
 }
 
@@ -222,7 +222,7 @@ TEST_F(DiplomacyServerTest, AFarIdeologyAnswersOnlyZeroOrOne) {
     std::vector<uint32_t> out;
     for (uint32_t seed = 1; seed <= 40; ++seed) {
       C(kA).money = 100.0f;  // each message is paid for
-      platform::GameSrand(seed);
+      platform::AuthorityRandom().Seed(seed);
       Handle(Message(6, kA, kD));
       out.push_back(Response());
     }
@@ -279,7 +279,7 @@ TEST_F(DiplomacyServerTest, AcceptAllGivesAComputerRunTargetFive) {
   C(kD).dissent = -1000.0f;  // no chance at all
   ConsoleSwitches.acceptAll = 1;
   for (uint32_t seed : {3u, 5u, 8u}) {
-    platform::GameSrand(seed);
+    platform::AuthorityRandom().Seed(seed);
     Handle(Message(6, kA, kD));
     EXPECT_EQ(Response(), 5u);
   }

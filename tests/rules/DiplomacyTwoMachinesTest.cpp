@@ -269,11 +269,23 @@ TEST_F(DiplomacyTwoMachines, AMissionActsOnItsTargetWithTheRollOfTheHost) {
     SpyActionCosts.RemoveAll();
     if (s.sure)
       for (int i = 0; i <= 18; ++i) SpyActionCosts.AddTail(i == 18 ? 100.0f : 0.0f);
+    const uint32_t shared[2] = {world.RandomState(TwoMachines::kHost), world.RandomState(TwoMachines::kClient)};
+    const uint32_t hostAuthority = world.AuthorityState(TwoMachines::kHost);
     world.Use(s.sender);
     auto* smear = static_cast<EventDiplomaticRequest*>(Request(444, s.actor, s.target));
     smear->Record().secondFlag = 1;  // unseen
     ExecEventByAuthority(smear);
     world.Settle();
+    // The host's roll is the authority's own draw, kept with its saved games; the sequence every
+    // machine draws stays where it was on both.
+    EXPECT_EQ(world.RandomState(TwoMachines::kHost), shared[0]);
+    EXPECT_EQ(world.RandomState(TwoMachines::kClient), shared[1]);
+    if (s.sender == TwoMachines::kClient && !s.acceptAll) {
+      EXPECT_NE(world.AuthorityState(TwoMachines::kHost), hostAuthority);
+    }
+    if (s.sender == TwoMachines::kHost) {
+      EXPECT_EQ(world.AuthorityState(TwoMachines::kHost), hostAuthority);
+    }
     for (int i : {TwoMachines::kHost, TwoMachines::kClient}) {
       world.Use(i);
       EXPECT_FLOAT_EQ(Of(s.actor).dissent, s.actorDissent) << i;

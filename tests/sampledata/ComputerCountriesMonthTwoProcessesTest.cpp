@@ -93,8 +93,10 @@ TEST_F(ComputerCountriesMonthTwoProcesses, KingsRunOnTheHostOnlyAndBothMachinesH
             }
           if (now.hour != 23) return;
           CheckAgents(machine);
-          for (const Country* c : CountryTable)
-            if (c) machine.Report(Units(*c));
+          // Every slot of the table, so that a day's lines stay as many when a country is
+          // annexed or made.
+          for (uint32_t index = 0; index < static_cast<uint32_t>(kCountryCount); ++index)
+            machine.Report(CountryTable[index] ? Units(*CountryTable[index]) : "slot " + std::to_string(index) + " empty");
         });
         // The sample's computer-run countries have a score of units: most of them go.
         if (machine.IsHost() && disbanded.size() < 15)

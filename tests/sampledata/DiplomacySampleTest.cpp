@@ -70,7 +70,18 @@ TEST(DiplomacySample, ActionPanelPicturesUnderTheirNamesAndTextsThatFitTheirArgu
     std::string error;
     const auto bmp = ParseBmp(ReadAll(*found), error);
     ASSERT_TRUE(bmp) << name << ": " << error;
-    EXPECT_EQ(bmp->width, std::string(name) == "hl_diplomaticaction" ? 148 : 544) << name;
+    // Drawn at (376, 104): a text panel ends before the action list at x 760; the tall trade
+    // and peace panels reach over it to their send button at x 844 and down over the cabinet
+    // and the policy rows to the politics frame's foot at y 672.
+    const std::string n = name;
+    if (n == "hl_diplomaticaction") {
+      EXPECT_EQ(bmp->width, 148) << name;
+    } else if (n == "bg_action_big_negotiations" || n == "bg_peace") {
+      EXPECT_EQ(bmp->width, 544) << name;
+      EXPECT_GE(104 + bmp->height, 672) << name;
+    } else {
+      EXPECT_LE(376 + bmp->width, 760) << name;
+    }
   }
   const std::map<std::string, std::string> texts = LanguageTextMap();
   const FormatArg name("Zembla"), month("March"), year(1940), cost(120.0);

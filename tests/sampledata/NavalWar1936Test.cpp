@@ -91,6 +91,7 @@ TEST_F(NavalWar1936, FleetsMeetTheEnemyAtSeaAndPatrolsGuardRaidedWaters) {
     }
   // The same draws whatever ran before in this process.
   platform::GameSrand(1936);
+  platform::AuthorityRandom().Seed(1936);
   for (AICountry* c : all) c->StartAI();
   for (AICountry* a : sides[0])
     for (AICountry* b : sides[1]) DeclareWar(*a, *b);

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "DataChecks.h"
+#include "country/CountryTag.h"
 #include "platform/PathResolver.h"
 #include "shell/VersionBlock.h"
 #include "support/TestDir.h"
@@ -184,6 +187,32 @@ TEST(SampleData, ButtonPicturesHoldFourEqualFrames) {
   }
   EXPECT_EQ(LoadBmp("gfx\\interface\\symbols.bmp").width % 7, 0);
   EXPECT_EQ(LoadBmp("gfx\\interface\\prickar.bmp").width % 5, 0);
+}
+
+// Every country index the game names has a shield of four frames and a waving flag of 25 under
+// its own tag, as the panels, pop-ups and counters ask for them: none falls back to the
+// cache's stand-in picture, and a minor nation's shield is its own, not the minor stand-in's.
+TEST(SampleData, EveryCountryHasItsShieldAndFlag) {
+  // The size from the header of the file under the name the generator writes.
+  const auto size = [](const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> head(26, 0);
+    EXPECT_TRUE(in.read(head.data(), 26)) << file << " missing";
+    const auto u32 = [&](int at) {
+      std::uint32_t v = 0;
+      for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<std::uint8_t>(head[at + i]);
+      return v;
+    };
+    return std::pair<std::uint32_t, std::uint32_t>{u32(18), u32(22)};
+  };
+  std::set<std::string> tags;
+  for (uint32_t i = 1; i < 284; ++i) tags.insert(GetCountryTagRecord(i).tag);
+  ASSERT_GT(tags.size(), 150u);
+  for (const std::string& tag : tags) {
+    EXPECT_EQ(size(kData / "gfx/map/shields" / ("shield_" + tag + ".bmp")), std::pair(4u * 64, 72u)) << tag;
+    EXPECT_EQ(size(kData / "gfx/map/flags" / ("flag_" + tag + ".bmp")), std::pair(25u * 32, 20u)) << tag;
+  }
+  EXPECT_NE(ReadAll(kData / "gfx/map/shields/shield_DEN.bmp"), ReadAll(kData / "gfx/map/shields/shield_MIN.bmp"));
 }
 
 TEST(SampleData, TransparentColourWhereSpritesNeedIt) {

@@ -46,6 +46,7 @@ inline void StartSampleGame(TwoProcesses& machine, uint32_t hostCountry, uint32_
   TheSessionState.game = [] { return &facts; };
   machine.Net().leaders = {{1, static_cast<int32_t>(hostCountry)}, {2, static_cast<int32_t>(clientCountry)}};
   platform::GameSrand(1936);
+  platform::AuthorityRandom().Seed(platform::AuthoritySeedOf(1936));
   InitIdRegistries(kNullId, static_cast<uint32_t>(machine.Machine()));
   ReadTechnologyFiles();
   TheGlobals->CreateFlags();

@@ -229,7 +229,9 @@ TEST_F(Scenario1936, AreasHaveTheirOwnersOf1936) {
                {"Honshu", "JAP"},    {"Moscow", "SOV"},      {"New York", "USA"}, {"North Italy", "ITA"}};
   for (const auto& c : cases) {
     ASSERT_TRUE(areas.count(c.area)) << c.area;
+    EXPECT_FALSE(areas.at(c.area).empty()) << c.area << " has no provinces";
     for (uint32_t id : areas.at(c.area)) {
+      ASSERT_NE(GetProvince(id), nullptr) << c.area << " " << id << " is not a province of the map";
       const Country* owner = GetProvince(id)->owner;
       ASSERT_NE(owner, nullptr) << c.area << " " << id;
       EXPECT_STREQ(owner->tag, c.owner) << c.area << " " << id;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,25 @@ TEST(TechChartsSample, BoxesStandApartInsideTheChartAndLabelsAboveThem) {
       }
       EXPECT_TRUE(column) << t << ": the label heads a column of boxes";
     }
+  }
+}
+
+// The project view's background of each tree: the band above the picture, each tree in a
+// colour of its own.
+TEST(TechChartsSample, EachTreeHasAProjectBackgroundOfItsOwn) {
+  std::set<std::vector<int>> seen;
+  for (const char* tree : {"infantry", "tanks", "naval", "air", "industry", "land_doctrine", "secret", "naval_doctrine",
+                           "air_doctrine"}) {
+    SCOPED_TRACE(tree);
+    const fs::path file = kData / "gfx/interface" / (std::string("bg_techdetail_") + tree + ".bmp");
+    std::string error;
+    const auto bmp = ParseBmp(ReadAll(file), error);
+    ASSERT_TRUE(bmp) << error;
+    EXPECT_EQ(bmp->width, 224);
+    EXPECT_EQ(bmp->height, 88);
+    // The colour at the middle of its left half: the tree's tint, not another tree's.
+    const Rgb c = bmp->At(20, 44);
+    EXPECT_TRUE(seen.insert({c.r, c.g, c.b}).second) << "the tint of another tree";
   }
 }
 

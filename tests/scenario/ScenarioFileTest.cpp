@@ -24,6 +24,7 @@
 #include "scenario/LedgerSection.h"
 #include "events/GameTimer.h"
 #include "events/SessionState.h"
+#include "platform/GameRandom.h"
 #include "core/KeywordIds.h"
 #include "scripting/EventDatabase.h"
 #include "scripting/GameEvent.h"
@@ -288,6 +289,43 @@ TEST_F(ScenarioFileTest, TheLocalLedgerHistoryIsSavedButLeftOutOfTheMachinesChec
   // The shared state still counts.
   CountryTable[FindCountryByTag("GER")]->capital = 8;
   EXPECT_NE(GameStateChecksum(), host);
+}
+
+// Only the machine with authority draws from its own generator: a saved game keeps where its
+// draws stood and a load goes on from there, a game saved without the key still loads (the
+// generator keeps the start the game's seed gave it), and the machines' comparison leaves the
+// key out, since the other machines never draw from it.
+TEST_F(ScenarioFileTest, ASavedGameKeepsWhereTheAuthoritysOwnDrawsStood) {
+  ASSERT_EQ(ReadAll("name = \"Test\" country = { tag = GER ai = { flags = { } } capital = 7 }"), "");
+  platform::AuthorityRandom().Seed(4711);
+  for (int i = 0; i < 5; ++i) platform::AuthorityRand();
+  // A state that writes as a negative number.
+  while (static_cast<int32_t>(platform::AuthorityRandom().State()) >= 0) platform::AuthorityRand();
+  const uint32_t stood = platform::AuthorityRandom().State();
+  GameRules.diplomacy = 0;
+  const uint32_t compared = GameStateChecksum();
+  ASSERT_EQ(Save(), 0);
+  const std::string saved = Get("save.kqg");
+  const std::string key = "authority_random = " + std::to_string(static_cast<int32_t>(stood)) + " ";
+  const size_t rules = saved.find("rules = { ");
+  ASSERT_NE(rules, std::string::npos) << saved;
+  EXPECT_NE(saved.find(key, rules), std::string::npos) << saved.substr(rules, 200);
+  platform::AuthorityRand();
+  EXPECT_EQ(GameStateChecksum(), compared) << "the machines' comparison leaves it out";
+
+  DeleteCountries();
+  ASSERT_EQ(ReadAll(saved), "");
+  EXPECT_EQ(platform::AuthorityRandom().State(), stood);
+
+  // An older save, without the key.
+  std::string older = saved;
+  older.erase(older.find(key), key.size());
+  DeleteCountries();
+  GameRules = GameRuleSwitches();
+  platform::AuthorityRandom().Seed(99);
+  ASSERT_EQ(ReadAll(older), "");
+  EXPECT_EQ(platform::AuthorityRandom().State(), 99u);
+  EXPECT_EQ(GameRules.diplomacy, 0) << "the rules around it read as before";
 }
 
 TEST_F(ScenarioFileTest, ASavedGameReadsBackToTheSameBytesAndAFullDiskKeepsTheOldSave) {

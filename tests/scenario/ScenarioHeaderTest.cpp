@@ -15,6 +15,7 @@
 #include "core/ScriptReader.h"
 #include "core/TextDatabase.h"
 #include "core/UserSettings.h"
+#include "events/SessionState.h"
 #include "country/CountrySeams.h"
 #include "country/CountryTag.h"
 #include "scenario/ScenarioReader.h"
@@ -161,6 +162,55 @@ TEST_F(ScenarioHeaderTest, MoveNationRewritesEveryUsedPosition) {
   header.MoveNation(eng, eng);
   header.MoveNation(eng, ita);  // nothing offered there any more
   EXPECT_NE(header.GetNation(eng), nullptr);
+}
+
+// The multiplayer set-up gave a nation's position another country: the header read for the
+// game moves that position's nation there again, at its position in the list; the other
+// positions keep theirs.
+TEST_F(ScenarioHeaderTest, TheSetUpsReplacedNationMovesToItsCountryWhenTheHeaderIsRead) {
+  const uint32_t ger = Tag("GER"), fra = Tag("FRA"), ita = Tag("ITA"), eng = Tag("ENG");
+  NationReplacementTable[1] = ita;
+  ScenarioHeader& header = Read("GER = { songs = \"g\" } FRA = { songs = \"f\" } ENG = { songs = \"e\" }");
+  NationReplacementTable[1] = 0;
+  EXPECT_EQ(header.nationCount, 3u);
+  EXPECT_EQ(header.nationList[0], ger);
+  EXPECT_EQ(header.nationList[1], ita) << "the replaced position";
+  EXPECT_EQ(header.nationList[2], eng);
+  EXPECT_EQ(header.GetNation(fra), nullptr);
+  ASSERT_NE(header.GetNation(ita), nullptr);
+  EXPECT_STREQ(header.GetNation(ita)->songs, "f") << "the position's own nation, moved";
+  EXPECT_EQ(header.GetNation(ita)->countryIndex, ita);
+  EXPECT_STREQ(header.GetNation(ita)->description, "ITA_DESC");
+}
+
+// A header read before the game made the id registries (a set-up screen's look at a file, or a
+// file without a header first) makes them for this machine's player index in the network
+// session: the ids it makes carry that index, so they never meet another machine's. Its id entry
+// of this machine's type goes on after the highest; another player's type changes nothing.
+TEST_F(ScenarioHeaderTest, IdsMadeBeforeTheGameCarryThisMachinesPlayerIndex) {
+  struct Case {
+    const char* what;
+    int32_t ownSlot;
+    bool session;
+    const char* body;
+    TypedId first;
+  } cases[] = {
+      {"no session", 2, false, "", TypedId(4712, 1)},
+      {"the host", 0, true, "", TypedId(4712, 1)},
+      {"the second player", 1, true, "", TypedId(4713, 1)},
+      {"the third player", 2, true, "", TypedId(4714, 1)},
+      {"its own id entry", 1, true, "id = { type = 4713 id = 40 } id = { type = 4712 id = 90 }", TypedId(4713, 41)},
+      {"another player's entry", 1, true, "id = { type = 4712 id = 90 }", TypedId(4713, 1)},
+  };
+  for (const Case& c : cases) {
+    DestroyIdRegistries();
+    static NetworkFacts facts;
+    facts = NetworkFacts{c.session, c.ownSlot == 0, 3, 1, {}, c.ownSlot};
+    ScopedValue network(TheSessionState.network, +[]() -> NetworkFacts* { return &facts; });
+    Read(c.body);
+    ASSERT_TRUE(IdRegistriesExist()) << c.what;
+    EXPECT_EQ(NewTypedId(), c.first) << c.what;
+  }
 }
 
 TEST_F(ScenarioHeaderTest, TheDescriptionFileStaysInTheDataFolder) {

@@ -173,7 +173,7 @@ TEST_F(EventFiringTest, RandomEventsComeEveryFewMonthsForHumanCountriesOnly) {
     int32_t low = 10000, high = -1;
     for (uint32_t seed = 1; seed <= 300; ++seed) {
       scheduler.Clear();
-      platform::GameSrand(seed);
+      platform::AuthorityRandom().Seed(seed);
       events.ScheduleRandomEvent(static_cast<int>(kGer));
       const std::vector<Check> checks = Checks();
       ASSERT_EQ(checks.size(), 1u);
@@ -208,7 +208,7 @@ TEST_F(EventFiringTest, TheComputerChoosesByTheChances) {
       "id = 4 action_a = { ai_chance = 20 } action_b = { ai_chance = 30 } action_c = { ai_chance = 40 } action_d = "
       "{ ai_chance = 10 }");
   platform::RandomGenerator expected(99);
-  platform::GameSrand(99);
+  platform::AuthorityRandom().Seed(99);
   std::map<int32_t, int> tally;
   for (int i = 0; i < 2000; ++i) {
     const int32_t r = expected.Next() % 100;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "FrontEndFixture.h"
+#include "data/ScenarioHeader.h"
 #include "engine/Dialog.h"
 #include "engine/GenericButton.h"
 #include "engine/MessageDialog.h"
@@ -51,6 +52,9 @@ class FrontEndManagerTest : public FrontEndFixture {
  protected:
   void TearDown() override {
     manager.Shutdown();
+    // A set-up screen read the scenarios' headers; the program's end frees the last one.
+    delete TheScenarioHeader;
+    TheScenarioHeader = nullptr;
     FrontEndFixture::TearDown();
   }
 

@@ -1,5 +1,6 @@
 // The frame that ends a game: the player country's end screen opens (a tutorial's chapter
-// screen instead) and every window of the game screen goes, once each.
+// screen instead) and every window of the game screen goes, once each, and so does the in-game
+// menu the player had open when another machine's game ended it.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,6 +12,7 @@
 #include "shell/MainLoop.h"
 #include "support/ScopedService.h"
 #include "ui/GameScreen.h"
+#include "ui/InGameMenu.h"
 #include "ui/PlayerCountry.h"
 
 namespace {
@@ -47,8 +49,11 @@ TEST_F(GameEndFrame, TheEndOpensAFrontEndScreenAndClosesEachWindowOnce) {
     session->tutorial = tutorial;
     session->ReturnToFrontEnd = 20;
     ScopedService<GameSession> sessionService(TheGameSession, session);
+    OpenInGameMenu();
+    ASSERT_NE(TheInGameMenu, nullptr);
     RunFrame();
     EXPECT_EQ(TheGameSession, nullptr) << "the game is over";
+    EXPECT_EQ(TheInGameMenu, nullptr) << "the front end's clicks would go to the game's menu";
     EXPECT_EQ(deleted, 2) << "each window once; tutorial " << tutorial;
     EXPECT_TRUE(screen.windows.IsEmpty());
     EXPECT_NE(manager.currentScreen, nullptr) << "a front-end screen is open";

@@ -45,6 +45,8 @@ class RunFrameTest : public ::testing::Test {
     consoleService.reset();
     sessionService.reset();
     FrameGuard = 0;
+    SetFramePacing(true);
+    SetFramePacingClock(nullptr);
   }
   GameSession session;
   CountingElement console;
@@ -80,35 +82,44 @@ TEST_F(RunFrameTest, NestedCallReturnsAtOnce) {
 }
 
 // A loop without pauses builds the frames of a running clock at most every 8 ms; a frame in
-// which the clock stood is built at once, and without pacing every frame is.
+// which the clock stood is built at once, and without pacing every frame is. The pacing reads a
+// clock the test steps, so the count is exact on any machine.
 TEST_F(RunFrameTest, FramesOfARunningClockComeAtMostEvery8Ms) {
   GameTimer timer;
   ScopedService timerService(TheGameTimer, &timer);
   session.started = true;
-  SetFramePacing(true);
-  RunFrame();
-  ASSERT_EQ(overlay.draws, 1);
-  const auto hourFrames = [&](int count) {
+  auto now = std::chrono::steady_clock::time_point() + std::chrono::hours(1);
+  SetFramePacingClock([&now] { return now; });
+  const auto hourFrames = [&](int count, std::chrono::milliseconds step) {
     for (int i = 0; i < count; ++i) {
+      now += step;
       timer.date.AddHours(1);
       RunFrame();
     }
   };
-  const auto start = std::chrono::steady_clock::now();
-  hourFrames(300);
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_LE(overlay.draws, 2 + static_cast<int>(ms / 8));
-  // 300 frames in less than 300 intervals: some were not built.
-  if (ms < 300 * 8) {
-    EXPECT_LT(overlay.draws, 301);
+  const struct {
+    std::chrono::milliseconds step;
+    int built;  // of 300 frames of a running clock
+  } cases[] = {
+      {std::chrono::milliseconds(1), 37},  // at 8, 16, ... 296 ms
+      {std::chrono::milliseconds(3), 100},  // every third: at 9, 18, ... 900 ms
+      {std::chrono::milliseconds(8), 300},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.step.count());
+    SetFramePacing(true);
+    overlay.draws = 0;
+    RunFrame();
+    ASSERT_EQ(overlay.draws, 1) << "the first frame is built at once";
+    hourFrames(300, c.step);
+    EXPECT_EQ(overlay.draws, 1 + c.built);
+    const int drawn = overlay.draws;
+    RunFrame();
+    EXPECT_EQ(overlay.draws, drawn + 1) << "the clock stood: built at once";
+    SetFramePacing(false);
+    hourFrames(10, std::chrono::milliseconds(1));
+    EXPECT_EQ(overlay.draws, drawn + 11) << "no pacing: every frame";
   }
-  const int drawn = overlay.draws;
-  RunFrame();
-  EXPECT_EQ(overlay.draws, drawn + 1) << "the clock stood: built at once";
-  SetFramePacing(false);
-  hourFrames(10);
-  EXPECT_EQ(overlay.draws, drawn + 11);
-  SetFramePacing(true);
 }
 
 // A two-player session in a running game, seen from one of its machines.

@@ -5,9 +5,10 @@
 // game on both, and they play a game month: a scripted event of Germany's declares war on
 // France, one of France's is answered on the client, and the host's player sends a German
 // corps against French troops, which march and fight a battle. At each day's end both
-// keep a fingerprint of every province, unit and country, and the two lists are the same every
-// day; a difference names the first record where they part. The set-up screens are left as
-// pictures in the build tree.
+// keep a fingerprint of every province, unit and country, of the global data, the weather and
+// the scripted events' history, and the two lists are the same every day; a difference names
+// the first record and field where they part. The set-up screens are left as pictures in the
+// build tree.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,6 +47,7 @@
 #include "shell/HostSetupScreen.h"
 #include "shell/PlayerRow.h"
 #include "shell/ScenarioList.h"
+#include "support/DayRecords.h"
 #include "support/GameHarness.h"
 #include "support/OpenEventPopup.h"
 #include "support/OpenProposal.h"
@@ -127,64 +129,6 @@ void WriteEventFile(const fs::path& dir) {
   std::ofstream(qortest::PrivateDataFile(dir, fs::path("db") / "events" / "samegame.txt"), std::ios::binary)
       << kEventFile;
 }
-
-// Beside a machine's records: the text of every record at the end of its nth day.
-fs::path DayTextPath(const fs::path& records, int day) {
-  return records.parent_path() / (records.filename().string() + ".day" + std::to_string(day));
-}
-
-// What one machine saw of the month: every day's end, and what happened on the way.
-class MonthRecord {
- public:
-  explicit MonthRecord(const fs::path& file) : file_(file), out_(file, std::ios::binary) {
-    self_ = this;
-    SetProcessObserver(&Observe);
-  }
-  ~MonthRecord() {
-    SetProcessObserver(nullptr);
-    self_ = nullptr;
-  }
-  MonthRecord(const MonthRecord&) = delete;
-  MonthRecord& operator=(const MonthRecord&) = delete;
-
-  int days = 0;
-  bool battle = false, moved = false;
-
- private:
-  static void Observe(const CKQEvent* event) {
-    if (!self_ || !event) return;
-    switch (event->GetType()) {
-      case CKQEVT_TIMER_DAY:
-        if (TheGameSession && TheGameSession->started) self_->DayEnds();
-        break;
-      case CKQEVT_COMBAT_STARTED:
-        self_->battle = true;
-        break;
-      case CKQEVT_UNITMOVE:
-        self_->moved = true;
-        break;
-      default:
-        break;
-    }
-  }
-  // The day that ends is the one before the new date.
-  void DayEnds() {
-    if (days >= kDays) return;
-    ++days;
-    const GameDate d = GetGameDate();
-    out_ << "day " << d.year << '-' << d.month + 1 << '-' << d.day + 1 << '\n';
-    std::ofstream text(DayTextPath(file_, days), std::ios::binary);
-    for (const StateRecord& r : StateRecordChecksums()) {
-      out_ << r.name << '\t' << r.hash << '\n';
-      text << "@@ " << r.name << '\n' << r.text;
-    }
-    out_.flush();
-  }
-
-  const fs::path file_;
-  std::ofstream out_;
-  static inline MonthRecord* self_ = nullptr;
-};
 
 // The corps of the country nearest to a province of the enemy's where the enemy's troops
 // stand, among those that can march there, and that province; none when there is no such pair.
@@ -304,7 +248,7 @@ class Order {
 // and the program ends once it has kept the month's last day. The facts line tells the test
 // what the machine saw happen.
 void PlayMonth(GameHarness& game, bool host, const fs::path& records, bool& started, std::string& facts) {
-  auto record = std::make_shared<MonthRecord>(records);
+  auto record = std::make_shared<qortest::DayRecorder>(records, kDays);
   qortest::AnswerGoalWindow(game, started);
   auto order = std::make_shared<Order>();
   auto stage = std::make_shared<int>(0);
@@ -452,96 +396,20 @@ TEST(MultiplayerProgramRole, Play) {
   qortest::PlayRole(PlayHost, PlayClient);
 }
 
-// A machine's month: for each day that ended, its date and its records in order.
-struct Day {
-  std::string date;
-  std::vector<std::pair<std::string, std::string>> records;  // name, fingerprint
-};
-std::vector<Day> ReadMonth(const fs::path& file) {
-  std::vector<Day> days;
-  std::ifstream in(file);
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("day ", 0) == 0) {
-      days.push_back({line.substr(4), {}});
-    } else if (const size_t tab = line.find('\t'); tab != std::string::npos && !days.empty()) {
-      days.back().records.emplace_back(line.substr(0, tab), line.substr(tab + 1));
-    }
-  }
-  return days;
-}
-
-// A record's lines in a day's text file.
-std::vector<std::string> RecordLines(const fs::path& file, const std::string& name) {
-  std::vector<std::string> lines;
-  std::ifstream in(file, std::ios::binary);
-  bool inside = false;
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("@@ ", 0) == 0) {
-      if (inside) break;
-      inside = line.substr(3) == name;
-    } else if (inside) {
-      lines.push_back(line);
-    }
-  }
-  return lines;
-}
-
-// Where a record's text parts on two machines: the first few lines that differ.
-std::string TextDifference(const fs::path& hostText, const fs::path& clientText, const std::string& name) {
-  const std::vector<std::string> a = RecordLines(hostText, name), b = RecordLines(clientText, name);
-  std::string out;
-  int shown = 0;
-  for (size_t i = 0; (i < a.size() || i < b.size()) && shown < 6; ++i) {
-    const std::string x = i < a.size() ? a[i] : "(none)", y = i < b.size() ? b[i] : "(none)";
-    if (x == y) continue;
-    out += "\n  line " + std::to_string(i + 1) + ": host [" + x + "] client [" + y + "]";
-    ++shown;
-  }
-  return out;
-}
-
-// The first day the machines part, with the first records that differ; empty when they agree.
-// The first record's differing lines are read from the day texts beside the records files.
-std::string FirstDifference(const std::vector<Day>& host, const std::vector<Day>& client,
-                            const fs::path& hostRecords, const fs::path& clientRecords) {
-  for (size_t d = 0; d < host.size() && d < client.size(); ++d) {
-    const Day& a = host[d];
-    const Day& b = client[d];
-    if (a.date != b.date) return "day " + std::to_string(d + 1) + ": the host ends " + a.date + ", the client " + b.date;
-    std::string out;
-    int named = 0;
-    for (size_t i = 0; i < a.records.size() || i < b.records.size(); ++i) {
-      const auto* x = i < a.records.size() ? &a.records[i] : nullptr;
-      const auto* y = i < b.records.size() ? &b.records[i] : nullptr;
-      if (x && y && *x == *y) continue;
-      if (named++ == 0) out = "the day before " + a.date + " ends with different records, first ";
-      else out += ", then ";
-      out += x && y && x->first == y->first ? x->first
-                                             : (x ? x->first : std::string("none")) + " on the host against " +
-                                                   (y ? y->first : std::string("none")) + " on the client";
-      if (named == 1 && x && y && x->first == y->first)
-        out += TextDifference(DayTextPath(hostRecords, static_cast<int>(d) + 1),
-                              DayTextPath(clientRecords, static_cast<int>(d) + 1), x->first);
-      if (named == 5) break;
-    }
-    if (named) return out;
-  }
-  return {};
-}
-
 TEST(MultiplayerProgram, HostAndClientAgreeOnASavedGameAndPlayAMonthInStep) {
   if (std::getenv(qortest::kRoleSetting)) GTEST_SKIP() << "a role's own run";
   if (!fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg"))
     GTEST_SKIP() << "the sample data has no 1936 scenario";
   const fs::path base = qortest::FreshDir();
   // Start-up with the sanitizers on a busy machine reads the map for well over ten seconds.
-  qortest::RunHostAndClient(kRoleSuite, base, std::chrono::seconds(840));
-  const std::vector<Day> hostDays = ReadMonth(RecordsPath(base / "host"));
-  const std::vector<Day> clientDays = ReadMonth(RecordsPath(base / "client"));
+  qortest::RunHostAndClient(kRoleSuite, base, std::chrono::seconds(400));
+  const std::vector<qortest::RecordedDay> hostDays = qortest::ReadRecordedDays(RecordsPath(base / "host"));
+  const std::vector<qortest::RecordedDay> clientDays = qortest::ReadRecordedDays(RecordsPath(base / "client"));
   ASSERT_EQ(hostDays.size(), static_cast<size_t>(kDays));
   ASSERT_EQ(clientDays.size(), static_cast<size_t>(kDays));
   ASSERT_GT(hostDays.front().records.size(), 2000u) << "provinces, units and countries";
-  EXPECT_EQ(FirstDifference(hostDays, clientDays, RecordsPath(base / "host"), RecordsPath(base / "client")), "");
+  EXPECT_EQ(qortest::FirstDifference(hostDays, clientDays, RecordsPath(base / "host"), RecordsPath(base / "client")),
+            "");
   // The month moved the game on.
   EXPECT_NE(hostDays.front().records, hostDays.back().records);
   // What each machine saw: the war, a battle, units marching, both events and the war's flag.

@@ -208,6 +208,8 @@ class MultiplayerSetupTest : public FrontEndFixture {
 
   Globals globals;
   ScopedService<Globals> globalsService{TheGlobals, &globals};
+  // Each machine reads a header of its own; the one found here comes back afterwards.
+  ScopedService<ScenarioHeader> headerService{TheScenarioHeader, nullptr};
   std::unique_ptr<LoopbackSession> session;
   std::vector<std::unique_ptr<Player>> players;
   int current = -1;

@@ -10,12 +10,15 @@
 #include "data/CommandHost.h"
 #include "data/Globals.h"
 #include "data/ScenarioHeader.h"
+#include "events/EventTypes.h"
 #include "scripting/EventDatabase.h"
 #include "scripting/GameEvent.h"
 #include "shell/GameSession.h"
+#include "support/RecordingSink.h"
 #include "support/ScopedIdRegistries.h"
 #include "support/ScopedService.h"
 #include "ui/PlayerCountry.h"
+#include "ui/PlayerFixture.h"
 
 namespace {
 
@@ -78,10 +81,24 @@ TEST_F(ShellCommandHostFiles, AScenariosNameIsPeekedWithoutTouchingTheRunningGam
   EXPECT_EQ(host.PeekScenarioName(std::string(300, 'a').c_str()), "");
 }
 
-TEST(ShellCommandHost, TheEndWithoutALocalPlayersCountryDoesNothing) {
-  ScopedValue<PlayerCountry*> none(LocalPlayerCountry, nullptr);
-  GetCommandHost()->DeclareWinner(3, kNullId);
-  SUCCEED();
+// The end a scripted event declares reaches the local player's country, which announces it;
+// without a local player's country nothing is announced.
+class ShellCommandHostEnd : public playertest::PlayerFixture {};
+
+TEST_F(ShellCommandHostEnd, TheEndGoesToTheLocalPlayersCountryAndWithoutOneIsNotAnnounced) {
+  RecordingSink sink;
+  {
+    ScopedValue<PlayerCountry*> none(LocalPlayerCountry, nullptr);
+    GetCommandHost()->DeclareWinner(3, kNullId);
+  }
+  EXPECT_TRUE(sink.events.empty());
+  PlayerCountry player(3);
+  ScopedValue<PlayerCountry*> local(LocalPlayerCountry, &player);
+  GetCommandHost()->DeclareWinner(5, TypedId(7, 42));
+  ASSERT_EQ(sink.events.size(), 1u);
+  EXPECT_EQ(sink.events[0].type, CKQEVT_WE_HAVE_A_WINNER);
+  EXPECT_EQ(sink.events[0].U32(18), 5u);
+  EXPECT_EQ(sink.events[0].Id(22), TypedId(7, 42));
 }
 
 // A war being prepared sets the King's value of the target, on a computer-run country's King only.

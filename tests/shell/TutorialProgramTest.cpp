@@ -193,8 +193,11 @@ TEST(TutorialProgram, MainMenuToAChapterAndBackByTheKeysAndClicksOfThePlayer) {
   EXPECT_TRUE(backAtMainMenu);
 }
 
-// A tutorial saved while its seventh step waits: the save names the step, reads back to run
-// that step again, and saved at once is the same file.
+// A tutorial saved while its seventh step waits: the save names the step; the chapter, started
+// again from the chapter screen, reads it back and runs that step again, and saved at once is
+// the same file. The chapter is started through the menus as a player starts it; a tutorial
+// offers the player no save of its own (the in-game menu's SAVE is disabled in it), so the
+// saves are the session's, as the game makes them.
 TEST(TutorialProgram, ASaveWhileStepSevenRunsReadsBackTheSameAndRunsItAgain) {
   if (!HasTutorial()) GTEST_SKIP() << "the sample data has no tutorial chapters";
   const fs::path root = qortest::FreshDir();
@@ -212,28 +215,39 @@ TEST(TutorialProgram, ASaveWhileStepSevenRunsReadsBackTheSameAndRunsItAgain) {
     script << "AlwaysSuccess;0;0;0;;;;;;;;;;;;;;;;;;;\r\n";
   }
   game.manualClock = true;
-  game.At(2, [] {
-    CountryControllerTable[3] = 1;
-    std::snprintf(TheFrontEndManager->chosenPath, sizeof TheFrontEndManager->chosenPath, "%s", "Tutorial\\Chapter1");
-    TheFrontEndManager->chosenSeed = 1234;
-    TheFrontEndManager->Shutdown();
-  });
   auto atStepSeven = [] {
     return TheGameSession && TheGameSession->started && Tutorial() && Tutorial()->stepNumber == 7 &&
            CurrentCommand() == kTutIsIW;
   };
   std::string saves[2];
-  bool ranAgain = false;
+  bool ranAgain = false, left = false;
   size_t marksBefore = 0, marksAfter = 99;
   int step = 0, waited = 0;
+  int32_t playedCountry = -1;
+  const fs::path chapter = root / TutorialFolder() / "Chapter1.kqg";
+  fs::file_time_type written;
+  // TUTORIAL on the main menu, chapter 1 on the chapter screen.
+  const auto startChapterOne = [&] {
+    if (GameHarness::CurrentScreenId() == kMainMenuScreenId && waited > 10) {
+      GameHarness::Click(512, 350 + 16);  // TUTORIAL
+      waited = 0;
+    } else if (ChapterScreen() && waited > 10) {
+      ClickButton(*ChapterScreen()->buttons[0]);
+      // The pointer rests away from the map's scrolling edges.
+      GameHarness::CentrePointer();
+      waited = 0;
+    }
+  };
   game.everyPass = [&] {
-    if (!TheGameSession) return;
-    if (LocalPlayerCountry) LocalPlayerCountry->scrollBlocking = 1;
-    if (!TheGameSession->started) {
-      game.ticks.Tick(1);
+    ++waited;
+    game.ticks.Tick(1);
+    if (!TheGameSession || !TheGameSession->started) {
+      left = left || step == 2;
+      if (step == 0 || step == 2) startChapterOne();
+      if (waited > 3000) GameHarness::PushQuit();
       return;
     }
-    ++waited;
+    if (LocalPlayerCountry) LocalPlayerCountry->scrollBlocking = 1;
     switch (step) {
       case 0:
         if (!atStepSeven()) return;
@@ -242,27 +256,42 @@ TEST(TutorialProgram, ASaveWhileStepSevenRunsReadsBackTheSameAndRunsItAgain) {
           game.ticks.Tick(100);
           return;
         }
+        playedCountry = static_cast<int32_t>(LocalPlayerCountry->GetIndex());
         marksBefore = Tutorial()->disabledButtons.size();
+        written = fs::last_write_time(chapter);
         TheGameSession->SavePending = 1;
         step = 1;
+        waited = 0;
         return;
       case 1:
+        if (fs::last_write_time(chapter) == written) {
+          if (waited > 400) GameHarness::PushQuit();
+          return;
+        }
         saves[0] = game.ReadDataFile((TutorialFolder() / "Chapter1.kqg").string());
-        TheGameSession->LoadPending = 1;
+        // The player leaves for the chapters and starts chapter 1 again.
+        GameHarness::PressKey(SDLK_ESCAPE);
         step = 2;
         waited = 0;
         return;
       case 2:
-        if (!atStepSeven()) {
-          if (waited > 400) GameHarness::PushQuit();
+        // The game ran on until the player's Esc took him to the chapters.
+        if (!left || !atStepSeven()) {
+          if (waited > 3000) GameHarness::PushQuit();
           return;
         }
         ranAgain = true;
         marksAfter = Tutorial()->disabledButtons.size();
+        written = fs::last_write_time(chapter);
         TheGameSession->SavePending = 1;
         step = 3;
+        waited = 0;
         return;
       case 3:
+        if (fs::last_write_time(chapter) == written) {
+          if (waited > 400) GameHarness::PushQuit();
+          return;
+        }
         saves[1] = game.ReadDataFile((TutorialFolder() / "Chapter1.kqg").string());
         GameHarness::PushQuit();
         step = 4;
@@ -271,8 +300,9 @@ TEST(TutorialProgram, ASaveWhileStepSevenRunsReadsBackTheSameAndRunsItAgain) {
         return;
     }
   };
-  EXPECT_EQ(game.Run("WINDOWED", 3000), 0);
+  EXPECT_EQ(game.Run("WINDOWED", 8000), 0);
   ASSERT_EQ(step, 4);
+  EXPECT_EQ(playedCountry, 3) << "chapter 1 plays Germany";
   EXPECT_NE(saves[0].find("tutorial = 7"), std::string::npos);
   EXPECT_TRUE(ranAgain) << "the seventh step runs again after the load";
   EXPECT_EQ(marksBefore, 6u);

@@ -1,13 +1,14 @@
 #pragma once
 // Saving and leaving a running game as a player does, for the harness tests: the in-game
 // menu's SAVE with a typed name, its QUIT to the end screen and on to the main menu, and a
-// saved game picked in the single-player set-up screen's lower list.
+// saved game picked in the single-player set-up screen's lower list and started.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/GameDate.h"
@@ -19,6 +20,8 @@
 #include "events/GameTimer.h"
 #include "shell/CountryButton.h"
 #include "shell/CountrySelection.h"
+#include "shell/FrontEndScreen.h"
+#include "shell/GameSession.h"
 #include "shell/ScenarioList.h"
 #include "shell/SetupScreenSteps.h"
 #include "support/GameHarness.h"
@@ -142,6 +145,99 @@ inline bool ClickShield(SinglePlayerSetupScreen& screen, const std::string& tag)
     }
   return false;
 }
+
+// The player leaves the running game and loads a saved one: the in-game menu's QUIT, Enter on
+// the question and on the end screen, SINGLE PLAYER on the main menu, the save in the set-up
+// screen's lower list, the nation's shield where the save names no player of this machine,
+// START. Call Step once a pass; true from the pass the loaded game runs.
+class LoadSavedGameSteps {
+ public:
+  LoadSavedGameSteps(std::string name, std::string tag) : name_(std::move(name)), tag_(std::move(tag)) {}
+
+  bool Step() {
+    ++waited_;
+    switch (stage_) {
+      case Stage::Menu:
+        ClickInterfaceButton(kInGameMenuButton);
+        Next(Stage::Quit);
+        return false;
+      case Stage::Quit:
+        if (waited_ < 6 || !TheInGameMenu) return Fail(waited_ > 400, "no in-game menu");
+        ClickButtonCentre(*TheInGameMenu->buttons[InGameMenu::kQuit]);
+        Next(Stage::Question);
+        return false;
+      case Stage::Question:
+        if (waited_ < 8) return false;
+        GameHarness::PressKey(SDLK_RETURN);
+        Next(Stage::EndScreen);
+        return false;
+      case Stage::EndScreen: {
+        const int32_t id = GameHarness::CurrentScreenId();
+        if ((id != 8 && id != 9) || waited_ < 8) return Fail(waited_ > 600, "no end screen after the quit");
+        GameHarness::PressKey(SDLK_RETURN);
+        Next(Stage::MainMenu);
+        return false;
+      }
+      case Stage::MainMenu:
+        if (GameHarness::CurrentScreenId() != kMainMenuScreenId || waited_ < 12)
+          return Fail(waited_ > 600, "no main menu after the end screen");
+        GameHarness::Click(512, 350 + 40 * 1 + 16);  // SINGLE PLAYER
+        Next(Stage::Setup);
+        return false;
+      case Stage::Setup: {
+        SinglePlayerSetupScreen* screen = SetupScreen();
+        if (!screen || waited_ < 10) return Fail(waited_ > 400, "no set-up screen");
+        bool found = false;
+        if (!ClickSavedGame(*screen, name_, &found)) return Fail(waited_ > 400, "the save is not offered");
+        Next(Stage::Chosen);
+        return false;
+      }
+      case Stage::Chosen: {
+        if (waited_ < 6) return false;
+        SinglePlayerSetupScreen* screen = SetupScreen();
+        if (screen && screen->countrySelection && screen->chosenNation < 0 && !ClickShield(*screen, tag_))
+          return Fail(true, "the save offers no shield of " + tag_);
+        Next(Stage::NationChosen);
+        return false;
+      }
+      case Stage::NationChosen:
+        if (waited_ < 4) return false;
+        GameHarness::Click(864 + 20, 704 + 10);  // START
+        Next(Stage::Loading);
+        return false;
+      case Stage::Loading:
+        if (!TheGameSession || !TheGameSession->started || waited_ < 20)
+          return Fail(waited_ > 2000, "the saved game did not start");
+        GameHarness::CentrePointer();
+        Next(Stage::Menu);
+        return true;
+      case Stage::Failed:
+        return false;
+    }
+    return false;
+  }
+
+  // Empty while the steps lead on; else what the screens did not show.
+  const std::string& failure() const { return failure_; }
+
+ private:
+  enum class Stage { Menu, Quit, Question, EndScreen, MainMenu, Setup, Chosen, NationChosen, Loading, Failed };
+  void Next(Stage s) {
+    stage_ = s;
+    waited_ = 0;
+  }
+  bool Fail(bool failing, const std::string& why) {
+    if (failing) {
+      failure_ = why;
+      stage_ = Stage::Failed;
+      GameHarness::PushQuit();
+    }
+    return false;
+  }
+  std::string name_, tag_, failure_;
+  Stage stage_ = Stage::Menu;
+  int waited_ = 0;
+};
 
 // The lines of the local player's history page, the ledger's last, which a save keeps.
 inline std::vector<std::string> HistoryLines() {

@@ -37,6 +37,12 @@ class StartAsGermany {
     start.tag_ = std::move(tag);
     return start;
   }
+  // Both: a scenario file by its name in the list, and the country by its tag.
+  static StartAsGermany InScenarioAs(std::string scenario, std::string tag, bool repeatableSeed = false) {
+    StartAsGermany start = AsCountry(std::move(tag), repeatableSeed);
+    start.scenario_ = std::move(scenario);
+    return start;
+  }
 
   // False until the game runs; failed says when the menus did not lead there.
   bool Step() {

@@ -72,6 +72,7 @@ class TwoMachines {
     std::array<uint32_t, kCountryCount> controllers{};
     std::vector<std::vector<uint8_t>> inbox;
     uint32_t randomState = 1;  // the game's generator while the machine is not current
+    uint32_t authorityState = 1;  // the authority's own generator, likewise
     // The machine's own country list (not owning: the countries are the table's), scenario
     // header and rules switches.
     OwningList<Country>* countryList = nullptr;
@@ -231,6 +232,10 @@ class TwoMachines {
   }
   // The state of machine i's game generator: a machine that never draws keeps its seed.
   uint32_t RandomState(int i) { return i == current ? platform::GameRandom().State() : machine(i).randomState; }
+  // The same of its authority generator.
+  uint32_t AuthorityState(int i) {
+    return i == current ? platform::AuthorityRandom().State() : machine(i).authorityState;
+  }
 
   // Makes two provinces of the current machine neighbours.
   static void Link(uint32_t a, uint32_t b) {
@@ -309,7 +314,7 @@ class TwoMachines {
       Use(kHost);
       auto* date = new TimerHourEvent(CKQEVT_TIMER_DATE, kSessionReceiverId);
       date->Record().hours = 1;
-      date->Record().randomValue = static_cast<uint32_t>(platform::GameRand());
+      date->Record().randomValue = static_cast<uint32_t>(platform::AuthorityRand());
       PostEventNetLocal(date);
       Settle();
       if (after)
@@ -358,6 +363,9 @@ class TwoMachines {
     const uint32_t drawn = platform::GameRandom().State();
     platform::GameRandom().Seed(m.randomState);
     m.randomState = drawn;
+    const uint32_t authorityDrawn = platform::AuthorityRandom().State();
+    platform::AuthorityRandom().Seed(m.authorityState);
+    m.authorityState = authorityDrawn;
     for (int32_t c = 0; c < kCountryCount; ++c) {
       std::swap(CountryTable[c], m.countries[static_cast<size_t>(c)]);
       std::swap(CountryControllerTable[c], m.controllers[static_cast<size_t>(c)]);
@@ -504,7 +512,7 @@ class TwoProcesses {
       if (IsHost()) {
         auto* date = new TimerHourEvent(CKQEVT_TIMER_DATE, kSessionReceiverId);
         date->Record().hours = 1;
-        date->Record().randomValue = static_cast<uint32_t>(platform::GameRand());
+        date->Record().randomValue = static_cast<uint32_t>(platform::AuthorityRand());
         PostEventNetLocal(date);
       }
       Settle();

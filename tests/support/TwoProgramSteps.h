@@ -214,10 +214,11 @@ inline void AnswerGoalWindow(GameHarness& game, bool& started) {
 // test leaves on any path. Its output goes beside its folder.
 class Role : public ChildProcess {
  public:
+  // `more`: further NAME=value settings of the test's for the role.
   Role(const std::string& suite, const std::string& role, const std::filesystem::path& dir,
-       const std::filesystem::path& hostLog)
+       const std::filesystem::path& hostLog, const std::vector<std::string>& more = {})
       : ChildProcess({std::filesystem::read_symlink("/proc/self/exe").string(), "--gtest_filter=" + suite + ".*"},
-                     Settings(role, dir, hostLog), "QOR2_MP_", OutputPath(role, dir)),
+                     Settings(role, dir, hostLog, more), "QOR2_MP_", OutputPath(role, dir)),
         dir_(dir),
         output_(OutputPath(role, dir)) {}
 
@@ -226,10 +227,11 @@ class Role : public ChildProcess {
 
  private:
   static std::vector<std::string> Settings(const std::string& role, const std::filesystem::path& dir,
-                                           const std::filesystem::path& hostLog) {
+                                           const std::filesystem::path& hostLog, const std::vector<std::string>& more) {
     std::vector<std::string> set{std::string(kRoleSetting) + "=" + role,
                                  std::string(kRoleFolderSetting) + "=" + dir.string()};
     if (!hostLog.empty()) set.push_back(std::string(kHostLogSetting) + "=" + hostLog.string());
+    set.insert(set.end(), more.begin(), more.end());
     return set;
   }
   static std::filesystem::path OutputPath(const std::string& role, const std::filesystem::path& dir) {
@@ -242,11 +244,12 @@ class Role : public ChildProcess {
 };
 
 // Starts the host's program and the client's at once (the client reads the port from the host's
-// log when it joins) and waits for both to end well within the limit.
-inline void RunHostAndClient(const std::string& suite, const std::filesystem::path& base, std::chrono::seconds limit) {
+// log when it joins) and waits for both to end well within the limit. `more` goes to both roles.
+inline void RunHostAndClient(const std::string& suite, const std::filesystem::path& base, std::chrono::seconds limit,
+                             const std::vector<std::string>& more = {}) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
-  Role host(suite, "host", base / "host", {});
-  Role client(suite, "client", base / "client", base / "host" / "savedebug.txt");
+  Role host(suite, "host", base / "host", {}, more);
+  Role client(suite, "client", base / "client", base / "host" / "savedebug.txt", more);
   ASSERT_TRUE(host.Started());
   ASSERT_TRUE(client.Started());
   const auto clientExit = client.WaitExit(deadline);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 
 #include "core/GameDate.h"
@@ -36,18 +37,18 @@ constexpr uint32_t kRifle1940 = 1020;
 constexpr char kGermany[] = "scenarios/1936/GER.inc";
 
 // Germany's project on the rifle of 1940 by its first design bureau, as the sample writes it,
-// and the same with its parts all but done, so that the last days run in a short test and
-// end before any computer spy of the repeatable game can set the project back.
+// and the same with its parts all but done, so that the last days run in a short test.
 constexpr char kProjectAsWritten[] = "    tech_team = { type = 10 id = 1 }\r\n    status    = ongoing";
 constexpr char kProjectNearlyDone[] =
     "    tech_team = { type = 10 id = 1 }\r\n"
     "    progress = 100 progress = 100 progress = 100 progress = 98 progress = 97\r\n"
     "    status    = ongoing";
 
-// The open message pop-up of the game screen; null when none is.
+// The message pop-up on top: the one the player reads and the key reaches, the newest of those
+// still open when several arrive in one day; null when none is.
 MessageBoxPopup* OpenMessagePopup() {
   if (!TheGameScreen) return nullptr;
-  for (ListNode<UIElement*>* n = TheGameScreen->windows.GetHead(); n; n = n->next)
+  for (ListNode<UIElement*>* n = TheGameScreen->windows.GetTail(); n; n = n->prev)
     if (auto* popup = dynamic_cast<MessageBoxPopup*>(n->deleted ? nullptr : n->value)) return popup;
   return nullptr;
 }
@@ -86,6 +87,18 @@ TEST(ResearchProgram, GermanysResearchFromTheFirstDayEndsOnItsComputedDayAndName
     ASSERT_NE(at, std::string::npos) << "Germany's project is not the sample's";
     text.replace(at, std::size(kProjectAsWritten) - 1, kProjectNearlyDone);
     std::ofstream(qortest::PrivateDataFile(game.root(), kGermany), std::ios::binary) << text;
+  }
+  // The computer's spies weigh no disruption of a research team: a spy that set Germany's
+  // project back would move the day this test computes, which is about research, not spies.
+  for (const auto& entry : fs::directory_iterator(fs::path(QOR_TEST_DATA_DIR) / "ai")) {
+    if (entry.path().extension() != ".ai") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    const std::string calm =
+        std::regex_replace(text, std::regex(R"(disrupt_techteam\s*=\s*[0-9.]+)"), "disrupt_techteam = 0");
+    if (calm == text) continue;
+    std::ofstream(qortest::PrivateDataFile(game.root(), fs::path("ai") / entry.path().filename()), std::ios::binary)
+        << calm;
   }
   game.manualClock = true;
   // The seed from the clock would let a spy of any run set the project back.
@@ -126,8 +139,13 @@ TEST(ResearchProgram, GermanysResearchFromTheFirstDayEndsOnItsComputedDayAndName
             finished = GetGameDate();
             header = RowText(popup->rows[0].get());
             row = RowText(popup->rows[1].get());
-            if (TheMessageLogWindow && !TheMessageLogWindow->entries.empty())
-              logLine = TheMessageLogWindow->entries.back()->text;
+            // The day's log line of the research; other messages of the day may follow it.
+            if (TheMessageLogWindow)
+              for (auto it = TheMessageLogWindow->entries.rbegin(); it != TheMessageLogWindow->entries.rend(); ++it)
+                if ((*it)->text.find("Self-loader 1940") != std::string::npos) {
+                  logLine = (*it)->text;
+                  break;
+                }
             known = Germany()->known_techs.Contains(TypedId(kTechIdType, kRifle1940));
             if (const auto* bureau = dynamic_cast<const TechTeam*>(FindObject(Germany()->GetResearchTeam(0))))
               teamFree = bureau->project == nullptr;
@@ -143,7 +161,11 @@ TEST(ResearchProgram, GermanysResearchFromTheFirstDayEndsOnItsComputedDayAndName
         return;
       }
       case Step::Done:
-        if (!OpenMessagePopup()) GameHarness::PushQuit();
+        // Messages still open are read and closed before the program is left.
+        if (OpenMessagePopup())
+          GameHarness::PressKey(SDLK_RETURN);
+        else
+          GameHarness::PushQuit();
         return;
     }
   };

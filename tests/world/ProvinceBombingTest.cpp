@@ -272,11 +272,12 @@ TEST_F(ProvinceBombingTest, DamageStaysWithinTheLevels) {
   EXPECT_EQ(p->GetLandFortLevel(), 0.0f);
 }
 
-// The number of draws the game's generator made since it stood at the state.
+// The number of draws the authority's generator made since it stood at the state: only the
+// machine with authority fires the guns.
 int DrawsSince(uint32_t state) {
   platform::RandomGenerator replay(state);
   for (int n = 0; n < 100000; ++n) {
-    if (replay.State() == platform::GameRandom().State()) return n;
+    if (replay.State() == platform::AuthorityRandom().State()) return n;
     replay.Next();
   }
   return -1;
@@ -304,7 +305,7 @@ TEST_F(ProvinceBombingTest, GunsFireTheirLevelRoundedUp) {
     ArmyDivision division(kNullId, countries[0].get());
     List<Division*> targets;
     targets.AddTail(&division);
-    platform::GameSrand(77);
+    platform::AuthorityRandom().Seed(77);
     p->FireAntiAir(targets, false);
     // A land division has no evasion: one pick and one damage draw a shot.
     EXPECT_EQ(DrawsSince(77), 2 * c.shots) << c.name;
@@ -359,7 +360,7 @@ TEST_F(ProvinceBombingTest, OnlyTheFirst1024DivisionsCanBeHit) {
     divisions.push_back(std::make_unique<ArmyDivision>(kNullId, countries[0].get()));
     targets.AddTail(divisions.back().get());
   }
-  platform::GameSrand(5);
+  platform::AuthorityRandom().Seed(5);
   p->FireAntiAir(targets, false);
   int hitInFirst = 0;
   for (int i = 0; i < 1500; ++i) {

@@ -6,6 +6,9 @@ namespace {
 
 void Save(DataFolder& out, const std::string& path, const Canvas& c) { out.Write(path, EncodeBmp24(c)); }
 
+// A near-black band across the picture from a little above row y to below a 24-pixel line.
+void ChancePlate(Canvas& c, int y) { c.FillRect(12, y - 4, c.Width() - 24, 32, {10, 10, 12}); }
+
 // An open frame: a border around a see-through middle.
 Canvas OpenFrame(int w, int h, Rgb border) {
   Canvas c(w, h, kKey);
@@ -43,7 +46,9 @@ void WriteDiplomacyPanelPictures(DataFolder& out) {
   // The action list's highlight bar, as wide as its rows.
   Save(out, in + "hl_diplomaticaction.bmp", Canvas(148, 24, {96, 84, 40}));
   // The action panels' pictures under the names the game asks for; the trade and peace
-  // panels are the tall ones.
+  // panels are the tall ones. Drawn at (376, 104), a tall one covers the cabinet and the
+  // policy rows down to the politics frame's foot at y 672: the trade panel's last line is at
+  // y 638, and the cabinet's last row (y 608) would show under a shorter one.
   const struct {
     const char* name;
     Rgb colour;
@@ -59,17 +64,24 @@ void WriteDiplomacyPanelPictures(DataFolder& out) {
       {"dip_military_controll.bmp", {80, 76, 52}, 272},
       {"dip_expeditionary_force.bmp", {76, 66, 48}, 272},
       {"dip_guarantee_independence.bmp", {52, 80, 96}, 272},
-      {"bg_action_big_negotiations.bmp", {66, 70, 82}, 528},
+      {"bg_action_big_negotiations.bmp", {66, 70, 82}, 568},
       {"dip_offer_non_agression_pact.bmp", {58, 86, 86}, 272},
       {"dip_cancel_nonagression.bmp", {88, 72, 60}, 272},
       {"dip_offer_trade.bmp", {82, 82, 58}, 272},
       {"break_trade_agreement.bmp", {90, 66, 56}, 272},
-      {"bg_peace.bmp", {70, 86, 70}, 528},
+      {"bg_peace.bmp", {70, 86, 70}, 568},
   };
   for (const auto& panel : panels) {
-    Canvas picture(544, panel.height, panel.colour);
-    picture.FrameRect(0, 0, 544, panel.height, Scale(panel.colour, 1.6));
-    picture.FrameRect(12, 28, 520, 36, Scale(panel.colour, 1.3));
+    // The text panels are as wide as their title and lines (16 + 320 + 16), so that they end
+    // before the action list; the trade and peace panels reach over it.
+    const bool tall = panel.height > 440;
+    const int width = tall ? 544 : 352;
+    Canvas picture(width, panel.height, panel.colour);
+    picture.FrameRect(0, 0, width, panel.height, Scale(panel.colour, 1.6));
+    picture.FrameRect(12, 28, width - 24, 36, Scale(panel.colour, 1.3));
+    // The chance line (y 200 of a text panel, screen row 612 of the trade panel) in red,
+    // yellow or green stands on a plate dark enough for each of them.
+    if (std::string(panel.name) != "bg_peace.bmp") ChancePlate(picture, tall ? 612 - 104 : 200);
     Save(out, in + panel.name, picture);
   }
   Canvas window(312, 256, kMinisterWindowColour);

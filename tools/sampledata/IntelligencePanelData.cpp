@@ -21,29 +21,37 @@ void WriteIntelligencePanelPictures(DataFolder& out) {
   frame.FrameRect(0, 0, 624, 300, {110, 150, 170});
   frame.FrameRect(1, 1, 622, 298, Scale({110, 150, 170}, 0.7));
   Save(out, in + "frame_Intelligence.bmp", frame);
-  // The action panels: the assassination panel tall enough for its grid of ministers, the
-  // partisans panel for its list of areas.
+  // The action panels: the assassination panel tall enough for its grid of ministers and down
+  // over the report list at (379, 409), 304 x 312, which would else show under its edge; the
+  // partisans panel tall enough for its list of areas.
   const struct {
     const char* name;
     Rgb colour;
     int height;
+    int chanceRow;
   } panels[] = {
-      {"int_minister_assassination.bmp", {80, 50, 50}, 440},
-      {"int_spy_defence.bmp", kSpyDefencePanelColour, 272},
-      {"int_smear_campaign.bmp", {84, 66, 80}, 272},
-      {"int_coup.bmp", {90, 60, 48}, 272},
-      {"int_sabotage_production.bmp", {76, 70, 50}, 272},
-      {"int_nuclear_sabotage.bmp", {60, 84, 56}, 272},
-      {"int_found_partisans.bmp", {66, 80, 60}, 330},
-      {"int_massmedia.bmp", {70, 70, 92}, 272},
-      {"int_disrupt_tech_team.bmp", {64, 80, 88}, 272},
-      {"int_wake_spy.bmp", {56, 60, 76}, 272},
-      {"int_espionage.bmp", {70, 58, 84}, 272},
+      {"int_minister_assassination.bmp", {80, 50, 50}, 409 + 312 - 104, 360},
+      {"int_spy_defence.bmp", kSpyDefencePanelColour, 272, 200},
+      {"int_smear_campaign.bmp", {84, 66, 80}, 272, 200},
+      {"int_coup.bmp", {90, 60, 48}, 272, 200},
+      {"int_sabotage_production.bmp", {76, 70, 50}, 272, 200},
+      {"int_nuclear_sabotage.bmp", {60, 84, 56}, 272, 200},
+      {"int_found_partisans.bmp", {66, 80, 60}, 330, 255},
+      {"int_massmedia.bmp", {70, 70, 92}, 272, 200},
+      {"int_disrupt_tech_team.bmp", {64, 80, 88}, 272, 200},
+      {"int_wake_spy.bmp", {56, 60, 76}, 272, 200},
+      {"int_espionage.bmp", {70, 58, 84}, 272, 200},
   };
   for (const auto& panel : panels) {
-    Canvas picture(544, panel.height, panel.colour);
-    picture.FrameRect(0, 0, 544, panel.height, Scale(panel.colour, 1.6));
-    picture.FrameRect(12, 28, 520, 36, Scale(panel.colour, 1.3));
+    // As wide as their title and lines (16 + 320): drawn at x 376 they end before the research
+    // teams at x 713 and the action list at x 760, and the question under the assassination
+    // grid stands centred between the cancel and OK buttons of the row at y 523.
+    const int width = 336;
+    Canvas picture(width, panel.height, panel.colour);
+    picture.FrameRect(0, 0, width, panel.height, Scale(panel.colour, 1.6));
+    picture.FrameRect(12, 28, width - 24, 36, Scale(panel.colour, 1.3));
+    // The chance line in red, yellow or green stands on a plate dark enough for each of them.
+    picture.FillRect(12, panel.chanceRow - 4, width - 24, 32, {10, 10, 12});
     Save(out, in + panel.name, picture);
   }
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Bitmap.h"
+#include "Countries.h"
 #include "Fonts.h"
 
 namespace sample {
@@ -100,6 +101,37 @@ void Propaganda(DataFolder& out, const Nation& n, const TextPainter& font) {
   Save(out, std::string("scenarios\\data\\propaganda_") + (std::string(n.tag) == "MIN" ? "min" : n.tag) + ".bmp", c);
 }
 
+// The colours of a few nations a player meets early, by their flags' main colours.
+constexpr Nation kOtherColours[] = {
+    {"DEN", {200, 20, 40}, {240, 240, 240}},  {"NOR", {190, 20, 40}, {30, 50, 120}},
+    {"SWE", {30, 90, 170}, {240, 200, 30}},   {"POL", {235, 235, 235}, {210, 30, 50}},
+    {"HOL", {200, 60, 30}, {30, 60, 140}},    {"BEL", {30, 30, 30}, {240, 200, 30}},
+    {"SPA", {190, 30, 30}, {240, 190, 30}},   {"FIN", {240, 240, 240}, {30, 70, 150}},
+    {"CZE", {30, 60, 150}, {210, 30, 40}},    {"AUS", {200, 30, 40}, {240, 240, 240}},
+    {"HUN", {60, 130, 60}, {200, 40, 40}},    {"ROM", {30, 50, 140}, {240, 200, 30}},
+    {"CHI", {30, 50, 140}, {200, 30, 40}},    {"TUR", {200, 20, 30}, {240, 240, 240}},
+    {"GOD", {200, 170, 60}, {250, 240, 200}}, {"REB", {60, 60, 60}, {160, 40, 40}},
+};
+
+// Every other tag gets two colours of its own from its letters, so no two neighbours on the
+// country list look alike by chance of a shared default.
+Nation ColoursOf(const char* tag) {
+  for (const Nation& n : kOtherColours)
+    if (std::string(n.tag) == tag) return n;
+  std::uint32_t h = 2166136261u;
+  for (const char* c = tag; *c; ++c) h = (h ^ static_cast<std::uint8_t>(*c)) * 16777619u;
+  const auto channel = [&h](int shift) { return static_cast<std::uint8_t>(40 + ((h >> shift) & 0xFF) * 170 / 255); };
+  const Rgb field{channel(0), channel(8), channel(16)};
+  const Rgb stripe = (field.r + field.g + field.b) / 3 > 120 ? Rgb{30, 30, 40} : Rgb{235, 230, 210};
+  return {tag, field, stripe};
+}
+
+bool IsPlayable(const std::string& tag) {
+  for (const Nation& n : kNations)
+    if (tag == n.tag) return true;
+  return false;
+}
+
 }  // namespace
 
 void WriteSetupPictures(DataFolder& out) {
@@ -109,6 +141,16 @@ void WriteSetupPictures(DataFolder& out) {
     Shield(out, n, small);
     Flag(out, n);
     Propaganda(out, n, big);
+  }
+  // Every other country's shield and flag under its own tag, as the panels, the pop-ups and
+  // the map ask for them; the god-mode shield besides.
+  std::vector<std::string> others = {"GOD"};
+  for (const TextEntry& t : CountryNameTexts())
+    if (std::string(t.key) != "---" && !IsPlayable(t.key) && std::string(t.key) != "GOD") others.push_back(t.key);
+  for (const std::string& tag : others) {
+    const Nation n = ColoursOf(tag.c_str());
+    Shield(out, n, small);
+    Flag(out, n);
   }
 
   // The options box: a dark panel with room for the rows (left) and the radio buttons (right).

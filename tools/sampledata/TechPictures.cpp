@@ -13,6 +13,10 @@ namespace {
 
 constexpr int kChartWidth = 560, kChartHeight = 368;
 constexpr int kPictureWidth = 344, kPictureHeight = 266;
+// The project view draws its background at (704, 176) and the picture at (584, 264): the
+// background is the band above the picture's right part, both ending at the tree area's
+// right edge (x 928).
+constexpr int kProjectBackgroundWidth = 224, kProjectBackgroundHeight = 88;
 
 const char* const kBackgrounds[9] = {"infantry", "armor",           "aircraft",      "naval",          "industry",
                                      "secret_weapons", "land_doctrine", "air_doctrines", "naval_doctrines"};
@@ -108,7 +112,30 @@ Bytes Background(int tree) {
   return Encode(c);
 }
 
+// The project view's background of each tree, in the trees' order: its file, its tint and
+// the emblem drawn on it.
+const struct {
+  const char* file;
+  Rgb tint;
+  int emblem;
+} kProjectBackgrounds[9] = {
+    {"infantry", {74, 82, 52}, 0},      {"tanks", {86, 74, 58}, 1},        {"naval", {44, 62, 100}, 3},
+    {"air", {64, 92, 120}, 2},          {"industry", {104, 64, 48}, 4},    {"land_doctrine", {66, 88, 66}, 6},
+    {"secret", {84, 56, 100}, 5},       {"naval_doctrine", {44, 88, 92}, 7}, {"air_doctrine", {72, 78, 104}, 8},
+};
+
 }  // namespace
+
+void WriteProjectBackgrounds(DataFolder& out) {
+  for (const auto& tree : kProjectBackgrounds) {
+    Canvas c(kProjectBackgroundWidth, kProjectBackgroundHeight);
+    c.VGradient(0, 0, kProjectBackgroundWidth, kProjectBackgroundHeight, Scale(tree.tint, 1.3), Scale(tree.tint, 0.7));
+    Emblem(c, tree.emblem, kProjectBackgroundWidth / 2.0, kProjectBackgroundHeight / 2.0, 0.55,
+           Scale(tree.tint, 1.9));
+    c.FrameRect(0, 0, kProjectBackgroundWidth, kProjectBackgroundHeight, Scale(tree.tint, 2.2));
+    out.Write(std::string("gfx\\interface\\bg_techdetail_") + tree.file + ".bmp", EncodeBmp24(c));
+  }
+}
 
 void WriteTechTreeBackgrounds(DataFolder& out) {
   for (int tree = 0; tree < 9; ++tree)

@@ -59,9 +59,6 @@ void WriteTechScreenPictures(DataFolder& out) {
   Save(in + "techoutline.bmp", outline);
   Save(in + "icon_blueprints.bmp", Panel(14, 14, {50, 90, 200}));
   Save(in + "blueprints.bmp", Panel(40, 20, {50, 90, 200}));
-  for (const char* tree : {"infantry", "tanks", "naval", "air", "industry", "land_doctrine", "secret",
-                           "naval_doctrine", "air_doctrine"})
-    Save(in + "bg_techdetail_" + tree + ".bmp", Panel(224, 300, {58, 66, 80}));
 }
 
 std::vector<std::pair<std::string, std::string>> TechScreenTexts() {

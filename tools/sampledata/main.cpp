@@ -117,6 +117,7 @@ int main(int argc, char** argv) {
     for (auto& text : sample::CombatTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::FrameTexts()) geographyTexts.push_back(std::move(text));
     sample::WriteTechTreeBackgrounds(out);
+    sample::WriteProjectBackgrounds(out);
     sample::WriteTechScreenPictures(out);
     for (auto& text : sample::FreshTexts(sample::TechScreenTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::MessageTexts()) geographyTexts.push_back(std::move(text));

@@ -29,7 +29,7 @@ int AIRandomDelay(int base, int span) {
   level = std::clamp(level, 0, 4);
   const int b = std::max(1, base - (level * base) / 10);
   const int s = std::max(1, span - (level * span) / 10);
-  return platform::GameRand() % s + b;
+  return platform::AuthorityRand() % s + b;
 }
 
 namespace {

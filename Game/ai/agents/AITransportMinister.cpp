@@ -803,7 +803,7 @@ void AITransportMinister::LaunchInvasion(StagingGroup& group) {
       LandUnit* army = entry.army;
       if (!Alive(army) || army->location == 0 || army->invasion) continue;
       army->invasion = 1;
-      army->invasionTarget = static_cast<int32_t>(used[static_cast<size_t>(platform::GameRand()) % used.size()]->GetId());
+      army->invasionTarget = static_cast<int32_t>(used[static_cast<size_t>(platform::AuthorityRand()) % used.size()]->GetId());
       army->stagingProvince = 0;
     }
     return;

@@ -32,7 +32,7 @@ namespace {
 constexpr int kFleetArrivedKind = static_cast<int>(AIEventRouter::kFleetArrived);
 constexpr int kConvoyAttackedKind = static_cast<int>(AIEventRouter::kConvoyAttacked);
 
-int Rand() { return platform::GameRand(); }
+int Rand() { return platform::AuthorityRand(); }
 
 }  // namespace
 

@@ -322,7 +322,7 @@ void Admiral::AssignWolfpacks() {
       }
     // An area without a positive score is never chosen, ignored or not: only the others ask.
     if (s > 0.0f) {
-      s += static_cast<float>(platform::GameRand() % (static_cast<int32_t>(s) + 1));
+      s += static_cast<float>(platform::AuthorityRand() % (static_cast<int32_t>(s) + 1));
       if (IgnoresArea(area)) s = -1.0f;
     }
     if (s > 0.0f) scores.push_back(AswArea{area, s});

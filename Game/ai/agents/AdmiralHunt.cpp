@@ -213,7 +213,7 @@ void Admiral::HuntFleets() {
       TryPortStrike(f);
       continue;
     }
-    if (platform::GameRand() % 100 < 50 && (AttackAdjacentFleets(f) || AttackNearbyFleets(f))) continue;
+    if (platform::AuthorityRand() % 100 < 50 && (AttackAdjacentFleets(f) || AttackNearbyFleets(f))) continue;
     if (HuntEnemyFleet(f) || TryShoreBombardment(f) || (HasCarrier(*f) && TryPortStrike(f))) continue;
     if (!Commands(f)) continue;
     const uint32_t t = ChoosePatrolTarget(*f);

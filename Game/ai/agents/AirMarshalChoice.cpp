@@ -230,7 +230,7 @@ AirPlan* AirMarshal::CreateMissionPlan(AirTaskForce& taskForce) {
       // The unit, the base's load and the flight to it are the same for every target here.
       std::optional<AirMissionPlan::BaseTerms> terms;
       // Targets are sampled, nearest first, a step of 1 to 10 apart.
-      for (int32_t i = 0; inRange && i < count; i += platform::GameRand() % 10 + 1) {
+      for (int32_t i = 0; inRange && i < count; i += platform::AuthorityRand() % 10 + 1) {
         Province* target = GetProvince(inRange[i]);
         if (!target) continue;
         for (AirMissionPlan* plan : plans) {

@@ -178,7 +178,7 @@ Country* foreign_minister::CountryAt(uint32_t index) {
   return index < static_cast<uint32_t>(kCountryCount) ? CountryTable[index] : nullptr;
 }
 
-int foreign_minister::Rand() { return platform::GameRand(); }
+int foreign_minister::Rand() { return platform::AuthorityRand(); }
 
 int32_t AbsoluteDay(const GameDate& date) { return date.day + 30 * (date.month + 12 * date.year); }
 

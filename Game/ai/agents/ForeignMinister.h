@@ -261,6 +261,6 @@ int32_t AbsoluteDay(const GameDate& date);
 namespace foreign_minister {
 // The country of a table index; none outside the table.
 Country* CountryAt(uint32_t index);
-// The game's generator, which every decision draws from.
+// The authority's generator, which every decision draws from.
 int Rand();
 }  // namespace foreign_minister

@@ -245,7 +245,7 @@ void King::NotifyTick(int) {
     }
   }
   const bool hurry = (TheScenarioHeader && TheScenarioHeader->combat) || (country && country->IsAtWar());
-  ScheduleTick(hurry ? 1 : platform::GameRand() % 7 + 1, 0);
+  ScheduleTick(hurry ? 1 : platform::AuthorityRand() % 7 + 1, 0);
 }
 
 void King::TidyCountryValues() {

@@ -69,9 +69,9 @@ int ProvinceCount(const Front& front) { return front.GetProvinceCount(); }
 
 bool IsEmpty(const Front& front) { return front.GetProvinceCount() == 0; }
 
-// The province of a record drawn from the game's generator; the front has provinces.
+// The province of a record drawn from the authority's generator; the front has provinces.
 uint32_t DrawProvince(const Front& front) {
-  const int pick = platform::GameRand() % front.GetProvinceCount();
+  const int pick = platform::AuthorityRand() % front.GetProvinceCount();
   int i = 0;
   uint32_t id = 0;
   ForEachLive(front.GetProvinces(), [&](FrontProvince* record) {

@@ -82,7 +82,7 @@ bool Reachable(const Country* country, const std::vector<int>& home, const Area*
 // 1). A huge or broken value from the file changes nothing beyond the generator's range.
 int RandomBonus(float random) {
   const int factor = std::isfinite(random) ? static_cast<int>(std::clamp(std::lround(random), 1L, 3277L)) : 1;
-  return static_cast<int>(platform::GameRand() % (10 * factor));
+  return static_cast<int>(platform::AuthorityRand() % (10 * factor));
 }
 
 // The country itself, then its allies by index.

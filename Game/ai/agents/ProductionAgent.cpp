@@ -32,7 +32,7 @@ constexpr int32_t kNavalBomber = 16;
 constexpr int32_t kInterceptor = 13;
 constexpr int32_t kPoliceBrigade = 12;
 
-int Rand() { return platform::GameRand(); }
+int Rand() { return platform::AuthorityRand(); }
 
 // Whole days between two dates of the 30-day calendar.
 int32_t DaysFromTo(const GameDate& from, const GameDate& to) { return (to.ToHours() - from.ToHours()) / 24; }

@@ -314,7 +314,7 @@ void ProductionAgent::PlanConstruction() {
 
   // The wishes, in random order, while the budget lasts.
   while (used < budget && !wishes.empty()) {
-    const size_t at = static_cast<size_t>(platform::GameRand()) % wishes.size();
+    const size_t at = static_cast<size_t>(platform::AuthorityRand()) % wishes.size();
     const ConstructionWish wish = wishes[at];
     wishes.erase(wishes.begin() + static_cast<std::ptrdiff_t>(at));
     const Province* p = GetProvince(static_cast<uint32_t>(wish.province));

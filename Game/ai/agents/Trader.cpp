@@ -6,8 +6,8 @@
 
 void Trader::Activate() {
   CAIAgent::Activate();
-  // The first tick is drawn from the game's generator like every other draw.
-  ScheduleTick(2 + platform::GameRand() % 3, 0);
+  // The first tick is drawn from the authority's generator like every other draw.
+  ScheduleTick(2 + platform::AuthorityRand() % 3, 0);
 }
 
 void Trader::NotifyTick(int) {
@@ -19,5 +19,5 @@ void Trader::NotifyTick(int) {
     if (wantsToBuy) offersSent += desk.OfferTrade();
     if (wantsToAid) offersSent += desk.OfferAid();
   }
-  ScheduleTick(2 + platform::GameRand() % 4, 0);
+  ScheduleTick(2 + platform::AuthorityRand() % 4, 0);
 }

@@ -75,7 +75,7 @@ AIObject* AICountry::GetKingAgent() const { return king; }
 
 bool AICountry::HasActiveKing() const { return king && king->IsActive(); }
 
-bool AICountry::Accepts(int32_t chance) { return static_cast<int32_t>(platform::GameRand() % 100) < chance; }
+bool AICountry::Accepts(int32_t chance) { return static_cast<int32_t>(platform::AuthorityRand() % 100) < chance; }
 
 void AICountry::DetachAI() {
   // The canceled King posts its own kill; the event processor deletes it.

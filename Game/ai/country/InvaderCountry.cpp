@@ -68,7 +68,7 @@ void AICountryVariant5::SpawnRandomDivisions(int count) {
     const TypedId divisionId = NewTypedId();
     // A fleet needs a port to be put in: without one the draw gives infantry.
     const uint32_t port = naval_base_count != 0 ? FindFleetPort() : 0;
-    const int32_t type = DivisionTypeOfDraw(platform::GameRand(), port != 0);
+    const int32_t type = DivisionTypeOfDraw(platform::AuthorityRand(), port != 0);
     const int16_t model = GetBestDivisionModel(type);
     PostCreateDivision(self, divisionId, static_cast<uint8_t>(type), 0, static_cast<uint8_t>(std::max<int16_t>(model, 0)),
                        "");
@@ -125,12 +125,12 @@ int AICountryVariant5::OnTimerDay(CKQEvent* event) {
     UnitList own;
     for (ListNode<Unit*>* n = units.GetHead(); n; n = n->next)
       if (!n->deleted && n->value) own.AddTail(n->value);
-    if (own.GetTotalTransportWeight() < kSpawnWeightLimit) SpawnRandomDivisions(1 + static_cast<int>(platform::GameRand() % 2));
+    if (own.GetTotalTransportWeight() < kSpawnWeightLimit) SpawnRandomDivisions(1 + static_cast<int>(platform::AuthorityRand() % 2));
     for (uint32_t c = 0; c < static_cast<uint32_t>(kCountryCount); ++c) {
       const Country* other = CountryTable[c];
       if (!other) continue;
       const bool considered = other->neighbours[GetIndex()] != 0 ||
-                              platform::GameRand() % 100 < kRandomConsiderChance || other->alliance != nullptr;
+                              platform::AuthorityRand() % 100 < kRandomConsiderChance || other->alliance != nullptr;
       if (considered && relations.Get(c).war) PostSetupWarRequest(c);
     }
   }

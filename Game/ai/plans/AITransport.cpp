@@ -110,7 +110,7 @@ void AITransport::Start(LandUnit* army) {
   ScheduleNext(100, 24);
 }
 
-void AITransport::ScheduleNext(int spread, int least) { ScheduleTickHours(platform::GameRand() % spread + least, 0); }
+void AITransport::ScheduleNext(int spread, int least) { ScheduleTickHours(platform::AuthorityRand() % spread + least, 0); }
 
 bool AITransport::ReceiveArmy(LandUnit* army) {
   AddUnit(army);

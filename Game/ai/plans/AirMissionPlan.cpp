@@ -130,7 +130,7 @@ void AirMissionPlan::SkipEvaluate(AirUnit& holder) {
   if (AirUnit* unit = taskForce.GetUnit(holder)) unit->GetCombatStats();
   const ProvinceCombatStats* stats = TheGlobals ? TheGlobals->GetProvinceCombatStats() : nullptr;
   const uint64_t sampleDraws = stats ? stats->GetSampleDraws(static_cast<int>(target->GetId())) : 0;
-  platform::GameRandom().Discard(static_cast<uint64_t>(samples) *
+  platform::AuthorityRandom().Discard(static_cast<uint64_t>(samples) *
                                  (sampleDraws + static_cast<uint64_t>(valueDraws)));
 }
 

@@ -44,7 +44,7 @@ class AirMissionPlan : public AirPlan {
   // Adds to the sum, one after another, that many values of the target for the same forces,
   // each valued from a copy of them: the sum and the draws of as many ValueTarget calls.
   virtual float AddTargetValues(float sum, const CombatValue& own, const CombatValue& enemy, int32_t count);
-  // The numbers ValueTarget takes from the game's generator when it changes nothing else
+  // The numbers ValueTarget takes from the authority's generator when it changes nothing else
   // that lasts; -1 when it may (another unit's hourly values made, a claim read).
   virtual int32_t GetValueTargetDraws() const { return -1; }
   // The samples a valuation takes: ten for air supremacy, one otherwise.

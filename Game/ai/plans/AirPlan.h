@@ -23,7 +23,7 @@ class AirPlan : public CAIPlan {
   // the task force's unit exists.
   virtual float Evaluate() = 0;
   // Leaves the game as Evaluate does without working out the value: the same numbers taken
-  // from the game's generator, the same hourly values made. For a caller whose choice the
+  // from the authority's generator, the same hourly values made. For a caller whose choice the
   // value cannot change this hour. `holder` is the live unit whose plan this is.
   virtual void SkipEvaluate(AirUnit& holder) {
     (void)holder;

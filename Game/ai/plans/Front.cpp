@@ -401,10 +401,10 @@ void Front::NotifyTick(int) {
 
 int Front::RunTick() {
   if (ComputerOpponentsHalted()) return 1000;
-  int interval = static_cast<int>(platform::GameRand() % 2) + 1;
+  int interval = static_cast<int>(platform::AuthorityRand() % 2) + 1;
   if (!IsActive() || IsCanceled() || GetProvinceCount() == 0 || !country) return interval;
   const TickAnswers answers(*this);
-  if (facesHuman) interval = static_cast<int>(platform::GameRand() % 2) + 1;
+  if (facesHuman) interval = static_cast<int>(platform::AuthorityRand() % 2) + 1;
   ++tickCount;
   const bool controlled = country->IsUnderPlayerMilitaryControl();
   if (!controlled) Manage();

@@ -80,8 +80,8 @@ bool FrontRules::IsPassiveAgainst(uint32_t enemy) const {
     return false;
   for (const CountryValue& entry : prefs.passivity) {
     if (entry.country != enemy) continue;
-    if (platform::GameRand() % 100 < entry.value) return true;
-    if (platform::GameRand() % 100 < entry.value) return true;
+    if (platform::AuthorityRand() % 100 < entry.value) return true;
+    if (platform::AuthorityRand() % 100 < entry.value) return true;
     break;
   }
   const War* war = country.relations.FindWarWith(enemy);

@@ -25,7 +25,7 @@ class FrontRules {
   bool HaltsAttacker(float odds, const Unit& unit) const;
   // The supply capital and provinces with a land fort above 3 get no support or retreat orders.
   bool IsLeftToItself(const Province& province) const;
-  // Whether the front leaves that enemy alone this pass; draws from the game's generator.
+  // Whether the front leaves that enemy alone this pass; draws from the authority's generator.
   bool IsPassiveAgainst(uint32_t enemy) const;
   // Days between two dates with 30-day months and 12-month years.
   static int32_t CountDays(const GameDate& from, const GameDate& to);

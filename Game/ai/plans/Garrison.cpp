@@ -113,7 +113,7 @@ void Garrison::NotifyTick(int) {
     Distribute();
     GiveAntiPartisanOrders();
   }
-  ScheduleTick(1 + platform::GameRand() % 2, 0);
+  ScheduleTick(1 + platform::AuthorityRand() % 2, 0);
 }
 
 void Garrison::GiveAntiPartisanOrders() {

@@ -45,7 +45,7 @@ void AIInvasion::SetTarget(Province* p, Area* area) {
   MilitaryPlan::SetTarget(p, area);
   const InvasionPrefs& prefs = PrefsOf(country);
   float s = prefs.base * 500.0f;
-  if (const int divisor = RandomDivisor(prefs.random); divisor >= 1) s += static_cast<float>(platform::GameRand() % divisor);
+  if (const int divisor = RandomDivisor(prefs.random); divisor >= 1) s += static_cast<float>(platform::AuthorityRand() % divisor);
   s -= p->GetCoastalFortLevel() * prefs.coastal;
   s += static_cast<float>(p->beaches) * prefs.beach * 3.0f;
   s -= 2.0f * GetProvinceDistance(p->GetId(), country->GetCapital()) * prefs.distance;
@@ -111,7 +111,7 @@ bool AIInvasion::IsTargetSecured() {
 }
 
 bool AIInvasion::CanAdvanceInto(Province* p) {
-  return p && !p->IsSea() && country && country->CanEnterProvince(p, 0) && platform::GameRand() % 100 < 40;
+  return p && !p->IsSea() && country && country->CanEnterProvince(p, 0) && platform::AuthorityRand() % 100 < 40;
 }
 
 bool AIInvasion::IsLandRouteOpen(Unit* unit, Province* destination) {
@@ -250,7 +250,7 @@ void AIInvasion::NotifyTick(int param) {
   }
   UpdatePower();
   UpdateState();
-  const int r = platform::GameRand();
+  const int r = platform::AuthorityRand();
   ScheduleTickHours(engaged ? r % 5 + 1 : r % 7 + 3, 0);
   if (IsReady()) Engage();
   AIAttack::NotifyTick(kTickRescheduled);

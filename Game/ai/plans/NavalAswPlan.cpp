@@ -31,7 +31,7 @@ Admiral* NavalAswPlan::GetAdmiral() const {
 }
 
 void NavalAswPlan::Activate() {
-  ScheduleTickHours(platform::GameRand() % 7 + 2, 0);
+  ScheduleTickHours(platform::AuthorityRand() % 7 + 2, 0);
   MilitaryPlan::Activate();
   SubscribeKind(kFleetCombatStartedKind);
   SubscribeKind(kConvoyAttackedKind);
@@ -94,5 +94,5 @@ void NavalAswPlan::NotifyTick(int) {
     return;
   }
   if (admiral) admiral->ReviewAswPlan(this);
-  if (active) ScheduleTickHours(platform::GameRand() % 36 + 24, 0);
+  if (active) ScheduleTickHours(platform::AuthorityRand() % 36 + 24, 0);
 }

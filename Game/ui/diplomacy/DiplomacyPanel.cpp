@@ -14,6 +14,7 @@
 #include "engine/Drawable.h"
 #include "engine/Font.h"
 #include "engine/GenericButton.h"
+#include "engine/TextRecord.h"
 #include "engine/Input.h"
 #include "engine/Palette.h"
 #include "engine/Slider.h"
@@ -401,6 +402,8 @@ int DiplomacyPanel::Draw(uint32_t arg) {
   actionList->SetPosition(760, 112);
   actionList->Draw(arg);
   if (actionPanel) {
+    // The open panel lies over the lists and the cabinet drawn before it.
+    TextLayer over;
     actionPanel->MoveToAndDraw(376, 104);
     if (actionPanel->UsesSendButtons()) {
       const bool tall = actionPanel->GetHeight() > 350;

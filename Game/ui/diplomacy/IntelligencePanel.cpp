@@ -12,6 +12,7 @@
 #include "engine/Drawable.h"
 #include "engine/Font.h"
 #include "engine/GenericButton.h"
+#include "engine/TextRecord.h"
 #include "engine/Input.h"
 #include "engine/Palette.h"
 #include "engine/WidgetList.h"
@@ -395,6 +396,8 @@ int IntelligencePanel::Draw(uint32_t arg) {
   actionList->SetPosition(760, 112);
   actionList->Draw(0);
   if (actionPanel) {
+    // The open panel lies over the lists and the cabinet drawn before it.
+    TextLayer over;
     actionPanel->MoveToAndDraw(376, 104);
     if (actionPanel->UsesSendButtons()) {
       const int32_t h = actionPanel->GetHeight();

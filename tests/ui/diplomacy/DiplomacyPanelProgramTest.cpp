@@ -341,6 +341,15 @@ TEST(DiplomacyPanelProgram, PoliticsViewCabinetAndFranceAsGermanyIn1936) {
     DiplomacyPanel* panel = Panel();
     if (!panel) return true;
     EXPECT_EQ(panel->GetChosenCountry(), ByTag("DEN"));
+    // Denmark's own shield at (384, 112): its red field beside the white cross-stripe, not the
+    // grey of the minor nations' stand-in nor the stand-in picture of a missing file.
+    {
+      const auto shot = Shot("diplomacy_denmark.png", &w);
+      EXPECT_TRUE(qortest::Near(qortest::PixelAt(shot, w, 384 + 14, 112 + 20), Rgb{200, 20, 40}))
+          << "the shield's field";
+      EXPECT_TRUE(qortest::Near(qortest::PixelAt(shot, w, 384 + 32, 112 + 20), Rgb{240, 240, 240}))
+          << "the shield's stripe";
+    }
     DiplomaticActionItem* war = ActionRow(*panel, DIP_DECLARE_WAR);
     if (!war || !war->enabled)
       return ADD_FAILURE() << "war on Denmark may be declared: "

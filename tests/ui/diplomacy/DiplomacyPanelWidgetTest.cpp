@@ -1,10 +1,12 @@
 // The diplomacy panel of a player country on the sample world, driven by events: the policy
-// buttons at the slider's ends and the tracks between them, an action row that turns grey and
-// gold with the state, a press inside an open action panel that stays there, and a panel
-// whose target is gone.
+// buttons at the slider's ends, an action row that turns grey and gold with the state, a
+// press inside an open action panel that stays there, a text panel that leaves the action
+// list free, and a panel whose target is gone.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <vector>
 
 #include "../PlayerWorldFixture.h"
 #include "data/DomesticPolicy.h"
@@ -15,6 +17,7 @@
 #include "engine/WidgetList.h"
 #include "events/EventTypes.h"
 #include "rules/RequestHelpers.h"
+#include "support/Screenshot.h"
 #include "ui/diplomacy/ActionListItems.h"
 #include "ui/diplomacy/DiplomacyPanel.h"
 #include "ui/diplomacy/DiplomaticActionPanel.h"
@@ -101,25 +104,52 @@ TEST_F(DiplomacyPanelWidget, ARowTurnsGreyAndGoldAsTheStateChanges) {
 }
 
 TEST_F(DiplomacyPanelWidget, APressInsideTheOpenPanelNeverReachesTheList) {
+  // The peace panel is one of the tall ones that reach over the action list.
+  Panel().SetSubjectCountry(countries[kEnemy]);
+  DiplomaticActionItem* peace = Row(DIP_SUE_FOR_PEACE);
+  ASSERT_NE(peace, nullptr);
+  ASSERT_TRUE(peace->enabled);
+  Panel().actionList->SetCurrentItem(peace);
+  Panel().HandleEvent(Tick().get());
+  ASSERT_NE(Panel().actionPanel, nullptr) << "an enabled row opens its panel";
+  EXPECT_EQ(Panel().actionPanel->action, static_cast<uint32_t>(DIP_SUE_FOR_PEACE));
+  Panel().Draw(0);
+  // The panel reaches over the list's rows: a press on another row is the panel's.
+  auto* node = Panel().actionList->GetHead();
+  if (node->value == peace) node = node->next;
+  ASSERT_NE(node, nullptr);
+  Widget* first = node->value;
+  const int32_t x = first->x + 20, y = first->y + first->GetHeight() / 2;
+  ASSERT_TRUE(Panel().actionPanel->HitTest(x, y));
+  SetPointer(x, y);
+  EXPECT_EQ(Panel().HandleEvent(Mouse(CKQEVT_MOUSELBDOWN, x, y).get()), kConsumed);
+  EXPECT_EQ(Panel().HandleEvent(Mouse(CKQEVT_MOUSELBUP, x, y).get()), kConsumed);
+  EXPECT_EQ(Panel().actionList->currentItem, peace);
+  EXPECT_NE(Panel().actionPanel, nullptr);
+}
+
+// A text panel ends before the action list: with one open every row stays in sight, drawn
+// over by nothing, and a click on another row takes that row; its cancel button closes it.
+TEST_F(DiplomacyPanelWidget, ATextPanelLeavesTheActionListInSightAndToHand) {
   Panel().SetSubjectCountry(countries[kAlly]);
   DiplomaticActionItem* influence = Row(DIP_INFLUENCE_NATION);
   ASSERT_NE(influence, nullptr);
   ASSERT_TRUE(influence->enabled);
   Panel().actionList->SetCurrentItem(influence);
   Panel().HandleEvent(Tick().get());
-  ASSERT_NE(Panel().actionPanel, nullptr) << "an enabled row opens its panel";
-  EXPECT_EQ(Panel().actionPanel->action, static_cast<uint32_t>(DIP_INFLUENCE_NATION));
+  ASSERT_NE(Panel().actionPanel, nullptr);
   Panel().Draw(0);
-  // The panel reaches over the list's first row: a press there is the panel's.
-  Widget* first = Panel().actionList->GetHead()->value;
-  ASSERT_NE(first, influence);
-  const int32_t x = first->x + 20, y = first->y + first->GetHeight() / 2;
-  ASSERT_TRUE(Panel().actionPanel->HitTest(x, y));
-  SetPointer(x, y);
-  EXPECT_EQ(Panel().HandleEvent(Mouse(CKQEVT_MOUSELBDOWN, x, y).get()), kConsumed);
-  EXPECT_EQ(Panel().HandleEvent(Mouse(CKQEVT_MOUSELBUP, x, y).get()), kConsumed);
-  EXPECT_EQ(Panel().actionList->currentItem, influence);
-  EXPECT_NE(Panel().actionPanel, nullptr);
+  const Point panelAt = Panel().actionPanel->GetPosition();
+  EXPECT_EQ(panelAt.x, 376);
+  EXPECT_LE(panelAt.x + Panel().actionPanel->GetWidth(), Panel().actionList->GetHead()->value->x)
+      << "the panel ends left of the list";
+  {
+    const int32_t w = Display::backBuffer->width, h = Display::backBuffer->height;
+    std::vector<uint16_t> shot;
+    for (int32_t j = 0; j < h; ++j)
+      for (int32_t i = 0; i < w; ++i) shot.push_back(ScreenPixel(i, j));
+    EXPECT_TRUE(qortest::WritePng565(std::filesystem::path(QOR_TEST_BINARY_DIR) / "diplomacy_text_panel.png", shot, w, h));
+  }
   // The cancel button closes the panel and clears the row.
   const Point at = Panel().cancelButton->GetPosition();
   const int32_t cx = at.x + Panel().cancelButton->GetWidth() / 2, cy = at.y + Panel().cancelButton->GetHeight() / 2;
@@ -128,6 +158,21 @@ TEST_F(DiplomacyPanelWidget, APressInsideTheOpenPanelNeverReachesTheList) {
   Panel().HandleEvent(Mouse(CKQEVT_MOUSELBUP, cx, cy).get());
   EXPECT_EQ(Panel().actionPanel, nullptr);
   EXPECT_EQ(Panel().actionList->currentItem, nullptr);
+  // Open again, a click on another row beside it is the list's.
+  Panel().actionList->SetCurrentItem(influence);
+  Panel().HandleEvent(Tick().get());
+  ASSERT_NE(Panel().actionPanel, nullptr);
+  Panel().Draw(0);
+  DiplomaticActionItem* other = nullptr;
+  for (auto* n = Panel().actionList->GetHead(); n && !other; n = n->next)
+    if (auto* row = dynamic_cast<DiplomaticActionItem*>(n->value); row && row != influence && row->enabled) other = row;
+  ASSERT_NE(other, nullptr);
+  const int32_t x = other->x + 20, y = other->y + other->GetHeight() / 2;
+  EXPECT_FALSE(Panel().actionPanel->HitTest(x, y));
+  SetPointer(x, y);
+  Panel().HandleEvent(Mouse(CKQEVT_MOUSELBDOWN, x, y).get());
+  Panel().HandleEvent(Mouse(CKQEVT_MOUSELBUP, x, y).get());
+  EXPECT_EQ(Panel().actionList->currentItem, other) << "the click picked the row beside the panel";
 }
 
 TEST_F(DiplomacyPanelWidget, APanelWhoseTargetIsGoneDrawsOnlyItsPictureAndQuestion) {

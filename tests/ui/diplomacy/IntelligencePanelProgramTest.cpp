@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "country/Country.h"
 #include "country/CountryTag.h"
 #include "engine/GenericButton.h"
+#include "engine/TextRecord.h"
 #include "engine/Widget.h"
 #include "engine/WidgetList.h"
 #include "support/GameHarness.h"
@@ -85,6 +87,48 @@ std::string Lines(const WidgetList& list) {
   return text;
 }
 
+// The texts of the open panel whose ink meets one of its minister pictures or the OK
+// and cancel buttons below it, each with the thing it meets.
+std::vector<std::string> TextsOverPanelParts(const std::vector<DrawnText>& frame, IntelligencePanel& panel,
+                                             MinisterAssassinationPanel& murder) {
+  std::vector<std::pair<std::string, Rect>> parts;
+  const auto box = [](Drawable& d) {
+    const Point at = d.GetPosition();
+    return Rect{at.x, at.y, at.x + d.GetWidth(), at.y + d.GetHeight()};
+  };
+  parts.push_back({"the OK button", box(*panel.sendButton)});
+  parts.push_back({"the cancel button", box(*panel.cancelButton)});
+  for (uint32_t p = 2; p <= 9; ++p)
+    if (murder.pictures[p]) parts.push_back({"minister picture " + std::to_string(p), box(*murder.pictures[p])});
+  const Point at = murder.GetPosition();
+  const Rect panelBox{at.x, at.y, at.x + murder.GetWidth(), at.y + murder.GetHeight()};
+  const auto inside = [&](const Rect& r) {
+    return r.left >= panelBox.left && r.right <= panelBox.right && r.top >= panelBox.top && r.bottom <= panelBox.bottom;
+  };
+  // The panel draws in a text layer above what was drawn before it, and its picture is opaque:
+  // a text of a lower layer shows only where it reaches out of the panel.
+  int32_t panelLayer = 0;
+  for (const DrawnText& t : frame)
+    if (inside(t.ink)) panelLayer = std::max(panelLayer, t.layer);
+  std::vector<std::string> found;
+  const auto where = [](const Rect& r) {
+    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
+           std::to_string(r.bottom) + ")";
+  };
+  for (const DrawnText& t : frame) {
+    if (t.layer == panelLayer && inside(t.ink)) {
+      for (const auto& [name, b] : parts)
+        if (t.ink.left < b.right && b.left < t.ink.right && t.ink.top < b.bottom && b.top < t.ink.bottom)
+          found.push_back("\"" + t.text + "\" at " + where(t.ink) + " meets " + name);
+    } else if (t.layer < panelLayer && !inside(t.ink) && t.ink.left < 683 && t.ink.right > 379 && t.ink.top < 721 &&
+               t.ink.bottom > 409) {
+      // Nothing of the report under the panel (304 x 312 at (379, 409)) shows beside or below it.
+      found.push_back("\"" + t.text + "\" of the report shows at " + where(t.ink) + " under the open panel");
+    }
+  }
+  return found;
+}
+
 // The green bar of the spy-level picture reaches up to row 11 - frame.
 bool LevelShown(const std::vector<uint16_t>& shot, int w, const CountryListItem& row, int level) {
   const bool top = qortest::Near(qortest::PixelAt(shot, w, row.x + 196 + 5, row.y + 11 - level), kLevelOn);
@@ -102,6 +146,7 @@ TEST(IntelligencePanelProgram, ReportFundingAndAssassinationAsGermanyIn1936) {
   int scrolls = 0;
   uint32_t spiesBefore = 0;
   size_t windowsBefore = 0;
+  TextFrameRecorder texts;
 
   steps.list.push_back([&] {
     ClickTopBar(kIntelligenceButton);
@@ -217,6 +262,10 @@ TEST(IntelligencePanelProgram, ReportFundingAndAssassinationAsGermanyIn1936) {
     if (!panel || !panel->actionPanel) return true;
     EXPECT_FALSE(panel->sendButton->disabled) << "a minister is picked";
     Shot("intelligence_assassination.png", &w);
+    // The title, the lines, the chance and the question stand clear of the grid and the
+    // buttons: none is written over a picture or under a button.
+    if (auto* murder = dynamic_cast<MinisterAssassinationPanel*>(panel->actionPanel.get()))
+      for (const std::string& over : TextsOverPanelParts(texts.LastFrame(), *panel, *murder)) ADD_FAILURE() << over;
     ClickCentre(*panel->cancelButton);
     return true;
   });

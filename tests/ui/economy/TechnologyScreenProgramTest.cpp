@@ -71,6 +71,16 @@ TechButton* TreeButtonOf(const TypedId& technology) {
   return nullptr;
 }
 
+// The rectangle's one-pixel border is all one colour, the given one.
+bool FramedBy(const std::vector<uint16_t>& shot, int w, int left, int top, int right, int bottom, uint16_t colour) {
+  const auto at = [&](int x, int y) { return shot[static_cast<size_t>(y) * w + x]; };
+  for (int x = left; x <= right; ++x)
+    if (at(x, top) != colour || at(x, bottom) != colour) return false;
+  for (int y = top; y <= bottom; ++y)
+    if (at(left, y) != colour || at(right, y) != colour) return false;
+  return true;
+}
+
 int ProjectCount(const Country& c) {
   int n = 0;
   for (auto* p = c.research_projects.GetHead(); p; p = p->next) n += !p->deleted;
@@ -188,7 +198,18 @@ TEST(TechnologyScreenProgram, HireATeamStartAProjectFollowItAndReadTheOverviewAs
     if (!project) return false;
     EXPECT_EQ(*project->GetApplication()->GetTypedId(), kMortar);
     EXPECT_EQ(screen->treeView, nullptr) << "the project view replaces the tree";
-    Shot("technology_project.png", &w);
+    const auto shot = Shot("technology_project.png", &w);
+    // The tree's band at (704, 176) and the 344 x 266 picture at (584, 264) under it, each
+    // whole in its own frame: the band ends where the picture begins, both at the tree
+    // area's right edge, and nothing of the band shows under the picture.
+    const auto at = [&](int x, int y) { return shot[static_cast<size_t>(y) * w + x]; };
+    const uint16_t band = at(704, 176), picture = at(584, 264);
+    EXPECT_TRUE(FramedBy(shot, w, 704, 176, 927, 263, band)) << "the band's frame, 224 x 88 at (704, 176)";
+    EXPECT_TRUE(FramedBy(shot, w, 584, 264, 927, 529, picture)) << "the picture's frame, 344 x 266 at (584, 264)";
+    EXPECT_NE(band, picture);
+    EXPECT_NE(at(583, 400), picture) << "nothing of the picture left of its frame";
+    EXPECT_NE(at(928, 400), picture) << "nothing of the picture right of its frame";
+    EXPECT_NE(at(700, 530), picture) << "nothing of the picture below its frame";
     started = GetGameDate();
     return true;
   });
