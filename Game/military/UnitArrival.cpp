@@ -315,9 +315,20 @@ void Unit::ArriveInProvince(uint32_t provinceId) {
     }
   }
   if (IsAuthority() && IsGameRunning() && changed && development == 0) {
-    CheckProvinceOccupation(this, location);
-    if (!deleteRequested && !ignoreEvents) AIEventRouter::BroadcastUnit(kArrived + KindOffset(*this), this);
-    if (IsAir() && !IsInCombat() && currentCombat.IsNull()) FaceAntiAircraftFire(*this);
+    // The host's judgement of the arrival (the province taken, a battle begun, the computer's
+    // answer) reaches the host where the other machines run what it decides: after the hour
+    // that brought the unit in, not amid the hour of the units that follow it.
+    const TypedId self = *GetTypedId();
+    RunByAuthorityInTurn([self, provinceId] {
+      auto* unit = dynamic_cast<Unit*>(FindObject(self));
+      if (!unit || unit->location != provinceId) return;
+      CheckProvinceOccupation(unit, provinceId);
+      if (FindObject(self) != unit) return;
+      if (!unit->deleteRequested && !unit->ignoreEvents)
+        AIEventRouter::BroadcastUnit(kArrived + KindOffset(*unit), unit);
+      if (FindObject(self) != unit) return;
+      if (unit->IsAir() && !unit->IsInCombat() && unit->currentCombat.IsNull()) FaceAntiAircraftFire(*unit);
+    });
   }
 }
 
