@@ -171,12 +171,31 @@ float Country::GetPortStrikeValue(CombatValue& o, CombatValue& e, uint32_t provi
                     AirMarshal().portstrikedesirability);
 }
 
-float Country::GetConvoyRaidValue(CombatValue&, CombatValue&, uint32_t province) {
+float Country::GetConvoyRaidValue(CombatValue& o, CombatValue& e, uint32_t province) {
   const Province* p = GetProvince(province);
   if (!p || !p->IsSea()) return 0.0f;
-  // PENDING(convoy raids): the province's convoy battles and their two values; without any
-  // the value is 0.
-  return 0.0f;
+  // The enemy convoys sailing through, each worth its escorts and its transports; one ship
+  // alone is not worth the sortie.
+  int32_t n = 0;
+  float escortSum = 0.0f, transportSum = 0.0f;
+  for (int32_t i = 0; i < kCountryCount; ++i) {
+    const Country* owner = CountryTable[i];
+    if (!owner || owner == this || !owner->IsAtWarWith(GetIndex())) continue;
+    for (const ListNode<RegisteredObject*>* c = owner->convoys.GetHead(); c; c = c->next) {
+      const Convoy* convoy = c->deleted ? nullptr : AsConvoy(c->value);
+      if (!convoy || convoy->transports + convoy->escorts < 2 || !convoy->RouteContains(province)) continue;
+      ++n;
+      escortSum += static_cast<float>(convoy->escorts);
+      transportSum += static_cast<float>(convoy->transports);
+    }
+  }
+  if (n == 0) return 0.0f;
+  const float m1 = std::max(escortSum / static_cast<float>(n), o.navalKillPower);
+  const float m2 = std::max(transportSum / static_cast<float>(n), o.navalKillPower);
+  const AirMarshalPrefs& w = AirMarshal();
+  return (m2 * 100.0f + m1 * 50.0f - Per(o.surfaceVulnerability * m1, w.convoyraidtolerance) +
+          Exchange(o, e, w.convoyraidtolerance)) *
+         w.convoyraiddesirability * 3.0f;
 }
 
 float Country::GetAirSupplyValue(CombatValue& o, CombatValue&, uint32_t province) {

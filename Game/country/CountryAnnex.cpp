@@ -25,6 +25,7 @@
 #include "rules/RelationFlags.h"
 #include "rules/Treaty.h"
 #include "rules/War.h"
+#include "world/HubPick.h"
 #include "world/LocalPlayerSide.h"
 #include "world/Map.h"
 #include "world/Province.h"
@@ -304,11 +305,15 @@ void Country::AnnexCountry(uint32_t loser, uint8_t setProvinceDate, uint8_t anne
     if (reunion) {
       for (RegisteredObject* object : Copy(lc->convoys)) {
         lc->convoys.Remove(object);
+        uint32_t ends[2] = {};
         if (auto* convoy = dynamic_cast<Convoy*>(object)) {
           lc->transports += static_cast<float>(convoy->transports);
           lc->escorts += static_cast<float>(convoy->escorts);
+          ends[0] = convoy->GetStartProvince();
+          ends[1] = convoy->GetEndProvince();
         }
         delete object;
+        for (uint32_t end : ends) RepickHubAt(end);
       }
       transports += static_cast<float>(static_cast<int32_t>(lc->transports));
       escorts += static_cast<float>(static_cast<int32_t>(lc->escorts));

@@ -16,6 +16,7 @@
 #include "platform/GameRandom.h"
 #include "rules/Convoy.h"
 #include "world/AreaGroup.h"
+#include "world/HubPick.h"
 #include "world/Province.h"
 
 namespace {
@@ -153,11 +154,16 @@ int Country::OnCivilWarSplit(CKQEvent* event) {
       convoys.Remove(object);
       convoy->country = rebel->GetIndex();
       rebel->convoys.AddTail(object);
+      convoy->UpdateSupplyRoute();
+      RepickHubAt(convoy->GetStartProvince());
+      RepickHubAt(convoy->GetEndProvince());
     } else if (start || end) {
       convoys.Remove(object);
       rebel->escorts += static_cast<float>(convoy->escorts);
       rebel->transports += static_cast<float>(convoy->transports);
+      const uint32_t ends[2] = {convoy->GetStartProvince(), convoy->GetEndProvince()};
       delete convoy;
+      for (uint32_t at : ends) RepickHubAt(at);
     }
   }
   RebuildAreaNeighbourLists();

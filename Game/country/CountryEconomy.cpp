@@ -14,6 +14,7 @@
 #include "rules/CountryGroup.h"
 #include "rules/Development.h"
 #include "world/Area.h"
+#include "world/HubPick.h"
 #include "world/Province.h"
 
 namespace {
@@ -78,7 +79,9 @@ void MovePools(Province& from, Province& to, const float output[4]) {
   to.AddMetalPool(from.metalpool + output[1], false);
   to.AddEnergyPool(from.energypool + output[2], false);
   to.AddRareMaterialsPool(from.rarematerialspool + output[3], false);
+  const bool hadSupplies = from.supplypool != 0.0f;
   from.supplypool = from.oilpool = from.metalpool = from.energypool = from.rarematerialspool = 0.0f;
+  if (hadSupplies) RepickHubAt(from.GetId());
 }
 
 float Positive(float v) { return v > 0.0f ? v : 0.0f; }
@@ -249,7 +252,9 @@ void Country::UpdateStockpiles() {
         AddMetal(p.metalpool);
         AddRareMaterials(p.rarematerialspool);
         AddEnergy(p.energypool);
+        const bool hadSupplies = p.supplypool != 0.0f;
         p.supplypool = p.oilpool = p.metalpool = p.rarematerialspool = p.energypool = 0.0f;
+        if (hadSupplies) RepickHubAt(p.GetId());
         return;
       }
       const int32_t link = p.GetSupplyLinkId();

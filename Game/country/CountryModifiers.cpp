@@ -24,6 +24,7 @@
 #include "platform/GameRandom.h"
 #include "rules/CountryGroup.h"
 #include "rules/War.h"
+#include "world/HubPick.h"
 #include "world/PlayerMessage.h"
 #include "world/PortMarker.h"
 #include "world/Province.h"
@@ -321,6 +322,7 @@ int Country::OnProvinceKeyPoints(CKQEvent* event) {
   const int64_t sum = int64_t{province->points} + static_cast<int32_t>(p->points);
   province->points = static_cast<int32_t>(
       std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+  RepickHubAt(province->GetId());
   return 3;
 }
 

@@ -191,11 +191,17 @@ int Country::OnKillLeader(CKQEvent* event) {
     if (unit->IsInCombat() || !unit->currentCombat.IsNull())
       base_vp.AddPoints(kBattleVictoryPoints, static_cast<float>(kLeaderLossPoints + leader->rank));
     unit->SetLeader(nullptr);
-    for (ListNode<TypedId>* n = unit->battles.GetHead(); n; n = n->next)
-      if (Combat* battle = n->deleted ? nullptr : FindCombat(n->value)) {
+    // Every battle of his unit forgets him, the bombardment it takes part in too: a side left
+    // pointing at him would read him once he is gone.
+    const auto forget = [leader](const TypedId& id) {
+      if (Combat* battle = FindCombat(id)) {
         if (battle->attacker) battle->attacker->ReportLeaderKilled(leader);
         if (battle->defender) battle->defender->ReportLeaderKilled(leader);
       }
+    };
+    for (ListNode<TypedId>* n = unit->battles.GetHead(); n; n = n->next)
+      if (!n->deleted) forget(n->value);
+    if (!unit->currentCombat.IsNull()) forget(unit->currentCombat);
   } else if (leader->unit && leader->unit->leader == leader) {
     leader->unit->SetLeader(nullptr);
   }

@@ -25,6 +25,7 @@
 #include "rules/Development.h"
 #include "rules/ProvinceImprovement.h"
 #include "rules/UnitNames.h"
+#include "world/HubPick.h"
 #include "world/LocalPlayerSide.h"
 #include "world/Map.h"
 #include "world/Province.h"
@@ -295,6 +296,7 @@ int Country::OnDeployDevelopment(CKQEvent* event) {
   } else {
     improvement->baseLevel = std::max(0.0f, std::min(improvement->baseLevel + add, max));
     improvement->currentLevel = std::max(0.0f, std::min(improvement->currentLevel + add, max));
+    RepickHubAt(province->GetId());
     if (order->province != 0) {
       ++order->done;
       order->date.AddDays(order->days_for_first);
@@ -398,6 +400,8 @@ int Country::OnCreateConvoy(CKQEvent* event) {
   convoy->start_province = p->startProvince;
   convoy->end_province = p->endProvince;
   NoteConvoyEndsMoved();
+  RepickHubAt(convoy->start_province);
+  RepickHubAt(convoy->end_province);
   if (p->flag != 0) convoy->MakeSupplyConvoy();
   return 3;
 }
@@ -409,7 +413,11 @@ int Country::OnConvoyCancel(CKQEvent* event) {
   convoys.Remove(convoy);
   escorts += static_cast<float>(convoy->escorts);
   transports += static_cast<float>(convoy->transports);
+  const uint32_t start = convoy->GetStartProvince();
+  const uint32_t end = convoy->GetEndProvince();
   delete convoy;
+  RepickHubAt(start);
+  RepickHubAt(end);
   return 3;
 }
 

@@ -4,6 +4,7 @@
 
 #include "country/Country.h"
 #include "events/SessionState.h"
+#include "rules/Convoy.h"
 #include "world/Area.h"
 #include "world/Province.h"
 
@@ -33,9 +34,21 @@ void Take(Province& p, const Good& good, float amount) {
     p.AddOilPool(-amount, false);
 }
 
-// PENDING(convoy routes): supplies reach a source beyond the sea from home once the supply
-// convoys list the areas their routes join (tracked_objects2); none does yet.
-bool RouteJoinsHome(const Country&, const Province&, const Province&) { return false; }
+// A supply convoy of the country joins the capital's area with S's across the sea, P lying in
+// one of the two: S is served from home.
+bool RouteJoinsHome(const Country& c, const Area* capitalArea, const Province& s, const Province& p) {
+  for (const ListNode<const void*>* n = c.tracked_objects2.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value && TrackedConvoy(n->value)->JoinsAreas(capitalArea, s.area_object, p.area_object))
+      return true;
+  return false;
+}
+
+// The session's tally flag lets the tallies count at any hour, not only at the day's first.
+bool TalliesCount() {
+  if (GetGameDate().GetHour() == 0) return true;
+  const GameFacts* facts = GetGameFacts();
+  return facts && facts->tally != 0;
+}
 
 }  // namespace
 
@@ -43,16 +56,19 @@ namespace {
 
 // The draw of a per day through p; statistics is what the tallies record.
 bool Draw(Country& c, const Good& good, float a, float statistics, Province& p, bool commit) {
-  // PENDING(game session): the tally flag of the session also lets the tallies count.
-  const bool tally = commit && GetGameDate().GetHour() == 0;
+  const bool tally = commit && TalliesCount();
   const float h = std::max(a, 0.0f) / 24.0f;
   Province* capital = GetProvince(c.GetSupplyCapital());
   const Area* capitalArea = capital ? capital->area_object : nullptr;
+  // The source beyond the sea that a supply convoy serves from home.
+  Province* shipped = nullptr;
   if (p.IsLand() && p.area_object) {
     const int32_t source = p.FindSupplySource(&c);
     Province* s = source > 0 ? GetProvince(static_cast<uint32_t>(source)) : nullptr;
     if (!s || !s->controller) return false;
-    if (s->area_object != capitalArea && !(good.supplyRoutes && capital && RouteJoinsHome(c, *s, p))) {
+    if (s->area_object != capitalArea && good.supplyRoutes && capitalArea && RouteJoinsHome(c, capitalArea, *s, p))
+      shipped = s;
+    if (s->area_object != capitalArea && !shipped) {
       Province* link = GetProvince(static_cast<uint32_t>(std::max(p.supply_link, 0)));
       Country* holder = s->controller;
       if (holder != &c && holder->GetSupplyCapital() == s->GetId()) {
@@ -80,6 +96,8 @@ bool Draw(Country& c, const Good& good, float a, float statistics, Province& p, 
   if (good.kind == 0 && !enough) return false;
   if (commit) {
     if (tally && capital) capital->*good.tally += statistics;
+    // What a convoy brings is drawn through its landing too: the convoy planner sees it needed.
+    if (tally && shipped) shipped->*good.tally += statistics;
     if (good.kind == 5) c.supplies_consumed += h;
     c.AddToStockpile(good.kind, -h);
   }

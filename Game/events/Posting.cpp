@@ -1,6 +1,10 @@
 #include "events/Posting.h"
 
+#include <utility>
+
 #include "events/CKQEvent.h"
+#include "events/EventClasses.h"
+#include "events/EventTypes.h"
 #include "events/Scheduler.h"
 #include "events/SessionState.h"
 
@@ -21,6 +25,26 @@ void SetByAuthorityKeepingSend(CKQEvent* event) {
 }
 
 void Stamp(CKQEvent* event, const GameDate& date) { event->GetPayload()->stamp = date; }
+
+// The host's own step, queued in turn: it carries no record and reaches no receiver.
+class AuthorityStep final : public SimpleEvent {
+ public:
+  explicit AuthorityStep(std::function<void()> step)
+      : SimpleEvent(CKQEVT_TIMER_TICK_LOOP, kNullId), step_(std::move(step)) {}
+  int Process() override {
+    if (step_) step_();
+    return 0;
+  }
+
+ private:
+  std::function<void()> step_;
+};
+
+// The host of a session runs an event every machine runs.
+bool HostRunsSharedEvent() {
+  const CKQEvent* outer = TheScheduler->GetRunning();
+  return IsAuthority() && IsNetworkActive() && outer && outer->sendFlag && outer->localFlag;
+}
 
 int RunAndDelete(CKQEvent* event) {
   int result = event->Process();
@@ -87,12 +111,21 @@ int ExecEventByAuthority(CKQEvent* event) {
 
 int ExecEventByAuthorityInTurn(CKQEvent* event) {
   if (!event) return 0;
-  const CKQEvent* outer = TheScheduler->GetRunning();
-  if (!IsAuthority() || !IsNetworkActive() || !outer || !outer->sendFlag || !outer->localFlag)
-    return ExecEventByAuthority(event);
+  if (!HostRunsSharedEvent()) return ExecEventByAuthority(event);
   SetFlags(event, 0, 1);
   TheScheduler->PostInTurn(event);
   return 0;
+}
+
+void RunByAuthorityInTurn(std::function<void()> step) {
+  if (!step) return;
+  if (!HostRunsSharedEvent()) {
+    step();
+    return;
+  }
+  auto* event = new AuthorityStep(std::move(step));
+  SetFlags(event, 0, 1);
+  TheScheduler->PostInTurn(event);
 }
 
 int ExecEventNetOnly(CKQEvent* event) {

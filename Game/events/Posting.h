@@ -2,6 +2,8 @@
 // The posting helpers: the only way code hands an event to the event system. Each fixes the
 // routing flags, whether the event is queued or run now, and whether it is stamped. All take
 // ownership of the event.
+#include <functional>
+
 #include "core/GameDate.h"
 
 class CKQEvent;
@@ -30,5 +32,11 @@ int ExecEventByAuthority(CKQEvent* event);
 // that it takes effect where the others run its answer, after the whole event and the local
 // events it brought; 0 is returned.
 int ExecEventByAuthorityInTurn(CKQEvent* event);
+// A step of the authority's own rules that no event carries (a judgement run on the host alone
+// and reached within an event every machine runs, the clock's hour among them): on the host of a
+// session it waits in turn as ExecEventByAuthorityInTurn's request does, so that what it changes
+// reaches this machine where the others run it, after the whole event; elsewhere, and outside
+// such an event, it runs at once.
+void RunByAuthorityInTurn(std::function<void()> step);
 int ExecEventNetOnly(CKQEvent* event);
 int ExecEvent(CKQEvent* event);

@@ -36,6 +36,7 @@ struct GameFacts {
   bool waitingForPlayers = false;  // the clock is held until every player is in
   bool running = false;            // a game is running (pausing pop-ups may pause)
   bool tutorial = false;           // the scenario header marks a tutorial chapter
+  uint8_t tally = 0;               // the supply draws count their tallies at any hour
 };
 
 // The front end's facts.

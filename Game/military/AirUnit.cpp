@@ -1,5 +1,6 @@
 // Air groups: where they may fly and fall back to, their speed, spotting fleets and their
 // room for troops.
+#include <algorithm>
 #include <cmath>
 
 #include "country/Country.h"
@@ -7,6 +8,7 @@
 #include "events/SessionState.h"
 #include "military/Division.h"
 #include "military/DivisionTypes.h"
+#include "military/Mission.h"
 #include "military/Unit.h"
 #include "military/UnitKindRules.h"
 #include "military/UnitList.h"
@@ -134,6 +136,27 @@ int32_t AirUnit::GetTransportRoom() const {
   for (const ListNode<Unit*>* n = carried.GetHead(); n; n = n->next)
     if (!n->deleted && n->value) load += static_cast<float>(n->value->GetTransportWeight());
   return static_cast<int32_t>(capacity - load);
+}
+
+float AirUnit::GetTransportCapacity() const {
+  float capacity = 0.0f;
+  ForEachLiveDivision(*this, [&](const Division& d) {
+    if (d.IsAirWing()) capacity += static_cast<const AirWing&>(d).GetTransportCapability() * d.strength * 0.01f;
+  });
+  return capacity;
+}
+
+void AirUnit::DeliverAirSupply(uint32_t provinceId) {
+  if (mission.type != MISSION_AIR_SUPPLY || provinceId == 0 || mission.location != provinceId || IsAtBaseAndIdle())
+    return;
+  Province* p = ::GetProvince(provinceId);
+  if (!owner || !p) return;
+  // A capacity below nothing carries nothing; the drop never takes more than the owner holds.
+  const float carried = std::max(GetTransportCapacity(), 0.0f) * owner->task_efficiency[MISSION_AIR_SUPPLY];
+  const float amount = std::min(carried, owner->supplies);
+  if (!(amount > 0.0f)) return;
+  owner->AddSupplies(-amount);
+  p->AddSupplyPool(amount);
 }
 
 bool AirUnit::IsProvinceInRange(uint32_t provinceId) const {

@@ -240,8 +240,6 @@ class Unit : public NamedObject, public RegisteredObject {
   // The end of a step: the old province's battles are left, the lists updated, the
   // arrival reported and, on the authority, the occupation checked.
   virtual void ArriveInProvince(uint32_t provinceId);
-  // What an air group on an air supply mission brings into the province it arrives in.
-  void DeliverAirSupply(uint32_t provinceId);
   // A step of the unit's path reached its mission's target: the player is told, an airborne
   // assault drops its troops (asked on the authority) and, once the game has started, the
   // mission acts at once.
@@ -546,6 +544,12 @@ class AirUnit : public Unit {
   bool IsAtBaseAndIdle() const;
   // The wings' transport capability less what is carried, in whole divisions.
   int32_t GetTransportRoom() const;
+  // What the wings carry at their present strength: capability x strength x 0.01 each.
+  float GetTransportCapacity() const;
+  // On air supply, arriving over the task province from elsewhere: the capacity times the
+  // owner's efficiency at the mission, no more than the owner's supplies, moves from those
+  // supplies into the province's pool. Runs on every machine and draws nothing.
+  void DeliverAirSupply(uint32_t provinceId);
   bool IsProvinceInRange(uint32_t provinceId) const;
   bool IsProvinceInFerryRange(uint32_t provinceId) const;
   // The wings' transport capacity minus what is already carried covers the unit's weight.

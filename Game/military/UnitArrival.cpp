@@ -260,11 +260,6 @@ int Unit::GainBattleExperience(uint32_t value) {
   return 3;
 }
 
-void Unit::DeliverAirSupply(uint32_t provinceId) {
-  // PENDING(air supply): what an air group on an air supply mission brings into the province.
-  (void)provinceId;
-}
-
 void Unit::ReachTarget(uint32_t provinceId) {
   const bool started = HasGameStarted();
   const Country* home = GetController();
@@ -305,7 +300,7 @@ void Unit::ArriveInProvince(uint32_t provinceId) {
     if (!oldBattles.empty() && battles.IsEmpty() && currentCombat.IsNull()) CombatEnded(kNullId);
   }
   PlaceIn(provinceId);
-  DeliverAirSupply(provinceId);
+  if (AirUnit* air = AsAirUnit()) air->DeliverAirSupply(provinceId);
   // Only a step of the unit's own path reaches the target: a landing or a drop has no
   // province left behind, and a patrol never arrives.
   if (arrivingByStep && !isPatrolling && left != 0 && left != provinceId && provinceId == mission.target)
@@ -320,9 +315,20 @@ void Unit::ArriveInProvince(uint32_t provinceId) {
     }
   }
   if (IsAuthority() && IsGameRunning() && changed && development == 0) {
-    CheckProvinceOccupation(this, location);
-    if (!deleteRequested && !ignoreEvents) AIEventRouter::BroadcastUnit(kArrived + KindOffset(*this), this);
-    if (IsAir() && !IsInCombat() && currentCombat.IsNull()) FaceAntiAircraftFire(*this);
+    // The host's judgement of the arrival (the province taken, a battle begun, the computer's
+    // answer) reaches the host where the other machines run what it decides: after the hour
+    // that brought the unit in, not amid the hour of the units that follow it.
+    const TypedId self = *GetTypedId();
+    RunByAuthorityInTurn([self, provinceId] {
+      auto* unit = dynamic_cast<Unit*>(FindObject(self));
+      if (!unit || unit->location != provinceId) return;
+      CheckProvinceOccupation(unit, provinceId);
+      if (FindObject(self) != unit) return;
+      if (!unit->deleteRequested && !unit->ignoreEvents)
+        AIEventRouter::BroadcastUnit(kArrived + KindOffset(*unit), unit);
+      if (FindObject(self) != unit) return;
+      if (unit->IsAir() && !unit->IsInCombat() && unit->currentCombat.IsNull()) FaceAntiAircraftFire(*unit);
+    });
   }
 }
 

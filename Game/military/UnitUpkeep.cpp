@@ -148,6 +148,16 @@ void StopRetreat(Unit& unit) {
   unit.UpdateFlag();
 }
 
+// The host's occupation check of the hour: the province taken, a battle begun and the computer's
+// answer to either reach the host where the other machines run them, after the hour, not amid
+// the hour of the units that follow (whose organisation and supplies would see them first).
+void CheckOccupationInTurn(const Unit& unit, uint32_t provinceId) {
+  const TypedId id = *unit.GetTypedId();
+  RunByAuthorityInTurn([id, provinceId] {
+    if (auto* u = dynamic_cast<Unit*>(FindObject(id))) CheckProvinceOccupation(u, provinceId);
+  });
+}
+
 }  // namespace
 
 bool Unit::IsUnderWay() const { return IsMoving() && GetGameDate().IsNotBefore(departureDate); }
@@ -219,12 +229,12 @@ int Unit::OnTimerHour(CKQEvent* event) {
     }
   } else if (!ignoreEvents) {
     if (!IsMoving()) {
-      if (!fights && !bombards && authority) CheckProvinceOccupation(this, location);
+      if (!fights && !bombards && authority) CheckOccupationInTurn(*this, location);
     } else if (!fights && !bombards) {
       if (hostileHere && !divisions.IsEmpty()) {
         isExiled = 0;
         StopRetreat(*this);
-        if (authority) CheckProvinceOccupation(this, location);
+        if (authority) CheckOccupationInTurn(*this, location);
       } else if (hostileHere && IsLand()) {
         if (authority && !deleteRequested) {
           deleteRequested = 1;
@@ -232,7 +242,7 @@ int Unit::OnTimerHour(CKQEvent* event) {
         }
         return FinishEvent(event);
       } else if (authority) {
-        CheckProvinceOccupation(this, location);
+        CheckOccupationInTurn(*this, location);
       }
     }
   }
@@ -266,10 +276,10 @@ int Unit::OnTimerHour(CKQEvent* event) {
       }
     } else {
       StopRetreat(*this);
-      if (authority) CheckProvinceOccupation(this, next);
+      if (authority) CheckOccupationInTurn(*this, next);
     }
   } else if (authority && IsLand() && IsMoving() && !retreat && enemyAhead()) {
-    CheckProvinceOccupation(this, next);
+    CheckOccupationInTurn(*this, next);
   } else if (authority && retreat && GetGameDate().IsAfter(movetime)) {
     if (nextProvince) {
       stepTarget = next;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Date.h"
@@ -23,6 +24,7 @@
 #include "events/SessionState.h"
 #include "military/Unit.h"
 #include "world/Area.h"
+#include "world/HubPick.h"
 #include "world/Province.h"
 
 namespace {
@@ -107,6 +109,7 @@ const char* ProvinceName(uint32_t id) {
 }  // namespace
 
 Convoy::~Convoy() {
+  if (supplyRouteOf_) supplyRouteOf_->RemoveTrackedObject2(this);
   for (const ListNode<uint32_t>* n = route.GetHead(); n; n = n->next)
     if (Province* p = GetProvince(n->value)) p->RemoveConvoy(this);
 }
@@ -118,6 +121,23 @@ Province* Convoy::GetEndProvinceRecord() const { return GetProvince(end_province
 void Convoy::MakeSupplyConvoy() {
   oil = supplies = 1;
   rare_materials = metal = energy = 0;
+  UpdateSupplyRoute();
+}
+
+void Convoy::UpdateSupplyRoute() {
+  Country* wanted = IsSupplyConvoy() && !HasNoRoute() ? GetOwner() : nullptr;
+  if (wanted == supplyRouteOf_) return;
+  if (supplyRouteOf_) supplyRouteOf_->RemoveTrackedObject2(this);
+  supplyRouteOf_ = wanted;
+  if (wanted) wanted->AddTrackedObject2(this);
+}
+
+bool Convoy::JoinsAreas(const Area* first, const Area* second, const Area* third) const {
+  const Province* start = GetStartProvinceRecord();
+  const Province* end = GetEndProvinceRecord();
+  if (!start || !end || !start->area_object || !end->area_object) return false;
+  const auto joined = [&](const Area* a) { return a && (a == start->area_object || a == end->area_object); };
+  return joined(first) && joined(second) && joined(third);
 }
 
 bool Convoy::RouteContains(uint32_t province) const { return route.Contains(province); }
@@ -355,11 +375,13 @@ int Convoy::HandleEvent(CKQEvent* event) {
     case CKQEVT_REM_ESCORTS: escorts -= n; pool(&Country::escorts, n); break;
     case CKQEVT_REM_TRANSPORTS: transports -= n; pool(&Country::transports, n); break;
     case CKQEVT_CONVOY_SET_START:
-      start_province = p->value;
+      RepickHubAt(std::exchange(start_province, p->value));
+      RepickHubAt(start_province);
       ++endMoves;
       break;
     case CKQEVT_CONVOY_SET_END:
-      end_province = p->value;
+      RepickHubAt(std::exchange(end_province, p->value));
+      RepickHubAt(end_province);
       ++endMoves;
       break;
     case CKQEVT_CONVOY_ADD_WAYPOINT: waypoints.AddTail(p->value); break;
@@ -368,7 +390,10 @@ int Convoy::HandleEvent(CKQEvent* event) {
     case CKQEVT_CONVOY_TOGGLE_METAL: metal = n > 0; break;
     case CKQEVT_CONVOY_TOGGLE_RARE_MATERIALS: rare_materials = n > 0; break;
     case CKQEVT_CONVOY_TOGGLE_ENERGY: energy = n > 0; break;
-    case CKQEVT_CONVOY_TOGGLE_SUPPLIES: supplies = n > 0; break;
+    case CKQEVT_CONVOY_TOGGLE_SUPPLIES:
+      supplies = n > 0;
+      UpdateSupplyRoute();
+      break;
     case CKQEVT_PRIO_CONVOY:
       if (owner && owner->convoys.Remove(this)) owner->convoys.AddHead(this);
       break;
@@ -391,6 +416,7 @@ void Convoy::OnPath(CKQEvent* event) {
     const uint32_t id = static_cast<uint32_t>(bytes[2 * i]) | static_cast<uint32_t>(bytes[2 * i + 1]) << 8;
     route.AddTail(id);
   }
+  UpdateSupplyRoute();
 }
 
 void Convoy::OnLosses(CKQEvent* event) {
@@ -461,6 +487,9 @@ int32_t Convoy::Load(ScriptReader& reader) {
   start_province = route.GetHead()->value;
   end_province = route.GetTail()->value;
   ++endMoves;
+  UpdateSupplyRoute();
+  RepickHubAt(start_province);
+  RepickHubAt(end_province);
   return 0;
 }
 

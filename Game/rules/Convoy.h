@@ -55,6 +55,15 @@ class Convoy final : public RegisteredObject {
   // A sea province of the route is closed to the owner, or cut off from the start's port.
   bool IsRouteBlocked() const;
 
+  // A supply convoy with a route joins the areas of its two ends for its owner's supply
+  // draws: the owner lists it among the objects supplies travel through (tracked_objects2)
+  // while it is one. Called whenever the route, the cargo or the owner changes; the list is
+  // never saved, so reading the convoys builds it again.
+  void UpdateSupplyRoute();
+  // Each of the areas is that of one end, both ends lying in an area. The areas are looked
+  // up at each question: they change with every change of a province's controller.
+  bool JoinsAreas(const Area* first, const Area* second, const Area* third) const;
+
   // The day's work, when HasEnoughTransports: what the start area produces, then the
   // shipping from the start to the end.
   void UpdateSourceProduction();
@@ -98,6 +107,9 @@ class Convoy final : public RegisteredObject {
  private:
   void OnLosses(CKQEvent* event);
   void OnPath(CKQEvent* event);
+
+  // The country whose tracked_objects2 lists the convoy; none while it is not a supply route.
+  Country* supplyRouteOf_ = nullptr;
   // Takes the route's sea checks again unless they are those of the route's version, the sea
   // layout's epoch and the port sea.
   void TakeSeaChecks(uint32_t portSea) const;
@@ -123,6 +135,8 @@ inline Convoy* AsConvoy(RegisteredObject* object) {
 inline const Convoy* AsConvoy(const RegisteredObject* object) {
   return object && typeid(*object) == typeid(Convoy) ? static_cast<const Convoy*>(object) : nullptr;
 }
+// The objects of a country's tracked_objects2 are its supply convoys.
+inline const Convoy* TrackedConvoy(const void* object) { return static_cast<const Convoy*>(object); }
 
 // Convoys are kept by their countries, not by the areas they join: every country's list is
 // walked by index, which every machine holds alike. A convoy that starts (or, with `ending`,

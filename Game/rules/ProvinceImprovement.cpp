@@ -18,6 +18,7 @@
 #include "country/Country.h"
 #include "military/Unit.h"
 #include "rules/CostTables.h"
+#include "world/HubPick.h"
 #include "world/PathSearch.h"
 #include "world/Province.h"
 
@@ -161,7 +162,9 @@ void ProvinceImprovement::Repair(float q) {
   if (!IsBuildingKind(kind) || currentLevel >= baseLevel) return;
   float level = currentLevel + baseLevel * (1.0f / 30.0f) * q;
   level = std::clamp(level, 0.0f, GetImprovementMaxLevel(kind));
+  const float before = currentLevel;
   currentLevel = std::min(level, baseLevel);
+  if (currentLevel != before && (kind == kIndustry || kind == kCoastalFort)) RepickHubAt(province);
 }
 
 void AirBase::UpdateStationedWings() {
@@ -254,6 +257,7 @@ void AddImprovementAmount(Province& province, int32_t kind, float amount) {
   record->baseLevel = std::clamp(record->baseLevel + amount, 0.0f, max);
   record->currentLevel = std::clamp(record->currentLevel + amount, 0.0f, max);
   if (record->baseLevel <= 0.0f && kind != 5) province.SetImprovement(kind, ProvinceImprovement::GetEmpty());
+  if (kind == kIndustry || kind == kCoastalFort) RepickHubAt(province.GetId());
 }
 
 void AddFinishedBuilding(Province& province, int32_t kind) {

@@ -11,6 +11,7 @@
 #include "world/Area.h"
 #include "world/AreaGroup.h"
 #include "world/GeographyNames.h"
+#include "world/HubPick.h"
 #include "world/Province.h"
 
 List<SeaArea*> SeaAreaList;
@@ -414,6 +415,18 @@ float CountryArea::GetDivisionCount() {
 // Building, keeping and destroying
 
 bool ControlAreasBuilt() { return areasBuilt; }
+
+void RepickHubAt(uint32_t provinceId) {
+  if (!areasBuilt) return;
+  Province* p = GetProvince(provinceId);
+  Area* area = p ? p->area_object : nullptr;
+  if (!area || !p->GetPort()) return;
+  const int32_t before = area->hub;
+  area->UpdateHub();
+  if (area->hub == before) return;
+  for (uint32_t id = 1; id < kProvinceCount; ++id)
+    if (Province* q = GetProvince(id); q && q->IsLand() && q->controller) q->UpdateSupplyLink();
+}
 
 void BuildControlAreas() {
   DestroyControlAreas();

@@ -14,6 +14,7 @@
 #include "country/CountryTag.h"
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"
+#include "world/HubPick.h"
 #include "world/Province.h"
 
 namespace {
@@ -83,6 +84,7 @@ void Province::ApplyBombingDamage(const BombardDamagePayload& damage) {
                                  GetImprovementMaxLevel(kind));
     building->currentLevel = std::max(level, 0.0f);
   }
+  RepickHubAt(GetId());
 }
 
 std::string Province::BuildBombingReport(const BombardDamagePayload& damage) {
@@ -129,6 +131,7 @@ void Province::ApplyFortressDamage(int32_t landDamage, int32_t coastalDamage) {
   };
   hit(kLandFort, landDamage);
   hit(kCoastalFort, coastalDamage);
+  RepickHubAt(GetId());
 }
 
 float Province::GetNuclearTargetValue() const {

@@ -20,6 +20,7 @@
 #include "rules/Development.h"
 #include "rules/RequestHelpers.h"
 #include "world/Area.h"
+#include "world/HubPick.h"
 #include "world/Map.h"
 #include "world/Province.h"
 #include "world/RevoltEpoch.h"
@@ -162,6 +163,7 @@ void Province::SetController(Country* country, uint8_t captured) {
       const float factor = kind == kInfrastructure ? 0.5f : 0.1f;
       slot->currentLevel = Clamp(slot->currentLevel * factor, 0.0f, GetImprovementMaxLevel(kind));
     }
+    RepickHubAt(GetId());
     if (old && IsAuthority()) {
       // The cancellation may delete the order at once: the ids are taken first.
       std::vector<TypedId> orders;

@@ -4,6 +4,7 @@
 #include "country/Country.h"
 #include "data/Difficulty.h"
 #include "events/SessionState.h"
+#include "world/HubPick.h"
 #include "world/Province.h"
 
 namespace {
@@ -50,6 +51,7 @@ void Province::SetImprovement(int32_t kind, ProvinceImprovement* improvement) {
   ClearImprovement(kind);
   if (improvement) Slot(kind) = improvement;
   NoteBorderChanged();
+  if (kind == kIndustry || kind == kCoastalFort) RepickHubAt(GetId());
 }
 
 ProvinceImprovement* Province::GetImprovement(int32_t kind) const {

@@ -5,6 +5,7 @@
 #include "rules/Convoy.h"
 #include "world/Area.h"
 #include "world/AreaGroup.h"
+#include "world/HubPick.h"
 #include "world/Province.h"
 
 namespace {
@@ -99,6 +100,7 @@ bool Province::CanBeSupplied(const Country* c) const {
 void Province::AddSupplyPool(float amount) {
   const float before = supplypool;
   AddClamped(supplypool, amount);
+  if (supplypool != before) RepickHubAt(GetId());
   if (!controller || controller->capital == GetId()) return;
   if (before > 0.0f && supplypool == 0.0f) {
     UpdateLinksWhere([](const Province& p, const Province& source) { return p.supply_link == static_cast<int32_t>(source.GetId()); },

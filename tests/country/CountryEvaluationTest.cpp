@@ -22,6 +22,7 @@
 #include "military/Division.h"
 #include "military/Unit.h"
 #include "platform/GameRandom.h"
+#include "rules/Convoy.h"
 #include "rules/CountryGroup.h"
 #include "rules/ProvinceImprovement.h"
 #include "rules/Treaty.h"
@@ -816,6 +817,51 @@ TEST_F(CountryEvaluation, AirSuperiorityValuesAddedAtOnceAreThoseOfOneCallEach) 
     EXPECT_EQ(std::memcmp(&each, &added, sizeof added), 0) << each << " " << added;
     EXPECT_EQ(platform::AuthorityRandom().State(), afterEach);
   }
+}
+
+// The enemy convoys whose routes pass a sea province, each of two ships or more, are what a
+// convoy raid there is worth: their mean escorts and transports, each at least the raider's
+// naval kill power.
+TEST_F(CountryEvaluation, AConvoyRaidIsWorthTheEnemyConvoysSailingThrough) {
+  Sea(10, 100);
+  Sea(11, 100);
+  countrytest_MakeWar(*c, *x);
+  const auto convoy = [](Country& owner, std::vector<uint32_t> route, int32_t transports, int32_t escorts) {
+    auto* made = new Convoy(owner.GetIndex(), route.front(), route.back());
+    for (uint32_t id : route) made->route.AddTail(id);
+    made->transports = transports;
+    made->escorts = escorts;
+    owner.convoys.AddTail(made);
+  };
+  convoy(*c, {1, 10, 2}, 8, 2);
+  convoy(*c, {3, 10, 2}, 4, 4);
+  convoy(*c, {1, 10, 3}, 1, 0);   // one ship alone
+  convoy(*y, {5, 10, 5}, 20, 20);  // of a country at peace with X
+  convoy(*c, {1, 11, 3}, 20, 20);  // elsewhere
+  AirMarshalPrefs& w = x->ai_preferences->air_marshal;
+  w.convoyraidtolerance = 2.0f;
+  w.convoyraiddesirability = 0.5f;
+  CombatValue own, enemy;
+  own.country = 6;
+  own.airKillPower = 10.0f;
+  own.surfaceVulnerability = 4.0f;
+  enemy.airVulnerability = 1.0f;  // B = 10, nothing lost
+  struct Case {
+    float killPower;
+    float m1, m2;  // escorts, transports
+  };
+  for (const Case k : {Case{1.0f, 3.0f, 6.0f}, Case{5.0f, 5.0f, 6.0f}, Case{7.0f, 7.0f, 7.0f}}) {
+    own.navalKillPower = k.killPower;
+    const float expected = (k.m2 * 100.0f + k.m1 * 50.0f - own.surfaceVulnerability * k.m1 / 2.0f + 10.0f) * 0.5f * 3.0f;
+    EXPECT_FLOAT_EQ(x->GetConvoyRaidValue(own, enemy, 10), expected) << "kill power " << k.killPower;
+  }
+  // Only enemy convoys of two ships or more passing the sea province count: none does at 11
+  // for Y, and land is never raided.
+  EXPECT_GT(x->GetConvoyRaidValue(own, enemy, 11), 0.0f);
+  EXPECT_EQ(y->GetConvoyRaidValue(own, enemy, 10), 0.0f) << "at peace with every convoy's owner";
+  EXPECT_EQ(x->GetConvoyRaidValue(own, enemy, 1), 0.0f) << "a land province";
+  Sea(12, 100);
+  EXPECT_EQ(x->GetConvoyRaidValue(own, enemy, 12), 0.0f) << "an empty sea";
 }
 
 }  // namespace

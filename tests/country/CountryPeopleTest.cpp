@@ -207,6 +207,35 @@ TEST_F(CountryPeople, ALeaderFallingInBattleCountsInTheBattlePointsOnce) {
   }
 }
 
+// A leader who falls while his unit bombards leaves no side of the bombardment pointing at him,
+// as none of its battles does.
+TEST_F(CountryPeople, ALeaderFallingWhileHisUnitBombardsLeavesTheBombardmentWithoutHim) {
+  const TypedId unit = world.AddUnit(kA, 1, TwoMachines::kArmy, 1, kInfantry,
+                                     [](Unit& u) { CountryTable[kA]->units.AddTail(&u); });
+  Unit* u = TwoMachines::UnitOf(unit);
+  auto* leader = new Leader(TypedId(kLeaderIdType, 950));
+  leader->SetCountry(country);
+  country->leaders.AddTail(leader);
+  auto* assign = new EventSize26(CKQEVT_REPLACE_LEADER, *country->GetTypedId());
+  assign->Record().unit = unit;
+  assign->Record().leader = *leader->GetTypedId();
+  ExecEvent(assign);
+  ASSERT_EQ(u->leader, leader);
+  Landcombat battle(TypedId(4712, 9601), 1, GameDate());
+  Landcombat bombardment(TypedId(4712, 9602), 1, GameDate());
+  for (Combat* c : {&battle, &bombardment}) c->attacker->SetLeader(leader);
+  u->battles.AddTail(*battle.GetTypedId());
+  u->currentCombat = *bombardment.GetTypedId();
+  auto* kill = new KillLeaderEvent(CKQEVT_KILL_LEADER, *country->GetTypedId());
+  kill->Record().leader = *leader->GetTypedId();
+  ExecEvent(kill);
+  EXPECT_EQ(FindLeaderById(TypedId(kLeaderIdType, 950)), nullptr);
+  EXPECT_EQ(battle.attacker->leader, nullptr) << "the battle";
+  EXPECT_EQ(bombardment.attacker->leader, nullptr) << "the bombardment";
+  u->battles.Clear();
+  u->currentCombat = kNullId;
+}
+
 // A leader who falls while he leads the side of a battle his unit's list does not hold (a
 // bombardment of his unit) leaves it to the next leader of the side: the side never keeps him.
 TEST_F(CountryPeople, AFallenLeaderLeadsNoSideOfABombardmentOfHisUnit) {

@@ -16,7 +16,11 @@
 #include "country/Country.h"
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"
+#include "events/GameTimer.h"
+#include "events/SessionState.h"
+#include "rules/Convoy.h"
 #include "rules/ProvinceImprovement.h"
+#include "support/ScopedService.h"
 
 using countrytest::EconomyWorld;
 
@@ -273,6 +277,166 @@ TEST_F(CountrySupplyTest, TheWayToAnotherCapitalFollowsAlliancesAndControlFromDa
   EXPECT_FLOAT_EQ(reachOfC(), 0.0f) << "a neutral holds the way";
   GetProvince(7)->SetController(b, 0);
   EXPECT_FLOAT_EQ(reachOfC(), 1.0f) << "B holds it again";
+}
+
+// A's convoy made and given its route by the events the convoy server answers with: flag 1 a
+// supply convoy, 0 a resource convoy.
+Convoy* MakeRoutedConvoy(Country& owner, uint32_t number, std::vector<uint16_t> route, uint8_t flag) {
+  const TypedId id(4712, number);
+  CreateConvoyEvent create(CKQEVT_CREATE_CONVOY, *owner.GetTypedId());
+  create.Record().convoy = id;
+  create.Record().startProvince = route.front();
+  create.Record().endProvince = route.back();
+  create.Record().flag = flag;
+  owner.HandleEvent(&create);
+  auto* convoy = dynamic_cast<Convoy*>(FindObject(id));
+  if (!convoy) return nullptr;
+  ConvoyPathEvent path(id, 0, route);
+  convoy->HandleEvent(&path);
+  return convoy;
+}
+
+void SendToConvoy(Convoy& convoy, uint16_t type, uint32_t value) {
+  ConvoyEvent e(type, *convoy.GetTypedId());
+  e.Record().convoy = *convoy.GetTypedId();
+  e.Record().value = value;
+  convoy.HandleEvent(&e);
+}
+
+// Where a draw of 24 a day through A's island 20 took the hour's share from.
+std::string DrawnFrom(Country& a) {
+  Province* island = GetProvince(20);
+  const float home = a.supplies, pool = island->supplypool;
+  if (!a.DrawSupplies(24.0f, 20, 1)) return "nothing";
+  if (a.supplies < home && island->supplypool == pool) return "home";
+  if (island->supplypool < pool && a.supplies == home) return "the island";
+  return "both";
+}
+
+// A's island 20 lies beyond the sea 21 from 6; supplies stored there make it its own source.
+TEST_F(CountrySupplyTest, ASupplyConvoyFromHomeFeedsTheIslandFromHomeWhileItHasItsRoute) {
+  ASSERT_NE(AreaOf(20), AreaOf(1)) << "the island is an area of its own";
+  a->supplies = 100.0f;
+  GetProvince(20)->AddSupplyPool(100.0f);
+  ASSERT_EQ(GetProvince(20)->supply_link, 20);
+  EXPECT_EQ(DrawnFrom(*a), "the island") << "no convoy";
+
+  Convoy* resources = MakeRoutedConvoy(*a, 1, {20, 21, 6}, 0);
+  ASSERT_NE(resources, nullptr);
+  EXPECT_TRUE(a->tracked_objects2.IsEmpty()) << "a resource convoy carries no supplies";
+  EXPECT_EQ(DrawnFrom(*a), "the island");
+
+  Convoy* supply = MakeRoutedConvoy(*a, 2, {6, 21, 20}, 1);
+  ASSERT_NE(supply, nullptr);
+  ASSERT_EQ(a->tracked_objects2.GetCount(), 1u);
+  EXPECT_EQ(a->tracked_objects2.GetHead()->value, supply);
+  const float consumedBefore = a->supplies_consumed;
+  const float capitalTally = GetProvince(1)->supply_delivered_today;
+  const float islandTally = GetProvince(20)->supply_delivered_today;
+  const float before = a->supplies;
+  EXPECT_EQ(DrawnFrom(*a), "home");
+  EXPECT_FLOAT_EQ(before - a->supplies, 1.0f) << "the hour's share";
+  EXPECT_FLOAT_EQ(a->supplies_consumed - consumedBefore, 1.0f);
+  EXPECT_FLOAT_EQ(GetProvince(1)->supply_delivered_today - capitalTally, 24.0f) << "booked on the capital";
+  EXPECT_FLOAT_EQ(GetProvince(20)->supply_delivered_today - islandTally, 24.0f) << "and on the landing";
+  supply->transports = supply->escorts = 0;
+  EXPECT_EQ(DrawnFrom(*a), "home") << "an emptied convoy still joins the two";
+
+  // A second route of the same convoy is listed once.
+  ConvoyPathEvent again(*supply->GetTypedId(), 0, std::vector<uint16_t>{6, 21, 20});
+  supply->HandleEvent(&again);
+  EXPECT_EQ(a->tracked_objects2.GetCount(), 1u);
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool listed;
+  };
+  const Step steps[] = {
+      {"it carries no supplies", [&] { SendToConvoy(*supply, CKQEVT_CONVOY_TOGGLE_SUPPLIES, 0); }, false},
+      {"it carries them again", [&] { SendToConvoy(*supply, CKQEVT_CONVOY_TOGGLE_SUPPLIES, 1); }, true},
+      {"its route is lost",
+       [&] {
+         ConvoyPathEvent none(*supply->GetTypedId(), 0, std::vector<uint16_t>{6});
+         supply->HandleEvent(&none);
+       },
+       false},
+      {"it has a route again",
+       [&] {
+         ConvoyPathEvent route(*supply->GetTypedId(), 0, std::vector<uint16_t>{6, 21, 20});
+         supply->HandleEvent(&route);
+       },
+       true},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    EXPECT_EQ(a->tracked_objects2.GetCount(), step.listed ? 1u : 0u) << step.what;
+    EXPECT_EQ(DrawnFrom(*a), step.listed ? "home" : "the island") << step.what;
+  }
+
+  // Cancelled, it leaves the list with its life.
+  ConvoyEvent cancel(CKQEVT_CONVOY_CANCEL, *a->GetTypedId());
+  cancel.Record().convoy = *supply->GetTypedId();
+  a->HandleEvent(&cancel);
+  EXPECT_EQ(FindObject(TypedId(4712, 2)), nullptr);
+  EXPECT_TRUE(a->tracked_objects2.IsEmpty());
+  EXPECT_EQ(DrawnFrom(*a), "the island");
+}
+
+TEST_F(CountrySupplyTest, AConvoyJoinsOnlyTheAreasOfItsTwoEnds) {
+  a->supplies = 100.0f;
+  GetProvince(20)->AddSupplyPool(100.0f);
+  Land(30, a);  // A's second island, linked to nothing
+  ASSERT_TRUE(AreaOf(30) && AreaOf(30) != AreaOf(20));
+  struct Case {
+    const char* what;
+    std::vector<uint16_t> route;
+    const char* from;
+  };
+  const Case cases[] = {
+      {"home to the island", {6, 21, 20}, "home"},
+      {"the island home", {20, 21, 6}, "home"},
+      {"home to the other island", {6, 21, 30}, "the island"},
+      {"the other island to the island", {30, 21, 20}, "the island"},
+  };
+  uint32_t number = 10;
+  for (const Case& k : cases) {
+    Convoy* convoy = MakeRoutedConvoy(*a, number++, k.route, 1);
+    ASSERT_NE(convoy, nullptr) << k.what;
+    EXPECT_EQ(DrawnFrom(*a), k.from) << k.what;
+    a->convoys.Remove(convoy);
+    delete convoy;
+    EXPECT_TRUE(a->tracked_objects2.IsEmpty()) << k.what << ": its end takes it off the list";
+  }
+  // An end moved to an id that names no province joins nothing.
+  Convoy* convoy = MakeRoutedConvoy(*a, number++, {6, 21, 20}, 1);
+  ASSERT_NE(convoy, nullptr);
+  SendToConvoy(*convoy, CKQEVT_CONVOY_SET_END, 60000);
+  EXPECT_EQ(DrawnFrom(*a), "the island");
+}
+
+TEST_F(CountrySupplyTest, TheSessionsTallyFlagLetsTheTalliesCountAtAnyHour) {
+  GameTimer timer;
+  ScopedService<GameTimer> clock{TheGameTimer, &timer};
+  static GameFacts facts;
+  ScopedValue<GameFacts* (*)()> game{TheSessionState.game, +[]() -> GameFacts* { return &facts; }};
+  a->supplies = 100.0f;
+  struct Case {
+    int32_t hour;
+    uint8_t flag;
+    float booked;
+  };
+  for (const Case k : {Case{0, 0, 24.0f}, Case{5, 0, 0.0f}, Case{5, 1, 24.0f}, Case{0, 1, 24.0f}}) {
+    timer.date = GameDate(k.hour, 3, 2, 1936);
+    facts.tally = k.flag;
+    Province* capital = GetProvince(1);
+    capital->supply_delivered_today = 0.0f;
+    const float before = a->supplies;
+    EXPECT_TRUE(a->DrawSupplies(24.0f, 4, 1));
+    EXPECT_FLOAT_EQ(before - a->supplies, 1.0f) << "the draw itself is the same at every hour";
+    EXPECT_FLOAT_EQ(capital->supply_delivered_today, k.booked) << "hour " << k.hour << ", flag " << int(k.flag);
+  }
+  facts.tally = 0;
 }
 
 }  // namespace

@@ -8,6 +8,10 @@
 #include <vector>
 
 #include "country/Country.h"
+#include "events/CKQEvent.h"
+#include "events/EventRouting.h"
+#include "events/EventTypes.h"
+#include "events/Scheduler.h"
 #include "military/Division.h"
 #include "military/DivisionTypes.h"
 #include "military/Mission.h"
@@ -186,6 +190,44 @@ TEST_F(MissionsTwoMachines, FortyEightHoursOfAnAttackAPatrolAndAirSuperiorityEnd
   const Unit* patrol = TwoMachines::UnitOf(fleet);
   ASSERT_NE(patrol, nullptr);
   EXPECT_EQ(patrol->mission.type, static_cast<uint32_t>(MISSION_NAVAL_COMBAT_PATROL));
+}
+
+// What each machine was running when it took a province: the event that came, or the one that
+// ran the province's change within it.
+std::vector<uint16_t> g_takenWithin;
+void NoteTaking(const CKQEvent* event) {
+  if (event->GetType() != CKQEVT_PROVCHANGECONTROL) return;
+  const CKQEvent* running = TheScheduler->GetRunning();
+  g_takenWithin.push_back(running ? running->GetType() : 0);
+}
+
+// The client's army stands in a province the host's country holds: its hour takes it, the host
+// judging. The host takes it where the client does, after the hour, not amid the hour of the units
+// that follow it (whose organisation, supplies and orders would see it taken before the client's).
+TEST_F(MissionsTwoMachines, AnArmyTakesItsProvinceAfterTheHourOnTheHostAsOnTheClient) {
+  const TypedId army = Add(front, TwoMachines::kArmy, kInfantry, MISSION_NONE, front);
+  world.Use(TwoMachines::kHost);
+  ASSERT_EQ(GetProvince(front)->controller, CountryTable[kPOL]);
+  std::vector<std::vector<UnitSeen>> seen[2];
+  uint32_t holder[2] = {};
+  std::vector<uint16_t> within[2];
+  g_takenWithin.clear();
+  SetProcessObserver(&NoteTaking);
+  world.RunHours(2, [&](int m, const GameDate&) {
+    seen[m].push_back(Look());
+    holder[m] = GetProvince(front)->controller ? GetProvince(front)->controller->GetIndex() : 0;
+  });
+  SetProcessObserver(nullptr);
+  // Both machines took it, the host's change coming to the client.
+  EXPECT_EQ(holder[TwoMachines::kHost], kGER);
+  EXPECT_EQ(holder[TwoMachines::kClient], kGER);
+  ASSERT_EQ(g_takenWithin.size(), 2u);
+  // The host ran it in turn, the client as it came: neither within the clock's date.
+  EXPECT_NE(g_takenWithin[0], CKQEVT_TIMER_DATE) << "the host took the province within the hour";
+  EXPECT_EQ(g_takenWithin[1], CKQEVT_PROVCHANGECONTROL);
+  for (size_t hour = 0; hour < 2; ++hour)
+    EXPECT_EQ(seen[TwoMachines::kHost][hour], seen[TwoMachines::kClient][hour]) << "hour " << hour + 1;
+  EXPECT_NE(TwoMachines::UnitOf(army), nullptr);
 }
 
 }  // namespace

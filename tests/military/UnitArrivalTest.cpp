@@ -517,4 +517,57 @@ TEST_F(UnitArrivalTest, AnAirborneAssaultOverItsTargetAsksForTheDrop) {
   }
 }
 
+constexpr int32_t kTransportPlane = 18;
+
+TEST_F(UnitArrivalTest, AirSupplyDropsTheLoadIntoTheTaskProvincesPoolOnArrival) {
+  // Two transport wings of capability 10, at full and half strength: 10 + 5 carried, times the
+  // country's efficiency at air supply.
+  us.task_efficiency[MISSION_AIR_SUPPLY] = 0.8f;
+  struct Case {
+    const char* what;
+    uint32_t mission = MISSION_AIR_SUPPLY;
+    uint32_t task = 3;           // the task province
+    uint32_t base = 2;
+    float capability = 10.0f;    // of each wing
+    int wings = 2;
+    float supplies = 100.0f;     // the owner's
+    float dropped = 0.0f;
+  };
+  const Case cases[] = {
+      {"over its task province", MISSION_AIR_SUPPLY, 3, 2, 10.0f, 2, 100.0f, 12.0f},
+      {"no more than the owner holds", MISSION_AIR_SUPPLY, 3, 2, 10.0f, 2, 4.0f, 4.0f},
+      {"an owner without supplies", MISSION_AIR_SUPPLY, 3, 2, 10.0f, 2, 0.0f, 0.0f},
+      {"another mission", MISSION_CONVOY_AIR_RAIDING, 3, 2, 10.0f, 2, 100.0f, 0.0f},
+      {"on the way to another province", MISSION_AIR_SUPPLY, 4, 2, 10.0f, 2, 100.0f, 0.0f},
+      {"home at its base and idle", MISSION_AIR_SUPPLY, 3, 3, 10.0f, 2, 100.0f, 0.0f},
+      {"no wings", MISSION_AIR_SUPPLY, 3, 2, 10.0f, 0, 100.0f, 0.0f},
+      {"a capability below nothing", MISSION_AIR_SUPPLY, 3, 2, -10.0f, 2, 100.0f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Province* target = GetProvince(3);
+    target->supplypool = 1.0f;
+    us.supplies = c.supplies;
+    AirUnit transports(kNullId, &us);
+    for (int i = 0; i < c.wings; ++i) {
+      auto* wing = new AirWing(kNullId, &us);
+      wing->type = kTransportPlane;
+      wing->transportcapability = c.capability;
+      wing->max_strength = 100.0f;
+      wing->strength = i == 0 ? 100.0f : 50.0f;
+      wing->unit = &transports;
+      transports.divisions.AddTail(wing);
+    }
+    transports.base = c.base;
+    transports.mission.type = c.mission;
+    transports.mission.target = 3;
+    transports.mission.SetTask(1, c.task);
+    transports.PlaceIn(2);
+    transports.prevprov = 2;
+    transports.ArriveInProvince(3);
+    EXPECT_FLOAT_EQ(us.supplies, c.supplies - c.dropped);
+    EXPECT_FLOAT_EQ(target->supplypool, 1.0f + c.dropped);
+  }
+}
+
 }  // namespace

@@ -80,8 +80,10 @@ TEST_F(CountryClockMonthTwoProcesses, BothMachinesHoldTheSameCountriesAtEachDays
         StartSampleGame(machine, germany, france);
         machine.RunHours(30 * 24, [&](const GameDate& now) {
           if (now.hour != 23) return;
-          for (const Country* c : CountryTable)
-            if (c) machine.Report(Picture(*c));
+          // Every slot of the table, so that a day's lines stay as many when a country is
+          // annexed or made.
+          for (uint32_t index = 0; index < static_cast<uint32_t>(kCountryCount); ++index)
+            machine.Report(CountryTable[index] ? Picture(*CountryTable[index]) : "slot " + std::to_string(index) + " empty");
         });
       },
       std::chrono::seconds(1200));

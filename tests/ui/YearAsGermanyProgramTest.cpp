@@ -467,6 +467,7 @@ std::string ShownHolder(uint32_t province) {
 // when it stands elsewhere, and order it into the target (answering the order dialog).
 void AttackSteps(qortest::ScreenSteps& steps, Attack& plan, const char* shotName) {
   auto waitedFor = std::make_shared<int>(0);
+  auto fought = std::make_shared<int>(0);
   steps.list.push_back([&plan, waitedFor] {
     // Without a corps to send the steps pass by; what follows them waits in vain and says so.
     *waitedFor = 0;
@@ -521,7 +522,7 @@ void AttackSteps(qortest::ScreenSteps& steps, Attack& plan, const char* shotName
     EXPECT_TRUE(CentreOn(plan.target));
     return true;
   });
-  steps.list.push_back([&plan] {
+  steps.list.push_back([&plan, fought] {
     if (plan.corps.IsNull()) return true;
     Unit* corps = CorpsOf(plan);
     if (!corps) return ADD_FAILURE() << "the corps is gone before its attack", true;
@@ -530,6 +531,16 @@ void AttackSteps(qortest::ScreenSteps& steps, Attack& plan, const char* shotName
       if (qortest::ClickPointOf(*corps, &x, &y)) GameHarness::Click(x, y);
       return false;
     }
+    // An army in a battle where it stands may not march into the enemy's land (an enemy may
+    // attack the corps just as it comes): the player gives the order once its panel shows the
+    // battle over.
+    int32_t at = 0;
+    bool fighting = false;
+    if (CorpsOnPanel(plan.corps, &at, &fighting) && fighting) {
+      if (++*fought > 1500) return ADD_FAILURE() << "the corps' battle where it stands never ends", true;
+      return false;
+    }
+    *fought = 0;
     EXPECT_TRUE(RightClickProvince(plan.target));
     return true;
   });

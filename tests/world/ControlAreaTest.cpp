@@ -6,6 +6,8 @@
 #include <random>
 
 #include "AreaWorld.h"
+#include "events/EventClasses.h"
+#include "events/EventTypes.h"
 #include "events/GameTimer.h"
 #include "military/Division.h"
 #include "military/Unit.h"
@@ -326,6 +328,62 @@ TEST_F(ControlAreaTest, HubScoreRanksPortsByFortIndustryPointsConvoysAndSupplies
   EXPECT_EQ(AreaOf(2)->hub, 1);
   // A province without a port sea zone gets the hub.
   EXPECT_EQ(AreaOf(2)->FindNearestProvinceWithPort(&a, 2), 1);
+}
+
+// A game read from a file picks its hubs afresh: the running game's hub has to be that pick after
+// every change a port's score counts, or a saved game would load into another game. Each step is
+// followed by a fresh build of the areas, which must keep the hub the running game holds.
+TEST_F(ControlAreaTest, TheHubIsPickedAgainAfterEveryChangeAPortsScoreCounts) {
+  struct Step {
+    const char* what;
+    std::function<void(Country&)> change;
+    int32_t hub;
+  };
+  const auto fort = [](uint32_t id, float value) {
+    auto* i = new ProvinceImprovement();
+    i->SetKind(kCoastalFort);
+    i->baseLevel = i->currentLevel = value;
+    i->province = id;
+    GetProvince(id)->SetImprovement(kCoastalFort, i);
+  };
+  const auto setStart = [](Country& a, uint32_t start) {
+    auto* convoy = static_cast<Convoy*>(a.convoys.GetHead()->value);
+    ConvoyEvent move(CKQEVT_CONVOY_SET_START, kNullId);
+    move.Record().value = start;
+    convoy->HandleEvent(&move);
+  };
+  const std::vector<std::vector<Step>> cases = {
+      {{"a pool filled at the other port", [](Country&) { GetProvince(2)->AddSupplyPool(5.0f); }, 2},
+       {"that pool drawn again", [](Country&) { GetProvince(2)->AddSupplyPool(-5.0f); }, 1}},
+      {{"the hub's coastal fort bombed", [](Country&) { GetProvince(1)->ApplyFortressDamage(0, 2); }, 2},
+       {"the fort repaired", [](Country&) { GetProvince(1)->GetImprovement(kCoastalFort)->Repair(30.0f); }, 1}},
+      {{"industry built at the other port", [](Country&) { AddImprovementAmount(*GetProvince(2), kIndustry, 3.0f); }, 2}},
+      {{"a convoy set to start at the other port", [&](Country& a) { setStart(a, 2); }, 2},
+       {"the convoy set to start inland", [&](Country& a) { setStart(a, 3); }, 1}},
+  };
+  for (const auto& steps : cases) {
+    SCOPED_TRACE(steps.front().what);
+    Country& a = MakeCountry(1);
+    for (uint32_t id : {1u, 2u, 3u}) Land(id, &a);
+    Chain(1, 3);
+    FinishGraph();
+    GetProvince(1)->CreatePort();
+    GetProvince(2)->CreatePort();
+    fort(1, 2.0f);
+    fort(2, 1.0f);
+    a.convoys.AddTail(new Convoy(1, 3, 9));
+    BuildControlAreas();
+    ASSERT_EQ(AreaOf(1)->hub, 1) << "the stronger fort";
+    for (const Step& step : steps) {
+      step.change(a);
+      EXPECT_EQ(AreaOf(1)->hub, step.hub) << step.what;
+      BuildControlAreas();
+      EXPECT_EQ(AreaOf(1)->hub, step.hub) << step.what << ": picked afresh";
+    }
+    for (auto* n = a.convoys.GetHead(); n; n = n->next) delete n->value;
+    a.convoys.RemoveAll();
+    Restart();
+  }
 }
 
 TEST_F(ControlAreaTest, DivisionCountIsTakenOncePerGameHour) {

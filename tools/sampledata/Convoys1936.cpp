@@ -1,5 +1,7 @@
-// Britain's convoy of 1936: the ships that bring an overseas port's goods home, on the sea
-// route the game's own search finds between the two ports.
+// The convoys of 1936: Britain's ships that bring an overseas port's goods home, Italy's that
+// carry supplies from home to its corps in Eritrea, each on the sea route the game's own search
+// finds between the two ports.
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -7,6 +9,7 @@
 #include "core/TypedId.h"
 #include "country/Country.h"
 #include "country/CountryTag.h"
+#include "military/Unit.h"
 #include "rules/Convoy.h"
 #include "world/Map.h"
 #include "world/PathSearch.h"
@@ -20,7 +23,7 @@ namespace {
 // finds a sea route (over the province graph read beforehand) becomes a convoy of the country, under the number in its id block of
 // other objects (after its orders and projects).
 bool AddConvoy(Country* owner, const std::vector<Province*>& starts, const std::vector<Province*>& ends,
-               uint32_t number) {
+               uint32_t number, bool supplies = false) {
   const uint32_t index = owner->GetIndex();
   for (Province* start : starts)
     for (Province* end : ends) {
@@ -33,6 +36,7 @@ bool AddConvoy(Country* owner, const std::vector<Province*>& starts, const std::
       for (auto* n = search.GetHead(); n; n = n->next) convoy->route.AddTail(n->value->GetId());
       convoy->start_province = start->GetId();
       convoy->end_province = end->GetId();
+      if (supplies) convoy->MakeSupplyConvoy();
       convoy->transports = convoy->GetTransportsNeeded() + 2;
       convoy->escorts = 2;
       owner->convoys.AddTail(convoy);
@@ -60,6 +64,31 @@ void AddConvoys1936(const World1936& world) {
   }
   if (!AddConvoy(britain, overseasPorts, homePorts, 30))
     throw std::runtime_error("no sea route between two British ports");
+
+  // Italy's supply convoy from the home port nearest Rome to the port where its corps overseas
+  // stands; the convoy's end is that area's hub.
+  const uint32_t italian = FindCountryByTag("ITA");
+  Country* italy = CountryTable[italian];
+  if (!italy || !world.capital.count(italian)) throw std::runtime_error("no Italy for the Eritrean convoy");
+  const Province* rome = GetProvince(static_cast<uint32_t>(world.capital.at(italian)));
+  std::vector<Province*> italianPorts, corpsPorts;
+  for (uint32_t id = 1; id < world.owner.size() && id < kProvinceCount; ++id) {
+    Province* p = GetProvince(id);
+    if (world.owner[id] == italian && p->region == rome->region && p->port_sea_zone > 0) italianPorts.push_back(p);
+  }
+  const auto distance = [rome](const Province* p) {
+    const double dx = p->city_point.x - rome->city_point.x, dy = p->city_point.y - rome->city_point.y;
+    return dx * dx + dy * dy;
+  };
+  std::stable_sort(italianPorts.begin(), italianPorts.end(),
+                   [&](const Province* a, const Province* b) { return distance(a) < distance(b); });
+  for (const ListNode<Unit*>* n = italy->units.GetHead(); n; n = n->next) {
+    Province* at = n->value->IsLand() ? GetProvince(n->value->location) : nullptr;
+    if (at && at->continent != rome->continent && at->port_sea_zone > 0) corpsPorts.push_back(at);
+  }
+  if (corpsPorts.empty()) throw std::runtime_error("no Italian corps in a port overseas");
+  if (!AddConvoy(italy, italianPorts, corpsPorts, 32, true))
+    throw std::runtime_error("no sea route from Italy to its corps overseas");
 
   // Germany's convoy between two of its ports, for the production screen's convoy list.
   const uint32_t german = FindCountryByTag("GER");

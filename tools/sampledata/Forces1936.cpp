@@ -2,6 +2,7 @@
 // Germany has a second fleet with its carriers and a battleship, Britain a transport fleet in its
 // Channel port that can carry a corps across, Japan one in its home port for landings in China;
 // Germany and Italy keep a few submarines in a flotilla of their own, for the convoy war.
+// Italy's war in Ethiopia has a corps on the Eritrean coast with a depot, fed from home by sea.
 // Czechoslovakia and Poland have small armies of their own.
 #include <cstdint>
 #include <cstdlib>
@@ -114,6 +115,30 @@ void AddDivision(Unit* unit, Slot slot, uint32_t& number, int32_t type, const st
   unit->divisions.AddTail(d);
 }
 
+// Italy's corps of the Ethiopian war, in its own port on the Ethiopian coast (the first such
+// province): Eritrea, beyond the sea from Italy.
+void AddEritreanCorps(const World1936& world) {
+  const uint32_t italy = FindCountryByTag("ITA"), ethiopia = FindCountryByTag("ETH");
+  Country* c = CountryTable[italy];
+  if (!c || !world.capital.count(ethiopia)) throw std::runtime_error("no Italy or Ethiopian capital for the Eritrean corps");
+  const Province* addis = GetProvince(static_cast<uint32_t>(world.capital.at(ethiopia)));
+  uint32_t eritrea = 0;
+  for (uint32_t id = 1; id < world.owner.size() && !eritrea; ++id) {
+    const Province* p = GetProvince(id);
+    if (world.owner[id] == italy && world.controller[id] == italy && p->region == addis->region && p->port_allowed)
+      eritrea = id;
+  }
+  if (!eritrea) throw std::runtime_error("no Italian port on the Ethiopian coast");
+  // The port's depot, some two weeks of the corps' needs: an area overseas supplies its units
+  // only from a stock of its own, which the convoy from home keeps filled.
+  GetProvince(eritrea)->supplypool = 50.0f;
+  auto* unit = NewUnit<LandUnit>(c, kLandUnitSlot, 3, "Eritrean Army Corps", eritrea);
+  uint32_t divisions = 60;
+  for (int d = 0; d < 3; ++d)
+    AddDivision<ArmyDivision>(unit, kLandDivisionSlot, divisions, kInfantry,
+                              std::string(Ordinal(d)) + " Eritrean Infantry Division");
+}
+
 }  // namespace
 
 void AddForces1936(const World1936& world) {
@@ -154,6 +179,7 @@ void AddForces1936(const World1936& world) {
     for (int w = 0; w < f.wings; ++w)
       AddDivision<AirWing>(air, kAirDivisionSlot, wings, kMultiRole, std::string(Ordinal(w)) + " Fighter Wing");
   }
+  AddEritreanCorps(world);
 }
 
 void AddBorderCorps1936(const World1936& world) {

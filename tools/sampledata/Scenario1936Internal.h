@@ -88,7 +88,8 @@ void AddConstructionSites1936();
 void ReleaseProduction1936();
 // Germany's force pool entries and a finished building order waiting to be placed.
 void AddForcePool1936();
-// Britain's resource convoy from an overseas port home, on the route the game's search finds.
+// Britain's resource convoy from an overseas port home, Italy's supply convoy to its corps in
+// Eritrea and Germany's between two of its ports, on the routes the game's search finds.
 void AddConvoys1936(const World1936& world);
 // db\ministers\ministers_<tag>.csv for each minor country: a cabinet of ten.
 void WriteMinorCabinets1936(DataFolder& out, const std::vector<uint32_t>& minors);
