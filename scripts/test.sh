@@ -24,7 +24,13 @@ cmake -S . -B "$opt" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQOR_WERROR=ON -DQOR_TESTS=ON -DQOR_BENCH=ON -DQOR_SAMPLEDATA=OFF -DQOR_EDITOR=OFF -DQOR_DATA_DIR="$PWD/$build/data"
 cmake --build "$opt" -j "$(nproc)" --target test_ui test_shell qor_benchmarks
 rm -rf "$opt"/tests/*/tmp
-ctest --test-dir "$opt" -L '^(ui|shell)$' -j "$(nproc)" --output-on-failure --timeout 600
+# Each program runs the cases of a suite in an order shuffled by one seed for the whole run: a
+# case that leaves state behind for a later one fails here. The seed is printed; the same
+# QOR_SHUFFLE_SEED replays the order.
+seed=${QOR_SHUFFLE_SEED:-$(( $(date +%s) % 99999 + 1 ))}
+echo "cases shuffled with seed $seed (QOR_SHUFFLE_SEED=$seed replays the order)"
+GTEST_SHUFFLE=1 GTEST_RANDOM_SEED="$seed" \
+  ctest --test-dir "$opt" -L '^(ui|shell)$' -j "$(nproc)" --output-on-failure --timeout 600
 
 # The lobby library's threads under ThreadSanitizer: only the net test program and what it
 # links are built.
