@@ -54,7 +54,7 @@
 #include "support/Screenshot.h"
 #include "support/TestDir.h"
 #include "support/TwoProgramSteps.h"
-#include "ui/CorpsInView.h"
+#include "support/CorpsInView.h"
 #include "ui/EventPopup.h"
 #include "ui/MoveOrderDialog.h"
 #include "ui/PlayerCountry.h"

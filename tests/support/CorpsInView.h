@@ -1,13 +1,16 @@
 #pragma once
 // What a harness test clicks to select a corps: a land unit of a country whose figure shows in
 // the map area, on top of its stack, and a window point where only its figure is hit, with a
-// land neighbour to send it to. Read after the map was scrolled and drawn there.
+// land neighbour to send it to. Read after the map was scrolled and drawn there. And the player's
+// selection of a unit by its figure: the map centred on it from the minimap, then a click on the
+// figure.
 #include <functional>
 #include <vector>
 
 #include "country/Country.h"
 #include "military/Unit.h"
 #include "military/UnitStack.h"
+#include "support/GameHarness.h"
 #include "world/Map.h"
 #include "world/Province.h"
 #include "world/UnitSprite.h"
@@ -52,6 +55,24 @@ inline bool ClickPointOf(Unit& unit, int* x, int* y) {
         return true;
       }
   return false;
+}
+
+// The first half of a selection by the figure: a click on the minimap at the army point of the
+// unit's province centres the map there. The figure stands where it is clicked once the map was
+// drawn anew, a few passes later. False without a province or a minimap.
+inline bool CentreOnFigure(const Unit& unit) {
+  const Province* p = unit.GetProvince();
+  return p && GameHarness::ClickMinimapAt(p->army_point.x, p->army_point.y);
+}
+
+// The second half: the pointer moved onto a point that hits the unit's figure alone, and a click
+// there. False, and no click, while the figure is not in view.
+inline bool ClickFigure(Unit& unit) {
+  int x = 0, y = 0;
+  if (!ClickPointOf(unit, &x, &y)) return false;
+  GameHarness::MovePointer(x, y);
+  GameHarness::Click(x, y);
+  return true;
 }
 
 // Every corps of the country in view with each land neighbour the test accepts (all when

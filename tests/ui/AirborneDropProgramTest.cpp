@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "CorpsInView.h"
+#include "support/CorpsInView.h"
 #include "country/Country.h"
 #include "military/Division.h"
 #include "military/Mission.h"
@@ -171,8 +171,10 @@ TEST(AirborneDropProgram, ArrivalsAreLoggedAndTheAssaultJumpsOverItsTargetUnaske
           return finish();
         }
         corpsName = move.corps.unit->GetName();
-        GameHarness::MovePointer(move.corps.x, move.corps.y);
-        GameHarness::Click(move.corps.x, move.corps.y);
+        if (!qortest::ClickFigure(*move.corps.unit)) {
+          ADD_FAILURE() << "the corps's figure is not in view";
+          return finish();
+        }
         return next(Step::Select);
       case Step::Select:
         game.ticks.Tick(2);

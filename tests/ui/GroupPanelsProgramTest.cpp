@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "CorpsInView.h"
+#include "support/CorpsInView.h"
 #include "country/CountryTag.h"
 #include "engine/Button.h"
 #include "events/EventTypes.h"

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "CorpsInView.h"
+#include "support/CorpsInView.h"
 #include "country/Country.h"
 #include "military/Mission.h"
 #include "military/Unit.h"
@@ -135,20 +135,16 @@ TEST(LandingProgram, AnArmyAboardMayLandOnAnEnemyBeachOnlyOnceAssaultsAreAllowed
           return finish();
         }
         allowedBefore = LocalPlayerCountry->enabled_tasks[MISSION_AMPHIBIOUS_ASSAULT] != 0;
-        const GamePoint at = corps->GetProvince()->army_point;
-        ASSERT_TRUE(GameHarness::ClickMinimapAt(at.x, at.y));
+        ASSERT_TRUE(qortest::CentreOnFigure(*corps));
         return next(Step::Select);
       }
       case Step::Select: {
         game.ticks.Tick(2);
         if (waited < 6) return;
-        int x = 0, y = 0;
-        if (!qortest::ClickPointOf(*corps, &x, &y)) {
+        if (!qortest::ClickFigure(*corps)) {
           ADD_FAILURE() << "the corps's figure is not in view";
           return finish();
         }
-        GameHarness::MovePointer(x, y);
-        GameHarness::Click(x, y);
         return next(Step::Board);
       }
       case Step::Board: {

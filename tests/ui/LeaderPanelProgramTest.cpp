@@ -17,7 +17,7 @@
 #include "support/Screenshot.h"
 #include "support/StartAsGermany.h"
 #include "support/TestDir.h"
-#include "CorpsInView.h"
+#include "support/CorpsInView.h"
 #include "ui/PlayerCountry.h"
 #include "ui/military/LeaderListRow.h"
 #include "ui/military/LeaderPanel.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "CorpsInView.h"
+#include "support/CorpsInView.h"
 #include "core/GameDate.h"
 #include "events/SessionState.h"
 #include "military/Unit.h"

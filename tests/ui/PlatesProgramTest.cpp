@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "CorpsInView.h"
+#include "support/CorpsInView.h"
 #include "country/CountryTag.h"
 #include "engine/Button.h"
 #include "engine/GenericButton.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "CorpsInView.h"
+#include "support/CorpsInView.h"
 #include "military/Unit.h"
 #include "military/UnitList.h"
 #include "military/UnitStack.h"

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "CorpsInView.h"
+#include "support/CorpsInView.h"
 #include "country/Country.h"
 #include "military/Division.h"
 #include "military/DivisionTypes.h"
@@ -148,20 +148,16 @@ TEST(RedeploymentProgram, AGarrisonGoesByRailOnlyOnceTheTechnologyAllowsIt) {
           return finish();
         }
         allowedBefore = LocalPlayerCountry->enabled_tasks[MISSION_STRAT_REDEPLOY] != 0;
-        const GamePoint at = garrison->GetProvince()->army_point;
-        ASSERT_TRUE(GameHarness::ClickMinimapAt(at.x, at.y));
+        ASSERT_TRUE(qortest::CentreOnFigure(*garrison));
         return next(Step::Select);
       }
       case Step::Select: {
         game.ticks.Tick(2);
         if (waited < 6) return;
-        int x = 0, y = 0;
-        if (!qortest::ClickPointOf(*garrison, &x, &y)) {
+        if (!qortest::ClickFigure(*garrison)) {
           ADD_FAILURE() << "the garrison's figure is not in view";
           return finish();
         }
-        GameHarness::MovePointer(x, y);
-        GameHarness::Click(x, y);
         return next(Step::Selected);
       }
       case Step::Selected: {

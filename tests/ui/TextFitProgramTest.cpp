@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "CorpsInView.h"
+#include "support/CorpsInView.h"
 #include "country/Country.h"
 #include "engine/Button.h"
 #include "engine/FileListDialog.h"

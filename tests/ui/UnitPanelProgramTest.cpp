@@ -19,7 +19,7 @@
 #include "support/Screenshot.h"
 #include "support/StartAsGermany.h"
 #include "support/TestDir.h"
-#include "CorpsInView.h"
+#include "support/CorpsInView.h"
 #include "military/MissionWindowLines.h"
 #include "ui/PlayerCountry.h"
 #include "ui/military/MissionWindow.h"
