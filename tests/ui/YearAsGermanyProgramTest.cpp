@@ -19,10 +19,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -32,7 +33,7 @@
 #include <string>
 #include <vector>
 
-#include "CorpsInView.h"
+#include "support/CorpsInView.h"
 #include "core/GameDate.h"
 #include "core/Identity.h"
 #include "core/TextDatabase.h"
@@ -46,6 +47,7 @@
 #include "engine/DropDown.h"
 #include "engine/GenericButton.h"
 #include "engine/Slider.h"
+#include "engine/TextRecord.h"
 #include "engine/WidgetList.h"
 #include "events/GameClock.h"
 #include "events/GameTimer.h"
@@ -125,6 +127,8 @@ constexpr int32_t kLandBattlesPage = 25;
 constexpr char kSaveName[] = "year";
 // The sample's colour of a known technology's button.
 const Rgb kKnownTechnology{110, 190, 110};
+// The sample's colour of the button of a technology that may be researched.
+const Rgb kResearchableTechnology{200, 200, 190};
 // The spy-level picture's lit bar.
 const Rgb kLevelOn{60, 200, 90};
 
@@ -251,6 +255,38 @@ TechButton* TreeButtonOf(const TypedId& technology) {
   for (auto& button : screen->treeView->techButtons)
     if (button->technology == technology) return button.get();
   return nullptr;
+}
+
+// The first number of four digits in the text; 0 when none.
+int32_t FourDigits(const std::string& text) {
+  for (size_t i = 0; i + 4 <= text.size(); ++i) {
+    const bool before = i > 0 && std::isdigit(static_cast<unsigned char>(text[i - 1]));
+    const bool after = i + 4 < text.size() && std::isdigit(static_cast<unsigned char>(text[i + 4]));
+    if (!before && !after && std::all_of(text.begin() + i, text.begin() + i + 4, [](char c) {
+          return std::isdigit(static_cast<unsigned char>(c));
+        }))
+      return std::stoi(text.substr(i, 4));
+  }
+  return 0;
+}
+
+// The first text of the frame whose ink begins inside the box; empty when none.
+std::string TextIn(const std::vector<DrawnText>& frame, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  for (const DrawnText& t : frame)
+    if (t.ink.left >= left && t.ink.left < right && t.ink.top >= top && t.ink.top < bottom) return t.text;
+  return "";
+}
+
+// What the research screen shows: the year of the status bar's date, the chosen technology's
+// name at the top of its detail and the year the detail gives it below its skills.
+int32_t ShownYear(const std::vector<DrawnText>& frame) { return FourDigits(TextIn(frame, 760, 44, 970, 66)); }
+std::string ShownTechnologyName(const std::vector<DrawnText>& frame) { return TextIn(frame, 370, 612, 440, 632); }
+int32_t ShownTechnologyYear(const std::vector<DrawnText>& frame) { return FourDigits(TextIn(frame, 370, 664, 440, 680)); }
+
+// The name a button of the open tree shows on its face; empty when none.
+std::string ButtonName(const std::vector<DrawnText>& frame, const TechButton& button, const Point& tree) {
+  const int32_t x = tree.x + button.place.x, y = tree.y + button.place.y;
+  return TextIn(frame, x, y, x + button.GetWidth(), y + button.GetHeight());
 }
 
 // Steps that press Ctrl with the key, once a step, letting Ctrl go a step later: the game
@@ -473,16 +509,13 @@ void AttackSteps(qortest::ScreenSteps& steps, Attack& plan, const char* shotName
     *waitedFor = 0;
     Unit* corps = CorpsOf(plan);
     if (!corps) return true;
-    EXPECT_TRUE(CentreOn(corps->location));
+    EXPECT_TRUE(qortest::CentreOnFigure(*corps));
     return true;
   });
   steps.list.push_back([&plan] {
     Unit* corps = CorpsOf(plan);
     if (!corps) return true;
-    int x = 0, y = 0;
-    if (!qortest::ClickPointOf(*corps, &x, &y)) return ADD_FAILURE() << "the corps' figure is not in view", true;
-    GameHarness::MovePointer(x, y);
-    GameHarness::Click(x, y);
+    if (!qortest::ClickFigure(*corps)) return ADD_FAILURE() << "the corps' figure is not in view", true;
     return true;
   });
   steps.list.push_back([&plan] {
@@ -527,8 +560,7 @@ void AttackSteps(qortest::ScreenSteps& steps, Attack& plan, const char* shotName
     Unit* corps = CorpsOf(plan);
     if (!corps) return ADD_FAILURE() << "the corps is gone before its attack", true;
     if (!LocalPlayerCountry->selectedUnits->Contains(corps)) {
-      int x = 0, y = 0;
-      if (qortest::ClickPointOf(*corps, &x, &y)) GameHarness::Click(x, y);
+      qortest::ClickFigure(*corps);
       return false;
     }
     // An army in a battle where it stands may not march into the enemy's land (an enemy may
@@ -597,6 +629,8 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
   bool running = false;
   game.drawFrame = [&] { return !running || game.passes % 24 == 0 || OpenWindow<EventPopup>(); };
   qortest::StartAsGermany start(true);
+  // The texts of the frame last shown: what the player reads.
+  TextFrameRecorder texts;
   qortest::ScreenSteps steps;
   // Computer countries influence, offer and fight beside the player: their boxes never take a click.
   steps.beforeEach = ClearPausingWindows;
@@ -736,14 +770,18 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
   int slot = 0;
   // For each card: an empty slot gets the first team offered; a team without a project gets
   // a technology of this year or before, found as a player does: the trees opened in turn, a
-  // technology that may be researched clicked, and the year its detail shows read. One ahead
-  // of its time is slowed and would not be done within the year.
+  // button in the colour of a technology that may be researched clicked, and the year its detail
+  // shows read against the status bar's date. One ahead of its time is slowed and would not be
+  // done within the year.
   int32_t openTree = 0;
-  std::vector<TypedId> tried;
-  const auto startable = [&](const TechApplication* t) {
-    return t && t->CheckResearchable(LocalPlayerCountry) == kResearchable &&
-           std::find(started.begin(), started.end(), *t->GetTypedId()) == started.end();
+  std::vector<std::string> tried;
+  // A technology whose button wears the colour of one that may be researched, and that no card
+  // took yet.
+  const auto notStarted = [&](const std::string& name) {
+    return !name.empty() && std::find(startedTechs.begin(), startedTechs.end(), name) == startedTechs.end();
   };
+  // The technology clicked last, until the detail names it.
+  std::string awaited;
   steps.list.push_back([&] {
     TechnologyScreen* screen = TechScreen();
     if (!screen || !Shown(kTechnologyPanel)) return ADD_FAILURE() << "no technology screen", true;
@@ -772,29 +810,47 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
       GameHarness::Click(card->x + 20, card->y + 20);
       return false;
     }
-    const TechApplication* chosen = screen->detail ? screen->detail->GetTechnology() : nullptr;
-    if (startable(chosen) && static_cast<int32_t>(chosen->year) <= GetGameDate().year && !screen->startButton->disabled) {
-      startedTechs.push_back(chosen->GetName());
-      started.push_back(*chosen->GetTypedId());
-      ClickCentre(*screen->startButton);
-      return false;
+    const std::vector<DrawnText>& frame = texts.LastFrame();
+    const int32_t year = ShownYear(frame);
+    const std::string chosen = ShownTechnologyName(frame);
+    const int32_t chosenYear = ShownTechnologyYear(frame);
+    if (!awaited.empty()) {
+      if (chosen != awaited) return false;
+      awaited.clear();
+      if (chosenYear > 0 && chosenYear <= year && !screen->startButton->disabled) {
+        startedTechs.push_back(chosen);
+        // Kept for the checks at the year's end.
+        if (const TechApplication* t = screen->detail ? screen->detail->GetTechnology() : nullptr) started.push_back(*t->GetTypedId());
+        ClickCentre(*screen->startButton);
+        return false;
+      }
     }
     if (openTree >= TechnologyScreen::kTreeCount)
-      return ADD_FAILURE() << "no tree offers a technology of " << GetGameDate().year << " for slot " << slot, true;
+      return ADD_FAILURE() << "no tree offers a technology of " << year << " for slot " << slot, true;
     if (!screen->treeView || screen->treeView->GetTree() != openTree) {
       ClickCentre(*screen->treeButtons[openTree]);
       return false;
     }
+    int w = 0, h = 0;
+    const std::vector<uint16_t> shot = GameHarness::BackBuffer(&w, &h);
+    const Point tree = screen->treeView->GetPosition();
     TechButton* pick = nullptr;
-    for (auto& button : screen->treeView->techButtons)
-      if (!pick && startable(button->GetTechnology()) &&
-          std::find(tried.begin(), tried.end(), button->technology) == tried.end())
+    std::string pickName;
+    for (auto& button : screen->treeView->techButtons) {
+      const std::string name = ButtonName(frame, *button, tree);
+      const Rgb face = qortest::PixelAt(shot, w, tree.x + button->place.x + 3, tree.y + button->place.y + button->GetHeight() - 4);
+      if (!pick && qortest::Near(face, kResearchableTechnology) && notStarted(name) &&
+          std::find(tried.begin(), tried.end(), name) == tried.end()) {
         pick = button.get();
+        pickName = name;
+      }
+    }
     if (!pick) {
       ++openTree;
       return false;
     }
-    tried.push_back(pick->technology);
+    tried.push_back(pickName);
+    awaited = pickName;
     const Point at = screen->treeView->GetPosition();
     const int32_t x = at.x + pick->place.x + pick->GetWidth() / 2, y = at.y + pick->place.y + 20;
     GameHarness::MovePointer(x, y);
@@ -1259,17 +1315,14 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
   steps.list.push_back([&] {
     Unit* corps = CorpsOf(battle);
     if (corps) {
-      EXPECT_TRUE(CentreOn(corps->location));
+      EXPECT_TRUE(qortest::CentreOnFigure(*corps));
     }
     return true;
   });
   steps.list.push_back([&] {
     Unit* corps = CorpsOf(battle);
     if (!corps) return true;
-    int x = 0, y = 0;
-    if (!qortest::ClickPointOf(*corps, &x, &y)) return ADD_FAILURE() << "the corps' figure is not in view", true;
-    GameHarness::MovePointer(x, y);
-    GameHarness::Click(x, y);
+    if (!qortest::ClickFigure(*corps)) return ADD_FAILURE() << "the corps' figure is not in view", true;
     waits = 0;
     return true;
   });
