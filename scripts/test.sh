@@ -32,6 +32,29 @@ echo "cases shuffled with seed $seed (QOR_SHUFFLE_SEED=$seed replays the order)"
 GTEST_SHUFFLE=1 GTEST_RANDOM_SEED="$seed" \
   ctest --test-dir "$opt" -L '^(ui|shell)$' -j "$(nproc)" --output-on-failure --timeout 600
 
+# Then each of the two programs once, every suite of it in one process in an order shuffled by
+# the same seed: a suite that leaves state behind for a later one fails here. The long cases ran
+# above on their own; a run whose only skips are listed ones ends with the skip code.
+long=$(ctest --test-dir "$opt" -N -L long | sed -n 's/^ *Test *#[0-9]*: \([^ ]*[.][^ ]*\)$/\1/p' | paste -sd: -)
+whole() {
+  local p=$1 rc=0
+  (cd "$opt/tests/$p" && QOR_CTEST=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy QOR2_PROMPT_ANSWER=ignore \
+    QOR_SAMPLE_DATA_REQUIRED=1 timeout 1800 ./test_$p --gtest_shuffle --gtest_random_seed="$seed" \
+    --gtest_filter="-$long" > "../../whole-$p.log" 2>&1) || rc=$?
+  if [ "$rc" -ne 0 ] && [ "$rc" -ne 77 ]; then
+    grep -E '^\[  FAILED|Failure' "$opt/whole-$p.log" | head -40 || true
+    echo "test_$p in one process, shuffled with seed $seed: exit $rc (log $opt/whole-$p.log)"
+    return 1
+  fi
+  echo "test_$p in one process, shuffled with seed $seed: passed"
+}
+whole ui & ui=$!
+whole shell & shell=$!
+failed=0
+wait "$ui" || failed=1
+wait "$shell" || failed=1
+[ "$failed" -eq 0 ]
+
 # The lobby library's threads under ThreadSanitizer: only the net test program and what it
 # links are built.
 tsan=build/tsan
