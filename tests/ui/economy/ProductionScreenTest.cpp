@@ -347,6 +347,10 @@ class ProductionOrdersTest : public ProductionScreenTest {
  protected:
   void SetUp() override {
     ProductionScreenTest::SetUp();
+    // A game played before in the same process leaves its database's models and the brigades
+    // its infantry may take: the stage is this fixture's own.
+    Globals::ClearUnitModels();
+    ClearAllowedBrigades(0);
     for (int32_t m = 0; m < 2; ++m) {
       DivisionModel* model = NewDivisionModelForType(0);
       model->buildtime = 100;
