@@ -112,6 +112,26 @@ std::optional<int> PercentSignFrom(const std::vector<uint16_t>& shot, int w, int
   return std::nullopt;
 }
 
+// Steps that centre the map on Germany's capital from the minimap and click it there; berlin
+// holds its id from the first step on.
+void ClickBerlinSteps(qortest::ScreenSteps& steps, uint32_t& berlin) {
+  steps.list.push_back([&berlin] {
+    const Province* capital = Germany()->GetCapitalProvince();
+    if (!capital) return ADD_FAILURE() << "Germany has no capital", true;
+    berlin = capital->GetId();
+    EXPECT_TRUE(GameHarness::ClickMinimapAt(capital->army_point.x, capital->army_point.y));
+    return true;
+  });
+  steps.list.push_back([&berlin] {
+    int x = 0, y = 0;
+    if (!ProvincePoint(x, y, [&](const Province& p) { return p.GetId() == berlin; }))
+      return ADD_FAILURE() << "Berlin is not in view", true;
+    GameHarness::MovePointer(x, y);
+    GameHarness::Click(x, y);
+    return true;
+  });
+}
+
 TEST(ProvincePanelProgram, BerlinsPanelOrdersIndustryAndTheSeaShowsItsPanel) {
   if (!HasSampleGame()) GTEST_SKIP() << "the sample data has no 1936 scenario";
   GameHarness game(qortest::FreshDir("province-panel"));
@@ -120,21 +140,7 @@ TEST(ProvincePanelProgram, BerlinsPanelOrdersIndustryAndTheSeaShowsItsPanel) {
   qortest::ScreenSteps steps;
   uint32_t berlin = 0;
   TypedId industry;
-  steps.list.push_back([&] {
-    const Province* capital = Germany()->GetCapitalProvince();
-    if (!capital) return ADD_FAILURE() << "Germany has no capital", true;
-    berlin = capital->GetId();
-    EXPECT_TRUE(GameHarness::ClickMinimapAt(capital->army_point.x, capital->army_point.y));
-    return true;
-  });
-  steps.list.push_back([&] {
-    int x = 0, y = 0;
-    if (!ProvincePoint(x, y, [&](const Province& p) { return p.GetId() == berlin; }))
-      return ADD_FAILURE() << "Berlin is not in view", true;
-    GameHarness::MovePointer(x, y);
-    GameHarness::Click(x, y);
-    return true;
-  });
+  ClickBerlinSteps(steps, berlin);
   steps.list.push_back([&] {
     EXPECT_EQ(LocalPlayerCountry->currentPanel, 4) << "a click on Berlin shows the province panel";
     EXPECT_EQ(TheMap->GetSelectedProvince(), berlin);
@@ -256,21 +262,7 @@ TEST(ProvincePanelProgram, TheOrderRowLightsOnlyUnderThePointerAndGreysOnlyWhatC
   constexpr int kIndustry = 0, kAntiAir = 48, kLandFort = 96, kCoastalFort = 144;
   uint32_t berlin = 0, coastal = 0;
   Rgb normal{};
-  steps.list.push_back([&] {
-    const Province* capital = Germany()->GetCapitalProvince();
-    if (!capital) return ADD_FAILURE() << "Germany has no capital", true;
-    berlin = capital->GetId();
-    EXPECT_TRUE(GameHarness::ClickMinimapAt(capital->army_point.x, capital->army_point.y));
-    return true;
-  });
-  steps.list.push_back([&] {
-    int x = 0, y = 0;
-    if (!ProvincePoint(x, y, [&](const Province& p) { return p.GetId() == berlin; }))
-      return ADD_FAILURE() << "Berlin is not in view", true;
-    GameHarness::MovePointer(x, y);
-    GameHarness::Click(x, y);
-    return true;
-  });
+  ClickBerlinSteps(steps, berlin);
   steps.list.push_back([&] {
     GameHarness::MovePointer(600, 700);
     return true;
