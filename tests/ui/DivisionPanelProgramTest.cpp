@@ -16,6 +16,7 @@
 #include "military/DivisionTypes.h"
 #include "military/Unit.h"
 #include "support/GameHarness.h"
+#include "support/ScreenClicks.h"
 #include "support/Screenshot.h"
 #include "support/StartAsGermany.h"
 #include "support/TestDir.h"
@@ -57,15 +58,8 @@ UnitInfoPanel* UnitPanel() {
   return LocalPlayerCountry ? dynamic_cast<UnitInfoPanel*>(LocalPlayerCountry->panels[5].get()) : nullptr;
 }
 
-void ClickAt(int x, int y) {
-  GameHarness::MovePointer(x, y);
-  GameHarness::Click(x, y);
-}
-
-void ClickCentreOf(Drawable& d) {
-  const Point at = d.GetPosition();
-  ClickAt(at.x + d.GetWidth() / 2, at.y + d.GetHeight() / 2);
-}
+using qortest::ClickAt;
+using qortest::ClickCentreOf;
 
 std::vector<uint16_t> Shot(const char* name, int* w) {
   int h = 0;

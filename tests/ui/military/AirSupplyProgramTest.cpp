@@ -23,6 +23,7 @@
 #include "military/Unit.h"
 #include "support/DataFolder.h"
 #include "support/GameHarness.h"
+#include "support/ScreenClicks.h"
 #include "support/StartAsGermany.h"
 #include "support/TestDir.h"
 #include "support/WarScenario.h"
@@ -76,15 +77,8 @@ std::string GermanyWithTransports() {
   return text;
 }
 
-void ClickAt(int x, int y) {
-  GameHarness::MovePointer(x, y);
-  GameHarness::Click(x, y);
-}
-
-void ClickCentreOf(Drawable& d) {
-  const Point at = d.GetPosition();
-  ClickAt(at.x + d.GetWidth() / 2, at.y + d.GetHeight() / 2);
-}
+using qortest::ClickAt;
+using qortest::ClickCentreOf;
 
 UnitListPanel* ShownList() {
   if (!LocalPlayerCountry) return nullptr;

@@ -16,6 +16,7 @@
 #include "military/Unit.h"
 #include "events/EventTypes.h"
 #include "support/GameHarness.h"
+#include "support/ScreenClicks.h"
 #include "MissionWindowLines.h"
 #include "support/RecordingSink.h"
 #include "support/Screenshot.h"
@@ -53,15 +54,8 @@ std::vector<uint16_t> Shot(const char* name, int* w) {
   return shot;
 }
 
-void ClickAt(int x, int y) {
-  GameHarness::MovePointer(x, y);
-  GameHarness::Click(x, y);
-}
-
-void ClickCentreOf(Drawable& d) {
-  const Point at = d.GetPosition();
-  ClickAt(at.x + d.GetWidth() / 2, at.y + d.GetHeight() / 2);
-}
+using qortest::ClickAt;
+using qortest::ClickCentreOf;
 
 void ClickInterfaceButton(int32_t id) {
   ASSERT_TRUE(LocalPlayerCountry && LocalPlayerCountry->buttons);
