@@ -9,6 +9,7 @@
 #include "core/DataPath.h"
 #include "country/CountryFactory.h"
 #include "country/CountryTag.h"
+#include "country/ReachEpoch.h"
 #include "country/ResearchProjects.h"
 #include "data/Globals.h"
 #include "engine/Drawable.h"
@@ -81,6 +82,7 @@ Country::Country(uint32_t index)
   for (float& f : max_positioning) f = 0.2f;
   for (float& f : min_positioning) f = 0.1f;
   for (float& f : per_country_factor) f = 1.0f;
+  NoteReachChanged();
   // The game's table has the country's shape: taken whole.
   static_assert(sizeof unit_values == sizeof TheGlobals->unitModifiers &&
                 std::extent_v<decltype(unit_values)> == std::extent_v<decltype(Globals::unitModifiers)>);
@@ -139,7 +141,10 @@ Country::~Country() {
   delete policy;
   // A country still in the table must not be found after it is gone.
   const uint32_t i = GetIndex();
-  if (i < static_cast<uint32_t>(kCountryCount) && CountryTable[i] == this) CountryTable[i] = nullptr;
+  if (i < static_cast<uint32_t>(kCountryCount) && CountryTable[i] == this) {
+    CountryTable[i] = nullptr;
+    NoteReachChanged();
+  }
 }
 
 Country* CreateCountry(uint32_t index) {
@@ -148,6 +153,7 @@ Country* CreateCountry(uint32_t index) {
   Country* country = kind < kControllerKinds && CountryMakers[kind] ? CountryMakers[kind](index) : nullptr;
   if (!country) country = new Country(index);
   CountryTable[index] = country;
+  NoteReachChanged();
   std::snprintf(country->tag, sizeof country->tag, "%s", GetCountryTagRecord(index).tag);
   country->counter_palette = GetPalette("counter.bmp");
   char name[300];

@@ -6,6 +6,7 @@
 
 #include "country/Country.h"
 #include "country/CountryRemoval.h"
+#include "country/ReachEpoch.h"
 #include "data/Globals.h"
 #include "data/ScenarioHeader.h"
 #include "events/CKQEvent.h"
@@ -361,7 +362,10 @@ void Country::AnnexCountry(uint32_t loser, uint8_t setProvinceDate, uint8_t anne
 void RemoveAnnexedCountry(Country* country) {
   if (!country) return;
   const uint32_t index = country->GetIndex();
-  if (index < static_cast<uint32_t>(kCountryCount) && CountryTable[index] == country) CountryTable[index] = nullptr;
+  if (index < static_cast<uint32_t>(kCountryCount) && CountryTable[index] == country) {
+    CountryTable[index] = nullptr;
+    NoteReachChanged();
+  }
   if (CountryList) CountryList->Remove(country);
   for (Country* waiting : removedCountries)
     if (waiting == country) return;

@@ -3,8 +3,10 @@
 // belligerence a declaration costs, the per-country counters and the ally flags.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "country/Country.h"
+#include "country/ReachEpoch.h"
 #include "military/Unit.h"
 #include "rules/CountryGroup.h"
 #include "rules/Treaty.h"
@@ -64,9 +66,28 @@ bool IsHostileFleet(const Country* self, const Unit* unit) {
   return r.war != 0 && r.warOverride == 0;
 }
 
+// Notes a change of the country's factors when it leaves, whichever way the update ends: most
+// days none changes, and the trade agreements' efficiencies need not be worked out again.
+class ReachChangeNote {
+ public:
+  explicit ReachChangeNote(const float (&factors)[kCountryCount]) : factors_(factors) {
+    std::memcpy(before_, factors, sizeof before_);
+  }
+  ~ReachChangeNote() {
+    if (std::memcmp(before_, factors_, sizeof before_) != 0) NoteReachChanged();
+  }
+  ReachChangeNote(const ReachChangeNote&) = delete;
+  ReachChangeNote& operator=(const ReachChangeNote&) = delete;
+
+ private:
+  const float (&factors_)[kCountryCount];
+  float before_[kCountryCount];
+};
+
 }  // namespace
 
 void Country::UpdateReach() {
+  const ReachChangeNote note(per_country_factor);
   const Province* capitalProvince = GetProvince(GetSupplyCapital());
   Area* own = capitalProvince ? capitalProvince->area_object : nullptr;
   if (!own) {

@@ -6,6 +6,7 @@
 
 #include "country/Country.h"
 #include "country/CountryMessages.h"
+#include "country/ReachEpoch.h"
 #include "country/CountryTag.h"
 #include "country/ResearchProjects.h"
 #include "country/RevoltDefinition.h"
@@ -361,6 +362,7 @@ int Country::OnChangeTag(CKQEvent* event) {
   // 1. The table, the identity, the tag and the pictures.
   CountryTable[n] = this;
   CountryTable[o] = nullptr;
+  NoteReachChanged();
   SetId(TypedId(3, n));
   // The other countries' border statistics count its provinces under its index.
   Province::NoteBorderChanged();

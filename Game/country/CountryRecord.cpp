@@ -21,6 +21,7 @@
 #include "country/Country.h"
 #include "country/CountryRecordWriter.h"
 #include "country/CountryTag.h"
+#include "country/PreferenceFileChoice.h"
 #include "country/PreferenceSync.h"
 #include "data/DomesticPolicy.h"
 #include "data/Minister.h"
@@ -505,14 +506,9 @@ void Country::LoadAIFile(const char* name) {
 
 void Country::ChooseAIFile() {
   if (!IsAuthority()) return;
-  char name[sizeof tag + 16];
-  const int year = GetGameDate().year;
-  for (int k = 0; k < 10; ++k) {
-    std::snprintf(name, sizeof name, "%s_%d.ai", tag, year - k);
-    if (AIFileExists(name)) return LoadAIFile(name);
-  }
-  std::snprintf(name, sizeof name, "%s.ai", tag);
-  if (AIFileExists(name)) return LoadAIFile(name);
+  const std::string name =
+      PreferenceFileFor(tag, GetGameDate().year, [](const std::string& file) { return AIFileExists(file.c_str()); });
+  if (!name.empty()) return LoadAIFile(name.c_str());
   LoadAIFile(IsMajorDefaultAI(GetIndex()) ? "default.ai" : "minor_default.ai");
 }
 

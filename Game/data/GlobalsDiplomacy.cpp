@@ -6,10 +6,12 @@
 #include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
 #include "country/Country.h"
+#include "country/ReachEpoch.h"
 #include "data/Globals.h"
 #include "events/CKQEvent.h"
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"
+#include "events/SessionState.h"
 #include "rules/CountryGroup.h"
 #include "rules/Peace.h"
 #include "rules/RelationFlags.h"
@@ -28,6 +30,21 @@ void DeleteAll(List<T*>& list) {
   list.RemoveAll();
   for (T* t : held) delete t;
 }
+
+// What the last walk of the treaties at the tick loop saw: the list's version, the countries'
+// reach epoch and the earliest expiry date of a treaty it kept. While all three stand, no
+// treaty is due and every trade agreement's efficiency is the one the walk would work out, so
+// the walk is spared. The list's version names one state of one list, so a second game in the
+// process (a test's second machine) never takes another's memo for its own.
+struct TreatyWalkMemo {
+  uint64_t list = 0;
+  uint32_t reach = 0;
+  GameDate due;
+  bool IsCurrent(const List<Treaty*>& treaties) const {
+    return reach != 0 && list == treaties.GetVersion() && reach == GetReachEpoch() && !GetGameDate().IsAfter(due);
+  }
+};
+TreatyWalkMemo treatyWalk;
 
 template <typename T>
 ListNode<T*>* LastNode(const List<T*>& list) {
@@ -123,12 +140,20 @@ int Globals::OfferToDiplomaticRecords(CKQEvent* event) {
   // Every treaty sees the tick loop, the one event a treaty takes (it expires only there); those
   // it expired leave the list after the walk. Any other event would walk the list for nothing.
   bool expired = false;
-  if (event && event->GetType() == CKQEVT_TIMER_TICK_LOOP)
+  if (event && event->GetType() == CKQEVT_TIMER_TICK_LOOP && !treatyWalk.IsCurrent(treaties)) {
+    bool anyKept = false;
+    GameDate due;  // an empty list's: always past, and its walk is nothing
     for (ListNode<Treaty*>* n = LastNode(treaties); n; n = n->prev)
       if (!n->deleted && n->value) {
-        n->value->HandleEvent(event);
-        expired = expired || n->value->expired;
+        Treaty& t = *n->value;
+        t.HandleEvent(event);
+        expired = expired || t.expired;
+        if (!t.expired && (!anyKept || due.IsAfter(t.expiryDate))) due = t.expiryDate;
+        anyKept = anyKept || !t.expired;
       }
+    // The treaties that expired leave the list below, which moves its version on.
+    treatyWalk = expired ? TreatyWalkMemo{} : TreatyWalkMemo{treaties.GetVersion(), GetReachEpoch(), due};
+  }
   if (expired) {
     std::vector<Treaty*> gone;
     for (ListNode<Treaty*>* n = treaties.GetHead(); n; n = n->next)

@@ -13,6 +13,7 @@
 #include "military/Division.h"
 #include "military/DivisionTypes.h"
 #include "military/UnitMarker.h"
+#include "military/UnitOwnerEpoch.h"
 #include "rules/Combat.h"
 #include "world/Area.h"
 #include "world/MapPlayer.h"
@@ -25,6 +26,7 @@ namespace {
 
 std::atomic<int32_t> g_liveUnits{0};
 uint32_t g_rebelUnits = 0;
+uint32_t g_unitOwnerEpoch = 1;
 
 constexpr int32_t kParatrooperType = 6;
 
@@ -111,7 +113,10 @@ Country* Unit::GetController() const {
   return owner;
 }
 
+uint32_t GetUnitOwnerEpoch() { return g_unitOwnerEpoch; }
+
 Country* Unit::SetOwner(Country* newOwner) {
+  ++g_unitOwnerEpoch;
   if (control >= static_cast<uint32_t>(kCountryCount) || !CountryTable[control]) control = kNoCountryIndex;
   owner = newOwner;
   CountRebelOwner();
@@ -536,6 +541,9 @@ void UnlinkCarried(UnitStack& carried) {
 LandUnit::~LandUnit() { LeaveAgents(); }
 
 NavalUnit::~NavalUnit() {
+  // Out of the port's list while still a fleet: the base destructor asks the province as a plain
+  // unit, which it would take out of the province's own list and leave in the port's, dangling.
+  if (Province* p = GetProvince()) p->RemoveUnit(this);
   LeaveAgents();
   UnlinkCarried(carried);
 }

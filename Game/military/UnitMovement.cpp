@@ -195,6 +195,9 @@ int Unit::MoveStep(CKQEvent* event) {
   } else {
     ArriveInProvince(target);
   }
+  // The figure faces its next step, or stands once the path is done; an arrival that removed
+  // the unit leaves nothing to face.
+  if (FindObject(underWay.id) == this && (battles.IsEmpty() || IsLand())) UpdateFacing();
   return 0;
 }
 

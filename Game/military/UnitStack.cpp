@@ -292,6 +292,9 @@ void UnitStack::DrawStrengthLabel(uint32_t group, int32_t x, int32_t y) {
   const Point s = MapPointToScreen(x, y);
   const int32_t left = s.x + 24, top = s.y + 6;
   const int32_t w = font->GetTextWidth(text.c_str()) + 6, h = font->cellHeight + 4;
+  // A label the screen's side would cut shows a wrong count ("12" as "1"): a figure at the side
+  // goes without one until the map brings it in.
+  if (left < 0 || left + w > target->width) return;
   FillRect(*target, left, top, left + w, top + h, RgbTo16(200, 190, 150));
   FillRect(*target, left + 1, top + 1, left + w - 1, top + h - 1, RgbTo16(30, 30, 24));
   font->DrawText(text.c_str(), left + 3, top + 2, target, RgbTo16(240, 230, 200));

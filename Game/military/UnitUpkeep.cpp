@@ -14,6 +14,7 @@
 #include "events/SessionState.h"
 #include "military/Division.h"
 #include "military/DivisionModel.h"
+#include "military/RegistrationWatch.h"
 #include "military/Unit.h"
 #include "military/UnitKindRules.h"
 #include "platform/GameRandom.h"
@@ -33,29 +34,6 @@ constexpr float kBreakThroughRatio = 0.499f;
 constexpr uint32_t kOverdueStepHours = 99999;
 constexpr int32_t kDailyHour = 1;
 constexpr int32_t kManpowerReturn = 21;
-
-// Whether the unit is still the object its id names, asked after each step of the hour that
-// may have destroyed it. The answer stands while the registry's entries of the id's type
-// stay as they were, which they nearly always do: it is looked up again only after a change.
-class StillTheUnit {
- public:
-  StillTheUnit(const TypedId& id, const Unit* unit)
-      : id_(id), unit_(unit), stamp_(ObjectRegistryTypeStamp(id.type)), registered_(FindObject(id) == unit) {}
-  bool operator()() {
-    const uint64_t stamp = ObjectRegistryTypeStamp(id_.type);
-    if (stamp == 0 || stamp != stamp_) {
-      stamp_ = stamp;
-      registered_ = FindObject(id_) == unit_;
-    }
-    return registered_;
-  }
-
- private:
-  TypedId id_;
-  const Unit* unit_;
-  uint64_t stamp_;
-  bool registered_;
-};
 
 void AskToBeDeleted(Unit& unit, Country* to) {
   if (!to) return;
@@ -151,10 +129,16 @@ void StopRetreat(Unit& unit) {
 // The host's occupation check of the hour: the province taken, a battle begun and the computer's
 // answer to either reach the host where the other machines run them, after the hour, not amid
 // the hour of the units that follow (whose organisation and supplies would see them first).
-void CheckOccupationInTurn(const Unit& unit, uint32_t provinceId) {
+// `registered` watches the unit: while no entry of its id's type came or went since the unit was
+// known to be registered under its id, it still is, and the check need not look it up.
+void CheckOccupationInTurn(Unit& unit, uint32_t provinceId, RegistrationWatch& registered) {
   const TypedId id = *unit.GetTypedId();
-  RunByAuthorityInTurn([id, provinceId] {
-    if (auto* u = dynamic_cast<Unit*>(FindObject(id))) CheckProvinceOccupation(u, provinceId);
+  const uint64_t knownAt = registered() ? ObjectRegistryTypeStamp(id.type) : 0;
+  Unit* const known = &unit;
+  RunByAuthorityInTurn([id, provinceId, known, knownAt] {
+    const uint64_t stamp = ObjectRegistryTypeStamp(id.type);
+    Unit* u = knownAt != 0 && stamp == knownAt ? known : dynamic_cast<Unit*>(FindObject(id));
+    if (u) CheckProvinceOccupation(u, provinceId, *u->GetTypedId() == id ? stamp : 0);
   });
 }
 
@@ -171,7 +155,9 @@ bool Unit::IsFightingIn(uint32_t provinceId) const {
 
 int Unit::OnTimerHour(CKQEvent* event) {
   const TypedId self = *GetTypedId();
-  StillTheUnit exists(self, this);
+  // Whether the unit is still the object its id names, asked after each step of the hour that
+  // may have destroyed it.
+  RegistrationWatch exists(self, this);
   const bool authority = IsAuthority();
   const bool bombards = !currentCombat.IsNull();
   // The gain reads the battles' state as the hour's phases leave it: the host posts it and
@@ -229,12 +215,12 @@ int Unit::OnTimerHour(CKQEvent* event) {
     }
   } else if (!ignoreEvents) {
     if (!IsMoving()) {
-      if (!fights && !bombards && authority) CheckOccupationInTurn(*this, location);
+      if (!fights && !bombards && authority) CheckOccupationInTurn(*this, location, exists);
     } else if (!fights && !bombards) {
       if (hostileHere && !divisions.IsEmpty()) {
         isExiled = 0;
         StopRetreat(*this);
-        if (authority) CheckOccupationInTurn(*this, location);
+        if (authority) CheckOccupationInTurn(*this, location, exists);
       } else if (hostileHere && IsLand()) {
         if (authority && !deleteRequested) {
           deleteRequested = 1;
@@ -242,7 +228,7 @@ int Unit::OnTimerHour(CKQEvent* event) {
         }
         return FinishEvent(event);
       } else if (authority) {
-        CheckOccupationInTurn(*this, location);
+        CheckOccupationInTurn(*this, location, exists);
       }
     }
   }
@@ -276,10 +262,10 @@ int Unit::OnTimerHour(CKQEvent* event) {
       }
     } else {
       StopRetreat(*this);
-      if (authority) CheckOccupationInTurn(*this, next);
+      if (authority) CheckOccupationInTurn(*this, next, exists);
     }
   } else if (authority && IsLand() && IsMoving() && !retreat && enemyAhead()) {
-    CheckOccupationInTurn(*this, next);
+    CheckOccupationInTurn(*this, next, exists);
   } else if (authority && retreat && GetGameDate().IsAfter(movetime)) {
     if (nextProvince) {
       stepTarget = next;

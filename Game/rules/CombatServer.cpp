@@ -7,7 +7,9 @@
 #include "events/Posting.h"
 #include "events/SessionState.h"
 #include "military/Division.h"
+#include "military/RegistrationWatch.h"
 #include "military/Unit.h"
+#include "military/UnitOwnerEpoch.h"
 #include "platform/GameRandom.h"
 #include "rules/Combat.h"
 #include "world/Province.h"
@@ -31,12 +33,6 @@ constexpr uint32_t kMissionConvoyAirRaiding = 17;
 constexpr uint32_t kMissionNuke = 20;
 
 Unit* FindUnit(const TypedId& id) { return dynamic_cast<Unit*>(FindObject(id)); }
-
-// The unit is still the one registered under its id: the registry entry is compared as it is,
-// without a cast (a striking air unit asks this several times an hour).
-bool StillRegistered(const TypedId& id, const Unit* unit) {
-  return unit && FindObject(id) == static_cast<const RegisteredObject*>(unit);
-}
 
 bool IsMissionKind(uint32_t kind) {
   return kind == kGroundStrike || kind == kNavalStrike || kind == kStrategicStrike;
@@ -88,6 +84,48 @@ std::vector<Unit*> StrikeCandidates(Province& province, bool port) {
     for (auto* n = units->GetHead(); n; n = n->next)
       if (!n->deleted && n->value) out.push_back(n->value);
   return out;
+}
+
+// The owners of a province's units as its stack stood at one version of its list and one unit
+// owner epoch. Every unit in a province asks each hour whether a foe stands there, and most
+// stacks hold one side: the walk over the stack is needed only when some owner noted is at war
+// with the asker's. A unit marked for deletion since is still noted, which only sends its asker
+// to the walk; the wars are asked as they stand.
+struct StackOwners {
+  static constexpr uint8_t kKept = 6;
+  static constexpr uint8_t kMany = kKept + 1;  // more owners than kept: always walked
+  uint64_t version = 0;                        // no list has version 0
+  uint32_t ownerEpoch = 0;
+  uint8_t count = 0;
+  const Country* owners[kKept] = {};
+};
+std::vector<StackOwners> g_stackOwners;  // by province id
+
+// Whether the walk of StartBattle may find the unit a foe in the stack: false only when no unit
+// of it can be hostile to the unit.
+bool MayMeetFoe(uint32_t province, const UnitStack& units, const Unit* unit) {
+  const Country* own = unit->owner;
+  if (!own) return false;
+  if (province >= g_stackOwners.size()) g_stackOwners.resize(province + 1);
+  StackOwners& noted = g_stackOwners[province];
+  if (noted.version != units.GetVersion() || noted.ownerEpoch != GetUnitOwnerEpoch()) {
+    noted.version = units.GetVersion();
+    noted.ownerEpoch = GetUnitOwnerEpoch();
+    noted.count = 0;
+    for (auto* n = units.GetHead(); n && noted.count != StackOwners::kMany; n = n->next) {
+      const Unit* u = n->deleted ? nullptr : n->value;
+      if (!u || !u->owner || u->deleteRequested) continue;
+      if (std::find(noted.owners, noted.owners + noted.count, u->owner) != noted.owners + noted.count) continue;
+      if (noted.count == StackOwners::kKept)
+        noted.count = StackOwners::kMany;
+      else
+        noted.owners[noted.count++] = u->owner;
+    }
+  }
+  if (noted.count == StackOwners::kMany) return true;
+  for (uint8_t i = 0; i < noted.count; ++i)
+    if (noted.owners[i] != own && own->IsAtWarWith(noted.owners[i]->GetIndex())) return true;
+  return false;
 }
 
 bool HasBattleIn(const Unit* unit, uint32_t province) {
@@ -166,7 +204,7 @@ Combat* GetCurrentBattle(const Unit* unit) {
   return nullptr;
 }
 
-void CheckProvinceOccupation(Unit* unit, uint32_t provinceId) {
+void CheckProvinceOccupation(Unit* unit, uint32_t provinceId, uint64_t foundAt) {
   if (!unit || !IsAuthority()) return;
   const GameDate now = GetGameDate();
   if (unit->occupationChecked && SameHour(unit->lastOccupationCheck, now)) return;
@@ -176,6 +214,7 @@ void CheckProvinceOccupation(Unit* unit, uint32_t provinceId) {
   Province* p = GetProvince(provinceId);
   if (!p) return;
   const TypedId id = *unit->GetTypedId();
+  RegistrationWatch stillRegistered(id, unit, foundAt);
   if (!AllMissiles(unit) && unit->mission.type != kMissionConvoyRaiding) {
     // Without battles in the province there is none to join.
     if (p->combats) JoinBattle(*p, unit);
@@ -183,7 +222,7 @@ void CheckProvinceOccupation(Unit* unit, uint32_t provinceId) {
   }
   // The battles may have destroyed the unit. It is looked up again after each step that may
   // have, and only then: a striking air unit passes here every hour.
-  if (!StillRegistered(id, unit)) return;
+  if (!stillRegistered()) return;
   // A unit is of one kind: an army is no striking air unit and no fleet.
   const bool land = unit->IsLand();
   bool acted = false;
@@ -199,15 +238,15 @@ void CheckProvinceOccupation(Unit* unit, uint32_t provinceId) {
   if (!land && !unit->isExiled && unit->location == provinceId && IsStrikingProvince(unit, provinceId) &&
       !unit->IsMoving()) {
     JoinMissionBattle(*p, unit);
-    if (!StillRegistered(id, unit)) return;
+    if (!stillRegistered()) return;
     acted = false;
     if (!GetCurrentBattle(unit) && IsStrikingProvince(unit, provinceId)) {
       StartMissionBattle(*p, unit);
-      if (!StillRegistered(id, unit)) return;
+      if (!stillRegistered()) return;
     }
     if (!GetCurrentBattle(unit) && IsStrikingProvince(unit, provinceId)) {
       Mission::Perform(unit);
-      if (!StillRegistered(id, unit)) return;
+      if (!stillRegistered()) return;
     }
   }
   // A day's quiet is counted for fleets striking a port only: most units passing here are
@@ -220,10 +259,10 @@ void CheckProvinceOccupation(Unit* unit, uint32_t provinceId) {
   if (!land && unit->IsNaval() && !unit->IsMoving() && IsNavalStrikeOn(unit, provinceId) && quietForADay() &&
       !GetCurrentBattle(unit)) {
     if (Province* target = GetProvince(unit->mission.target)) StartMissionBattle(*target, unit);
-    if (StillRegistered(id, unit) && GetCurrentBattle(unit)) unit->lastActivity = now;
+    if (stillRegistered() && GetCurrentBattle(unit)) unit->lastActivity = now;
     acted = true;
   }
-  if (acted && !StillRegistered(id, unit)) return;
+  if (acted && !stillRegistered()) return;
   if (unit->battles.IsEmpty() && unit->currentCombat.IsNull() && unit->mission.target == provinceId &&
       !unit->IsMoving() && p->IsSea() && unit->mission.type == kMissionConvoyAirRaiding) {
     unit->RaidConvoys();
@@ -256,7 +295,7 @@ uint32_t StartBattle(Province& province, Unit* unit) {
   if (HasBattleIn(unit, province.GetId())) return 0;
   // Only a unit it may fight: of its own kind, and a fleet at sea only once it is found.
   Unit* defender = nullptr;
-  if (UnitStack* units = province.GetUnits())
+  if (UnitStack* units = province.GetUnits(); units && MayMeetFoe(province.GetId(), *units, unit))
     for (auto* n = units->GetHead(); n && !defender; n = n->next)
       if (!n->deleted && IsHostile(unit, n->value) && unit->CanFight(n->value, nullptr)) defender = n->value;
   if (!defender) return 0;

@@ -23,7 +23,9 @@ class CombatServer : public FixedIdObject {
 };
 
 // Once per unit and game hour: battles joined or started, control taken by a land unit.
-void CheckProvinceOccupation(Unit* unit, uint32_t provinceId);
+// `foundAt`: the object registry's stamp for the unit's id type when the unit was found under
+// its id, so that the unit is looked up again only after a change (0: not known).
+void CheckProvinceOccupation(Unit* unit, uint32_t provinceId, uint64_t foundAt = 0);
 // The kind of the battle joined or started; 0 for none.
 uint32_t JoinBattle(Province& province, Unit* unit);
 uint32_t StartBattle(Province& province, Unit* unit);

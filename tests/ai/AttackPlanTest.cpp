@@ -53,6 +53,24 @@ TEST_F(AttackPlanTest, TooLittlePowerKeepsGatheringAndNoGatheringProvinceAttacks
   EXPECT_EQ(plan->GetState(), AIAttack::kAttacking);
 }
 
+TEST_F(AttackPlanTest, OnlyAGatheringPlanWithPowerToSpareLetsAnArmyGo) {
+  struct Case {
+    uint32_t state;
+    float wanted, current;
+    bool releases;
+  } const cases[] = {{AIAttack::kGathering, 4.0f, 5.0f, true},
+                     {AIAttack::kGathering, 4.0f, 4.0f, false},
+                     {AIAttack::kGathering, 4.0f, 2.0f, false},
+                     {AIAttack::kAttacking, 4.0f, 6.0f, false}};
+  for (const Case& c : cases) {
+    InvasionProbe* plan = Candidate();
+    plan->Aim(GetProvince(5));
+    plan->Set(c.state, GetProvince(1), c.wanted, c.current);
+    EXPECT_EQ(plan->AllowsRelease(), c.releases) << c.state << " wanting " << c.wanted << " holding " << c.current;
+    candidate.reset();
+  }
+}
+
 TEST_F(AttackPlanTest, ABledOutAttackGathersAgain) {
   struct Case {
     float current;

@@ -88,6 +88,15 @@ TEST_F(FrontTest, AnArmyThatLeavesLeavesTheReserveAndEveryRecord) {
   EXPECT_TRUE(front->FindProvince(4)->defenders.IsEmpty());
 }
 
+TEST_F(FrontTest, AnArmyBeyondOnePerProvinceMayServeAnotherPlan) {
+  Front* front = Open({3, 4});
+  EXPECT_FALSE(front->AllowsRelease()) << "no army";
+  for (uint32_t at : {3u, 4u}) ASSERT_TRUE(front->ReceiveArmy(Army(computer, at, 1)));
+  EXPECT_FALSE(front->AllowsRelease()) << "one army a province holds the line";
+  ASSERT_TRUE(front->ReceiveArmy(Army(computer, 4, 1)));
+  EXPECT_TRUE(front->AllowsRelease()) << "the third army is not needed for the line";
+}
+
 TEST_F(FrontTest, PoolDivisionsBoundForTheFrontCount) {
   Front* front = Open({4});
   for (int32_t target : {4, 4, 2, 0}) {

@@ -392,7 +392,23 @@ TEST_F(GarrisonTest, SecureWithThreeInFourBorderProvincesHeld) {
   EXPECT_FALSE(garrison->IsSecureAgainst(6)) << "2 of 4";
   Army(computer, 3, 1);
   EXPECT_TRUE(garrison->IsSecureAgainst(6)) << "exactly 0.75";
-  EXPECT_TRUE(garrison->IsSecureAgainst(9)) << "a country that borders nothing of ours";
+  // A country out of reach overland is no war the garrison is ready for.
+  EXPECT_FALSE(garrison->IsSecureAgainst(9)) << "a country that borders nothing of ours";
+}
+
+TEST_F(GarrisonTest, NotReadyForAnotherWarWhileAtWar) {
+  // 1, 2, 3 and 4 all border the player's country.
+  for (uint32_t id : {1u, 2u, 3u}) Connect(id, 6);
+  for (auto& [id, entries] : graph)
+    GetProvince(id)->SetNeighbours(entries.data(), static_cast<int32_t>(entries.size()),
+                                   static_cast<int32_t>(entries.size()));
+  for (uint32_t id : {1u, 2u, 3u}) Army(computer, id, 1);
+  EXPECT_TRUE(garrison->IsSecureAgainst(6)) << "three in four border provinces held";
+  // At war with the third country, which borders nothing of ours.
+  computer->relations.Get(7).war = 1;
+  computer->relations.UpdateAtWarFlag();
+  ASSERT_TRUE(computer->IsAtWar());
+  EXPECT_FALSE(garrison->IsSecureAgainst(6)) << "the garrison keeps to the war it has";
 }
 
 TEST_F(GarrisonTest, PickingThreeFromAnArmyOfFiveSplitsIt) {

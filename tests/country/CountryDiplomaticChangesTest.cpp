@@ -7,20 +7,12 @@
 #include "rules/CountryGroup.h"
 #include "rules/RequestWorld.h"
 #include "rules/Treaty.h"
+#include "support/ListedTreaty.h"
 #include "support/ScopedService.h"
 
 namespace {
 
 using CountryDiplomaticChangesTest = RequestWorld;
-
-Treaty* AddTreaty(uint32_t type, uint32_t a, uint32_t b) {
-  auto* t = new Treaty(NewTypedId());
-  t->Init(type);
-  t->first = a;
-  t->second = b;
-  AddTreaty(t);
-  return t;
-}
 
 TEST_F(CountryDiplomaticChangesTest, PeaceMakesOneTreatyWhicheverSideCallsIt) {
   A().relations.Get(kB).war = 1;
@@ -39,10 +31,10 @@ TEST_F(CountryDiplomaticChangesTest, PeaceMakesOneTreatyWhicheverSideCallsIt) {
 
 TEST_F(CountryDiplomaticChangesTest, WarEndsTradeAndPeaceButNotAPact) {
   // The pact comes first in the list: the war must still find the treaties behind it.
-  AddTreaty(Treaty::kNonAggression, kA, kB);
-  AddTreaty(Treaty::kTrade, kB, kA);
-  AddTreaty(Treaty::kPeace, kA, kB);
-  AddTreaty(Treaty::kTrade, kA, kC);
+  qortest::ListedTreaty(Treaty::kNonAggression, kA, kB);
+  qortest::ListedTreaty(Treaty::kTrade, kB, kA);
+  qortest::ListedTreaty(Treaty::kPeace, kA, kB);
+  qortest::ListedTreaty(Treaty::kTrade, kA, kC);
   A().relations.Get(kB).trade = 1;
   B().relations.Get(kA).trade = 1;
   A().relations.Get(kB).SetAccess(1);

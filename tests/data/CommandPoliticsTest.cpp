@@ -5,6 +5,7 @@
 #include "core/GameDate.h"
 #include "rules/CountryGroup.h"
 #include "rules/Treaty.h"
+#include "support/ListedTreaty.h"
 
 namespace {
 
@@ -153,12 +154,7 @@ TEST_F(CommandPolitics, ConvoyTogglesEveryGoodByItsBit) {
 
 TEST_F(CommandPolitics, EndTradesCancelsEveryTradeTreatyOfThePair) {
   const auto treaty = [](uint32_t type, uint32_t first, uint32_t second) {
-    auto* t = new Treaty(NewTypedId());
-    t->Init(type);
-    t->first = first;
-    t->second = second;
-    AddTreaty(t);
-    return *t->GetTypedId();
+    return *qortest::ListedTreaty(type, first, second)->GetTypedId();
   };
   world.AtEnd(TwoMachines::kHost, [] { DeleteAllTreaties(); });
   const auto endTrades = [&] {

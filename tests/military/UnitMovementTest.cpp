@@ -14,9 +14,11 @@
 #include "military/Mission.h"
 #include "military/Unit.h"
 #include "rules/CountryGroup.h"
+#include "support/ScopedIdRegistries.h"
 #include "support/ScopedService.h"
 #include "world/Province.h"
 #include "world/UnitPathOverlay.h"
+#include "world/UnitSprite.h"
 
 namespace {
 
@@ -169,6 +171,23 @@ TEST_F(UnitMovementTest, TheLastStepEndsTheWalkAndAStrayStepKeepsThePath) {
   EXPECT_EQ(air.GetNextPathProvince(), 0u);
   EXPECT_TRUE(air.moveHook == &Unit::MoveHookIdle);
   EXPECT_EQ(air.base, 3u);
+}
+
+// An army's figure walks while a path lies ahead and stands where the last step brought it: the
+// player tells a marching corps from an idle one by its figure.
+TEST_F(UnitMovementTest, TheFigureWalksAlongThePathAndStandsAtItsEnd) {
+  qortest::ScopedIdRegistries registries;
+  LandUnit army(kNullId, &us);
+  army.PlaceIn(2);
+  const uint16_t ids[] = {3, 4};
+  army.SetMovePathFromArray(false, ids, 2);
+  ASSERT_EQ(army.GetFigure()->GetKey().action, kActionWalk);
+  for (const uint32_t step : {3u, 4u}) {
+    auto event = MovementEvent(CKQEVT_UNITMOVE, army, step);
+    army.CallMoveHook(event.get());
+    EXPECT_EQ(army.location, step);
+    EXPECT_EQ(army.GetFigure()->GetKey().action, step == 4u ? kActionStand : kActionWalk) << "after the step to " << step;
+  }
 }
 
 // An air group put aboard a fleet leaves the map, is based where the fleet is and keeps the

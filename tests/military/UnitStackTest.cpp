@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/UserSettings.h"
+#include "engine/Display.h"
+#include "engine/Font.h"
+#include "engine/TextRecord.h"
 #include "engine/Palette.h"
 #include "country/Country.h"
 #include "military/Division.h"
@@ -16,10 +20,15 @@
 #include "military/Unit.h"
 #include "military/UnitMarker.h"
 #include "platform/ErrorPrompt.h"
+#include "platform/PathResolver.h"
+#include "support/NullDisplay.h"
+#include "support/SampleDataRoot.h"
 #include "support/ScopedIdRegistries.h"
 #include "support/ScopedLocalPlayerSide.h"
 #include "support/ScopedService.h"
 #include "world/MapPlayer.h"
+#include "world/MapView.h"
+#include "world/PortMarker.h"
 #include "world/Province.h"
 #include "world/UnitSprite.h"
 
@@ -140,6 +149,35 @@ TEST_F(UnitStackTest, AnEnemyStackIsLabelledByTheLocalPlayersIntelligence) {
   EXPECT_EQ(Stack().GetStrengthLabel(0), "9/1");
 }
 
+TEST_F(UnitStackTest, AStrengthLabelTheScreensSideWouldCutIsNotDrawn) {
+  platform::SetDataRoot(qortest::SampleDataRoot());
+  platform::ClearPathCache();
+  std::unique_ptr<platform::NullDisplayBackend> backend;
+  qortest::StartNullDisplay(backend, 1024, 768);
+  ASSERT_TRUE(Display::SetMode(1024, 768, 16, false));
+  if (!GetFont("gfx\\fonts\\eurostilecond14bold.bmp")) LoadStartupFonts();
+  if (!GetFont("gfx\\fonts\\eurostilecond14bold.bmp")) {
+    qortest::CloseNullDisplay();
+    GTEST_SKIP() << "no sample data";
+  }
+  for (int32_t i = 0; i < 12; ++i) Add<LandUnit>(local, 1);
+  SetMapViewOrigin(100, 0);
+  // The label stands 24 pixels right of the figure: "12" and its frame are 20-odd wide. The
+  // cases are the figure's places on the screen.
+  struct Case {
+    int32_t x;
+    bool drawn;
+  } cases[] = {{500, true}, {970, true}, {1000, false}, {1020, false}, {-30, false}, {-24, true}};
+  for (const Case& c : cases) {
+    TextFrameRecorder recorder;
+    Stack().DrawStrengthLabel(0, 100 + c.x, 300);
+    Display::Present();
+    EXPECT_TRUE(recorder.cuts.empty()) << c.x << ": cut \"" << (recorder.cuts.empty() ? "" : recorder.cuts[0].text) << '"';
+    EXPECT_EQ(recorder.LastFrame().size(), c.drawn ? 1u : 0u) << c.x;
+  }
+  qortest::CloseNullDisplay();
+}
+
 TEST_F(UnitStackTest, AFleetInPortStandsAtThePortPointAndPlacementThreeIsNeverDrawn) {
   GetProvince(3)->CreatePort();
   Unit* fleet = Add<NavalUnit>(local, 1, kDestroyer);
@@ -160,6 +198,19 @@ TEST_F(UnitStackTest, AFleetInPortStandsAtThePortPointAndPlacementThreeIsNeverDr
   EXPECT_EQ(army->GetFigure()->GetPosition().y, 800 + 16);
   Stack().DrawAll(false);
   EXPECT_TRUE(FlagDrawn(army));
+}
+
+TEST_F(UnitStackTest, AFleetDestroyedInPortLeavesThePortsList) {
+  GetProvince(3)->CreatePort();
+  Unit* fleet = Add<NavalUnit>(local, 1, kDestroyer);
+  Unit* other = Add<NavalUnit>(local, 1, kDestroyer);
+  UnitStack& port = GetProvince(3)->GetPort()->units;
+  ASSERT_TRUE(port.Contains(fleet));
+  units.erase(std::find(units.begin(), units.end(), fleet));
+  delete fleet;
+  for (ListNode<Unit*>* n = port.GetHead(); n; n = n->next)
+    EXPECT_TRUE(n->deleted || n->value != fleet) << "a destroyed fleet still lies in the port";
+  EXPECT_TRUE(port.Contains(other));
 }
 
 TEST_F(UnitStackTest, CountersStepUpAndLeftAndGoBackToTheirPlace) {

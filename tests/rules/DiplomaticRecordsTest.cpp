@@ -24,6 +24,7 @@
 #include "rules/RelationFlags.h"
 #include "rules/Treaty.h"
 #include "rules/War.h"
+#include "support/ListedTreaty.h"
 #include "support/ScopedService.h"
 #include "world/Province.h"
 #include "support/ScopedLocalPlayerSide.h"
@@ -282,18 +283,10 @@ TEST_F(DiplomaticRecordsTest, PeaceOffersKeepAtMostTheirTableAndRefuseBadProvinc
 }
 
 TEST_F(DiplomaticRecordsTest, OneEventExpiresDropsAndDissolvesWithoutWalkingFreedRecords) {
-  auto treaty = [&](uint32_t type, uint32_t a, uint32_t b) {
-    auto* t = new Treaty(NewTypedId());
-    t->Init(type);
-    t->first = a;
-    t->second = b;
-    AddTreaty(t);
-    return t;
-  };
-  treaty(Treaty::kPeace, kA, kB)->expiryDate = GameDate(0, 0, 0, 1939);
-  treaty(Treaty::kNonAggression, kA, kC)->expiryDate = GameDate(0, 0, 0, 1939);
-  treaty(Treaty::kTrade, kB, kD);
-  treaty(Treaty::kTrade, kA, kC);
+  qortest::ListedTreaty(Treaty::kPeace, kA, kB)->expiryDate = GameDate(0, 0, 0, 1939);
+  qortest::ListedTreaty(Treaty::kNonAggression, kA, kC)->expiryDate = GameDate(0, 0, 0, 1939);
+  qortest::ListedTreaty(Treaty::kTrade, kB, kD);
+  qortest::ListedTreaty(Treaty::kTrade, kA, kC);
   CountryGroup* alliance = Group(CountryGroup::kAlliance, {kC, kD});
   globals->alliances.AddTail(alliance);
   C(kC).SetAlliance(alliance);
@@ -306,6 +299,45 @@ TEST_F(DiplomaticRecordsTest, OneEventExpiresDropsAndDissolvesWithoutWalkingFree
   EXPECT_EQ(C(kA).relations.Get(kC).nonAggression, 0);
   EXPECT_TRUE(globals->alliances.IsEmpty());
   EXPECT_EQ(C(kC).alliance, nullptr);
+}
+
+// The tick loop works a trade agreement's efficiency out of the two countries' reach and ends
+// a treaty past its date. Ticks that find nothing changed are spared the walk: a change of
+// reach, a new treaty and a date past an expiry must each still be seen at the next tick.
+TEST_F(DiplomaticRecordsTest, TheTickLoopSeesEachChangeOfReachTreatiesAndDate) {
+  timer.date = GameDate(0, 0, 0, 1940);
+  C(kA).per_country_factor[kB] = 0.6f;
+  C(kB).per_country_factor[kA] = 0.8f;
+  Treaty* ab = qortest::ListedTreaty(Treaty::kTrade, kA, kB);
+  qortest::ListedTreaty(Treaty::kNonAggression, kA, kC)->expiryDate = GameDate(0, 5, 0, 1940);
+  Offer(CKQEVT_TIMER_TICK_LOOP);
+  EXPECT_FLOAT_EQ(ab->efficiency, 0.7f);
+  Offer(CKQEVT_TIMER_TICK_LOOP);
+  EXPECT_FLOAT_EQ(ab->efficiency, 0.7f) << "nothing changed";
+
+  // Without a supply capital A reaches nobody: its own factors all fall to 0.
+  C(kA).UpdateReach();
+  ASSERT_EQ(C(kA).per_country_factor[kB], 0.0f);
+  Offer(CKQEVT_TIMER_TICK_LOOP);
+  EXPECT_FLOAT_EQ(ab->efficiency, 0.4f) << "the reach changed";
+  C(kA).UpdateReach();
+  Offer(CKQEVT_TIMER_TICK_LOOP);
+  EXPECT_FLOAT_EQ(ab->efficiency, 0.4f) << "the same reach worked out again";
+
+  // A new agreement while the reach stands: C reaches A fully, A reaches nobody.
+  Treaty* ca = qortest::ListedTreaty(Treaty::kTrade, kC, kA);
+  ASSERT_FLOAT_EQ(ca->efficiency, 1.0f);
+  Offer(CKQEVT_TIMER_TICK_LOOP);
+  EXPECT_FLOAT_EQ(ca->efficiency, 0.5f) << "a treaty added since the last tick";
+
+  timer.date = GameDate(0, 5, 0, 1940);
+  Offer(CKQEVT_TIMER_TICK_LOOP);
+  EXPECT_EQ(globals->treaties.GetCount(), 3u) << "on the pact's last day";
+  timer.date.hour = 1;
+  Offer(CKQEVT_TIMER_TICK_LOOP);
+  EXPECT_EQ(globals->treaties.GetCount(), 2u) << "past the pact's date";
+  EXPECT_EQ(C(kA).relations.Get(kC).nonAggression, 0);
+  EXPECT_EQ(C(kA).relations.Get(kC).trade, 1);
 }
 
 TEST_F(DiplomaticRecordsTest, GlobalDataWithEveryRecordKindRoundTrips) {
@@ -360,14 +392,7 @@ TEST_F(DiplomaticRecordsTest, AnEndedTreatyTellsTheLocalPlayerByItsKind) {
   const struct {
     uint32_t type, first, second;
   } ended[] = {{Treaty::kTrade, kA, kB}, {Treaty::kNonAggression, kB, kC}, {Treaty::kPeace, kC, kB}, {Treaty::kTrade, kC, kD}};
-  for (const auto& e : ended) {
-    auto* t = new Treaty(NewTypedId());
-    t->Init(e.type);
-    t->first = e.first;
-    t->second = e.second;
-    t->expiryDate = GameDate(0, 0, 0, 1939);
-    AddTreaty(t);
-  }
+  for (const auto& e : ended) qortest::ListedTreaty(e.type, e.first, e.second)->expiryDate = GameDate(0, 0, 0, 1939);
   Offer(CKQEVT_TIMER_TICK_LOOP);
   side.reset();
   std::memcpy(CountryControllerTable, controllers, sizeof controllers);

@@ -453,6 +453,50 @@ TEST_F(RuleServers, BattleChecks) {
   }
 }
 
+// A unit finds no foe among its own side's units, asked again and again in one state of the
+// stack; one that stood beside it all along is found as soon as the wars, its owner or the stack
+// itself make it a foe.
+TEST_F(RuleServers, AFoeIsFoundAsSoonAsAWarAChangeOfHandsOrAnArrivalMakesOne) {
+  const auto setWar = [&](bool on) {
+    for (int i = 0; i < 2; ++i) {
+      world.Use(i);
+      CountryTable[kA]->relations.Get(kB).war = on;
+      CountryTable[kB]->relations.Get(kA).war = on;
+    }
+    world.Use(TwoMachines::kHost);
+  };
+  struct Case {
+    const char* what;
+    uint32_t province;
+    bool warBefore;
+    uint32_t neighbourOwner;  // the owner of the unit beside the asker; 0 for none
+    int change;               // 0 a war declared, 1 the neighbour handed to B, 2 a unit of B arrives
+  };
+  const Case cases[] = {
+      {"a war declared between the two owners", 1, false, kB, 0},
+      {"the unit beside it handed to the enemy", 2, true, kA, 1},
+      {"an enemy arriving", 3, true, 0, 2},
+  };
+  for (const Case& c : cases) {
+    setWar(c.warBefore);
+    Province& p = *GetProvince(c.province);
+    const TypedId asker = AddUnit(kA, c.province);
+    TypedId neighbour;
+    if (c.neighbourOwner) neighbour = AddUnit(c.neighbourOwner, c.province);
+    Unit* unit = UnitOf(asker);
+    // The same answer however often it is asked while nothing changes.
+    for (int again = 0; again < 3; ++again) EXPECT_EQ(StartBattle(p, unit), 0u) << c.what;
+    if (c.change == 0) setWar(true);
+    if (c.change == 1) UnitOf(neighbour)->SetOwner(CountryTable[kB]);
+    if (c.change == 2) neighbour = AddUnit(kB, c.province);
+    EXPECT_EQ(StartBattle(p, unit), kLandCombat) << c.what;
+    Combat* battle = GetCurrentBattle(unit);
+    ASSERT_NE(battle, nullptr) << c.what;
+    EXPECT_TRUE(battle->defender->Contains(UnitOf(neighbour))) << c.what;
+    DeleteBattle(*battle);
+  }
+}
+
 TEST_F(RuleServers, AClientsOrdersOnTwoMachines) {
   const TypedId hostUnit = AddUnit(kA, 1);
   const TypedId clientUnit = AddUnit(kB, 1);

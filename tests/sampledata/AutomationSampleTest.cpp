@@ -27,7 +27,8 @@ TEST_F(AutomationSample, PreferenceFilesGiveEveryValueTheEvaluationsRead) {
   // The scenario holds no preferences: reading it binds each country's file.
   EXPECT_STREQ(germany->ai_file, "GER_1934.ai");
   const AIPreferences& prefs = *germany->ai_preferences;
-  EXPECT_EQ(prefs.war, 70);
+  // No war wish of Germany's own before 1939: the events of those years make its wars.
+  EXPECT_EQ(prefs.war, 0);
   EXPECT_GT(prefs.GetCombatValue(FindCountryByTag("POL")), 0);
   EXPECT_GT(prefs.trade.values[0], 0.0f);
   const AirMarshalPrefs& air = prefs.air_marshal;

@@ -2,9 +2,12 @@
 // sea: within half a year a Japanese army has been gathered at its home port, shipped across
 // and put ashore on the Chinese coast, and invasions.txt holds the dated lines of its start and
 // launch, naming the provinces by their names.
-// The whole model runs hour by hour on the one machine with authority.
+// The whole model runs hour by hour on the one machine with authority, in a data folder of the
+// case's own: the log it reads is the one its computer writes, whatever another test writes or
+// empties in its own.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -16,6 +19,7 @@
 #include "military/Unit.h"
 #include "platform/PathResolver.h"
 #include "support/SampleDataRoot.h"
+#include "support/TestDir.h"
 #include "world/Province.h"
 
 namespace {
@@ -28,6 +32,10 @@ class Landings1936 : public sampletest::RunningScenario1936 {
     platform::ClearPathCache();
     EXPECT_TRUE(TheTextDatabase.LoadAll(0));
     RunningScenario1936::SetUp();
+    const std::filesystem::path own = qortest::FreshDir();
+    qortest::LinkSampleFolder(own);
+    platform::SetDataRoot((own / "").string());
+    platform::ClearPathCache();
   }
   void TearDown() override {
     RunningScenario1936::TearDown();
@@ -57,7 +65,7 @@ TEST_F(Landings1936, JapanLandsOnTheChineseCoastWithinHalfAYear) {
   auto* china = dynamic_cast<AICountry*>(Tagged("CHI"));
   ASSERT_NE(japan, nullptr);
   ASSERT_NE(china, nullptr);
-  const size_t before = ReadLog().size();
+  ASSERT_EQ(ReadLog(), "") << "the case's log begins empty";
   japan->StartAI();
   china->StartAI();
   japan->BeginWarWith(china->GetIndex());
@@ -67,9 +75,9 @@ TEST_F(Landings1936, JapanLandsOnTheChineseCoastWithinHalfAYear) {
   const Unit* ashore = nullptr;
   for (int hour = 0; hour < 180 * 24 && !ashore; ++hour) {
     Hour();
-    if (ReadLog().find("launching invasion", before) != std::string::npos) ashore = ArmyAshore(japan, china);
+    if (ReadLog().find("launching invasion") != std::string::npos) ashore = ArmyAshore(japan, china);
   }
-  const std::string log = ReadLog().substr(before);
+  const std::string log = ReadLog();
   const size_t start = log.find(std::string(japan->GetName()) + " initializing invasion of ");
   const size_t launch = log.find(std::string(japan->GetName()) + " launching invasion");
   ASSERT_NE(start, std::string::npos) << log;

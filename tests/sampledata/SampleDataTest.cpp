@@ -13,6 +13,7 @@
 #include "country/CountryTag.h"
 #include "platform/PathResolver.h"
 #include "shell/VersionBlock.h"
+#include "support/SampleDataRoot.h"
 #include "support/TestDir.h"
 
 namespace fs = std::filesystem;
@@ -93,11 +94,8 @@ TEST(SampleGenerator, IsDeterministic) {
   ASSERT_FALSE(second.empty());
   std::vector<std::string> onlyFirst, onlySecond;
   // Tests that start the game on the build's folder leave the game's logs there.
-  const auto isGameLog = [](const std::string& name) {
-    return name == "savedebug.txt" || name == "history.txt" || name == "invasions.txt";
-  };
   for (const auto& [name, bytes] : first)
-    if (name[0] != '.' && !isGameLog(name) && !second.count(name)) onlyFirst.push_back(name);
+    if (name[0] != '.' && !qortest::IsGameLog(name) && !second.count(name)) onlyFirst.push_back(name);
   for (const auto& [name, bytes] : second) {
     auto it = first.find(name);
     if (it == first.end()) {

@@ -115,7 +115,8 @@ TEST_F(Scenario1936, ReadsWithEveryLandProvinceHeldAndCapitalsOwned) {
     EXPECT_GT(capital->points, 0) << c->tag;  // the victory points of the capitals
   }
   EXPECT_GT(countries, 60);
-  // The majors' corps, fleets and air groups stand on their own soil.
+  // The majors' corps, fleets and air groups stand on their own soil; Japan's army in
+  // Manchukuo on its puppet's.
   for (const char* tag : kMajors) {
     const Country* c = Tagged(tag);
     ASSERT_NE(c, nullptr) << tag;
@@ -130,8 +131,10 @@ TEST_F(Scenario1936, ReadsWithEveryLandProvinceHeldAndCapitalsOwned) {
       EXPECT_FALSE(u->divisions.IsEmpty()) << tag << " " << u->GetName();
       const Province* at = GetProvince(u->location);
       ASSERT_NE(at, nullptr) << tag << " " << u->GetName();
-      EXPECT_EQ(at->owner, c) << tag << " " << u->GetName();
-      EXPECT_EQ(at->controller, c) << tag << " " << u->GetName();
+      const Country* puppet = at->owner && at->owner->relations.master == c->GetIndex() ? at->owner : nullptr;
+      EXPECT_TRUE(puppet == nullptr || u->IsLand()) << tag << " " << u->GetName();
+      EXPECT_EQ(at->owner, puppet ? puppet : c) << tag << " " << u->GetName();
+      EXPECT_EQ(at->controller, puppet ? puppet : c) << tag << " " << u->GetName();
     }
     EXPECT_GE(corps, 2) << tag;
     // Germany's carriers and battleship sail in a second fleet, Britain's and Japan's transports
@@ -185,7 +188,8 @@ void CheckEvents1936(const char* path) {
   const EventDatabase& events = *TheEventDatabase;
   ASSERT_EQ(events.GetFiles().size(), 1u) << path;
   EXPECT_EQ(events.GetFiles()[0], "db\\events\\1936.txt") << path;
-  ASSERT_EQ(events.GetEvents().GetCount(), 11u) << path;
+  // Eleven of 1936 and fifty-one of the war years, read after them.
+  ASSERT_EQ(events.GetEvents().GetCount(), 62u) << path;
   GameEvent* rhineland = events.GetEvents().GetAt(2);
   EXPECT_EQ(rhineland->GetId(), TypedId(7, 1001));
   EXPECT_EQ(rhineland->country, static_cast<int32_t>(FindCountryByTag("GER")));
@@ -441,12 +445,13 @@ TEST_F(Scenario1936, SavedGameReadsBackAndWritesTheSameBytes) {
   ASSERT_EQ(SaveGameFile("scenarios\\save games\\1936 sample.kqg"), 0);
   EXPECT_TRUE(sampletest::ReadAll(save) == before);
   // The scenario names no preferences, so a new game reads each country's file; the saved
-  // game holds them whole, as they were read: Germany's file of 1934, a minor's default.
+  // game holds them whole, as they were read: Germany's file of 1934, a minor's default (neither
+  // wishes for a war of its own before 1939).
   const sampletest::Bytes scenario = sampletest::ReadAll(root / "scenarios" / "1936" / "GER.inc");
   EXPECT_EQ(std::string(scenario.begin(), scenario.end()).find("\n    ai = "), std::string::npos);
   const std::string saved(before.begin(), before.end());
-  for (const auto& [tag, war, type] : {std::tuple{"GER", "war = 70 ", "name = \"Close Support\""},
-                                       std::tuple{"ALB", "war = 30 ", "name = \"Airlift\""}}) {
+  for (const auto& [tag, war, type] : {std::tuple{"GER", "war = 0 ", "name = \"Close Support\""},
+                                       std::tuple{"ALB", "war = 0 ", "name = \"Airlift\""}}) {
     const size_t at = saved.find(std::string("tag = ") + tag + " \r\n    ai = { \r\n        switch = yes \r\n");
     ASSERT_NE(at, std::string::npos) << tag;
     const size_t end = saved.find("tag = ", at + 6);  // the next country
@@ -869,6 +874,33 @@ TEST_F(Scenario1936, MajorsHaveOrdersPoolDivisionsAndProjectsUnderWay) {
       ASSERT_NE(team, nullptr) << tag << " slot " << slot;
       EXPECT_EQ(team->country, c->GetIndex()) << tag;
     }
+  }
+}
+
+// A war is not won by one march on a capital: every great power, China and Spain hold victory
+// points in provinces of their own beside the capital (China's west, the Soviet Union's land
+// beyond the Volga; Spain's the two sides of its civil war share), and China's provincial armies
+// stand in two of its great cities, so Japan's war in China does not end with Nanjing.
+TEST_F(Scenario1936, GreatPowersAndChinaFightOnBeyondTheirCapitals) {
+  Read("scenarios\\1936.kqg");
+  for (const auto& [tag, cities] : {std::pair{"CHI", 9}, std::pair{"SOV", 10}, std::pair{"SPA", 10}, std::pair{"GER", 3},
+                                    std::pair{"ITA", 1}, std::pair{"FRA", 2}, std::pair{"ENG", 2}, std::pair{"JAP", 1}, std::pair{"USA", 3}}) {
+    const Country* c = Tagged(tag);
+    ASSERT_NE(c, nullptr) << tag;
+    std::vector<uint32_t> held;
+    for (uint32_t id = 1; id < kProvinceCount; ++id)
+      if (const Province* p = GetProvince(id); p->owner == c && p->points > 0 && id != c->GetCapital()) held.push_back(id);
+    EXPECT_EQ(static_cast<int>(held.size()), cities) << tag;
+    if (std::string(tag) != "CHI") continue;
+    int defended = 0;
+    for (uint32_t id : held) {
+      int divisions = 0;
+      for (const ListNode<Unit*>* n = c->units.GetHead(); n; n = n->next)
+        if (!n->deleted && n->value && n->value->IsLand() && n->value->location == id)
+          divisions += static_cast<int>(n->value->divisions.GetCount());
+      defended += divisions >= 3;
+    }
+    EXPECT_EQ(defended, 2) << "China's great cities with a corps of three divisions";
   }
 }
 

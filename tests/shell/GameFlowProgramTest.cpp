@@ -401,7 +401,7 @@ void RunGameFlow(bool quitAndReload) {
   EXPECT_EQ(hours[1], 0) << "Pause holds the date";
   EXPECT_GT(hours[2], 0) << "Pause again lets it run";
   EXPECT_FALSE(firstSave.empty()) << "harness.kqg written";
-  EXPECT_EQ(warBefore, 70) << "a new game reads Germany's file of 1934 at the start";
+  EXPECT_EQ(warBefore, 0) << "a new game reads Germany's file of 1934 at the start: no war wish before 1939";
   EXPECT_EQ(warAfter, 77) << "the console's file read over it";
   EXPECT_TRUE(consoleClosed);
   const size_t germany = firstSave.find("country = { \r\n    tag = GER \r\n    ai = { \r\n        switch = yes \r\n");

@@ -77,33 +77,87 @@ struct Census {
   // its own (orders, research, trade offers).
   std::map<std::string, std::vector<float>> shares;
   std::vector<std::string> withoutOrders, withoutResearch, withoutOffers;
-  // The garrisons' armies: how many stand idle, those of them off anti-partisan duty where they
-  // stand although they arrived more than the garrison's two-day tick ago, and those the
+  // The garrisons' armies: how many stand idle, those that stood off anti-partisan duty where
+  // they stood for longer than the garrison's two-day tick since the last load, and those the
   // garrison marches out of their area (moves between areas leave the garrison).
   int garrisonIdle = 0;
   std::vector<std::string> offDuty, leavingArea;
 };
 
-void CountGarrison(const Country& c, const King& king, Census& out) {
+// A garrison's armies that stand in a province, neither retreating nor fighting.
+template <class Fn>
+void ForEachGarrisonArmy(const King& king, Fn&& fn) {
   const Garrison* garrison = king.GetGarrison();
   if (!garrison) return;
-  const GameDate today = GetGameDate();
   for (const ListNode<LandUnit*>* n = const_cast<Garrison*>(garrison)->GetArmies()->GetHead(); n; n = n->next) {
     const LandUnit* army = n->deleted ? nullptr : n->value;
     const Province* at = army ? army->GetProvince() : nullptr;
-    if (!at || army->retreat || army->IsInCombat()) continue;
-    const std::string what = std::string(c.tag) + " army in " + std::to_string(army->location);
-    if (army->IsMoving()) {
-      const Province* to = GetProvince(army->GetDestination());
-      if (to && to->area_object != at->area_object) out.leavingArea.push_back(what);
-      continue;
+    if (at && !army->retreat && !army->IsInCombat()) fn(*army, *at);
+  }
+}
+
+bool OnAntiPartisanDuty(const LandUnit& army) {
+  return army.mission.type == MISSION_ANTI_PARTISAN && army.mission.target == army.location;
+}
+
+std::pair<uint16_t, uint32_t> Key(const LandUnit& army) {
+  const TypedId id = *army.GetTypedId();  // packed: its fields are read by value
+  const uint16_t type = id.type;
+  const uint32_t number = id.id;
+  return {type, number};
+}
+
+// Since which game hour each garrison army has stood idle without its duty, and the armies
+// that waited for it past the garrison's tick, the longest wait of each. An army the garrison
+// has just been given stands so until the garrison's next tick, one or two days on: only a
+// wait past that is a fault, whether the army marched there or was handed over where it stood.
+class DutyWatch {
+ public:
+  void Look() {
+    const int32_t now = GetGameDate().ToHours();
+    std::map<std::pair<uint16_t, uint32_t>, int32_t> still;
+    for (int32_t i = 0; i < kCountryCount; ++i) {
+      const auto* computer = dynamic_cast<const AICountry*>(CountryTable[i]);
+      if (!computer || CountryControllerTable[i] != 0 || !computer->GetKing()) continue;
+      ForEachGarrisonArmy(*computer->GetKing(), [&](const LandUnit& army, const Province&) {
+        if (army.IsMoving() || OnAntiPartisanDuty(army)) return;
+        const auto before = since_.find(Key(army));
+        const int32_t since = still[Key(army)] = before == since_.end() ? now : before->second;
+        if (now - since <= kGarrisonTickHours) return;
+        auto& [what, hours] = late_[Key(army)];
+        what = std::string(computer->tag) + " army in " + std::to_string(army.location);
+        hours = std::max(hours, now - since);
+      });
+    }
+    since_ = std::move(still);
+  }
+  void Forget() {
+    since_.clear();
+    late_.clear();
+  }
+  std::vector<std::string> Late() const {
+    std::vector<std::string> out;
+    for (const auto& [key, late] : late_) out.push_back(late.first + ", " + std::to_string(late.second) + " hours");
+    return out;
+  }
+
+ private:
+  static constexpr int32_t kGarrisonTickHours = 49;
+  std::map<std::pair<uint16_t, uint32_t>, int32_t> since_;
+  std::map<std::pair<uint16_t, uint32_t>, std::pair<std::string, int32_t>> late_;
+};
+DutyWatch g_duty;
+
+void CountGarrison(const Country& c, const King& king, Census& out) {
+  ForEachGarrisonArmy(king, [&](const LandUnit& army, const Province& at) {
+    if (army.IsMoving()) {
+      const Province* to = GetProvince(army.GetDestination());
+      if (to && to->area_object != at.area_object)
+        out.leavingArea.push_back(std::string(c.tag) + " army in " + std::to_string(army.location));
+      return;
     }
     ++out.garrisonIdle;
-    GameDate settled = army->movetime;
-    settled.AddHours(49);
-    const bool onDuty = army->mission.type == MISSION_ANTI_PARTISAN && army->mission.target == army->location;
-    if (!onDuty && today.IsAfter(settled)) out.offDuty.push_back(what);
-  }
+  });
 }
 
 // A country's stocks by name, in the order the census looks at them.
@@ -148,6 +202,7 @@ Census TakeCensus() {
         out.implausible.push_back(what);
     }
   }
+  out.offDuty = g_duty.Late();
   return out;
 }
 
@@ -225,11 +280,13 @@ LongRun Play(const std::vector<int>& checkpointDays, const std::vector<std::stri
         game.ticks.Tick(2);
         if (!start.Step()) return;
         run.start = TheGameTimer->date;
+        g_duty.Forget();
         run.first = TakeCensus();
         lastDay = DayNumber(run.start);
         step = Step::Running;
         return;
       case Step::Running: {
+        g_duty.Look();
         if (!std::isnan(run.relationAtChoice) && std::isnan(run.relationAfterChoice) &&
             TheEventDatabase->HasEventHappened(watched))
           run.relationAfterChoice = GermanRelationWithFrance();
@@ -282,6 +339,7 @@ LongRun Play(const std::vector<int>& checkpointDays, const std::vector<std::stri
       case Step::Saved:
         run.checkpoints[next].saved = game.ReadDataFile(kSaveFile);
         TheGameSession->LoadPending = 1;
+        g_duty.Forget();
         step = Step::Loaded;
         return;
       case Step::Loaded:

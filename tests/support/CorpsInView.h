@@ -3,12 +3,16 @@
 // the map area, on top of its stack, and a window point where only its figure is hit, with a
 // land neighbour to send it to. Read after the map was scrolled and drawn there. And the player's
 // selection of a unit by its figure: the map centred on it from the minimap, then a click on the
-// figure.
+// figure. And the figures the map shows on the provinces in view, as a player reads them: the flag
+// each wears and what it does.
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "country/Country.h"
+#include "country/CountryTag.h"
 #include "military/Unit.h"
+#include "military/UnitMarker.h"
 #include "military/UnitStack.h"
 #include "support/GameHarness.h"
 #include "world/Map.h"
@@ -93,6 +97,49 @@ inline std::vector<CorpsInView> FindCorpsInView(const Country& owner,
         found.push_back({unit, q->GetId(), x, y});
   }
   return found;
+}
+
+// A figure the map shows on a province in view: the unit on top of one of the province's
+// placements, the flag it wears, what the figure does (stands, walks, fires), whether it is an
+// army's figure (not a plane's or a ship's), its place on the map and a window point that hits it
+// alone.
+struct FigureInView {
+  Unit* unit = nullptr;
+  uint32_t province = 0;
+  std::string flag;
+  int32_t action = kSpriteActionNone;
+  bool army = false;
+  Point at{};
+  int x = 0, y = 0;
+};
+
+// The figure types of armies: infantry to mountain troops, militia, garrison and headquarters.
+inline constexpr int32_t kLastArmyFigureType = 11;
+
+// Every figure in view that a click can reach, by province id and placement, read after the map
+// was drawn there (a flag shows the picture it was last drawn with).
+inline std::vector<FigureInView> FiguresInView() {
+  std::vector<FigureInView> found;
+  if (!TheMap) return found;
+  for (uint32_t id = 1; id < kProvinceCount; ++id) {
+    Province* p = GetProvince(id);
+    if (!p || !p->GetUnits() || !TheMap->IsProvinceOnScreen(static_cast<int32_t>(id))) continue;
+    // The placements the map draws.
+    for (uint32_t group : {0u, 2u, 1u, 4u}) {
+      Unit* top = p->GetUnits()->GetTopUnit(group);
+      int x = 0, y = 0;
+      if (!top || !top->GetFigure() || !top->HasPictures() || !ClickPointOf(*top, &x, &y)) continue;
+      const SpriteKey& key = top->GetFigure()->GetKey();
+      found.push_back({top, id, top->GetPictures().flagShown, key.action, key.type <= kLastArmyFigureType,
+                       top->GetFigure()->GetPosition(), x, y});
+    }
+  }
+  return found;
+}
+
+// The figure wears the flag of the country of that tag.
+inline bool WearsFlagOf(const FigureInView& figure, const char* tag) {
+  return !figure.flag.empty() && figure.flag == Country::GetFlagFile(FindCountryByTag(tag));
 }
 
 }  // namespace qortest

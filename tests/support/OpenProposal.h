@@ -130,6 +130,9 @@ inline bool CloseOpenMessage(int& framesSeen) {
   return CloseMessage(box, framesSeen);
 }
 
+// Whether a window waits for the player: a proposal, a message box or an event's sheet.
+inline bool AnyPopupOpen() { return OpenProposal() || OpenMessage() || OpenEventPopup(); }
+
 // The player answers what lies on top first: a proposal is declined, a message over an
 // event's sheet closed, the sheet gets its first option, then the proposals still waiting are
 // declined. True while any is open.

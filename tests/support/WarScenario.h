@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "country/PreferenceFileChoice.h"
 #include "support/DataFolder.h"
 
 namespace qortest {
@@ -57,6 +58,14 @@ inline bool WriteScenarioWithWar(const std::filesystem::path& root, const std::s
 inline std::string ReadSampleFile(const std::filesystem::path& rel) {
   std::ifstream in(std::filesystem::path(QOR_TEST_DATA_DIR) / rel, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The preference file of the sample's ai folder that the country reads in the year, chosen as
+// the game chooses it; empty when it has none of its own.
+inline std::string PreferenceFileRead(const std::string& tag, int year) {
+  const std::filesystem::path folder = std::filesystem::path(QOR_TEST_DATA_DIR) / "ai";
+  return PreferenceFileFor(tag, year,
+                           [&folder](const std::string& name) { return std::filesystem::exists(folder / name); });
 }
 
 // The sample's preference file (a file of its ai folder) with a wish for war with the target

@@ -171,10 +171,11 @@ TEST(ForcePoolProgram, TheReadyDivisionIsDeployedByAClickOnGermanSoil) {
     EXPECT_EQ(unit->location, target);
     EXPECT_EQ(unit->owner, Germany());
     EXPECT_EQ(unit->divisions.GetCount(), 1u) << "a new unit, made for it";
-    // The computer's countries deploy their own pools meanwhile: only the entry's adds count.
+    // The computer's countries deploy their own pools meanwhile: only Germany's armies and the
+    // entry's adds count.
     int creates = 0, adds = 0;
     for (const RecordedEvent& e : sink.events) {
-      creates += e.type == CKQEVT_CREATE_ARMY;
+      creates += e.type == CKQEVT_CREATE_ARMY && e.receiver == *Germany()->GetTypedId();
       adds += e.type == CKQEVT_ADD_DIVISION &&
               entry && e.At<TypedId>(offsetof(AddDivisionPayload, division)) == *entry->GetTypedId();
     }
@@ -258,10 +259,11 @@ TEST(ForcePoolProgram, ADivisionDeployedBesideAnIdleArmyKeepsItsNewArmy) {
   });
   steps.push_back([&] {
     EXPECT_EQ(LocalPlayerCountry->currentPanel, 17) << "the force pool returns";
-    // The computer's countries deploy their own pools meanwhile: only the entry's adds count.
+    // The computer's countries deploy their own pools meanwhile: only Germany's armies and the
+    // entry's adds count.
     int creates = 0, adds = 0;
     for (const RecordedEvent& e : sink.events) {
-      creates += e.type == CKQEVT_CREATE_ARMY;
+      creates += e.type == CKQEVT_CREATE_ARMY && e.receiver == *Germany()->GetTypedId();
       adds += e.type == CKQEVT_ADD_DIVISION &&
               e.At<TypedId>(offsetof(AddDivisionPayload, division)) == entryId;
     }

@@ -1,20 +1,23 @@
 // The whole game under the computer opponent, seen from France: the 1936 game started as France
-// through the menus, on a data copy whose scenario has Germany at war with France from the first
-// day. The player sets the fastest speed with Ctrl and '+' (the log band says so), reads away
-// the messages, scripted events and proposals that hold the clock, and within 180 game days a
-// computer country declares war on France ("War!") or German armies take a French province
-// ("Province taken", naming Germany): seen on the log band and in the message box the player
-// closes, whose screen is left under the build tree.
+// through the menus, on a data copy that sets the stage: its scenario has Germany at war with
+// France from the first day, or the preferences Germany reads in 1936 wish that war (from the
+// spring, the season of a northern country's wars). The player sets the fastest speed with Ctrl
+// and '+' (the log band says so), reads away the messages, scripted events and proposals that
+// hold the clock, and within 180 game days a computer country declares war on France ("War!")
+// or German armies take a French province ("Province taken", naming Germany): seen on the log
+// band and in the message box the player closes, whose screen is left under the build tree.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
 #include "core/GameDate.h"
+#include "support/DataFolder.h"
 #include "support/DiploPopupSteps.h"
 #include "support/GameHarness.h"
 #include "support/OpenProposal.h"
@@ -57,21 +60,29 @@ std::string LastArgument(const std::string& line) {
   return comma == std::string::npos ? arguments : arguments.substr(comma + 2);
 }
 
-TEST(FranceAtWarProgram, AComputerCountryComesForFranceWithin180DaysAtTheFastestSpeed) {
-  if (!fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg"))
-    GTEST_SKIP() << "the sample data has no 1936 scenario";
+enum class Stage { WarRunning, WarWished };
+
+class FranceAtWarProgram : public ::testing::TestWithParam<Stage> {};
+
+TEST_P(FranceAtWarProgram, AComputerCountryComesForFranceWithin180DaysAtTheFastestSpeed) {
+  const std::string germanPreferences = qortest::PreferenceFileRead("GER", 1936);
+  if (!fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg") || germanPreferences.empty())
+    GTEST_SKIP() << "the sample data has no 1936 scenario or no German preferences";
   GameHarness game(qortest::FreshDir());
-  ASSERT_TRUE(qortest::WriteScenarioWithWar(game.root(), "GER", "FRA"))
-      << "the scenario has no treaty to write the war before";
+  if (GetParam() == Stage::WarRunning) {
+    ASSERT_TRUE(qortest::WriteScenarioWithWar(game.root(), "GER", "FRA"))
+        << "the scenario has no treaty to write the war before";
+  } else {
+    std::ofstream(qortest::PrivateDataFile(game.root(), "ai/" + germanPreferences), std::ios::binary)
+        << qortest::PreferencesWishingWar(germanPreferences, "FRA");
+  }
+  const std::string shotName = GetParam() == Stage::WarRunning ? "france_at_war.png" : "france_war_declared.png";
   game.manualClock = true;
   game.pausePasses = false;
   bool running = false;
   // A frame a game day while the clock runs, and every pass while a window waits for the player,
   // so that its buttons stand where they are clicked and its picture is the one taken.
-  const auto windowOpen = [] {
-    return qortest::OpenProposal() || qortest::OpenMessage() || qortest::OpenEventPopup();
-  };
-  game.drawFrame = [&] { return !running || game.passes % 24 == 0 || windowOpen(); };
+  game.drawFrame = [&] { return !running || game.passes % 24 == 0 || qortest::AnyPopupOpen(); };
   qortest::StartAsGermany start = qortest::StartAsGermany::AsCountry("FRA", true);
   int eventFrames = 0, proposalFrames = 0, messageFrames = 0, speedPresses = 0, waited = 0, boxFrames = 0;
   int32_t firstDay = -1, lastDay = -1, comeDay = -1, fastestDay = -1;
@@ -108,7 +119,7 @@ TEST(FranceAtWarProgram, AComputerCountryComesForFranceWithin180DaysAtTheFastest
         if (told) boxRows = rows;
         int w = 0, h = 0;
         const auto pixels = GameHarness::BackBuffer(&w, &h);
-        EXPECT_TRUE(qortest::WritePng565(kShotDir / "france_at_war.png", pixels, w, h));
+        EXPECT_TRUE(qortest::WritePng565(kShotDir / shotName, pixels, w, h));
         shot = true;
         waited = 0;
       }
@@ -137,5 +148,10 @@ TEST(FranceAtWarProgram, AComputerCountryComesForFranceWithin180DaysAtTheFastest
   EXPECT_TRUE(shot) << "no screenshot";
   std::printf("on day %d: %s\n%s\n", comeDay - firstDay, comeLine.c_str(), boxRows.c_str());
 }
+
+INSTANTIATE_TEST_SUITE_P(Stages, FranceAtWarProgram, ::testing::Values(Stage::WarRunning, Stage::WarWished),
+                         [](const ::testing::TestParamInfo<Stage>& info) {
+                           return info.param == Stage::WarRunning ? "WarRunning" : "WarWished";
+                         });
 
 }  // namespace

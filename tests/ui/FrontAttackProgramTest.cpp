@@ -42,10 +42,7 @@ TEST(FrontAttackProgram, GermanArmiesAttackAFrenchProvinceWithinFortyDays) {
   bool running = false;
   // A frame a game day while the month runs on, and every pass while a pop-up waits for the
   // player, so that its buttons and icons stand where they are clicked.
-  const auto popupOpen = [] {
-    return qortest::OpenProposal() || qortest::OpenMessage() || qortest::OpenEventPopup();
-  };
-  game.drawFrame = [&] { return !running || game.passes % 24 == 0 || popupOpen(); };
+  game.drawFrame = [&] { return !running || game.passes % 24 == 0 || qortest::AnyPopupOpen(); };
   qortest::StartAsGermany start = qortest::StartAsGermany::AsCountry("FRA", true);
   enum class Step { Starting, Running, Done } step = Step::Starting;
   size_t linesSeen = 0, windowsBefore = 0;

@@ -9,7 +9,10 @@
 // combat panel while it runs and then on the attacking corps' unit panel; the game run past the
 // new year, saved from the in-game menu, left for the main menu, loaded and saved again. Each
 // step is checked by what the screens show; every screen reached leaves a screenshot under the
-// build tree. Prints the game days a second.
+// build tree. Prints the game days a second. The corps and their targets are found as a player
+// finds them, on a paused map: the province panels walked by their neighbour lines tell who
+// holds each province, and the figures in view tell by their flags whose armies stand or march
+// where.
 //
 // The game's copy of the sample keeps France out of the Czech war: France is isolationist and no
 // longer guarantees Czechoslovakia. The year is about Germany's own wars; France joining the
@@ -52,17 +55,18 @@
 #include "events/GameClock.h"
 #include "events/GameTimer.h"
 #include "military/Division.h"
+#include "military/DivisionTypes.h"
 #include "military/Unit.h"
 #include "military/UnitList.h"
 #include "rules/Combat.h"
 #include "rules/Development.h"
 #include "rules/RequestHelpers.h"
+#include "rules/Relation.h"
 #include "shell/GameSession.h"
 #include "support/CountryRows.h"
 #include "support/DataFolder.h"
 #include "support/DiplomacyPanelSteps.h"
 #include "support/GameHarness.h"
-#include "support/GermanMapPoints.h"
 #include "support/OpenEventPopup.h"
 #include "support/SaveSteps.h"
 #include "support/SavedGameDiff.h"
@@ -124,6 +128,8 @@ constexpr int32_t kProvincePanel = 4, kUnitPanel = 5, kCombatPanel = 3, kCombatL
                   kTechnologyPanel = 15, kForcePoolPanel = 17, kDeployPanel = 18, kLedgerPanel = 19,
                   kDiplomacyPanel = 21, kIntelligencePanel = 22;
 constexpr int32_t kLandBattlesPage = 25;
+// The espionage action that places one more agent.
+constexpr uint32_t kFunding = 2;
 constexpr char kSaveName[] = "year";
 // The sample's colour of a known technology's button.
 const Rgb kKnownTechnology{110, 190, 110};
@@ -277,6 +283,84 @@ std::string TextIn(const std::vector<DrawnText>& frame, int32_t left, int32_t to
   return "";
 }
 
+// The first text of the frame that the test accepts and whose ink begins inside the widget's box
+// as it lies on the screen; none.
+const DrawnText* TextOn(const std::vector<DrawnText>& frame, Widget& w, const std::function<bool(const std::string&)>& fits) {
+  for (const DrawnText& t : frame)
+    if (t.ink.left >= w.x && t.ink.left < w.x + w.GetWidth() && t.ink.top >= w.y && t.ink.top < w.y + w.GetHeight() &&
+        fits(t.text))
+      return &t;
+  return nullptr;
+}
+
+// The texts of the frame whose ink begins inside the row's box.
+std::vector<std::string> RowTexts(Widget& row, const std::vector<DrawnText>& frame) {
+  std::vector<std::string> shown;
+  TextOn(frame, row, [&](const std::string& t) {
+    shown.push_back(t);
+    return false;
+  });
+  return shown;
+}
+
+// The texts of the list's rows in view.
+std::vector<std::string> ShownRowTexts(WidgetList& list, const std::vector<DrawnText>& frame) {
+  std::vector<std::string> shown;
+  for (auto* n = list.GetHead(); n; n = n->next)
+    if (n->value && qortest::RowInView(list, *n->value))
+      for (std::string& t : RowTexts(*n->value, frame)) shown.push_back(std::move(t));
+  return shown;
+}
+
+// The list's last row is in view: it is scrolled to its end.
+bool LastRowInView(WidgetList& list) {
+  Widget* last = nullptr;
+  for (auto* n = list.GetHead(); n; n = n->next)
+    if (n->value) last = n->value;
+  return !last || qortest::RowInView(list, *last);
+}
+
+// The map's colour of a province where the division chosen in the deploy panel may go: its
+// ramp's column, in every light.
+constexpr int32_t kMayDeployColumn = 1;
+
+// A point of the map area, clear of the interface, that the map draws in a shade of the deploy
+// colour alone, as are the points around it: a province where the division may go. False when the
+// map shows none.
+bool ShownDeployPoint(int& x, int& y) {
+  if (!TheMap || !LocalPlayerCountry) return false;
+  const uint16_t* ramp = TheMap->GetColorRamp();
+  std::set<uint16_t> may, other;
+  for (int32_t row = 0; row < Map::kRampRows; ++row)
+    for (int32_t column = 0; column < Map::kRampColumns; ++column)
+      (column == kMayDeployColumn ? may : other).insert(ramp[row * Map::kRampColumns + column]);
+  int w = 0, h = 0;
+  const std::vector<uint16_t> shot = GameHarness::BackBuffer(&w, &h);
+  const auto deployShade = [&](int px, int py) {
+    if (px < 0 || py < 0 || px >= w || py >= h) return false;
+    const uint16_t c = shot[static_cast<size_t>(py) * w + px];
+    return may.count(c) > 0 && other.count(c) == 0;
+  };
+  for (int py = 200; py <= 600; py += 6)
+    for (int px = 300; px <= 980; px += 6) {
+      if (LocalPlayerCountry->IsOverInterface(px, py)) continue;
+      bool all = true;
+      for (int dy = -3; dy <= 3 && all; dy += 3)
+        for (int dx = -3; dx <= 3 && all; dx += 3) all = deployShade(px + dx, py + dy);
+      if (!all) continue;
+      x = px, y = py;
+      return true;
+    }
+  return false;
+}
+
+// A click on the middle of the text's ink.
+void ClickText(const DrawnText& t) {
+  const int32_t x = (t.ink.left + t.ink.right) / 2, y = (t.ink.top + t.ink.bottom) / 2;
+  GameHarness::MovePointer(x, y);
+  GameHarness::Click(x, y);
+}
+
 // What the research screen shows: the year of the status bar's date, the chosen technology's
 // name at the top of its detail and the year the detail gives it below its skills.
 int32_t ShownYear(const std::vector<DrawnText>& frame) { return FourDigits(TextIn(frame, 760, 44, 970, 66)); }
@@ -350,17 +434,9 @@ bool CentreOn(uint32_t province) {
   return GameHarness::ClickMinimapAt(at.x, at.y);
 }
 
-// A land unit of the country that stands in the province; none.
-Unit* UnitOf(const Country& c, uint32_t province) {
-  for (auto* n = c.units.GetHead(); n; n = n->next)
-    if (Unit* u = n->deleted ? nullptr : n->value; u && u->IsLand() && u->location == province && !u->divisions.IsEmpty())
-      return u;
-  return nullptr;
-}
-
 // A target of an attack: a province of the enemy, the German province beside it from which
-// the corps attacks, and the German corps nearest to that province, held by its id: it may be
-// destroyed on the way.
+// the corps attacks (0: where the corps stands when it is chosen), and the German corps, held by
+// its id: it may be destroyed on the way.
 struct Attack {
   uint32_t target = 0, from = 0;
   TypedId corps;
@@ -373,89 +449,24 @@ Unit* CorpsOf(const Attack& plan) {
   return corps && corps->owner == Germany() ? corps : nullptr;
 }
 
-double Distance2(const Province& a, const Province& b) {
-  const double dx = a.army_point.x - b.army_point.x, dy = a.army_point.y - b.army_point.y;
-  return dx * dx + dy * dy;
-}
-
-// A German corps that may be sent: on land, with divisions, neither fighting nor marching.
-bool IdleCorps(const Unit* u) {
-  return u && u->IsLand() && !u->IsInCombat() && !u->IsMoving() && !u->divisions.IsEmpty() && u->GetProvince();
-}
-
-// The idle German corps nearest to the province.
-Unit* NearestIdleCorps(const Province& to) {
-  Unit* best = nullptr;
-  for (auto* n = Germany()->units.GetHead(); n; n = n->next)
-    if (Unit* u = n->deleted ? nullptr : n->value; IdleCorps(u))
-      if (!best || Distance2(*u->GetProvince(), to) < Distance2(*best->GetProvince(), to)) best = u;
-  return best;
-}
-
-// A province of the enemy beside a German one: with `defended` one where the enemy's army
-// stands, for a battle, else one without an army, to be taken.
-Attack PlanAttack(const Country& enemy, bool defended) {
-  Attack plan;
-  Country* ger = Germany();
-  for (const ListNode<uint32_t>* n = enemy.controlled_provinces.GetHead(); n && !plan.target; n = n->next) {
-    const Province* p = n->deleted ? nullptr : GetProvince(n->value);
-    const Unit* army = UnitOf(enemy, p ? p->GetId() : 0);
-    if (!p || !p->IsLand() || !p->neighbours || (defended ? !army || army->IsMoving() : army != nullptr)) continue;
-    for (int32_t i = 0; i < p->neighbour_count && !plan.target; ++i)
-      if (const Province* q = GetProvince(static_cast<uint32_t>(p->neighbours[i].id)); q && q->IsLand() && q->controller == ger) {
-        plan.target = p->GetId();
-        plan.from = q->GetId();
-      }
-  }
-  if (!plan.target) return plan;
-  if (const Unit* corps = NearestIdleCorps(*GetProvince(plan.from))) plan.corps = *corps->GetTypedId();
-  return plan;
-}
-
-// A march into the target from one of the starts (the neighbours its province panel lists): the
-// idle corps nearest to a start Germany holds, and that start; where Germany holds none, the
-// corps nearest to the target goes the whole way from where it stands.
-Attack PlanMarch(uint32_t target, const std::vector<uint32_t>& starts) {
-  Attack plan;
-  plan.target = target;
-  double best = 0.0;
-  for (uint32_t start : starts) {
-    const Province* p = GetProvince(start);
-    const Unit* corps = p && p->IsLand() && p->controller == Germany() ? NearestIdleCorps(*p) : nullptr;
-    if (!corps) continue;
-    const double d = Distance2(*corps->GetProvince(), *p);
-    if (!plan.corps.IsNull() && d >= best) continue;
-    best = d;
-    plan.from = start;
-    plan.corps = *corps->GetTypedId();
-  }
-  if (plan.corps.IsNull())
-    if (const Unit* corps = NearestIdleCorps(*GetProvince(target))) {
-      plan.from = corps->location;
-      plan.corps = *corps->GetTypedId();
+// A click on the province, which lies in view, beside the figures: a point the map picks as
+// the province itself. False, and no click, when there is none.
+bool ClickProvince(uint32_t province) {
+  MapPoint s{};
+  const GamePoint at = GetProvince(province)->army_point;
+  if (!TheMap->MapToScreen(at.x, at.y, &s)) return false;
+  for (int dy = -16; dy <= 16; dy += 4)
+    for (int dx = -16; dx <= 16; dx += 4) {
+      const int x = s.x + dx, y = s.y + dy;
+      const int32_t pick = LocalPlayerCountry->PickAtPoint(x, y);
+      if (pick < PlayerCountry::kPickOwnProvince || pick > PlayerCountry::kPickSeaZone ||
+          static_cast<uint32_t>(LocalPlayerCountry->hoverProvince) != province)
+        continue;
+      GameHarness::MovePointer(x, y);
+      GameHarness::Click(x, y);
+      return true;
     }
-  return plan;
-}
-
-// The enemy's army that stands nearest to an idle German corps, and that corps, sent from where
-// it stands: the march leads through the enemy's land into the army's province.
-Attack PlanAttackOnArmy(const Country& enemy) {
-  Attack plan;
-  double best = 0.0;
-  for (auto* e = enemy.units.GetHead(); e; e = e->next) {
-    const Unit* army = e->deleted ? nullptr : e->value;
-    const Province* at = army && army->IsLand() && !army->divisions.IsEmpty() ? army->GetProvince() : nullptr;
-    if (!at || at->controller != &enemy) continue;
-    for (auto* n = Germany()->units.GetHead(); n; n = n->next) {
-      Unit* u = n->deleted ? nullptr : n->value;
-      if (!IdleCorps(u)) continue;
-      const double d = Distance2(*u->GetProvince(), *at);
-      if (!plan.corps.IsNull() && d >= best) continue;
-      best = d;
-      plan = {at->GetId(), u->location, *u->GetTypedId()};
-    }
-  }
-  return plan;
+  return false;
 }
 
 // Steps that bring the province into view and click it beside the figures: its province panel
@@ -466,37 +477,245 @@ void ProvincePanelSteps(qortest::ScreenSteps& steps, const uint32_t& province) {
     return true;
   });
   steps.list.push_back([&province] {
-    MapPoint s{};
-    const GamePoint at = GetProvince(province)->army_point;
-    if (!TheMap->MapToScreen(at.x, at.y, &s)) return ADD_FAILURE() << "the province " << province << " is not in view", true;
-    for (int dy = -16; dy <= 16; dy += 4)
-      for (int dx = -16; dx <= 16; dx += 4) {
-        const int x = s.x + dx, y = s.y + dy;
-        const int32_t pick = LocalPlayerCountry->PickAtPoint(x, y);
-        if (pick < PlayerCountry::kPickOwnProvince || pick > PlayerCountry::kPickSeaZone ||
-            static_cast<uint32_t>(LocalPlayerCountry->hoverProvince) != province)
-          continue;
-        GameHarness::MovePointer(x, y);
-        GameHarness::Click(x, y);
-        return true;
-      }
-    return ADD_FAILURE() << "no free point on the province " << province, true;
+    if (!ClickProvince(province)) return ADD_FAILURE() << "no free point on the province " << province << " in view", true;
+    return true;
   });
 }
 
 // Who holds the province as its panel shows it: the tooltip of the controller's shield when the
 // province is held by another than its owner, else of the owner's. Empty while the panel shows
-// another province.
-std::string ShownHolder(uint32_t province) {
+// another province. `occupied` tells whether the controller's shield shows.
+std::string ShownHolder(uint32_t province, bool* occupied = nullptr) {
   ProvincePanel* panel = ProvinceView();
   if (!panel || !Shown(kProvincePanel) || !TheMap || TheMap->GetSelectedProvince() != province || !panel->ownerShield)
     return "";
   for (Button* shield : {panel->controllerShield.get(), panel->ownerShield.get()}) {
     const Point at = shield->GetPosition();
     if (at.x < 0 || at.x >= 1024 || at.y < 0 || at.y >= 768) continue;
+    if (occupied) *occupied = shield == panel->controllerShield.get();
     if (const char* tip = panel->GetTooltip(at.x + 4, at.y + 4)) return tip;
   }
   return "";
+}
+
+// The neighbours the shown province panel lists, by their lines.
+std::vector<uint32_t> ListedNeighbourLines() {
+  std::vector<uint32_t> listed;
+  ProvincePanel* panel = ProvinceView();
+  for (auto* n = panel ? panel->adjacencyList->GetHead() : nullptr; n; n = n->next)
+    if (auto* item = dynamic_cast<AdjacencyListItem*>(n->value)) listed.push_back(static_cast<uint32_t>(item->province));
+  return listed;
+}
+
+// What a walk over the province panels saw: each province visited, with the holder its panel
+// names and the neighbours it lists, and the figures in view while the map was centred there
+// (each unit's last sight).
+struct Survey {
+  struct Visit {
+    uint32_t province = 0;
+    std::string holder;
+    std::vector<uint32_t> neighbours;
+    bool occupied = false;  // held by another than its owner
+  };
+  struct Figure {
+    TypedId unit;
+    uint32_t province = 0;
+    bool german = false, czech = false, standing = false, army = false;
+    Point at{};
+  };
+  std::vector<Visit> visits;
+  std::vector<Figure> figures;
+  // The walk's own state: the provinces still to visit, the one being visited, its phase.
+  std::vector<uint32_t> queue;
+  uint32_t current = 0;
+  int phase = 0, waits = 0;
+  uint32_t began = 0;  // the hour the walk began, the game paused
+
+  void Start(uint32_t province) { *this = Survey{{}, {}, {province}}; }
+  const Visit* Find(uint32_t province) const {
+    for (const Visit& v : visits)
+      if (v.province == province) return &v;
+    return nullptr;
+  }
+  // The province's panel named the country of the tag as its holder.
+  bool HeldBy(uint32_t province, const char* tag) const {
+    const Visit* v = Find(province);
+    return v && !v->holder.empty() && v->holder.find(ByTag(tag)->GetName()) != std::string::npos;
+  }
+  void See(const qortest::FigureInView& f) {
+    Figure seen{*f.unit->GetTypedId(), f.province, qortest::WearsFlagOf(f, "GER"), qortest::WearsFlagOf(f, "CZE"),
+                f.action == kActionStand, f.army, f.at};
+    for (Figure& old : figures)
+      if (old.unit == seen.unit) {
+        old = seen;
+        return;
+      }
+    figures.push_back(seen);
+  }
+  // A German army's figure standing idle, seen last where it was, not in land it took: a corps
+  // there holds it, far from its supplies.
+  bool IdleGerman(const Figure& f) const {
+    const Visit* v = Find(f.province);
+    return f.german && f.army && f.standing && !(v && v->occupied);
+  }
+};
+
+double Distance2(const Point& a, const GamePoint& b) {
+  const double dx = a.x - b.x, dy = a.y - b.y;
+  return dx * dx + dy * dy;
+}
+
+// Steps that walk over the map from the start province while the game is paused: each province
+// visited centred from the minimap and clicked, its holder and neighbours read from its panel,
+// the figures in view noted; the neighbours of a province held by the country of the tag are
+// visited in turn. The first step begins the walk anew; the last lets the game go on.
+void SurveySteps(qortest::ScreenSteps& steps, Survey& survey, const uint32_t& start, const char* through,
+                 std::function<bool(const Survey&)> enough = {}) {
+  steps.list.push_back([&survey, &start] {
+    survey.Start(start);
+    GameHarness::PressKey(SDLK_PAUSE);
+    return true;
+  });
+  steps.list.push_back([&survey, through, enough] {
+    if (survey.phase == 0 && enough && enough(survey)) survey.queue.clear();
+    if (survey.visits.empty() && survey.phase == 0) {
+      const GameDate now = GetGameDate();
+      survey.began = DayNumber(now) * 24 + now.hour;
+    }
+    if (survey.phase == 0) {
+      while (!survey.queue.empty() && survey.Find(survey.queue.front())) survey.queue.erase(survey.queue.begin());
+      if (survey.queue.empty()) {
+        const GameDate now = GetGameDate();
+        EXPECT_EQ(DayNumber(now) * 24 + now.hour, survey.began) << "the walk looked at a paused map";
+        GameHarness::PressKey(SDLK_PAUSE);
+        return true;
+      }
+      if (survey.visits.size() >= 200) {
+        GameHarness::PressKey(SDLK_PAUSE);
+        return ADD_FAILURE() << "the walk from the province " << survey.visits.front().province << " never ends", true;
+      }
+      survey.current = survey.queue.front();
+      survey.queue.erase(survey.queue.begin());
+      EXPECT_TRUE(CentreOn(survey.current));
+      survey.phase = 1;
+      survey.waits = 0;
+      return false;
+    }
+    if (survey.phase == 1) {
+      if (!ClickProvince(survey.current)) {
+        if (++survey.waits <= 20) return false;
+        ADD_FAILURE() << "no free point on the province " << survey.current << " in view";
+        survey.visits.push_back({survey.current, "", {}});
+        survey.phase = 0;
+        return false;
+      }
+      survey.phase = 2;
+      survey.waits = 0;
+      return false;
+    }
+    bool occupied = false;
+    const std::string holder = ShownHolder(survey.current, &occupied);
+    if (holder.empty()) {
+      // A box that came up took the click: the province is clicked again.
+      if (++survey.waits % 40 == 0) survey.phase = 1;
+      if (survey.waits > 400) {
+        GameHarness::PressKey(SDLK_PAUSE);
+        return ADD_FAILURE() << "the panel of " << survey.current << " never showed", true;
+      }
+      return false;
+    }
+    survey.visits.push_back({survey.current, holder, ListedNeighbourLines(), occupied});
+    for (const qortest::FigureInView& f : qortest::FiguresInView()) survey.See(f);
+    if (survey.HeldBy(survey.current, through))
+      for (uint32_t n : survey.visits.back().neighbours) survey.queue.push_back(n);
+    survey.phase = 0;
+    return false;
+  });
+}
+
+// The idle German figure the survey saw nearest to the province's army point; none.
+const Survey::Figure* NearestIdleGerman(const Survey& survey, uint32_t province, double* distance = nullptr) {
+  const Survey::Figure* best = nullptr;
+  const GamePoint to = GetProvince(province)->army_point;
+  for (const Survey::Figure& f : survey.figures)
+    if (survey.IdleGerman(f) && (!best || Distance2(f.at, to) < Distance2(best->at, to))) best = &f;
+  if (best && distance) *distance = Distance2(best->at, to);
+  return best;
+}
+
+// The survey with what another one saw, the other's sight of a province or a unit kept where
+// this one has none.
+void AddSurvey(Survey& survey, const Survey& other) {
+  for (const Survey::Visit& v : other.visits)
+    if (!survey.Find(v.province)) survey.visits.push_back(v);
+  for (const Survey::Figure& f : other.figures)
+    if (std::none_of(survey.figures.begin(), survey.figures.end(), [&](const Survey::Figure& g) { return g.unit == f.unit; }))
+      survey.figures.push_back(f);
+}
+
+// A march into the target from one of its neighbours that the survey saw German: the idle
+// German figure nearest to such a start, and that start; where none is German, the idle German
+// figure nearest to the target goes the whole way from where it stands.
+Attack PlanMarch(const Survey& survey, uint32_t target) {
+  Attack plan;
+  plan.target = target;
+  const Survey::Visit* at = survey.Find(target);
+  double best = 0.0;
+  for (uint32_t start : at ? at->neighbours : std::vector<uint32_t>{}) {
+    double d = 0.0;
+    const Survey::Figure* corps = survey.HeldBy(start, "GER") ? NearestIdleGerman(survey, start, &d) : nullptr;
+    if (!corps || (!plan.corps.IsNull() && d >= best)) continue;
+    best = d;
+    plan.from = start;
+    plan.corps = corps->unit;
+  }
+  if (plan.corps.IsNull())
+    if (const Survey::Figure* corps = NearestIdleGerman(survey, target)) plan.corps = corps->unit;
+  return plan;
+}
+
+// A province the survey saw held by Czechoslovakia beside one it saw German, Germany's own before
+// one it took: with `defended` one where a Czech army's figure stands idle, for a battle, else one
+// without any figure, to be taken; the idle German figure nearest to that German neighbour
+// attacks from there.
+Attack PlanAttack(const Survey& survey, bool defended) {
+  Attack plan;
+  for (bool taken : {false, true})
+    for (const Survey::Visit& v : survey.visits) {
+      if (plan.target || !survey.HeldBy(v.province, "CZE")) continue;
+      bool army = false, any = false;
+      for (const Survey::Figure& f : survey.figures)
+        if (f.province == v.province) {
+          any = true;
+          army = army || (f.czech && f.army && f.standing);
+        }
+      if (defended ? !army : any) continue;
+      for (uint32_t from : v.neighbours)
+        if (!plan.target && survey.HeldBy(from, "GER") && survey.Find(from)->occupied == taken) {
+          plan.target = v.province;
+          plan.from = from;
+        }
+    }
+  if (!plan.target) return plan;
+  if (const Survey::Figure* corps = NearestIdleGerman(survey, plan.from)) plan.corps = corps->unit;
+  return plan;
+}
+
+// The Czech army's figure that is nearest to an idle German figure, wherever the survey saw it (in
+// its own land or come into Germany's), and that German figure, sent from where it stands: the
+// march leads into the army's province.
+Attack PlanAttackOnArmy(const Survey& survey) {
+  Attack plan;
+  double best = 0.0;
+  for (const Survey::Figure& army : survey.figures) {
+    if (!army.czech || !army.army) continue;
+    double d = 0.0;
+    const Survey::Figure* corps = NearestIdleGerman(survey, army.province, &d);
+    if (!corps || (!plan.corps.IsNull() && d >= best)) continue;
+    best = d;
+    plan = {army.province, 0, corps->unit};
+  }
+  return plan;
 }
 
 // Steps that select the corps of the plan by a click on its figure, march it beside the target
@@ -518,20 +737,28 @@ void AttackSteps(qortest::ScreenSteps& steps, Attack& plan, const char* shotName
     if (!qortest::ClickFigure(*corps)) return ADD_FAILURE() << "the corps' figure is not in view", true;
     return true;
   });
-  steps.list.push_back([&plan] {
+  auto there = std::make_shared<bool>(false);
+  steps.list.push_back([&plan, waitedFor, there] {
     Unit* corps = CorpsOf(plan);
     if (!corps) return true;
+    // Where it stands, as its unit panel's plate shows it; a plan without a start sends it from
+    // there.
+    int32_t at = 0;
+    bool fighting = false;
+    if (!CorpsOnPanel(plan.corps, &at, &fighting))
+      return ++*waitedFor > 40 ? (ADD_FAILURE() << "the unit panel does not show the corps", true) : false;
+    *waitedFor = 0;
     EXPECT_TRUE(LocalPlayerCountry->selectedUnits->Contains(corps)) << "a click on the figure selects the corps";
-    if (corps->location == plan.from) return true;
-    EXPECT_TRUE(CentreOn(plan.from));
+    if (!plan.from) plan.from = static_cast<uint32_t>(at);
+    *there = at == static_cast<int32_t>(plan.from);
+    if (!*there) {
+      EXPECT_TRUE(CentreOn(plan.from));
+    }
     return true;
   });
-  steps.list.push_back([&plan] {
-    Unit* corps = CorpsOf(plan);
-    if (!corps) return true;
-    if (corps->location != plan.from) {
-      EXPECT_TRUE(RightClickProvince(plan.from)) << "the march beside the target";
-    }
+  steps.list.push_back([&plan, there] {
+    if (!CorpsOf(plan) || *there) return true;
+    EXPECT_TRUE(RightClickProvince(plan.from)) << "the march beside the target";
     return true;
   });
   steps.list.push_back([&plan, waitedFor] {
@@ -650,17 +877,36 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
   });
 
   // ---- The force pool as it starts.
-  std::set<const Division*> poolBefore;
+  // What its rows show, read down the whole list; then the list back at its top.
+  std::set<std::string> poolBefore;
+  bool poolEndSeen = false;
   steps.list.push_back([&] {
     ClickTopBar(kForcePoolButton);
+    waits = 0;
     return true;
   });
   steps.list.push_back([&] {
     ForcePoolPanel* pool = ForcePool();
     if (!pool || !Shown(kForcePoolPanel)) return ADD_FAILURE() << "no force pool", true;
-    for (auto* n = pool->list->GetHead(); n; n = n->next)
-      if (auto* row = dynamic_cast<ForcePoolItem*>(n->value)) poolBefore.insert(row->GetEntry());
-    Shot("force_pool_1936.png");
+    if (scrolls == 0) Shot("force_pool_1936.png");
+    const std::vector<std::string> shown = ShownRowTexts(*pool->list, texts.LastFrame());
+    if (shown.empty()) return ++waits > 40 ? (ADD_FAILURE() << "the force pool shows no row", true) : false;
+    WidgetList& list = *pool->list;
+    if (!poolEndSeen) {
+      poolBefore.insert(shown.begin(), shown.end());
+      poolEndSeen = LastRowInView(list) || !list.downButton;
+      if (!poolEndSeen) {
+        if (++scrolls > 40) return ADD_FAILURE() << "the force pool's end never came into view", true;
+        ClickCentre(*list.downButton);
+        return false;
+      }
+    }
+    if (list.GetHead() && list.GetHead()->value && !qortest::RowInView(list, *list.GetHead()->value) && list.upButton) {
+      if (++scrolls > 80) return ADD_FAILURE() << "the force pool's top never came back into view", true;
+      ClickCentre(*list.upButton);
+      return false;
+    }
+    scrolls = 0;
     return true;
   });
 
@@ -689,17 +935,25 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
     ProductionScreen* screen = Production();
     EXPECT_GT(screen->sliders[1]->value, shareBefore) << "the production share rises";
     ClickCentre(*screen->createPlates[0]);
+    waits = 0;
     return true;
   });
+  // The model rows read "name (short type - number)": the first row in view of the infantry's
+  // type is clicked, its model's name kept for the queue.
+  std::string infantryModel;
   steps.list.push_back([&] {
     ProductionScreen* screen = Production();
-    ProductionLineItem* infantry = nullptr;
-    for (auto* n = screen->modelList->GetHead(); n && !infantry; n = n->next)
-      if (auto* item = dynamic_cast<ProductionLineItem*>(n->value); item && item->type == 0) infantry = item;
-    if (!infantry) return ADD_FAILURE() << "no infantry model listed", true;
-    GameHarness::MovePointer(infantry->x + 60, infantry->y + 8);
-    GameHarness::Click(infantry->x + 60, infantry->y + 8);
-    return true;
+    const std::string type = std::string(" (") + GetDivisionTypeShortName(0) + " - ";
+    for (auto* n = screen->modelList->GetHead(); n; n = n->next) {
+      if (!n->value || !qortest::RowInView(*screen->modelList, *n->value)) continue;
+      const DrawnText* label =
+          TextOn(texts.LastFrame(), *n->value, [&](const std::string& t) { return t.find(type) != std::string::npos; });
+      if (!label) continue;
+      infantryModel = label->text.substr(0, label->text.find(type));
+      ClickText(*label);
+      return true;
+    }
+    return ++waits > 40 ? (ADD_FAILURE() << "no infantry model listed", true) : false;
   });
   steps.list.push_back([&] {
     ClickCentre(*Production()->countPlus);
@@ -711,24 +965,39 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
     EXPECT_EQ(screen->count, 2);
     Shot("production_unit_pane.png");
     ClickCentre(*screen->startButton);
+    waits = 0;
     return true;
+  });
+  // First in the queue, so that it is funded before the others: the entry that shows none of two
+  // delivered and the two of the model chosen.
+  steps.list.push_back([&] {
+    ProductionScreen* screen = Production();
+    if (waits == 0) {
+      EXPECT_EQ(screen->queueList->GetCount(), queued + 1) << "the series is queued";
+    }
+    const std::string label = "2 " + infantryModel;
+    for (auto* n = screen->queueList->GetHead(); n; n = n->next) {
+      auto* e = dynamic_cast<ProductionQueueEntry*>(n->value);
+      if (!e || !qortest::RowInView(*screen->queueList, *e)) continue;
+      const auto& frame = texts.LastFrame();
+      if (TextOn(frame, *e, [](const std::string& t) { return t == "0/2"; }) &&
+          TextOn(frame, *e, [&](const std::string& t) { return t == label; })) {
+        ClickCentre(*e->priorityTop);
+        return true;
+      }
+    }
+    if (++waits % 10 == 0 && screen->queueList->downButton) ClickCentre(*screen->queueList->downButton);
+    return waits > 60 ? (ADD_FAILURE() << "no queue entry shows the series of " << label, true) : false;
   });
   steps.list.push_back([&] {
     ProductionScreen* screen = Production();
-    EXPECT_EQ(screen->queueList->GetCount(), queued + 1) << "the series is queued";
-    // First in the queue, so that it is funded before the others.
-    for (auto* n = screen->queueList->GetHead(); n; n = n->next)
-      if (auto* e = dynamic_cast<ProductionQueueEntry*>(n->value); e && e->GetDevelopment() &&
-                                                                    e->GetDevelopment()->IsDivisionDevelopment() &&
-                                                                    e->GetDevelopment()->size == 2 && e->GetDevelopment()->done == 0 &&
-                                                                    !e->GetDevelopment()->name[0]) {
-        ClickCentre(*e->priorityTop);
-        break;
-      }
-    return true;
-  });
-  steps.list.push_back([&] {
-    ClickCentre(*Production()->createPlates[5]);
+    // The series' entry heads the queue now.
+    auto* head = screen->queueList->GetHead();
+    Widget* first = head ? head->value : nullptr;
+    EXPECT_TRUE(first && qortest::RowInView(*screen->queueList, *first) &&
+                TextOn(texts.LastFrame(), *first, [&](const std::string& t) { return t == "2 " + infantryModel; }))
+        << "the series of " << infantryModel << " heads the queue";
+    ClickCentre(*screen->createPlates[5]);
     return true;
   });
   steps.list.push_back([&] {
@@ -960,10 +1229,20 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
   });
   // The funding is a mission that may fail: its answer comes in the log, and after a failure
   // the player orders it again, as often as it takes.
-  const auto fundingRow = [] {
-    EspionageActionItem* funding = nullptr;
-    for (auto* n = Intelligence()->actionList->GetHead(); n; n = n->next)
-      if (auto* row = dynamic_cast<EspionageActionItem*>(n->value); row && row->key == 2) funding = row;
+  // The funding row is the one in view that reads as the funding's wording, and it may be ordered
+  // while the wording is not in the grey of an action not possible now.
+  struct ShownRow {
+    Widget* row = nullptr;
+    bool enabled = false;
+  };
+  const auto fundingRow = [&texts] {
+    ShownRow funding;
+    const std::string wording = GetSpyActionText(kFunding, 0);
+    WidgetList& list = *Intelligence()->actionList;
+    for (auto* n = list.GetHead(); n && !funding.row; n = n->next)
+      if (n->value && qortest::RowInView(list, *n->value))
+        if (const DrawnText* t = TextOn(texts.LastFrame(), *n->value, [&](const std::string& s) { return s == wording; }))
+          funding = {n->value, t->colour != ActionListItem::UnavailableColour()};
     return funding;
   };
   std::vector<std::string> reportBefore;
@@ -984,16 +1263,19 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
     }
     return false;
   };
-  int fundings = 0;
+  int fundings = 0, rowWaits = 0;
   size_t fundingLog = 0;
   const size_t fundingStep = steps.list.size();
   steps.list.push_back([&] {
     IntelligencePanel* panel = Intelligence();
     EXPECT_EQ(panel->GetSubjectCountry(), ByTag("FRA"));
-    EspionageActionItem* funding = fundingRow();
-    if (!funding || !funding->enabled) return ADD_FAILURE() << "funding in France may be ordered", true;
+    // The rows of France show from the panel's next drawing.
+    const ShownRow funding = fundingRow();
+    if (!funding.row && ++rowWaits <= 40) return false;
+    rowWaits = 0;
+    if (!funding.row || !funding.enabled) return ADD_FAILURE() << "funding in France may be ordered", true;
     if (fundings == 0) reportBefore = reportLines();
-    ClickWidget(*funding);
+    ClickWidget(*funding.row);
     waits = 0;
     return true;
   });
@@ -1002,7 +1284,7 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
     if (!panel->actionPanel) {
       // A computer's box that opened under the pointer took the click: the row is clicked again.
       if (++waits % 50 == 0)
-        if (EspionageActionItem* row = fundingRow(); row && row->enabled) ClickWidget(*row);
+        if (const ShownRow row = fundingRow(); row.row && row.enabled) ClickWidget(*row.row);
       return waits > 400 ? (ADD_FAILURE() << "the funding row opens no order panel", true) : false;
     }
     if (fundings == 0) Shot("intelligence_funding.png");
@@ -1075,10 +1357,12 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
   };
   declareWar("LUX");
 
-  // ---- Luxembourg taken by an idle corps, sent from a German province its province panel lists
-  // as a neighbour when the march begins; where none is German any more the corps goes the whole
-  // way. A march that does not arrive is planned again.
+  // ---- Luxembourg taken by an idle corps, sent from a neighbour its province panel lists and
+  // whose own panel names Germany the holder when the march begins, the German figure in view
+  // nearest to it; where no neighbour is German any more the figure nearest to Luxembourg goes the
+  // whole way. A march that does not arrive is planned again.
   Attack lux;
+  Survey around;
   const size_t luxPlanStep = steps.list.size();
   steps.list.push_back([&] {
     ClickTopBar(kMapButton);
@@ -1089,13 +1373,14 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
     ProvincePanel* panel = ProvinceView();
     if (!panel || !Shown(kProvincePanel) || TheMap->GetSelectedProvince() != luxembourg)
       return ADD_FAILURE() << "no province panel for Luxembourg", true;
-    std::vector<uint32_t> starts;
-    for (auto* n = panel->adjacencyList->GetHead(); n; n = n->next)
-      if (auto* item = dynamic_cast<AdjacencyListItem*>(n->value)) starts.push_back(static_cast<uint32_t>(item->province));
-    EXPECT_FALSE(starts.empty()) << "the panel lists Luxembourg's neighbours";
+    EXPECT_FALSE(ListedNeighbourLines().empty()) << "the panel lists Luxembourg's neighbours";
     Shot("province_luxembourg_1936.png");
-    lux = PlanMarch(luxembourg, starts);
-    if (lux.corps.IsNull()) return ADD_FAILURE() << "no idle German corps for Luxembourg", true;
+    return true;
+  });
+  SurveySteps(steps, around, luxembourg, "LUX");
+  steps.list.push_back([&] {
+    lux = PlanMarch(around, luxembourg);
+    if (lux.corps.IsNull()) return ADD_FAILURE() << "no idle German figure in view for Luxembourg", true;
     waits = 0;
     return true;
   });
@@ -1214,31 +1499,67 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
 
   // ---- A border corps takes a Czech province, where no army stands when there is one; a march
   // that does not arrive is planned again.
+  // The Czech land walked from Prague, its capital, over the neighbours the province panels list.
   Attack czech;
+  Survey czechLand;
+  uint32_t prague = 0;
   const size_t czechPlanStep = steps.list.size();
   steps.list.push_back([&] {
     ClickTopBar(kMapButton);
     waits = 0;
-    czech = PlanAttack(*ByTag("CZE"), false);
+    prague = ByTag("CZE")->capital;
+    return true;
+  });
+  SurveySteps(steps, czechLand, prague, "CZE");
+  steps.list.push_back([&] {
+    czech = PlanAttack(czechLand, false);
     // Where every Czech province on the border is defended, the corps fights its way in.
-    if (!czech.target) czech = PlanAttack(*ByTag("CZE"), true);
+    if (!czech.target) czech = PlanAttack(czechLand, true);
     if (!czech.target) return ADD_FAILURE() << "no Czech province borders a German one", true;
+    if (czech.corps.IsNull()) return ADD_FAILURE() << "no idle German figure in view near the Czech border", true;
     return true;
   });
   AttackSteps(steps, czech, "czech_order.png");
   TakeSteps(steps, czech, czechPlanStep, "province_czech_taken.png");
-  // ---- A battle with a Czech army: the corps nearest to it attacks.
+  // ---- A battle with a Czech army: the German figure nearest to it attacks. Where none stands
+  // idle near the Czech land, Germany is walked from Berlin until one shows; where none does, the
+  // game runs on a while and the land is walked again, a few times at the most.
   Attack battle;
-  int attacks = 0, planned = 0;
+  Survey homeLand;
+  uint32_t berlin = 0;
+  int attacks = 0, planned = 0, idleWait = 0;
   const size_t battlePlanStep = steps.list.size();
   steps.list.push_back([&] {
     ClickTopBar(kMapButton);
     waits = 0;
-    battle = attacks == 0 ? PlanAttack(*ByTag("CZE"), true) : PlanAttackOnArmy(*ByTag("CZE"));
-    if (!battle.target) battle = PlanAttackOnArmy(*ByTag("CZE"));
-    if (battle.corps.IsNull() && ++planned < 300) return false;
+    berlin = Germany()->GetCapitalProvince()->GetId();
     return true;
   });
+  steps.list.push_back([&] { return idleWait-- <= 0; });
+  SurveySteps(steps, czechLand, prague, "CZE");
+  const auto planBattle = [&] {
+    battle = attacks == 0 ? PlanAttack(czechLand, true) : PlanAttackOnArmy(czechLand);
+    if (!battle.target) battle = PlanAttackOnArmy(czechLand);
+  };
+  size_t afterHomeWalk = 0;
+  steps.list.push_back([&] {
+    planBattle();
+    if (!battle.corps.IsNull()) steps.next = afterHomeWalk - 1;
+    return true;
+  });
+  SurveySteps(steps, homeLand, berlin, "GER", [](const Survey& seen) {
+    return std::any_of(seen.figures.begin(), seen.figures.end(), [&](const Survey::Figure& f) { return seen.IdleGerman(f); });
+  });
+  steps.list.push_back([&] {
+    AddSurvey(czechLand, homeLand);
+    planBattle();
+    if (battle.corps.IsNull() && ++planned < 5) {
+      idleWait = 75;
+      steps.next = battlePlanStep - 1;
+    }
+    return true;
+  });
+  afterHomeWalk = steps.list.size();
   AttackSteps(steps, battle, "combat_order.png");
   // As a battle of Germany's begins the player pauses the game (the clock slowed down two steps
   // for after), the battle list opens and its row is clicked: the combat panel shows the battle
@@ -1372,22 +1693,42 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
   // each click, and a click one of them took is made again.
   steps.list.push_back([&] {
     ClickTopBar(kForcePoolButton);
+    waits = 0;
     return true;
   });
+  // The new division's row: one in view that shows a text the pool did not show at the start,
+  // and whose picture's tooltip names the infantry of the series' model.
   ForcePoolItem* newRow = nullptr;
   steps.list.push_back([&] {
     ForcePoolPanel* pool = ForcePool();
     if (!pool || !Shown(kForcePoolPanel)) return ADD_FAILURE() << "no force pool", true;
-    if (scrolls == 0) Shot("force_pool.png");
-    for (auto* n = pool->list->GetHead(); n && !newRow; n = n->next)
-      if (auto* row = dynamic_cast<ForcePoolItem*>(n->value); row && row->GetEntry() && row->GetEntry()->type == 0 &&
-                                                              !poolBefore.count(row->GetEntry()))
-        newRow = row;
-    if (!newRow) return ADD_FAILURE() << "the pool lists no new infantry division", true;
-    if (!qortest::RowInView(*pool->list, *newRow)) {
-      newRow = nullptr;
-      if (++scrolls > 40 || !pool->list->downButton) return ADD_FAILURE() << "the new division's row never came into view", true;
-      ClickCentre(*pool->list->downButton);
+    if (scrolls == 0 && waits == 0) Shot("force_pool.png");
+    const std::string infantry = std::string(GetDivisionTypeName(0)) + " (" + infantryModel + ")";
+    WidgetList& list = *pool->list;
+    bool anyShown = false;
+    for (auto* n = list.GetHead(); n && !newRow; n = n->next) {
+      auto* row = dynamic_cast<ForcePoolItem*>(n->value);
+      if (!row || !qortest::RowInView(list, *row)) continue;
+      const std::vector<std::string> shown = RowTexts(*row, texts.LastFrame());
+      anyShown = anyShown || !shown.empty();
+      // A row's figures change as research improves its model; its words name it.
+      const auto known = [&](const std::string& t) {
+        return poolBefore.count(t) > 0 || std::none_of(t.begin(), t.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
+      };
+      if (std::all_of(shown.begin(), shown.end(), known)) continue;
+      // The pointer over the row's picture until its tooltip shows.
+      for (int32_t py = row->y + 4; py < row->y + 44 && !newRow; py += 4)
+        for (int32_t px = row->x + 4; px < row->x + 52 && !newRow; px += 4) {
+          GameHarness::MovePointer(px, py);
+          const char* tip = pool->GetTooltip(px, py);
+          if (tip && tip == infantry) newRow = row;
+        }
+    }
+    if (!anyShown) return ++waits > 40 ? (ADD_FAILURE() << "the force pool shows no row", true) : false;
+    if (!newRow) {
+      if (++scrolls > 40 || LastRowInView(list) || !list.downButton)
+        return ADD_FAILURE() << "the pool shows no new division of " << infantry, true;
+      ClickCentre(*list.downButton);
       return false;
     }
     scrolls = 0;
@@ -1398,6 +1739,7 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
   });
   Division* deployed = nullptr;
   steps.list.push_back([&] {
+    if (!newRow) return true;
     if (!Shown(kDeployPanel)) {
       if (Shown(kForcePoolPanel) && ++waits % 20 == 0) GameHarness::Click(newRow->x + 150, newRow->y + 40);
       return waits > 200 ? (ADD_FAILURE() << "the row opens no deploy panel", true) : false;
@@ -1411,7 +1753,7 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
   });
   int deployX = 0, deployY = 0;
   steps.list.push_back([&] {
-    if (deployed && qortest::DeployPointFor(*deployed, deployX, deployY)) {
+    if (deployed && ShownDeployPoint(deployX, deployY)) {
       GameHarness::MovePointer(deployX, deployY);
       GameHarness::Click(deployX, deployY);
       waits = 0;

@@ -103,6 +103,12 @@ const Attitude kCzechoslovakia{"0.0", 10, "FRA = 100 POL = 40 ROM = 20 YUG = 20"
 const Attitude kGermany{"10.0", 0, "ITA = 20 JAP = 10", "AUS = 5", "POL = 30 FRA = 20 SOV = 40", "FRA = 5 ENG = 5",
                         "SOV", "ITA = 20", "2.0 0.6 1.2 2.5 1.0 0.9", "SOV",
                         "0.04 0.06 0.25 0.02 0.04 0.15 0.03 0.05 0.2"};
+// Germany's attitude of its war years: France is no war of its choosing. It comes to war with
+// France as the events have it, when France answers the attack on Poland; a wish of its own
+// would have the computer declare on France on the first day of the spring of 1939.
+const Attitude kGermanyAtWar{"10.0", 0, "ITA = 20 JAP = 10", "AUS = 5", "POL = 30 SOV = 40", "FRA = 5 ENG = 5",
+                             "SOV", "ITA = 20", "2.0 0.6 1.2 2.5 1.0 0.9", "SOV",
+                             "0.04 0.06 0.25 0.02 0.04 0.15 0.03 0.05 0.2"};
 
 // The planners' values: fronts, garrisons, redeployment, expeditionary forces, claims and
 // wanted provinces, research, the admiral, invasions and bombing. Provinces are coastal ones
@@ -213,6 +219,12 @@ const Strategy kGermanyStrategy{"AUS", "POL = 5.0 FRA = 3.0", "POL CZE", "1145 =
 const Strategy kJapanStrategy{"", "CHI = 3.0", "", "491 = 5 669 = 5", "", "", "1 1 1 1 1 1 0 1 1",
                               "1050", "1010", "", "491 = 5", "587", "587", "\"Black Sea\"",
                               "491 = 20 492 = 10 669 = 15 668 = 10 556 = 5", "587", "nearest", true, "20.0"};
+// From 1939 Japan also looks south: Luzon, Java, Celebes and Indochina, the colonies of the
+// powers it goes to war with in the Pacific.
+const Strategy kJapanPacificStrategy{"", "CHI = 3.0", "", "491 = 5 669 = 5 886 = 5", "", "", "1 1 1 1 1 1 0 1 1",
+                                     "1050", "1010", "", "491 = 5 886 = 5", "587", "587", "\"Black Sea\"",
+                                     "886 = 20 438 = 15 301 = 10 611 = 10 491 = 10 669 = 10", "587", "nearest", true,
+                                     "30.0"};
 const Strategy kBritainStrategy{"", "GER = 3.0", "", "1145 = 5", "FRA = 0.5", "", "1 1 1 1 1 1 0 1 1",
                                 "1050", "1010", "", "1145 = 5", "19 1817", "19 1817", "\"Black Sea\"",
                                 "1146 = 15 1145 = 10 1316 = 10", "19 1817", "nearest", true};
@@ -334,6 +346,15 @@ const Planning kMajorPlanning{"GER = 150", "19 = 50", "19 = 1.5", "GER = 30", "I
                               "transport = 4",
                               "artillery = 20 anti_tank = 5 anti_air = 5 engineer = 5 escort = 100 cag = 100",
                               "800 500 190", kMajorSpies.c_str(), "ENG"};
+// The shared file of the majors without one of their own (France, the United States): the same,
+// but defensive, and in no hurry to attack Germany or Italy across their fortified borders.
+const Planning kDefaultMajorPlanning{"GER = 150", "19 = 50", "19 = 1.5", "GER = 30", "GER = 60 ITA = 30", "19 = 2.0",
+                                     "defensive defensive", "19;19;19;19;19;19;19", "GER ITA",
+                                     "infantry = 35 cavalry = 3 motorized = 10 mechanized = 5 armor = 10 multi_role = 7 "
+                                     "interceptor = 10 tactical_bomber = 3 light_cruiser = 4 destroyer = 5 submarine = 4 "
+                                     "transport = 4",
+                                     "artillery = 20 anti_tank = 5 anti_air = 5 engineer = 5 escort = 100 cag = 100",
+                                     "800 500 190", kMajorSpies.c_str(), "ENG"};
 const Planning kMinorPlanning{"GER = 120", "", "", "", "", "", "defensive defensive", "1313; ; ;1313; ; ;1313", "GER",
                               "infantry = 70 cavalry = 10 motorized = 5 armor = 2 interceptor = 5 destroyer = 3 "
                               "transport = 5",
@@ -394,12 +415,30 @@ void WriteAIFiles(DataFolder& out) {
   const char* const kMinorUpgrades = "upgrade = {\r\n\tarmor = no\r\n\theavy_armor = no\r\n}\r\n";
   // The majors' file keeps the six built-in task-force types: it names none.
   out.WriteText("ai\\default.ai", Prefs(50, "0.1", "0.1", "0.3", false) + EvaluationBlocks(kMajor) +
-                                       StrategyBlocks(kMajorStrategy) + PlanningBlocks(kMajorPlanning));
-  out.WriteText("ai\\minor_default.ai", Prefs(30, "0.15", "0.05", "0.4", false) + EvaluationBlocks(kMinor) +
+                                       StrategyBlocks(kMajorStrategy) + PlanningBlocks(kDefaultMajorPlanning));
+  // The minors wish for no war of their own either: each wish fell on a great power that a war
+  // had weakened, and a handful of divisions from Riga or Kabul ended the Soviet Union.
+  out.WriteText("ai\\minor_default.ai", Prefs(0, "0.15", "0.05", "0.4", false) + EvaluationBlocks(kMinor) +
                                              StrategyBlocks(kMinorStrategy) + PlanningBlocks(kMinorPlanning) +
                                              kMinorUpgrades);
   out.WriteText("ai\\JAP.ai", Prefs(50, "0.1", "0.1", "0.3", false) + EvaluationBlocks(kMajor) +
                                    StrategyBlocks(kJapanStrategy) + PlanningBlocks(kMajorPlanning));
+  // Until 1939 the great powers wish for no war of their own: the years' events make the wars
+  // of that time (China in 1937, the border lands, Poland), and no player who provokes no one
+  // is attacked. From 1939 on, their war wishes and their seasons take over.
+  out.WriteText("ai\\JAP_1934.ai", Prefs(0, "0.1", "0.1", "0.3", false) + EvaluationBlocks(kMajor) +
+                                        StrategyBlocks(kJapanStrategy) + PlanningBlocks(kMajorPlanning));
+  out.WriteText("ai\\JAP_1939.ai", Prefs(50, "0.1", "0.1", "0.3", false) + EvaluationBlocks(kMajor) +
+                                        StrategyBlocks(kJapanPacificStrategy) + PlanningBlocks(kMajorPlanning));
+  for (const char* tag : {"ITA", "SOV"}) {
+    const std::string name = std::string("ai\\") + tag;
+    out.WriteText(name + "_1934.ai", Prefs(0, "0.1", "0.1", "0.3", false) + EvaluationBlocks(kMajor) +
+                                         StrategyBlocks(kMajorStrategy) + PlanningBlocks(kMajorPlanning));
+    // Italy and the Soviet Union go to war only as the events have them: their armies are too
+    // small for wars of their own choosing on every border.
+    out.WriteText(name + "_1939.ai", Prefs(0, "0.1", "0.1", "0.3", false) + EvaluationBlocks(kMajor) +
+                                         StrategyBlocks(kMajorStrategy) + PlanningBlocks(kMajorPlanning));
+  }
   out.WriteText("ai\\ENG.ai", Prefs(50, "0.1", "0.1", "0.3", false) + EvaluationBlocks(kBritain) +
                                    StrategyBlocks(kBritainStrategy) + PlanningBlocks(kMajorPlanning));
   out.WriteText("ai\\CZE.ai", Prefs(30, "0.15", "0.05", "0.4", false) + EvaluationBlocks(kCzechoslovakia) +
@@ -410,9 +449,13 @@ void WriteAIFiles(DataFolder& out) {
                               PlanningBlocks(kGermanPlanning);
   out.WriteText("ai\\GER.ai", germany);
   // A year's file of its own, found from 1934 on until a later one: Germany's at the 1936 start.
-  out.WriteText("ai\\GER_1934.ai", germany + "max_front_ratio = 3.5\r\n");
+  // Germany's file of the years before its wars: no war wish of its own (see above).
+  const std::string peacetimeGermany = Prefs(0, "0.1", "0.15", "0.2", true, "1.2", "0.4", "35", kGermanTaskForces) +
+                                       EvaluationBlocks(kGermany) + StrategyBlocks(kGermanyStrategy) +
+                                       PlanningBlocks(kGermanPlanning);
+  out.WriteText("ai\\GER_1934.ai", peacetimeGermany + "max_front_ratio = 3.5\r\n");
   out.WriteText("ai\\GER_1939.ai", Prefs(85, "0.12", "0.12", "0.25", true, "1.2", "0.3", "30", kGermanTaskForces) +
-                                        EvaluationBlocks(kGermany) + StrategyBlocks(kGermanyStrategy) +
+                                        EvaluationBlocks(kGermanyAtWar) + StrategyBlocks(kGermanyStrategy) +
                                         PlanningBlocks(kGermanPlanning));
 }
 

@@ -103,6 +103,27 @@ void AddConvoys1936(const World1936& world) {
   // Ships in port for the convoy centre's new convoys.
   germany->transports = 12.0f;
   germany->escorts = 4.0f;
+
+  // Japan's islands and Korea have no land road to Tokyo: without convoys their metal and coal
+  // pile up where they are mined, and the home islands' industry runs dry within the year.
+  const uint32_t japanese = FindCountryByTag("JAP");
+  Country* japan = CountryTable[japanese];
+  if (!japan) throw std::runtime_error("no country for the Japanese convoys");
+  const Province* tokyo = GetProvince(static_cast<uint32_t>(world.capital.at(japanese)));
+  std::vector<Province*> homeIsland;
+  for (uint32_t id = 1; id < world.owner.size() && id < kProvinceCount; ++id)
+    if (world.owner[id] == japanese && GetProvince(id)->port_sea_zone > 0 && GetProvince(id)->area == tokyo->area)
+      homeIsland.push_back(GetProvince(id));
+  uint32_t number = 32;
+  for (const char* area : {"Kyushu_Shikoku", "Hokkaido", "Seoul", "Pyongyang", "Taiwan"}) {
+    std::vector<Province*> ports;
+    for (const ProvinceRow& r : world.provinces)
+      if (r.land && r.area == area && r.id < static_cast<int>(world.owner.size()) && world.owner[r.id] == japanese &&
+          GetProvince(static_cast<uint32_t>(r.id))->port_sea_zone > 0)
+        ports.push_back(GetProvince(static_cast<uint32_t>(r.id)));
+    if (AddConvoy(japan, ports, homeIsland, number)) ++number;
+  }
+  if (number == 32) throw std::runtime_error("no sea route from Japan's islands to Tokyo");
 }
 
 }  // namespace sample

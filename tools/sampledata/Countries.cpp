@@ -119,10 +119,13 @@ void WriteCountryTables(DataFolder& out) {
                 "  revolt = no\r\n"
                 "  intrinsic_gov_type = social_democrat\r\n"
                 "}\r\n"
+                // The Republic's zone of July 1936: Madrid and New Castile, Catalonia, Valencia and
+                // the south-east, the north coast from Asturias to Bilbao, and the Balearic fleet
+                // base of Minorca.
                 "SPR = {\r\n"
-                "  capital = 274\r\n"
-                "  minimum = { 274 275 276 }\r\n"
-                "  extra = { 277 278 }\r\n"
+                "  capital = 345\r\n"
+                "  minimum = { 345 347 349 387 298 299 300 167 }\r\n"
+                "  extra = { 428 429 430 431 276 278 279 }\r\n"
                 "  liberate = no\r\n"
                 "  regular_id = SPA\r\n"
                 "  intrinsic_gov_type = social_democrat\r\n"

@@ -63,7 +63,8 @@ const char kMainEvents[] =
     "}\r\n"
     "\r\n"
     "include = \"db\\events\\1936_world.txt\"\r\n"
-    "include = \"db\\events\\1936_console.txt\"\r\n";
+    "include = \"db\\events\\1936_console.txt\"\r\n"
+    "include = \"db\\events\\1936_war.txt\"\r\n";
 
 const char kPoliticsEvents[] =
     "# Events any country of the 1936 scenario may meet.\r\n"
@@ -220,8 +221,9 @@ const char kWorldEvents[] =
 
 }  // namespace
 
-void WriteEvents1936(DataFolder& out) {
+void WriteEvents1936(DataFolder& out, const World1936& world) {
   out.MakeFolder("db\\events");
+  out.WriteText("db\\events\\1936_war.txt", WarEvents1936(world));
   out.WriteText("db\\events\\1936.txt", kMainEvents);
   out.WriteText("db\\events\\1936_politics.txt", kPoliticsEvents);
   out.WriteText("db\\events\\1936_world.txt", kWorldEvents);

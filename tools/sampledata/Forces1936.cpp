@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Scenario1936Internal.h"
 #include "core/TypedId.h"
@@ -129,9 +131,10 @@ void AddEritreanCorps(const World1936& world) {
       eritrea = id;
   }
   if (!eritrea) throw std::runtime_error("no Italian port on the Ethiopian coast");
-  // The port's depot, some two weeks of the corps' needs: an area overseas supplies its units
-  // only from a stock of its own, which the convoy from home keeps filled.
-  GetProvince(eritrea)->supplypool = 50.0f;
+  // The port's depot, some two weeks of the corps' needs (a division eats a tenth of a supply a
+  // day): an area overseas supplies its units only from a stock of its own, which the convoy from
+  // home keeps filled.
+  GetProvince(eritrea)->supplypool = 5.0f;
   auto* unit = NewUnit<LandUnit>(c, kLandUnitSlot, 3, "Eritrean Army Corps", eritrea);
   uint32_t divisions = 60;
   for (int d = 0; d < 3; ++d)
@@ -194,6 +197,72 @@ void AddBorderCorps1936(const World1936& world) {
   for (int d = 0; d < 2; ++d)
     AddDivision<ArmyDivision>(unit, kLandDivisionSlot, divisions, kInfantry,
                               std::string(Ordinal(d)) + " Fortress Infantry Division");
+}
+
+void AddChineseArmy1936(const World1936& world) {
+  const uint32_t china = FindCountryByTag("CHI"), manchukuo = FindCountryByTag("MAN");
+  Country* chinese = CountryTable[china];
+  if (!chinese || !world.capital.count(china) || !world.capital.count(manchukuo))
+    throw std::runtime_error("no China or capitals for its central army");
+  // China's central army: a corps at Nanjing and one facing Manchukuo.
+  const uint32_t nanjing = static_cast<uint32_t>(world.capital.at(china));
+  const uint32_t north = static_cast<uint32_t>(world.capital.at(manchukuo));
+  const uint32_t facing = NearestOwned(world, china, north, [&](uint32_t id) { return id != nanjing; });
+  std::vector<uint32_t> stations{nanjing, facing};
+  // Two provincial armies stand at the great cities of the interior, Wuhan and Chongqing, so a
+  // war with Japan does not end at Nanjing; more of them and Japan never takes a province.
+  for (const auto& [lat, lon] : {std::pair{30.59, 114.30}, std::pair{29.56, 106.55}}) {
+    const int id = world.landAt ? world.landAt(lat, lon) : 0;
+    if (id <= 0 || id >= static_cast<int>(world.owner.size()) || world.owner[id] != china)
+      throw std::runtime_error("a Chinese city of the provincial armies is not China's");
+    stations.push_back(static_cast<uint32_t>(id));
+  }
+  uint32_t divisions = 1;
+  for (size_t corps = 0; corps < stations.size(); ++corps) {
+    auto* army = NewUnit<LandUnit>(chinese, kLandUnitSlot, static_cast<uint32_t>(corps + 1),
+                                   "Army Corps " + std::to_string(corps + 1), stations[corps]);
+    for (int d = 0; d < 3; ++d)
+      AddDivision<ArmyDivision>(army, kLandDivisionSlot, divisions, kInfantry,
+                                "Infantry Division " + std::to_string(divisions));
+  }
+}
+
+void AddKwantungArmy1936(const World1936& world) {
+  const uint32_t japan = FindCountryByTag("JAP"), manchukuo = FindCountryByTag("MAN"), china = FindCountryByTag("CHI");
+  Country* c = CountryTable[japan];
+  if (!c || !world.capital.count(china) || !world.capital.count(manchukuo))
+    throw std::runtime_error("no Japan or capitals for its army in Manchukuo");
+  // Japan's army in Manchukuo stands at the Great Wall, in the province of the puppet nearest
+  // Peking: the one Japanese army with a land road into China.
+  const int peking = world.landAt ? world.landAt(39.9, 116.4) : 0;
+  if (peking <= 0 || peking >= static_cast<int>(world.owner.size()) || world.owner[peking] != china)
+    throw std::runtime_error("Peking is not China's");
+  const uint32_t wall = NearestOwned(world, manchukuo, static_cast<uint32_t>(peking), [](uint32_t) { return true; });
+  auto* unit = NewUnit<LandUnit>(c, kLandUnitSlot, 3, "Kwantung Army", wall);
+  uint32_t divisions = 50;
+  for (int d = 0; d < 4; ++d)
+    AddDivision<ArmyDivision>(unit, kLandDivisionSlot, divisions, kInfantry,
+                              std::string(Ordinal(static_cast<int>(divisions) - 1)) + " Infantry Division");
+}
+
+void AddRedArmy1936(const World1936& world) {
+  const uint32_t soviet = FindCountryByTag("SOV");
+  Country* c = CountryTable[soviet];
+  if (!c) throw std::runtime_error("no Soviet Union for its border armies");
+  // The military districts facing Poland, Finland and Romania, each a corps on the border.
+  uint32_t number = 3, divisions = 50;
+  for (const char* neighbour : {"POL", "FIN", "ROM"}) {
+    const uint32_t other = FindCountryByTag(neighbour);
+    if (!world.capital.count(other)) throw std::runtime_error(std::string("no capital of ") + neighbour);
+    const uint32_t toward = static_cast<uint32_t>(world.capital.at(other));
+    const uint32_t border = NearestOwned(world, soviet, toward, [](uint32_t) { return true; });
+    auto* unit = NewUnit<LandUnit>(c, kLandUnitSlot, number, std::string(Ordinal(static_cast<int>(number) - 1)) + " Army Corps",
+                                   border);
+    ++number;
+    for (int d = 0; d < 4; ++d)
+      AddDivision<ArmyDivision>(unit, kLandDivisionSlot, divisions, kInfantry,
+                                std::string(Ordinal(static_cast<int>(divisions) - 1)) + " Rifle Division");
+  }
 }
 
 void AddMinorArmies1936(const World1936& world) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -123,6 +124,7 @@ std::vector<ProvinceRow> LoadProvinceRows(const std::string& path) {
     r.area = f[2];
     r.region = f[3];
     r.land = r.id > 0 && f[6] != "Ocean" && f[6] != "River" && f[6] != "Lake";
+    if (f.size() > 21) r.cityX = std::atoi(f[20].c_str());
     rows.push_back(r);
   }
   return rows;
@@ -166,8 +168,10 @@ World1936 BuildWorld1936(const std::string& ownersPath, const std::string& dataR
     if (tag == 0) throw std::runtime_error("owners1936.csv: no owner for area '" + r.area + "' (region '" + r.region + "')");
     w.owner[r.id] = w.controller[r.id] = tag;
   }
-  IdMap map;
+  auto shared = std::make_shared<IdMap>();
+  IdMap& map = *shared;
   if (!map.Load("map\\id.tbl")) throw std::runtime_error("cannot read map\\id.tbl");
+  w.landAt = [shared](double lat, double lon) { return ProvinceAtPoint(*shared, lat, lon); };
   // Every bad point is named before the generator stops.
   std::string bad;
   auto landAt = [&](double lat, double lon, int line) {
@@ -278,6 +282,7 @@ void LoadGameProvinces() {
 
 std::vector<std::pair<std::string, std::string>> Scenario1936Texts() {
   std::vector<std::pair<std::string, std::string>> texts = Events1936Texts();
+  for (auto& text : WarEvents1936Texts()) texts.push_back(std::move(text));
   texts.insert(texts.begin(), {
       {"SCENARIO_1936", "1936: The Road to War"},
       {"SCENARIO_1936_TUTORIAL", "Tutorial, chapter 1: Germany in 1936"},
@@ -355,6 +360,13 @@ void WriteScenario1936(DataFolder& out) {
     // salaries outrun what the consumer goods of 1936 bring in.
     c->money = (major ? 100.0f : 20.0f) * industry;
     c->manpower = 10.0f * industry;
+    // The IC a player starts with: a 1936 army eats about a tenth of its country's IC in
+    // supplies, and its stock covers the rest. At the engine's forty in a hundred the player's
+    // country made four times what its army ate, and every computer country short of a supply
+    // asked it for one: a trade offer a week opened over the player's screens.
+    c->consumer = 0.40f;
+    c->production = 0.51f;
+    c->supply = 0.09f;
   }
   // Germany's second industrial region: forty IC give its research a third slot.
   const uint32_t germany = FindCountryByTag("GER");
@@ -376,6 +388,9 @@ void WriteScenario1936(DataFolder& out) {
   InitIdRegistries(TypedId(), 0);
   AddForces1936(world);
   AddBorderCorps1936(world);
+  AddChineseArmy1936(world);
+  AddRedArmy1936(world);
+  AddKwantungArmy1936(world);
   AddMinorArmies1936(world);
   AddOverLimitCorps1936(world);
   AddProduction1936(world);
@@ -392,6 +407,44 @@ void WriteScenario1936(DataFolder& out) {
     auto* block = new ScriptBlockNode;
     block->AddChild(Section(KW_id, new ScriptIntNode(world.capital.at(index))));
     block->AddChild(Section(KW_points, new ScriptIntNode(major ? 10 : 5)));
+    points.push_back(Section(KW_province, block));
+  }
+  // The great cities of the great powers, of China and of Spain count too: a war is not won by one march
+  // on a capital, and a country that has lost its capital fights on from the rest.
+  struct City {
+    const char* tag;
+    double lat, lon;
+  };
+  constexpr City kCities[] = {
+      {"CHI", 30.59, 114.30}, {"CHI", 29.56, 106.55}, {"CHI", 34.34, 108.94}, {"CHI", 28.23, 112.94},
+      {"CHI", 23.13, 113.26}, {"CHI", 25.04, 102.71}, {"SOV", 59.93, 30.36},  {"SOV", 50.45, 30.52},
+      {"SOV", 48.71, 44.51},  {"SOV", 49.99, 36.23},  {"SOV", 56.84, 60.60},  {"GER", 53.55, 9.99},
+      {"GER", 48.14, 11.58},  {"GER", 50.94, 6.96},   {"ITA", 45.46, 9.19},   {"ITA", 40.85, 14.27},
+      {"FRA", 45.76, 4.84},   {"FRA", 43.30, 5.37},   {"FRA", 44.84, -0.58},  {"ENG", 52.49, -1.89},
+      {"ENG", 55.86, -4.25},  {"JAP", 34.69, 135.50}, {"USA", 40.71, -74.00}, {"USA", 41.88, -87.63},
+      {"USA", 37.77, -122.42},
+      // Spain's great cities, so that neither side of its civil war falls with one city.
+      {"SPA", 41.39, 2.17},   {"SPA", 39.47, -0.38},  {"SPA", 37.39, -5.98},  {"SPA", 41.65, -0.88},
+      {"SPA", 43.26, -2.93},  {"SPA", 37.98, -1.13},  {"SPA", 40.97, -5.66},  {"SPA", 43.36, -8.41},
+      // and its islands and Moroccan shore, beyond the sea from the other side's armies
+      {"SPA", 39.57, 2.65},   {"SPA", 35.57, -5.37},
+      // China's west, where its government fought on from after 1938.
+      {"CHI", 30.66, 104.07}, {"CHI", 26.65, 106.63}, {"CHI", 30.05, 101.96}, {"CHI", 28.68, 115.86},
+      {"CHI", 34.75, 113.62},
+      // The Soviet Union's cities beyond the Volga, where its government and industry went in
+      // 1941: it is not beaten in Europe alone.
+      {"SOV", 53.20, 50.15},  {"SOV", 55.03, 82.92},  {"SOV", 41.30, 69.24},  {"SOV", 54.99, 73.37},
+      {"SOV", 43.12, 131.90}};
+  std::set<int> counted;
+  for (const auto& [index, id] : world.capital) counted.insert(id);
+  for (const City& city : kCities) {
+    const uint32_t index = FindCountryByTag(city.tag);
+    const int id = world.landAt ? world.landAt(city.lat, city.lon) : 0;
+    if (id <= 0 || id >= static_cast<int>(world.owner.size()) || world.owner[id] != index || !counted.insert(id).second)
+      continue;
+    auto* block = new ScriptBlockNode;
+    block->AddChild(Section(KW_id, new ScriptIntNode(id)));
+    block->AddChild(Section(KW_points, new ScriptIntNode(3)));
     points.push_back(Section(KW_province, block));
   }
   WriteSections("scenarios\\1936\\vp.inc", points);
@@ -424,7 +477,7 @@ void WriteScenario1936(DataFolder& out) {
     if (!tutorial) sections.push_back(Section(KW_event, new ScriptStringNode("db\\events\\1936.txt")));
     WriteSections(path, sections);
   };
-  WriteEvents1936(out);
+  WriteEvents1936(out, world);
   // The one scenario a player is offered: the whole game. Games with a rule switched off are
   // the tests' own, written beside them from this one.
   mainFile("scenarios\\1936.kqg", false);

@@ -1,6 +1,7 @@
 #pragma once
 // The pieces of the 1936 scenario shared by its source files.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -49,6 +50,7 @@ struct ProvinceRow {
   int id = 0;
   std::string area, region;
   bool land = false;
+  int cityX = 0;  // the city's map column
 };
 
 // Who holds what: by province id, 0 for sea and for no one.
@@ -57,6 +59,8 @@ struct World1936 {
   std::vector<uint32_t> owner, controller;
   std::map<uint32_t, int> capital;  // country index -> province id
   std::map<uint32_t, std::string> capitalName;
+  // The land province under a point (degrees, north and east positive); 0 when none.
+  std::function<int(double lat, double lon)> landAt;
 };
 
 // Reads the owner table and the data folder's db\province.csv and map\id.tbl (the data root
@@ -76,6 +80,12 @@ void AddTradeAgreements1936(List<Treaty*>& treaties);
 void AddForces1936(const World1936& world);
 // A French corps on the French side of the Rhine, in sight of Germany.
 void AddBorderCorps1936(const World1936& world);
+// China's two corps, at Nanjing and facing Manchukuo.
+void AddChineseArmy1936(const World1936& world);
+// Three more Soviet corps, on the borders with Poland, Finland and Romania.
+void AddRedArmy1936(const World1936& world);
+// A Japanese corps in Manchukuo facing north China.
+void AddKwantungArmy1936(const World1936& world);
 // Czechoslovakia's and Poland's two small corps each: one at the capital, one on the border
 // nearest Germany.
 void AddMinorArmies1936(const World1936& world);
@@ -101,8 +111,11 @@ void AddStartingTechnologies1936();
 void DeleteGame1936();
 // db\country.csv: every tag with its colour (neighbours apart), leader pool and sprite country.
 void WriteCountryCsv1936(DataFolder& out, const World1936& world);
-// db\events\1936.txt and the file it includes.
-void WriteEvents1936(DataFolder& out);
+// db\events\1936.txt and the files it includes.
+void WriteEvents1936(DataFolder& out, const World1936& world);
+// The war years' events, the file 1936.txt includes last.
+std::string WarEvents1936(const World1936& world);
+std::vector<std::pair<std::string, std::string>> WarEvents1936Texts();
 // The language texts of those events and of the conditions they describe.
 std::vector<std::pair<std::string, std::string>> Events1936Texts();
 // Reads the scenario with the game's reader and writes it as a saved game with the game's writer.

@@ -126,6 +126,8 @@ ScriptBlockNode* GlobalData1936() {
   };
   // The Little Entente.
   globals.alliances.AddTail(group(kAllianceType, 1, CountryGroup::kAlliance, {"CZE", "ROM", "YUG"}));
+  // Japan and its puppet Manchukuo fight as one.
+  globals.alliances.AddTail(group(kAllianceType, 2, CountryGroup::kAlliance, {"JAP", "MAN"}));
   // Italy's war in Ethiopia since October 1935; the Chinese civil war.
   uint32_t next = 1;
   using Side = std::vector<const char*>;

@@ -98,12 +98,15 @@ int Generations(int32_t type) { return 2 + type % 3; }
 int BrigadeGenerations(int32_t type) { return 2 + type % 2; }
 int GenerationYear(int g) { return 1936 + 3 * g; }
 
+// A division eats a tenth of a supply a day, a wing a fifth, a ship a quarter: on our map a great
+// power has twenty to forty IC, and an army that ate a whole supply each left the production
+// agent too little of its IC to build the army in the first place.
 Base DivisionBase(int32_t t) {
   if (IsLandDivisionType(t)) {
     const bool armour = GetMobilityClassOfType(t) == 1;
     const float soft = armour ? 20.0f + 10.0f * static_cast<float>(t - 3) : 100.0f - static_cast<float>(t % 4) * 5.0f;
     return {armour ? 12.0f + t : 5.0f + 0.5f * t, armour ? 1.2f : 1.0f + 0.1f * (t % 3),
-            armour ? 8.0f : (t == 2 ? 7.0f : 4.0f), 1.0f + 0.1f * t, armour || t == 2 ? 1.0f : 0.0f,
+            armour ? 8.0f : (t == 2 ? 7.0f : 4.0f), 0.1f + 0.01f * t, armour || t == 2 ? 1.0f : 0.0f,
             t == 9 || t == 11 ? 20.0f : 30.0f, t == 11 ? 20.0f : 40.0f, 90 + 10 * t,
             {6.0f + 0.5f * t, armour ? 6.0f : 3.0f, soft, t == 9 ? 4.0f : 1.0f, armour ? 3.0f : 4.0f,
              armour ? 5.0f : 0.5f, armour ? 12.0f : 10.0f},
@@ -111,14 +114,14 @@ Base DivisionBase(int32_t t) {
   }
   if (IsAirDivisionType(t)) {
     const float k = static_cast<float>(t - 12);
-    return {14.0f + 2.0f * k, 0.3f, 450.0f + 20.0f * k, 0.8f, 1.5f + 0.2f * k, 30.0f, 50.0f, 150 + 10 * (t - 12),
+    return {14.0f + 2.0f * k, 0.3f, 450.0f + 20.0f * k, 0.2f, 1.5f + 0.2f * k, 30.0f, 50.0f, 150 + 10 * (t - 12),
             {2.0f, 4.0f, 3.0f + 0.5f * k, t == 14 ? 6.0f : 0.5f, 1.0f + 0.3f * k, 0.5f + 0.2f * k,
              t == 16 ? 4.0f : 0.5f, t == 18 ? 3.0f : 0.0f, 600.0f + 150.0f * k},
             t <= 13 ? 6.0f : 1.5f, 3.0f + 0.5f * k};
   }
   const float k = static_cast<float>(t - 21);
   const bool sub = t == 28 || t == 29;
-  return {40.0f - 3.0f * k, 1.0f, sub ? 12.0f : 25.0f + k, 1.0f, 1.5f, 30.0f, 50.0f, 400 - 20 * (t - 21),
+  return {40.0f - 3.0f * k, 1.0f, sub ? 12.0f : 25.0f + k, 0.25f, 1.5f, 30.0f, 50.0f, 400 - 20 * (t - 21),
           // A submarine finds its convoys by sight: it looks out as far again as a surface ship.
           {sub ? 8.0f : 4.0f, 3.0f, sub ? 0.5f : 2.0f, sub ? 10.0f : 60.0f - 5.0f * k, 14.0f - k, sub ? 3.0f : 12.0f - k,
            t == 25 ? 4.0f : 0.5f, sub ? 6.0f : 2.0f, t == 21 ? 6.0f : 2.0f, t == 30 ? 3.0f : 0.0f,
@@ -183,7 +186,7 @@ void FillBrigade(DivisionModel& m, int32_t b, int g) {
   m.cost = (2.0f + 0.25f * k) * grow;
   m.buildtime = 60 + 5 * b + 10 * g;
   m.manpower = b == 0 ? 0.0f : 0.3f;
-  m.supplyconsumption = 0.2f;
+  m.supplyconsumption = 0.02f;
   m.upgrade_time_factor = 0.5f;
   m.upgrade_cost_factor = 0.5f;
   if (m.IsLand()) {

@@ -36,6 +36,10 @@ class AIAttack : public MilitaryPlan {
   // A failed child does not end the attack.
   void OnChildCanceled(CAIAgent* child) override { ReleaseChild(child); }
 
+  // While it gathers, the power beyond what it wants is not needed for the attack and may go
+  // to another plan; once sent in, or short of power, it keeps every unit.
+  bool AllowsRelease() const override { return state == kGathering && !engaged && currentPower > wantedPower; }
+
   // Enemy divisions in the target + 1.
   virtual float GetRequiredPower();
   // The divisions of the plan's units and of its children's armies.

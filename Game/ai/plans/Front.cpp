@@ -147,6 +147,14 @@ bool Front::ReceiveAir(AirUnit* air) {
 
 // ---- Province records
 
+bool Front::AllowsRelease() const {
+  if (IsBusy()) return false;
+  int32_t live = 0;
+  for (const ListNode<LandUnit*>* n = armies.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value) ++live;
+  return live > GetProvinceCount();
+}
+
 int32_t Front::GetProvinceCount() const {
   // No record is null, and a list that is not locked holds no marked node: its count is the
   // answer. The passes ask it again and again.

@@ -50,6 +50,9 @@ class Front : public CAIPlan {
 
   bool HasArmyWork() const override { return true; }
   bool HasAirWork() const override { return true; }
+  // One army a province holds the line; an army beyond that may serve another plan's request,
+  // unless the front is in the middle of a move.
+  bool AllowsRelease() const override;
   List<LandUnit*>* GetArmies() override { return &armies; }
   List<AirUnit*>* GetAirUnits() override { return &airUnits; }
   // Refused while the army has a garrison or a locked division; else its mission is cleared

@@ -238,6 +238,7 @@ LandUnit* Garrison::FindArmyFor(int provinceId, const List<LandUnit*>* exclude) 
 
 bool Garrison::IsSecureAgainst(uint32_t countryIndex) {
   if (!country || country->IsUnderPlayerMilitaryControl()) return true;
+  if (country->IsAtWar()) return false;
   const Country* other = countryIndex < static_cast<uint32_t>(kCountryCount) ? CountryTable[countryIndex] : nullptr;
   int bordering = 0, held = 0;
   for (ListNode<uint32_t>* n = country->controlled_provinces.GetHead(); n; n = n->next) {
@@ -249,7 +250,9 @@ bool Garrison::IsSecureAgainst(uint32_t countryIndex) {
     ++bordering;
     if (p->HasUnits()) ++held;
   }
-  if (bordering == 0) return true;
+  // With no border to man there is no way to reach the country overland: not ready for a war
+  // on it, or a war wish would declare wars that no front can ever fight.
+  if (bordering == 0) return false;
   if (static_cast<float>(held) / static_cast<float>(bordering) < 0.75f) return false;
   King* king = GetKing();
   for (ListNode<const void*>* a = country->tracked_objects.GetHead(); a; a = a->next) {

@@ -121,7 +121,8 @@ class Garrison : public CAIPlan {
   // The best army to send to the province; null when the best one cannot get there overland.
   LandUnit* FindArmyFor(int provinceId, const List<LandUnit*>* exclude);
   // Whether our borders with the country are held: three in four bordering provinces manned,
-  // and no area outnumbered by the listed enemy's divisions next to it.
+  // and no area outnumbered by the listed enemy's divisions next to it. Never while at war, nor
+  // against a country we share no border with.
   bool IsSecureAgainst(uint32_t countryIndex);
 
   // Threats and province needs.

@@ -24,6 +24,7 @@
 #include "engine/WidgetList.h"
 #include "events/EventPayloads.h"
 #include "events/EventTypes.h"
+#include "support/ListedTreaty.h"
 #include "support/RecordingSink.h"
 #include "rules/CountryGroup.h"
 #include "rules/Peace.h"
@@ -176,14 +177,7 @@ TEST_F(ActionPanels, AgreementKnobTooltipNamesThePartnersLimitFirst) {
 }
 
 TEST_F(ActionPanels, CancelListHoldsTheTradeAgreementsWithThePartnerAndSelectsOne) {
-  const auto add = [&](uint32_t type, uint32_t a, uint32_t b) {
-    auto* t = new Treaty(NewTypedId());
-    t->Init(type);
-    t->first = a;
-    t->second = b;
-    AddTreaty(t);
-    return t;
-  };
+  const auto add = qortest::ListedTreaty;
   Treaty* first = add(Treaty::kTrade, kPlayer, kEnemy);
   add(Treaty::kTrade, kAlly, kPlayer);
   add(Treaty::kNonAggression, kEnemy, kPlayer);

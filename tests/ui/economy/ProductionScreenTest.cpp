@@ -25,6 +25,7 @@
 #include "rules/Development.h"
 #include "rules/OrderTerms.h"
 #include "rules/Treaty.h"
+#include "support/ListedTreaty.h"
 #include "support/RecordingSink.h"
 #include "ui/economy/AutomationWindow.h"
 #include "ui/economy/ProductionListItems.h"
@@ -390,12 +391,7 @@ class ProductionOrdersTest : public ProductionScreenTest {
     screen->Draw(0);
   }
   Treaty* AddAgreement(uint32_t first, uint32_t second, uint32_t type = Treaty::kTrade) {
-    auto* t = new Treaty(NewTypedId());
-    t->Init(type);
-    t->first = first;
-    t->second = second;
-    AddTreaty(t);
-    return t;
+    return qortest::ListedTreaty(type, first, second);
   }
   static std::vector<const RecordedEvent*> Orders(const RecordingSink& sink) {
     std::vector<const RecordedEvent*> out;
