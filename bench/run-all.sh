@@ -22,7 +22,11 @@
 # (GameYearBench, once: QOR_YEAR_DAYS game days, 366).
 #
 # The sample 1936 game's first 180 days headless with the computer leading every country, beside
-# the same game with the computer opponent off (AiGameBench: five pairs, medians).
+# the same game with the computer opponent off (AiGameBench: five pairs, medians), and its first
+# year the same way (QOR_AI_YEAR_PAIRS pairs, 3, each pair's order turned round from the last).
+#
+# The computer opponent's pulse: the agents' ticks and notices beside as many dated events to
+# plain receivers through the same scheduler (AgentTickBench).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/release-bench}
@@ -64,13 +68,20 @@ start_xvfb() {
 # The path search reads a generated sample world: QOR_BENCH_DATA, else a test build's.
 export QOR_BENCH_DATA=${QOR_BENCH_DATA:-$(realpath -m build/test/data)}
 for b in BlitBench PresentBench SchedulerBench ScriptTokenizerBench SaveGameBench PathBench MapDrawBench BattleBench GameScreenBench \
-  InterfaceFrameBench CountryClockBench GarrisonBench FrontBench AirMarshalBench; do
+  InterfaceFrameBench CountryClockBench GarrisonBench FrontBench AirMarshalBench AgentTickBench; do
   "$build/bench/$b" --benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true \
     --benchmark_format=json >"$out/$b.json" 2>/dev/null
 done
 "$build/bench/FrameCpuBench" "${QOR_FRAME_SECONDS:-10}" >"$out/FrameCpuBench.json"
 "$build/bench/GameYearBench" "${QOR_YEAR_DAYS:-366}" >"$out/GameYearBench.json"
 "$build/bench/AiGameBench" --benchmark_format=json >"$out/AiGameBench.json" 2>/dev/null
+year_pair() {
+  "$build/bench/AiGameBench" --days 366 ${1:+--off} | sed -n 's/.*CPU \([0-9.]*\) s.*/\1/p'
+}
+for i in $(seq "${QOR_AI_YEAR_PAIRS:-3}"); do
+  if [ $((i % 2)) -eq 1 ]; then on=$(year_pair); off=$(year_pair off); else off=$(year_pair off); on=$(year_pair); fi
+  echo "$on $off" >>"$out/AiGameYear.txt"
+done
 
 # The locator's lookups; start-up to the first menu frame against a program that only loads the
 # same shared libraries (both started as processes in QOR_BENCH_DATA, with the dummy drivers).
@@ -172,10 +183,23 @@ rows.append(("Country clock (CPU ms per game day)", c["cpu_ms_per_day"],
 
 # 180 game days with the computer opponent against the same days with it off (its seams out).
 a = medians("AiGameBench")["BM_AiGame180Days/iterations:5/manual_time"]
-rows.append(("Computer opponent, 180 days (game days/s) goal >= 0.5x", a["game_days_per_s"],
+rows.append(("Computer opponent, 180 days (game days/s) goal >= 0.8x", a["game_days_per_s"],
              f"opponent off {a['off_game_days_per_s']:.1f}", a["off_to_on"]))
 rows.append(("Computer opponent, 180 days (CPU ms per game day)", a["cpu_ms_per_day"],
              f"opponent off {a['off_cpu_ms_per_day']:.1f}", a["off_to_on"]))
+
+# The first year the same way: medians of the pairs' CPU seconds.
+pairs = [tuple(map(float, l.split())) for l in open(os.path.join(out, "AiGameYear.txt")) if len(l.split()) == 2]
+if pairs:
+    on = sorted(p[0] for p in pairs)[len(pairs) // 2]
+    off = sorted(p[1] for p in pairs)[len(pairs) // 2]
+    rows.append(("Computer opponent, 366 days (CPU ms per game day) goal >= 0.75x", on * 1000 / 366,
+                 f"opponent off {off * 1000 / 366:.1f}", off / on))
+
+# The agents' ticks and notices against as many dated events to plain receivers.
+r = medians("AgentTickBench")["BM_AgentTicksAndNotices/iterations:20/manual_time"]
+rows.append(("Agent ticks and notices (Mevents/s) goal >= 0.8", r["agent_events_per_s"] / 1e6,
+             f"plain events {r['plain_events_per_s'] / 1e6:.2f}", r["agents_to_plain"]))
 
 # One garrison distribution of every computer country against a walk over the same provinces'
 # neighbours and units.
