@@ -1,9 +1,11 @@
 // The sample 1936 game on two processes, from a copy of the data folder whose revolt record of
 // Ukraine names no rival, with the rebels holding Ukraine's provinces at the start: within a
 // month the nation rises there, takes the land and is at war with the Soviet Union, alike on
-// both machines, day by day.
+// both machines, day by day. Whether the Soviets end it within the month is the world's course;
+// that it makes no peace and falls only to them is the rule.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -72,13 +74,18 @@ TEST_F(RebelNationTwoProcesses, UkraineRisesOnRebelLandWithinAMonthOnBothMachine
         EnterMachineFolder(machine, base);
         StartSampleGame(machine, germany, france);
         // The revolt table and the claims it puts on the provinces, as the game's database
-        // load reads them.
+        // load reads them. The rebels hold all the land of Ukraine's record, its extra land too:
+        // the Soviets' revolt pass comes a fortnight apart and rolls for each rebel-held
+        // province the nation claims, and an empty province is soon walked back into.
         LoadRevoltDefinitions();
-        for (uint32_t id : kUkraineLand) {
-          Province* p = GetProvince(id);
-          if (!p->revoltCandidates.Contains(ukraine)) p->revoltCandidates.AddTail(ukraine);
-          p->SetController(CountryTable[kRebelCountry], 0);
-        }
+        const RevoltDefinition& record = RevoltDefinitions[ukraine];
+        for (const List<int32_t>* land : {&record.minimum, &record.extra})
+          for (const ListNode<int32_t>* n = land->GetHead(); n; n = n->next) {
+            Province* p = n->deleted || n->value <= 0 ? nullptr : GetProvince(static_cast<uint32_t>(n->value));
+            if (!p || p->owner != CountryTable[soviets]) continue;
+            if (!p->revoltCandidates.Contains(ukraine)) p->revoltCandidates.AddTail(ukraine);
+            p->SetController(CountryTable[kRebelCountry], 0);
+          }
         if (CountryTable[ukraine] || !CountryTable[soviets] || !CountryTable[kRebelCountry])
           TwoProcesses::Fail("not the 1936 game");
         machine.RunHours(30 * 24, [&](const GameDate& now) {
@@ -89,15 +96,24 @@ TEST_F(RebelNationTwoProcesses, UkraineRisesOnRebelLandWithinAMonthOnBothMachine
   ExpectSameReports(outcome, 1, "day");
   const std::vector<std::string>& days = outcome.lines[TwoProcesses::kHost];
   ASSERT_EQ(days.size(), 30u);
-  // The evening it has risen the nation owns and holds the land and is at war; a month on it
-  // is still there and still at war (the Soviets may have taken some land back by then).
-  const std::string u = std::to_string(ukraine);
+  // The evening it has risen the nation owns and holds the land and is at war. Every evening
+  // after, it is either still there and still at war with the Soviets (who may have taken some
+  // land back), or it is gone and all its land is Soviet-owned and Soviet-held again: it never
+  // makes peace and lives on, and it falls only to the war.
+  const std::string u = std::to_string(ukraine), s = std::to_string(soviets);
   size_t risen = 0;
   while (risen < days.size() && days[risen].rfind("nation", 0) != 0) ++risen;
-  ASSERT_LT(risen, days.size()) << "no nation within the month";
+  std::string month;
+  for (const std::string& day : days) month += day + "\n";
+  ASSERT_LT(risen, days.size()) << "no nation within the month:\n" << month;
   EXPECT_EQ(days[risen], "nation 424:" + u + "/" + u + " 425:" + u + "/" + u + " 426:" + u + "/" + u + " war");
-  EXPECT_EQ(days.back().rfind("nation", 0), 0u) << days.back();
-  EXPECT_EQ(days.back().substr(days.back().size() - 4), " war") << days.back();
+  const std::string soviet = "none 424:" + s + "/" + s + " 425:" + s + "/" + s + " 426:" + s + "/" + s + " peace";
+  for (size_t day = risen + 1; day < days.size(); ++day) {
+    const std::string& line = days[day];
+    const bool fighting = line.rfind("nation", 0) == 0 && line.size() > 4 && line.substr(line.size() - 4) == " war";
+    EXPECT_TRUE(fighting || line == soviet) << "evening " << day + 1 << ": " << line;
+  }
+  std::printf("risen on evening %zu; the last: %s\n", risen + 1, days.back().c_str());
 }
 
 }  // namespace

@@ -47,6 +47,7 @@
 #include "events/EventTypes.h"
 #include "events/GameTimer.h"
 #include "military/Division.h"
+#include "military/DivisionTypes.h"
 #include "military/GameLists.h"
 #include "military/Leader.h"
 #include "military/Unit.h"
@@ -147,25 +148,54 @@ TEST_F(Scenario1936, ReadsWithEveryLandProvinceHeldAndCapitalsOwned) {
     EXPECT_EQ(transports, shipping ? 4 : 0) << tag;
     EXPECT_EQ(air, 1) << tag;
   }
-  // Czechoslovakia and Poland have two small corps each on their own soil, one at the capital.
+  // Czechoslovakia and Poland have two small corps each on their own soil, one at the capital;
+  // Poland has eight corps of three more on its German border, every province of that border
+  // held by one.
+  Map graph;
+  ASSERT_TRUE(graph.ReadAdjacency("map\\adjacent.tbl"));
+  const Country* germany = Tagged("GER");
+  auto bordersGermany = [&](const Province& p) {
+    for (int32_t i = 0; i < p.neighbour_count; ++i)
+      if (const Province* n = GetProvince(static_cast<uint32_t>(p.neighbours[i].id)); n && n->controller == germany)
+        return true;
+    return false;
+  };
   for (const char* tag : {"CZE", "POL"}) {
     SCOPED_TRACE(tag);
     const Country* minor = Tagged(tag);
     ASSERT_NE(minor, nullptr);
-    int corps = 0, atCapital = 0;
+    int small = 0, border = 0, atCapital = 0;
+    std::set<uint32_t> held;
     for (const ListNode<Unit*>* n = minor->units.GetHead(); n; n = n->next) {
       const Unit* u = n->deleted ? nullptr : n->value;
       if (!u) continue;
       EXPECT_TRUE(u->IsLand()) << u->GetName();
-      EXPECT_EQ(u->divisions.GetCount(), 2u) << u->GetName();
       const Province* at = GetProvince(u->location);
       ASSERT_NE(at, nullptr) << u->GetName();
       EXPECT_EQ(at->controller, minor) << u->GetName();
-      ++corps;
-      atCapital += u->location == minor->GetCapital();
+      for (const ListNode<Division*>* d = u->divisions.GetHead(); d; d = d->next)
+        if (!d->deleted && d->value) {
+          EXPECT_EQ(d->value->type, kInfantry) << u->GetName();
+        }
+      if (u->divisions.GetCount() == 2u) {
+        ++small;
+        atCapital += u->location == minor->GetCapital();
+      } else {
+        EXPECT_EQ(u->divisions.GetCount(), 3u) << u->GetName();
+        EXPECT_TRUE(bordersGermany(*at)) << u->GetName() << " in " << u->location;
+        held.insert(u->location);
+        ++border;
+      }
     }
-    EXPECT_EQ(corps, 2);
+    EXPECT_EQ(small, 2);
     EXPECT_EQ(atCapital, 1);
+    const bool poland = std::string(tag) == "POL";
+    EXPECT_EQ(border, poland ? 8 : 0);
+    if (!poland) continue;
+    for (const ListNode<uint32_t>* n = minor->controlled_provinces.GetHead(); n; n = n->next)
+      if (const Province* p = n->deleted ? nullptr : GetProvince(n->value); p && bordersGermany(*p)) {
+        EXPECT_TRUE(held.count(n->value)) << "the border province " << n->value << " has no corps";
+      }
   }
   // Italy holds the north of Ethiopia in its war.
   const Province* aksum = nullptr;

@@ -117,29 +117,4 @@ inline std::string GarrisonCorps(const std::string& tag, int unitType, int divis
   return out.str();
 }
 
-// The country's 1936 scenario file with `perProvince` more corps in each of its provinces: a
-// garrison that holds every border and outnumbers the neighbours' divisions, so that it counts
-// as secure against them. Its corps take the id types of the file's first corps and division.
-inline std::string GarrisonedCountry(const std::string& tag, int perProvince) {
-  std::string text = ReadSampleFile(std::filesystem::path("scenarios") / "1936" / (tag + ".inc"));
-  std::vector<int> provinces;
-  for (size_t at = text.find("\nprovince ="); at != std::string::npos; at = text.find("\nprovince =", at + 1)) {
-    const size_t id = text.find("id", at);
-    if (id != std::string::npos) provinces.push_back(std::stoi(text.substr(text.find('=', id) + 1)));
-  }
-  const size_t corps = text.find("landunit =");
-  const int unitType = corps == std::string::npos ? 0 : IdTypeAfter(text, corps);
-  const size_t division = corps == std::string::npos ? std::string::npos : text.find("division =", corps);
-  const int divisionType = division == std::string::npos ? 0 : IdTypeAfter(text, division);
-  if (unitType == 0 || divisionType == 0) return text;
-  std::string army;
-  int next = 100;
-  for (const int province : provinces)
-    for (int k = 0; k < perProvince; ++k) army += GarrisonCorps(tag, unitType, divisionType, next++, province);
-  // The country block is the file's last: the corps go before its closing brace.
-  const size_t close = text.rfind('}');
-  if (close != std::string::npos) text.insert(close, army);
-  return text;
-}
-
 }  // namespace qortest

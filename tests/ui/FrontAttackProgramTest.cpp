@@ -1,10 +1,11 @@
 // The computer's fronts seen from the other side, through input only: the 1936 game as France on
-// a data copy whose scenario has Germany at war with France from its first day; within 40 game
+// a data copy whose scenario has Germany at war with France from its first day; within 30 game
 // days German armies attack a French province, and the player is told so by the battle line of
 // the message log ("Report theyslcom: <province>, Germany" in the sample's texts).
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -26,13 +27,12 @@ using qortest::GameHarness;
 const fs::path kShotDir = fs::path(QOR_TEST_BINARY_DIR) / "screenshots";
 // Enough ticks for a game hour at any speed: the clock gives at most one a frame.
 constexpr int kTicksAnHour = 500;
-// Some weeks: the armies must first gather on the border, and when they strike varies with the
-// course of the game.
-constexpr int kDays = 40;
+// A month: time for the armies to gather on the border by rail and strike.
+constexpr int kDays = 30;
 
 uint32_t DayNumber(const GameDate& d) { return (static_cast<uint32_t>(d.year) * 12 + d.month) * 31 + d.day; }
 
-TEST(FrontAttackProgram, GermanArmiesAttackAFrenchProvinceWithinFortyDays) {
+TEST(FrontAttackProgram, GermanArmiesAttackAFrenchProvinceWithinThirtyDays) {
   if (!fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg"))
     GTEST_SKIP() << "the sample data has no 1936 scenario";
   GameHarness game(qortest::FreshDir());
@@ -98,6 +98,7 @@ TEST(FrontAttackProgram, GermanArmiesAttackAFrenchProvinceWithinFortyDays) {
   ASSERT_FALSE(attackLine.empty()) << "no German attack on France reported by the last day seen, "
                                    << lastDay - firstDay << " days in";
   EXPECT_LE(attackDay, firstDay + kDays) << attackLine;
+  std::printf("the first German attack on day %u: %s\n", attackDay - firstDay, attackLine.c_str());
 }
 
 }  // namespace

@@ -1,8 +1,7 @@
 // A computer neighbour that wants war with the player declares it on its own: in the 1936 game
 // as Germany, on a data copy where Poland's preference file wishes war with Germany, the
 // declaration reaches the player within 120 days as the war message, read from the message
-// band and the message box the player closes with Enter. The copy's Poland also has the army
-// a country wants before it asks for a war: a garrison secure against Germany.
+// band and the message box the player closes with Enter. Poland's army is the scenario's own.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -37,8 +36,6 @@ TEST(WarWishProgram, ANeighbourWishingWarDeclaresItOnThePlayerWithin120Days) {
     GTEST_SKIP() << "the sample data has no Poland or no minor preferences";
   GameHarness game(qortest::FreshDir());
   std::ofstream(qortest::PrivateDataFile(game.root(), "ai/POL.ai"), std::ios::binary) << qortest::PreferencesWishingWar("minor_default.ai", "GER");
-  const std::string poland = qortest::GarrisonedCountry("POL", 2);
-  std::ofstream(qortest::PrivateDataFile(game.root(), "scenarios/1936/POL.inc"), std::ios::binary) << poland;
   game.manualClock = true;
   game.pausePasses = false;
   game.drawFrame = [&] { return game.passes % 8 == 0 || qortest::TopMessageBox(); };

@@ -3,7 +3,7 @@
 // Channel port that can carry a corps across, Japan one in its home port for landings in China;
 // Germany and Italy keep a few submarines in a flotilla of their own, for the convoy war.
 // Italy's war in Ethiopia has a corps on the Eritrean coast with a depot, fed from home by sea.
-// Czechoslovakia and Poland have small armies of their own.
+// Czechoslovakia has a small army of its own; Poland's is larger, most of it on the German border.
 #include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
@@ -67,6 +67,13 @@ constexpr ExtraFleet kExtraFleets[] = {
 const char* Ordinal(int n) {
   static const char* const kOrdinals[] = {"1st", "2nd", "3rd", "4th", "5th"};
   return kOrdinals[n % 5];
+}
+
+// "1st", "2nd", "11th", "22nd": names past the fifth.
+std::string Numbered(int n) {
+  const int last = n % 10, tens = n % 100;
+  const char* suffix = tens >= 11 && tens <= 13 ? "th" : last == 1 ? "st" : last == 2 ? "nd" : last == 3 ? "rd" : "th";
+  return std::to_string(n) + suffix;
 }
 
 // The map wraps east to west: the shorter way round counts.
@@ -265,6 +272,44 @@ void AddRedArmy1936(const World1936& world) {
   }
 }
 
+namespace {
+
+// Poland's army of some thirty divisions: besides its two small corps, eight corps of three
+// infantry divisions stand on the German border, one to a border province in id order and round
+// again. A Poland without them never holds its border well enough to think itself safe, and the
+// war its preferences may wish is never asked for.
+void AddPolishBorderArmy(const World1936& world) {
+  const uint32_t poland = FindCountryByTag("POL"), germany = FindCountryByTag("GER");
+  Country* c = CountryTable[poland];
+  if (!c) throw std::runtime_error("no Poland for its border army");
+  Map graph;
+  if (!graph.ReadAdjacency("map\\adjacent.tbl")) throw std::runtime_error("no province graph for the Polish border army");
+  std::vector<uint32_t> border;
+  for (uint32_t id = 1; id < world.owner.size(); ++id) {
+    if (world.owner[id] != poland || world.controller[id] != poland) continue;
+    const Province* p = GetProvince(id);
+    bool german = false;
+    for (int32_t i = 0; p && i < p->neighbour_count && !german; ++i) {
+      const auto n = static_cast<uint32_t>(p->neighbours[i].id);
+      german = n < world.owner.size() && world.owner[n] == germany && world.controller[n] == germany;
+    }
+    if (german) border.push_back(id);
+  }
+  if (border.empty()) throw std::runtime_error("Poland has no German border");
+  constexpr int kCorps = 8, kDivisionsEach = 3;
+  // After the two corps and four divisions of the minor armies.
+  uint32_t number = 3, divisions = 5;
+  for (int k = 0; k < kCorps; ++k, ++number) {
+    auto* unit = NewUnit<LandUnit>(c, kLandUnitSlot, number, Numbered(static_cast<int>(number)) + " Army Corps",
+                                   border[static_cast<size_t>(k) % border.size()]);
+    for (int d = 0; d < kDivisionsEach; ++d)
+      AddDivision<ArmyDivision>(unit, kLandDivisionSlot, divisions, kInfantry,
+                                Numbered(static_cast<int>(divisions)) + " Infantry Division");
+  }
+}
+
+}  // namespace
+
 void AddMinorArmies1936(const World1936& world) {
   const uint32_t germany = FindCountryByTag("GER");
   // Germany's two eastern neighbours, so a war on either meets an army on the border.
@@ -286,6 +331,7 @@ void AddMinorArmies1936(const World1936& world) {
                                   std::string(Ordinal(static_cast<int>(divisions) - 1)) + " Infantry Division");
     }
   }
+  AddPolishBorderArmy(world);
 }
 
 }  // namespace sample

@@ -35,6 +35,7 @@
 #include "Scenario.h"
 #include "World.h"
 #include "events/GameTimer.h"
+#include "military/Mission.h"
 #include "rules/ProvinceImprovement.h"
 #include "platform/PathResolver.h"
 #include "world/Geography.h"
@@ -367,6 +368,9 @@ void WriteScenario1936(DataFolder& out) {
     c->consumer = 0.40f;
     c->production = 0.51f;
     c->supply = 0.09f;
+    // The railways of 1936 move an army across its country within days: the rail move runs at
+    // its full rate, not at the half a mission not yet researched gets.
+    c->task_efficiency[MISSION_STRAT_REDEPLOY] = 1.0f;
   }
   // Germany's second industrial region: forty IC give its research a third slot.
   const uint32_t germany = FindCountryByTag("GER");
