@@ -15,7 +15,7 @@
 // great power's economy every 30 days on the way; --changes FROM prints, for each month from the
 // first day of year FROM on, how many provinces passed from which controller to which.
 // --days N [--off] plays N days one way only (with the computer, or with it off) and prints its
-// CPU time: a run to put under a profiler.
+// CPU time: a run to put under a profiler; with --save its end is written too, from --seed's seed.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -42,13 +42,15 @@ constexpr int kDays = 180;
 
 std::string DataRoot() { return BenchDataRoot() + "/"; }
 
-// CPU seconds of this thread over the days, or a negative number when the game did not run.
-double PlayDays(bool computer, int days) {
-  qortest::AiGame game(DataRoot(), computer);
+// CPU seconds of this thread over the days, or a negative number when the game did not run (or,
+// with save, its end could not be written as "aigame.kqg").
+double PlayDays(bool computer, int days, uint32_t seed = qortest::AiGame::kSeed, bool save = false) {
+  qortest::AiGame game(DataRoot(), computer, seed);
   if (!game.Started()) return -1.0;
   const double t0 = bench::ThreadSeconds();
   if (!game.RunDays(days)) return -1.0;
-  return bench::ThreadSeconds() - t0;
+  const double cpu = bench::ThreadSeconds() - t0;
+  return save && !game.Save() ? -1.0 : cpu;
 }
 
 double Median(std::vector<double> v) {
@@ -206,7 +208,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; ++i)
     if (std::strcmp(argv[i], "--days") == 0) {
       const int days = std::atoi(argv[i + 1]);
-      const double cpu = days > 0 ? PlayDays(!off, days) : -1.0;
+      const double cpu = days > 0 ? PlayDays(!off, days, seed, save) : -1.0;
       if (cpu < 0.0) {
         std::fprintf(stderr, "the sample 1936 game did not start or its clock stood\n");
         return 1;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -32,6 +33,23 @@ struct TreeHeapKey<T, Less> {
   static bool Below(Type a, Type b) { return a < b; }
   // Integer keys order every pair: a parent never lies below its own parent.
   static constexpr bool kTotal = std::is_integral_v<Type>;
+};
+
+// The slots' memory starts on a cache line: the two children of a node, which every step down
+// compares, then share one line (a plain allocation may start mid-line and split every other pair).
+template <class T>
+struct LineAlignedAllocator {
+  using value_type = T;
+  static constexpr std::align_val_t kAlignment{64};
+  LineAlignedAllocator() = default;
+  template <class U>
+  LineAlignedAllocator(const LineAlignedAllocator<U>&) {}
+  T* allocate(size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), kAlignment)); }
+  void deallocate(T* p, size_t) { ::operator delete(p, kAlignment); }
+  template <class U>
+  bool operator==(const LineAlignedAllocator<U>&) const {
+    return true;
+  }
 };
 
 template <class T, class Less>
@@ -185,7 +203,7 @@ class TreeHeap {
   }
 
   // Position 0 is unused, so that the children of k are 2k and 2k+1.
-  std::vector<Slot> slots;
+  std::vector<Slot, LineAlignedAllocator<Slot>> slots;
   uint32_t count = 0;
 };
 

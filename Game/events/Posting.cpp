@@ -40,12 +40,6 @@ class AuthorityStep final : public SimpleEvent {
   std::function<void()> step_;
 };
 
-// The host of a session runs an event every machine runs.
-bool HostRunsSharedEvent() {
-  const CKQEvent* outer = TheScheduler->GetRunning();
-  return IsAuthority() && IsNetworkActive() && outer && outer->sendFlag && outer->localFlag;
-}
-
 int RunAndDelete(CKQEvent* event) {
   int result = event->Process();
   delete event;
@@ -53,6 +47,11 @@ int RunAndDelete(CKQEvent* event) {
 }
 
 }  // namespace
+
+bool HostRunsSharedEvent() {
+  const CKQEvent* outer = TheScheduler->GetRunning();
+  return IsAuthority() && IsNetworkActive() && outer && outer->sendFlag && outer->localFlag;
+}
 
 void PostEventLocal(CKQEvent* event) {
   if (!event) return;

@@ -3,6 +3,8 @@
 // routing flags, whether the event is queued or run now, and whether it is stamped. All take
 // ownership of the event.
 #include <functional>
+#include <type_traits>
+#include <utility>
 
 #include "core/GameDate.h"
 
@@ -38,5 +40,18 @@ int ExecEventByAuthorityInTurn(CKQEvent* event);
 // reaches this machine where the others run it, after the whole event; elsewhere, and outside
 // such an event, it runs at once.
 void RunByAuthorityInTurn(std::function<void()> step);
+// Whether such a step waits: the host of a session runs an event every machine runs.
+bool HostRunsSharedEvent();
+// The same for any callable: one that runs at once is called as it is, not wrapped first (the
+// units' hours ask this of every unit, and a wrapped step would take memory of its own).
+template <class Step>
+  requires(!std::is_same_v<std::remove_cvref_t<Step>, std::function<void()>>)
+void RunByAuthorityInTurn(Step&& step) {
+  if (!HostRunsSharedEvent()) {
+    step();
+    return;
+  }
+  RunByAuthorityInTurn(std::function<void()>(std::forward<Step>(step)));
+}
 int ExecEventNetOnly(CKQEvent* event);
 int ExecEvent(CKQEvent* event);

@@ -15,12 +15,18 @@ class RegistrationWatch {
   // table is asked at the first question).
   RegistrationWatch(const TypedId& id, const RegisteredObject* object, uint64_t foundAt)
       : id_(id), object_(object), stamp_(foundAt), registered_(object != nullptr) {}
+  // The same, and each time the table finds the object, the stamp it was found under is kept in
+  // `kept` (a field of the object itself, written only while it is known to exist): the next
+  // watch passes it as `foundAt`.
+  RegistrationWatch(const TypedId& id, const RegisteredObject* object, uint64_t foundAt, uint64_t* kept)
+      : id_(id), object_(object), kept_(kept), stamp_(foundAt), registered_(object != nullptr) {}
 
   bool operator()() {
     const uint64_t stamp = ObjectRegistryTypeStamp(id_.type);
     if (stamp == 0 || stamp != stamp_) {
       stamp_ = stamp;
       registered_ = object_ && FindObject(id_) == object_;
+      if (registered_ && kept_) *kept_ = stamp;
     }
     return registered_;
   }
@@ -28,6 +34,7 @@ class RegistrationWatch {
  private:
   TypedId id_;
   const RegisteredObject* object_;
+  uint64_t* kept_ = nullptr;
   uint64_t stamp_;
   bool registered_;
 };

@@ -338,6 +338,9 @@ class Unit : public NamedObject, public RegisteredObject {
   uint8_t paratrooper = 0;          // land units
   uint32_t pendingOwner = 0;        // the real owner of a unit carried by another country; 0 none
   CKQEvent* pendingStep = nullptr;  // the last step event posted; not owned
+  // The object registry's stamp for the unit's id type when its hour last found it registered
+  // under its id (0: never): while the stamp stands, the next hour need not ask the table.
+  uint64_t registeredAt = 0;
   GameDate lastOccupationCheck;     // the game hour of the last occupation check
   uint8_t occupationChecked = 0;    // set by the first check
   GameDate lastActivity;            // when the unit last went into action

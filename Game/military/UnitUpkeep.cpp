@@ -157,7 +157,7 @@ int Unit::OnTimerHour(CKQEvent* event) {
   const TypedId self = *GetTypedId();
   // Whether the unit is still the object its id names, asked after each step of the hour that
   // may have destroyed it.
-  RegistrationWatch exists(self, this);
+  RegistrationWatch exists(self, this, registeredAt, &registeredAt);
   const bool authority = IsAuthority();
   const bool bombards = !currentCombat.IsNull();
   // The gain reads the battles' state as the hour's phases leave it: the host posts it and
