@@ -33,7 +33,7 @@ inline void ClickCentre(Drawable& d) {
 
 inline void ClickTopBar(int32_t id) {
   InterfaceButton* button = LocalPlayerCountry ? LocalPlayerCountry->buttons->GetButton(id) : nullptr;
-  ASSERT_NE(button, nullptr);
+  ASSERT_NE(button, nullptr) << "no top-bar button " << id << (LocalPlayerCountry ? "" : ": no player's country");
   ClickCentre(*button);
 }
 
@@ -76,6 +76,7 @@ struct ScreenSteps {
   size_t next = 0;
   int waited = 0;
   int stepPasses = 0;
+  bool stopped = false;
   int Run(GameHarness& game, StartAsGermany& start, int maxPasses = 9000) {
     int eventFrames = 0, proposalFrames = 0;
     game.everyPass = [&] {
@@ -84,7 +85,7 @@ struct ScreenSteps {
       // Other countries' offers come as the days pass; the player turns them down.
       if (AnswerOpenPopups(eventFrames, proposalFrames)) return;
       if (++waited < 8) return;
-      if (next >= list.size()) {
+      if (next >= list.size() || stopped) {
         GameHarness::PushQuit();
         return;
       }
@@ -92,7 +93,13 @@ struct ScreenSteps {
         waited = 6;
         return;
       }
-      if (list[next]()) {
+      // After a failure the screens are not what the later steps expect (a panel they use may
+      // be gone): the run ends with the failed step.
+      const bool done = list[next]();
+      if (::testing::Test::HasFailure()) {
+        std::fprintf(stderr, "step %zu failed: the run stops\n", next);
+        stopped = true;
+      } else if (done) {
         ++next;
         waited = 0;
         stepPasses = 0;
