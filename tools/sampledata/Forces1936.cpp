@@ -64,18 +64,6 @@ constexpr ExtraFleet kExtraFleets[] = {
     {"ITA", "Submarine Flotilla", {kSubmarine, kSubmarine, kSubmarine, kSubmarine}},
 };
 
-const char* Ordinal(int n) {
-  static const char* const kOrdinals[] = {"1st", "2nd", "3rd", "4th", "5th"};
-  return kOrdinals[n % 5];
-}
-
-// "1st", "2nd", "11th", "22nd": names past the fifth.
-std::string Numbered(int n) {
-  const int last = n % 10, tens = n % 100;
-  const char* suffix = tens >= 11 && tens <= 13 ? "th" : last == 1 ? "st" : last == 2 ? "nd" : last == 3 ? "rd" : "th";
-  return std::to_string(n) + suffix;
-}
-
 // The map wraps east to west: the shorter way round counts.
 double Distance2(const Province* a, const Province* b) {
   double dx = std::abs(a->city_point.x - b->city_point.x);

@@ -22,6 +22,19 @@ inline uint16_t CountryIdType(uint32_t country, uint32_t slot) {
   return static_cast<uint16_t>((100 + country) * 50 + slot);
 }
 
+// The formations' names of the 1936 forces: "1st" to "5th", round again after the fifth.
+inline const char* Ordinal(int n) {
+  static const char* const kOrdinals[] = {"1st", "2nd", "3rd", "4th", "5th"};
+  return kOrdinals[n % 5];
+}
+
+// "1st", "2nd", "11th", "22nd": names past the fifth.
+inline std::string Numbered(int n) {
+  const int last = n % 10, tens = n % 100;
+  const char* suffix = tens >= 11 && tens <= 13 ? "th" : last == 1 ? "st" : last == 2 ? "nd" : last == 3 ? "rd" : "th";
+  return std::to_string(n) + suffix;
+}
+
 // The owner table beside the world's geography: owners by region and area, single provinces
 // and capitals by a point.
 struct OwnerTable {

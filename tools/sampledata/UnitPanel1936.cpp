@@ -23,11 +23,6 @@ constexpr uint32_t kLandUnitSlot = 1, kLandDivisionSlot = 4;
 constexpr uint32_t kCorpsNumber = 9, kFirstDivision = 61;
 constexpr int kDivisions = 5;
 
-const char* Ordinal(int n) {
-  static const char* const kOrdinals[] = {"1st", "2nd", "3rd", "4th", "5th"};
-  return kOrdinals[n % 5];
-}
-
 // The provinces the country holds that its land reaches from the start, over the map's
 // province graph (map\adjacent.tbl of the data folder).
 std::vector<bool> JoinedByLand(const World1936& world, uint32_t country, uint32_t start) {
