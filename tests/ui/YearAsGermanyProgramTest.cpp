@@ -424,6 +424,22 @@ bool ClickFigureSoon(Unit& corps, int& looks) {
   return false;
 }
 
+// The diplomacy panel's order panel for the action, open: a computer's box that came up under the
+// pointer may take the click on its row, which is clicked again now and then. False while it
+// waits; a failure after 400 passes (true then too, the step ends).
+bool OrderPanelOpen(int32_t action, int& waits) {
+  DiplomacyPanel* panel = Diplomacy();
+  if (!panel || !Shown(kDiplomacyPanel)) return ADD_FAILURE() << "no diplomacy panel for the order", true;
+  if (panel->actionPanel) {
+    waits = 0;
+    return true;
+  }
+  if (++waits > 400) return ADD_FAILURE() << "the row of the action " << action << " opens no order panel", true;
+  if (waits % 50 == 0)
+    if (DiplomaticActionItem* row = qortest::ActionRow(*panel, action); row && row->enabled) ClickWidget(*row);
+  return false;
+}
+
 // A target of an attack: a province of the enemy, the German province beside it from which
 // the corps attacks (0: where the corps stands when it is chosen), and the German corps, held by
 // its id: it may be destroyed on the way.
@@ -668,7 +684,9 @@ Attack PlanMarch(const Survey& survey, uint32_t target) {
 // one it took: with `defended` one where a Czech army's figure stands idle, for a battle, else one
 // without any figure, to be taken; the idle German figure nearest to that German neighbour
 // attacks from there.
-Attack PlanAttack(const Survey& survey, bool defended) {
+// With `whatever`, a Czech province beside a German one whatever figures it holds (marching armies,
+// an ally's).
+Attack PlanAttack(const Survey& survey, bool defended, bool whatever = false) {
   Attack plan;
   for (bool taken : {false, true})
     for (const Survey::Visit& v : survey.visits) {
@@ -679,7 +697,7 @@ Attack PlanAttack(const Survey& survey, bool defended) {
           any = true;
           army = army || (f.czech && f.army && f.standing);
         }
-      if (defended ? !army : any) continue;
+      if (!whatever && (defended ? !army : any)) continue;
       for (uint32_t from : v.neighbours)
         if (!plan.target && survey.HeldBy(from, "GER") && survey.Find(from)->occupied == taken) {
           plan.target = v.province;
@@ -1177,11 +1195,13 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
     DiplomaticActionItem* influence = qortest::ActionRow(*panel, DIP_INFLUENCE_NATION);
     if (!influence || !influence->enabled) return ADD_FAILURE() << "Holland may be influenced", true;
     ClickWidget(*influence);
+    waits = 0;
     return true;
   });
   steps.list.push_back([&] {
+    if (!OrderPanelOpen(DIP_INFLUENCE_NATION, waits)) return false;
     DiplomacyPanel* panel = Diplomacy();
-    if (!panel->actionPanel) return false;
+    if (!panel || !panel->actionPanel) return true;
     Shot("diplomacy_influence.png");
     logBefore = TheMessageLogWindow ? TheMessageLogWindow->GetCount() : 0;
     ClickCentre(*panel->sendButton);
@@ -1351,11 +1371,13 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
                              << ExplainDiplomaticAction(*Germany(), *ByTag(tag), DIP_DECLARE_WAR),
                true;
       ClickWidget(*war);
+      waits = 0;
       return true;
     });
     steps.list.push_back([&, tag] {
+      if (!OrderPanelOpen(DIP_DECLARE_WAR, waits)) return false;
       DiplomacyPanel* panel = Diplomacy();
-      if (!panel->actionPanel) return false;
+      if (!panel || !panel->actionPanel) return true;
       ClickCentre(*panel->sendButton);
       waits = 0;
       return true;
@@ -1462,11 +1484,13 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
                            << ExplainDiplomaticAction(*Germany(), *ByTag("LUX"), DIP_ANNEX_NATION),
              true;
     ClickWidget(*annex);
+    waits = 0;
     return true;
   });
   steps.list.push_back([&] {
+    if (!OrderPanelOpen(DIP_ANNEX_NATION, waits)) return false;
     DiplomacyPanel* panel = Diplomacy();
-    if (!panel->actionPanel) return false;
+    if (!panel || !panel->actionPanel) return true;
     Shot("diplomacy_annex.png");
     ClickCentre(*panel->sendButton);
     waits = 0;
@@ -1676,7 +1700,19 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
     czech = PlanAttack(czechLand, false);
     // Where every Czech province on the border is defended, the corps fights its way in.
     if (!czech.target) czech = PlanAttack(czechLand, true);
-    if (!czech.target) return ADD_FAILURE() << "no Czech province borders a German one", true;
+    // Where the armies on the border march, or an ally's stand there, it fights its way in all the
+    // same.
+    if (!czech.target) czech = PlanAttack(czechLand, true, true);
+    if (!czech.target) {
+      size_t czechHeld = 0, germanHeld = 0;
+      for (const Survey::Visit& v : czechLand.visits) {
+        czechHeld += czechLand.HeldBy(v.province, "CZE");
+        germanHeld += czechLand.HeldBy(v.province, "GER");
+      }
+      return ADD_FAILURE() << "no Czech province borders a German one (the walk saw " << czechLand.visits.size()
+                           << " provinces, " << czechHeld << " Czech, " << germanHeld << " German)",
+             true;
+    }
     if (czech.corps.IsNull()) return ADD_FAILURE() << "no idle German figure in view near the Czech border", true;
     return true;
   });
@@ -1752,6 +1788,8 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
       if (!CorpsOnPanel(battle.corps, &at, &fighting))
         return ADD_FAILURE() << "the unit panel does not show the corps" << (CorpsOf(battle) ? "" : ", which is gone"), true;
       if (fighting) {
+        // Paused in the pass that shows the battle, slowed while paused.
+        GameHarness::PressKey(SDLK_PAUSE);
         slower();
         battlePhase = 3;
         return false;
@@ -1768,7 +1806,6 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
       return false;
     }
     if (battlePhase == 3) {
-      GameHarness::PressKey(SDLK_PAUSE);
       ClickTopBar(kCombatListButton);
       battlePhase = 1;
       return false;
@@ -1776,6 +1813,15 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
     if (battlePhase == 1 || battlePhase == 4) {
       auto* list = SidebarPanel<CombatListPanel>(kCombatListPanel);
       if (!list || !Shown(kCombatListPanel)) {
+        // The battle ended as the game paused and the corps' unit panel, still shown, lists none:
+        // the button has no battle to list. It was fought, and the game goes on.
+        int32_t at = 0;
+        bool fighting = true;
+        if (CorpsOnPanel(battle.corps, &at, &fighting) && !fighting) {
+          battleEnded = true;
+          GameHarness::PressKey(SDLK_PAUSE);
+          return true;
+        }
         if (++listClicks > 20) return ADD_FAILURE() << "the combat-list button shows no list", true;
         ClickTopBar(kCombatListButton);
         return false;
