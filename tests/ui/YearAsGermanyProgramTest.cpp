@@ -1,29 +1,28 @@
-// A year of the 1936 game as Germany played through the screens, with clicks and keys only: the
-// clock at its highest speed; production (a larger production share, an infantry series and a
-// naval base; the series' division deployed from the force pool), research (a team in every
-// slot, each with a project), diplomacy (influence on Holland, a new minister, more agents in
-// France), war on Luxembourg, taken by a corps from a German neighbour before the war on
-// Czechoslovakia so that the march holds whatever the computer's countries do; then Luxembourg
-// shown on the intelligence panel and annexed from the diplomacy panel while both panels have it
-// for their subject; a Czech border province taken, a battle with a Czech army followed on the
-// combat panel while it runs and then on the attacking corps' unit panel; the game run past the
-// new year, saved from the in-game menu, left for the main menu, loaded and saved again. Each
-// step is checked by what the screens show; every screen reached leaves a screenshot under the
-// build tree. Prints the game days a second. The corps and their targets are found as a player
-// finds them, on a paused map: the province panels walked by their neighbour lines tell who
-// holds each province, and the figures in view tell by their flags whose armies stand or march
-// where.
+// A year of the 1936 game as Germany played through the screens on the sample as the player gets
+// it, with clicks and keys only: the clock at its highest speed; production (a larger production
+// share, an infantry series and a naval base; the series' division deployed from the force pool),
+// research (a team in every slot, each with a project), diplomacy (influence on Holland, a new
+// minister, more agents in France), war on Luxembourg, taken by a corps from a German neighbour
+// while no other war runs, so that the march holds whatever the computer's countries do; then
+// Luxembourg shown on the intelligence panel and annexed from the diplomacy panel while both
+// panels have it for their subject; the year run on until the status bar reads the middle of
+// October, then war on Czechoslovakia, a Czech border province taken, a battle with a Czech army
+// followed on the combat panel while it runs and then on the attacking corps' unit panel; the game
+// run past the new year, saved from the in-game menu, left for the main menu, loaded and saved
+// again. Each step is checked by what the screens show; every screen reached leaves a screenshot
+// under the build tree. Prints the game days a second, the day of each war and how much of
+// Germany others hold at the new year. The corps and their targets are found as a player finds
+// them, on a paused map: the province panels walked by their neighbour lines tell who holds each
+// province, and the figures in view tell by their flags whose armies stand or march where.
 //
-// The game's copy of the sample keeps France out of the Czech war: France is isolationist and no
-// longer guarantees Czechoslovakia. The year is about Germany's own wars; France joining the
-// Czech alliance and its war is a computer's choice that would take most of Germany before the
-// research and the deployment are done.
+// The Czech war comes late: France, its guarantor, joins it within days, and the two take most of
+// a Germany whose player leads none of its armies in two months and all of it in about three.
+// From the middle of October the year's end, the save and the load come before Germany falls.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -131,34 +130,14 @@ constexpr int32_t kLandBattlesPage = 25;
 // The espionage action that places one more agent.
 constexpr uint32_t kFunding = 2;
 constexpr char kSaveName[] = "year";
+// The war on Czechoslovakia comes from this day on (October 15: month and day from 0).
+constexpr int32_t kCzechWarMonth = 9, kCzechWarDay = 14;
 // The sample's colour of a known technology's button.
 const Rgb kKnownTechnology{110, 190, 110};
 // The sample's colour of the button of a technology that may be researched.
 const Rgb kResearchableTechnology{200, 200, 190};
 // The spy-level picture's lit bar.
 const Rgb kLevelOn{60, 200, 90};
-
-// The game's own France kept out of the Czech war: isolationist (its interventionism 6 lowered
-// to 4), it neither asks nor accepts to join the Czech alliance, and its guarantee of
-// Czechoslovakia, which would raise its interventionism at the war, is lifted. False when the
-// sample's France is no longer as these edits expect.
-bool KeepFranceOutOfTheCzechWar(const fs::path& root) {
-  const fs::path rel = fs::path("scenarios") / "1936" / "FRA.inc";
-  std::string text = qortest::ReadSampleFile(rel);
-  // Each edit: the text after which the old text comes first, the old text, the new one.
-  const struct {
-    const char *after, *old, *now;
-  } edits[] = {{"policy", "interventionism   = 6\r\n", "interventionism   = 4\r\n"},
-               {"= CZE", "      guaranteed           = { year = 1935 month = january day = 1 hour = 0 }\r\n", ""}};
-  for (const auto& e : edits) {
-    const size_t after = text.find(e.after);
-    const size_t at = after == std::string::npos ? after : text.find(e.old, after);
-    if (at == std::string::npos || text.find("relation", after + 1) < at) return false;
-    text.replace(at, std::strlen(e.old), e.now);
-  }
-  std::ofstream(qortest::PrivateDataFile(root, rel), std::ios::binary) << text;
-  return true;
-}
 
 bool HasSampleGame() { return fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg"); }
 
@@ -363,7 +342,8 @@ void ClickText(const DrawnText& t) {
 
 // What the research screen shows: the year of the status bar's date, the chosen technology's
 // name at the top of its detail and the year the detail gives it below its skills.
-int32_t ShownYear(const std::vector<DrawnText>& frame) { return FourDigits(TextIn(frame, 760, 44, 970, 66)); }
+std::string ShownDate(const std::vector<DrawnText>& frame) { return TextIn(frame, 760, 44, 970, 66); }
+int32_t ShownYear(const std::vector<DrawnText>& frame) { return FourDigits(ShownDate(frame)); }
 std::string ShownTechnologyName(const std::vector<DrawnText>& frame) { return TextIn(frame, 370, 612, 440, 632); }
 int32_t ShownTechnologyYear(const std::vector<DrawnText>& frame) { return FourDigits(TextIn(frame, 370, 664, 440, 680)); }
 
@@ -432,6 +412,32 @@ bool RightClickProvince(uint32_t province) {
 bool CentreOn(uint32_t province) {
   const GamePoint at = GetProvince(province)->army_point;
   return GameHarness::ClickMinimapAt(at.x, at.y);
+}
+
+// A click on the corps' figure once a point hits it alone: beside an enemy's figure, or marching
+// off the point the map was centred on, it may take a few looks, the map centred on it again now
+// and then. False while it waits; a failure after forty looks (true then too, the step ends).
+bool ClickFigureSoon(Unit& corps, int& looks) {
+  if (qortest::ClickFigure(corps)) return true;
+  if (++looks > 40) return ADD_FAILURE() << "the corps' figure is not in view", true;
+  if (looks % 10 == 0) qortest::CentreOnFigure(corps);
+  return false;
+}
+
+// The diplomacy panel's order panel for the action, open: a computer's box that came up under the
+// pointer may take the click on its row, which is clicked again now and then. False while it
+// waits; a failure after 400 passes (true then too, the step ends).
+bool OrderPanelOpen(int32_t action, int& waits) {
+  DiplomacyPanel* panel = Diplomacy();
+  if (!panel || !Shown(kDiplomacyPanel)) return ADD_FAILURE() << "no diplomacy panel for the order", true;
+  if (panel->actionPanel) {
+    waits = 0;
+    return true;
+  }
+  if (++waits > 400) return ADD_FAILURE() << "the row of the action " << action << " opens no order panel", true;
+  if (waits % 50 == 0)
+    if (DiplomaticActionItem* row = qortest::ActionRow(*panel, action); row && row->enabled) ClickWidget(*row);
+  return false;
 }
 
 // A target of an attack: a province of the enemy, the German province beside it from which
@@ -678,7 +684,9 @@ Attack PlanMarch(const Survey& survey, uint32_t target) {
 // one it took: with `defended` one where a Czech army's figure stands idle, for a battle, else one
 // without any figure, to be taken; the idle German figure nearest to that German neighbour
 // attacks from there.
-Attack PlanAttack(const Survey& survey, bool defended) {
+// With `whatever`, a Czech province beside a German one whatever figures it holds (marching armies,
+// an ally's).
+Attack PlanAttack(const Survey& survey, bool defended, bool whatever = false) {
   Attack plan;
   for (bool taken : {false, true})
     for (const Survey::Visit& v : survey.visits) {
@@ -689,7 +697,7 @@ Attack PlanAttack(const Survey& survey, bool defended) {
           any = true;
           army = army || (f.czech && f.army && f.standing);
         }
-      if (defended ? !army : any) continue;
+      if (!whatever && (defended ? !army : any)) continue;
       for (uint32_t from : v.neighbours)
         if (!plan.target && survey.HeldBy(from, "GER") && survey.Find(from)->occupied == taken) {
           plan.target = v.province;
@@ -731,10 +739,12 @@ void AttackSteps(qortest::ScreenSteps& steps, Attack& plan, const char* shotName
     EXPECT_TRUE(qortest::CentreOnFigure(*corps));
     return true;
   });
-  steps.list.push_back([&plan] {
+  auto looks = std::make_shared<int>(0);
+  steps.list.push_back([&plan, looks] {
     Unit* corps = CorpsOf(plan);
     if (!corps) return true;
-    if (!qortest::ClickFigure(*corps)) return ADD_FAILURE() << "the corps' figure is not in view", true;
+    if (!ClickFigureSoon(*corps, *looks)) return false;
+    *looks = 0;
     return true;
   });
   auto there = std::make_shared<bool>(false);
@@ -832,9 +842,22 @@ void TakeSteps(qortest::ScreenSteps& steps, Attack& plan, size_t planStep, const
     return true;
   });
   ProvincePanelSteps(steps, plan.target);
-  steps.list.push_back([&plan, waits] {
+  auto gone = std::make_shared<int>(0);
+  steps.list.push_back([&steps, &plan, planStep, waits, marches, gone] {
     const std::string holder = ShownHolder(plan.target);
     if (holder.find(Germany()->GetName()) != std::string::npos) return true;
+    // The corps' figure gone from the map in view for a few looks: it was lost (or driven off)
+    // before it took the province, an enemy come in as it arrived. A march that did not take it.
+    const std::vector<qortest::FigureInView> figures = qortest::FiguresInView();
+    const bool shown = std::any_of(figures.begin(), figures.end(),
+                                   [&](const qortest::FigureInView& f) { return *f.unit->GetTypedId() == plan.corps; });
+    *gone = shown ? 0 : *gone + 1;
+    if (*gone >= 5) {
+      *waits = *gone = 0;
+      if (++*marches >= 3) return ADD_FAILURE() << "no march took " << plan.target << ": the corps left the map there", true;
+      steps.next = planStep - 1;
+      return true;
+    }
     return ++*waits > 400 ? (ADD_FAILURE() << "the panel of " << plan.target << " never showed it German: " << holder, true) : false;
   });
   steps.list.push_back([shotName] {
@@ -848,7 +871,6 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
   if (!fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936" / "LUX.inc")) GTEST_SKIP() << "the sample has no Luxembourg";
   const fs::path root = qortest::FreshDir("year");
   GameHarness game(root);
-  ASSERT_TRUE(KeepFranceOutOfTheCzechWar(root)) << "the sample's France is not as the stage expects";
   fs::create_directories(qortest::PrivateDataFile(root, "scenarios/save games"));
   game.manualClock = true;
   game.pausePasses = false;
@@ -860,14 +882,26 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
   TextFrameRecorder texts;
   qortest::ScreenSteps steps;
   // Computer countries influence, offer and fight beside the player: their boxes never take a click.
-  steps.beforeEach = ClearPausingWindows;
+  // Printed at the end, read from the model only for that: when France went to war with Germany
+  // and how many of Germany's provinces of 1936 others hold at the year's end.
+  std::string franceAtWar;
+  std::vector<uint32_t> germanAtStart;
+  steps.beforeEach = [&] {
+    if (franceAtWar.empty() && Germany() && ByTag("FRA") && Germany()->IsAtWarWith(ByTag("FRA")->GetIndex()))
+      franceAtWar = PlayerCountry::FormatDateTime(GetGameDate());
+    return ClearPausingWindows();
+  };
   int scrolls = 0, waits = 0;
   const auto began = std::chrono::steady_clock::now();
   GameDate firstDay, lastDay;
+  bool yearEnded = false;
+  int lostByNewYear = 0;
 
   // ---- The clock at its highest speed: Ctrl with '+', as often as it goes up.
   steps.list.push_back([&] {
     firstDay = GetGameDate();
+    for (uint32_t p = 0; p < kProvinceCount; ++p)
+      if (const Province* province = GetProvince(p); province && province->owner == Germany()) germanAtStart.push_back(p);
     return true;
   });
   SpeedKeySteps(steps, SDLK_KP_PLUS, 7);
@@ -1161,11 +1195,13 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
     DiplomaticActionItem* influence = qortest::ActionRow(*panel, DIP_INFLUENCE_NATION);
     if (!influence || !influence->enabled) return ADD_FAILURE() << "Holland may be influenced", true;
     ClickWidget(*influence);
+    waits = 0;
     return true;
   });
   steps.list.push_back([&] {
+    if (!OrderPanelOpen(DIP_INFLUENCE_NATION, waits)) return false;
     DiplomacyPanel* panel = Diplomacy();
-    if (!panel->actionPanel) return false;
+    if (!panel || !panel->actionPanel) return true;
     Shot("diplomacy_influence.png");
     logBefore = TheMessageLogWindow ? TheMessageLogWindow->GetCount() : 0;
     ClickCentre(*panel->sendButton);
@@ -1335,11 +1371,13 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
                              << ExplainDiplomaticAction(*Germany(), *ByTag(tag), DIP_DECLARE_WAR),
                true;
       ClickWidget(*war);
+      waits = 0;
       return true;
     });
     steps.list.push_back([&, tag] {
+      if (!OrderPanelOpen(DIP_DECLARE_WAR, waits)) return false;
       DiplomacyPanel* panel = Diplomacy();
-      if (!panel->actionPanel) return false;
+      if (!panel || !panel->actionPanel) return true;
       ClickCentre(*panel->sendButton);
       waits = 0;
       return true;
@@ -1387,26 +1425,31 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
   AttackSteps(steps, lux, "luxembourg_order.png");
   TakeSteps(steps, lux, luxPlanStep, "province_luxembourg_taken.png");
 
-  // ---- War on Czechoslovakia; the relation lines name both wars.
-  declareWar("CZE");
-  steps.list.push_back([&] {
-    ClickCentre(*Diplomacy()->ownShield);
-    return true;
-  });
-  steps.list.push_back([&] {
-    DiplomacyPanel* panel = Diplomacy();
-    int wars = 0;
-    const std::string lines = RelationText(*panel, &wars);
-    EXPECT_GE(wars, 1) << lines;
-    EXPECT_NE(lines.find(ByTag("LUX")->GetName()), std::string::npos) << "the lines name the war on Luxembourg: " << lines;
-    EXPECT_NE(lines.find(ByTag("CZE")->GetName()), std::string::npos) << "and on Czechoslovakia: " << lines;
-    GameHarness::MovePointer(600, 740);
-    return true;
-  });
-  steps.list.push_back([&] {
-    Shot("diplomacy_wars.png");
-    return true;
-  });
+  // ---- Germany's relation lines name the war on Luxembourg.
+  const auto warLineSteps = [&](const char* tag, const char* shotName) {
+    steps.list.push_back([&] {
+      ClickTopBar(kDiplomacyButton);
+      return true;
+    });
+    steps.list.push_back([&] {
+      ClickCentre(*Diplomacy()->ownShield);
+      return true;
+    });
+    steps.list.push_back([&, tag, shotName] {
+      DiplomacyPanel* panel = Diplomacy();
+      int wars = 0;
+      const std::string lines = RelationText(*panel, &wars);
+      EXPECT_GE(wars, 1) << lines;
+      EXPECT_NE(lines.find(ByTag(tag)->GetName()), std::string::npos) << "the lines name the war on " << tag << ": " << lines;
+      GameHarness::MovePointer(600, 740);
+      return true;
+    });
+    steps.list.push_back([shotName] {
+      Shot(shotName);
+      return true;
+    });
+  };
+  warLineSteps("LUX", "diplomacy_war_luxembourg.png");
 
   // ---- Luxembourg shown on the intelligence panel, and chosen on the diplomacy panel.
   steps.list.push_back([&] {
@@ -1441,11 +1484,13 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
                            << ExplainDiplomaticAction(*Germany(), *ByTag("LUX"), DIP_ANNEX_NATION),
              true;
     ClickWidget(*annex);
+    waits = 0;
     return true;
   });
   steps.list.push_back([&] {
+    if (!OrderPanelOpen(DIP_ANNEX_NATION, waits)) return false;
     DiplomacyPanel* panel = Diplomacy();
-    if (!panel->actionPanel) return false;
+    if (!panel || !panel->actionPanel) return true;
     Shot("diplomacy_annex.png");
     ClickCentre(*panel->sendButton);
     waits = 0;
@@ -1494,182 +1539,6 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
   });
   steps.list.push_back([&] {
     Shot("province_luxembourg.png");
-    return true;
-  });
-
-  // ---- A border corps takes a Czech province, where no army stands when there is one; a march
-  // that does not arrive is planned again.
-  // The Czech land walked from Prague, its capital, over the neighbours the province panels list.
-  Attack czech;
-  Survey czechLand;
-  uint32_t prague = 0;
-  const size_t czechPlanStep = steps.list.size();
-  steps.list.push_back([&] {
-    ClickTopBar(kMapButton);
-    waits = 0;
-    prague = ByTag("CZE")->capital;
-    return true;
-  });
-  SurveySteps(steps, czechLand, prague, "CZE");
-  steps.list.push_back([&] {
-    czech = PlanAttack(czechLand, false);
-    // Where every Czech province on the border is defended, the corps fights its way in.
-    if (!czech.target) czech = PlanAttack(czechLand, true);
-    if (!czech.target) return ADD_FAILURE() << "no Czech province borders a German one", true;
-    if (czech.corps.IsNull()) return ADD_FAILURE() << "no idle German figure in view near the Czech border", true;
-    return true;
-  });
-  AttackSteps(steps, czech, "czech_order.png");
-  TakeSteps(steps, czech, czechPlanStep, "province_czech_taken.png");
-  // ---- A battle with a Czech army: the German figure nearest to it attacks. Where none stands
-  // idle near the Czech land, Germany is walked from Berlin until one shows; where none does, the
-  // game runs on a while and the land is walked again, a few times at the most.
-  Attack battle;
-  Survey homeLand;
-  uint32_t berlin = 0;
-  int attacks = 0, planned = 0, idleWait = 0;
-  const size_t battlePlanStep = steps.list.size();
-  steps.list.push_back([&] {
-    ClickTopBar(kMapButton);
-    waits = 0;
-    berlin = Germany()->GetCapitalProvince()->GetId();
-    return true;
-  });
-  steps.list.push_back([&] { return idleWait-- <= 0; });
-  SurveySteps(steps, czechLand, prague, "CZE");
-  const auto planBattle = [&] {
-    battle = attacks == 0 ? PlanAttack(czechLand, true) : PlanAttackOnArmy(czechLand);
-    if (!battle.target) battle = PlanAttackOnArmy(czechLand);
-  };
-  size_t afterHomeWalk = 0;
-  steps.list.push_back([&] {
-    planBattle();
-    if (!battle.corps.IsNull()) steps.next = afterHomeWalk - 1;
-    return true;
-  });
-  SurveySteps(steps, homeLand, berlin, "GER", [](const Survey& seen) {
-    return std::any_of(seen.figures.begin(), seen.figures.end(), [&](const Survey::Figure& f) { return seen.IdleGerman(f); });
-  });
-  steps.list.push_back([&] {
-    AddSurvey(czechLand, homeLand);
-    planBattle();
-    if (battle.corps.IsNull() && ++planned < 5) {
-      idleWait = 75;
-      steps.next = battlePlanStep - 1;
-    }
-    return true;
-  });
-  afterHomeWalk = steps.list.size();
-  AttackSteps(steps, battle, "combat_order.png");
-  // As a battle of Germany's begins the player pauses the game (the clock slowed down two steps
-  // for after), the battle list opens and its row is clicked: the combat panel shows the battle
-  // while it runs; then the game goes on.
-  bool battleShown = false, battleEnded = false;
-  int battlePhase = 0, listClicks = 0;
-  const auto slower = [] {
-    GameHarness::PushKey(SDLK_LCTRL, true);
-    GameHarness::PressKey(SDLK_KP_MINUS);
-    GameHarness::PushKey(SDLK_LCTRL, false);
-  };
-  steps.list.push_back([&] {
-    if (battlePhase == 0) {
-      if (battle.corps.IsNull()) return ADD_FAILURE() << "no German corps for the attack", true;
-      // The corps' unit panel lists its battle as it begins.
-      int32_t at = 0;
-      bool fighting = false;
-      if (!CorpsOnPanel(battle.corps, &at, &fighting))
-        return ADD_FAILURE() << "the unit panel does not show the corps" << (CorpsOf(battle) ? "" : ", which is gone"), true;
-      if (fighting) {
-        slower();
-        GameHarness::PressKey(SDLK_PAUSE);
-        ClickTopBar(kCombatListButton);
-        battlePhase = 1;
-        return false;
-      }
-      // The army left before the corps came: the next one is attacked.
-      if (at == static_cast<int32_t>(battle.target) && ++attacks < 8) {
-        steps.next = battlePlanStep - 1;
-        return true;
-      }
-      if (++waits > 1000)
-        return ADD_FAILURE() << "no battle for the province " << battle.target << " from " << battle.from
-                             << ": the panel shows the corps in " << at,
-               true;
-      return false;
-    }
-    if (battlePhase == 1) {
-      auto* list = SidebarPanel<CombatListPanel>(kCombatListPanel);
-      if (!list || !Shown(kCombatListPanel)) {
-        if (++listClicks > 20) return ADD_FAILURE() << "the combat-list button shows no list", true;
-        ClickTopBar(kCombatListButton);
-        return false;
-      }
-      auto* head = list->list->GetHead();
-      if (!head) {
-        // The battle ended as the game paused (the computer's front breaks off a losing
-        // defence at once): it was fought, and the game goes on.
-        if (const Unit* corps = CorpsOf(battle); corps && corps->IsInCombat()) return ADD_FAILURE() << "the battle is not listed", true;
-        battleEnded = true;
-        GameHarness::PressKey(SDLK_PAUSE);
-        return true;
-      }
-      slower();
-      Shot("combat_list.png");
-      auto* item = static_cast<CombatListItem*>(head->value);
-      GameHarness::MovePointer(item->x + 85, item->y + 30);
-      GameHarness::Click(item->x + 85, item->y + 30);
-      battlePhase = 2;
-      return false;
-    }
-    CombatPanel* panel = SidebarPanel<CombatPanel>(kCombatPanel);
-    battleShown = Shown(kCombatPanel) && panel && panel->GetCombat();
-    EXPECT_TRUE(battleShown) << "a click on the row shows the battle while it runs";
-    GameHarness::MovePointer(600, 400);
-    Shot("combat_panel.png");
-    GameHarness::PressKey(SDLK_PAUSE);
-    return true;
-  });
-  // ---- The attacking corps' unit panel open while the battle runs on: should the corps be
-  // destroyed under it, the panel moves on without it.
-  bool corpsDestroyed = false;
-  int goneWaits = 0;
-  steps.list.push_back([&] {
-    Unit* corps = CorpsOf(battle);
-    if (corps) {
-      EXPECT_TRUE(qortest::CentreOnFigure(*corps));
-    }
-    return true;
-  });
-  steps.list.push_back([&] {
-    Unit* corps = CorpsOf(battle);
-    if (!corps) return true;
-    if (!qortest::ClickFigure(*corps)) return ADD_FAILURE() << "the corps' figure is not in view", true;
-    waits = 0;
-    return true;
-  });
-  steps.list.push_back([&] {
-    auto* panel = SidebarPanel<UnitInfoPanel>(kUnitPanel);
-    const bool showsCorps = panel && Shown(kUnitPanel) && panel->unit == battle.corps;
-    if (CorpsOf(battle)) {
-      int32_t at = 0;
-      bool fighting = false;
-      if (!CorpsOnPanel(battle.corps, &at, &fighting)) return ADD_FAILURE() << "the unit panel does not show the corps", true;
-      if (waits == 0) Shot("unit_panel_battle.png");
-      // A long battle is left to itself.
-      return !fighting || ++waits > 2000;
-    }
-    // Gone: the panel leaves it for the selection (or nothing) at the next input.
-    corpsDestroyed = true;
-    GameHarness::MovePointer(600 + goneWaits % 2, 400);
-    if (showsCorps && ++goneWaits < 40) return false;
-    EXPECT_FALSE(showsCorps) << "the unit panel still shows the destroyed corps";
-    Shot("unit_destroyed.png");
-    return true;
-  });
-  // The clock at its highest speed again.
-  SpeedKeySteps(steps, SDLK_KP_PLUS, 2);
-  steps.list.push_back([&] {
-    EXPECT_EQ(TheUserSettings->gameSpeed, 7u) << "the fastest speed again";
     return true;
   });
 
@@ -1779,6 +1648,259 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
     return true;
   });
 
+  // ---- The year run on, the map shown, until the status bar reads a date from the middle of
+  // October: Czechoslovakia's guarantor joins its war within days, and the weeks left of the year
+  // are fewer than the two need to take all of a Germany whose player leads none of its armies.
+  std::set<std::string> lateDates;
+  std::string czechWarDate;
+  steps.list.push_back([&] {
+    ClickTopBar(kMapButton);
+    // Every way the status bar may write an hour from October 15 to the year's end.
+    for (int32_t month = kCzechWarMonth; month < 12; ++month)
+      for (int32_t day = month == kCzechWarMonth ? kCzechWarDay : 0; day < 31; ++day)
+        for (int32_t hour = 0; hour < 24; ++hour) {
+          const GameDate d(hour, day, month, 1936);
+          lateDates.insert(PlayerCountry::FormatDateTime(d));
+          lateDates.insert(PlayerCountry::FormatDateTimeShort(d));
+        }
+    running = true;
+    waits = 0;
+    return true;
+  });
+  steps.list.push_back([&] {
+    const std::string shown = ShownDate(texts.LastFrame());
+    if (!lateDates.count(shown) && ShownYear(texts.LastFrame()) <= 1936)
+      return ++waits > 40000 ? (ADD_FAILURE() << "the middle of October never came: " << shown, true) : false;
+    running = false;
+    czechWarDate = shown;
+    return true;
+  });
+  // The status bar drawn again before the next step reads the screens.
+  steps.list.push_back([] { return true; });
+
+  // ---- War on Czechoslovakia; the relation lines name it.
+  declareWar("CZE");
+  warLineSteps("CZE", "diplomacy_wars.png");
+
+  // ---- A border corps takes a Czech province, where no army stands when there is one; a march
+  // that does not arrive is planned again.
+  // The Czech land walked from Prague, its capital, over the neighbours the province panels list.
+  Attack czech;
+  Survey czechLand;
+  uint32_t prague = 0;
+  const size_t czechPlanStep = steps.list.size();
+  steps.list.push_back([&] {
+    ClickTopBar(kMapButton);
+    waits = 0;
+    prague = ByTag("CZE")->capital;
+    return true;
+  });
+  SurveySteps(steps, czechLand, prague, "CZE");
+  steps.list.push_back([&] {
+    czech = PlanAttack(czechLand, false);
+    // Where every Czech province on the border is defended, the corps fights its way in.
+    if (!czech.target) czech = PlanAttack(czechLand, true);
+    // Where the armies on the border march, or an ally's stand there, it fights its way in all the
+    // same.
+    if (!czech.target) czech = PlanAttack(czechLand, true, true);
+    if (!czech.target) {
+      size_t czechHeld = 0, germanHeld = 0;
+      for (const Survey::Visit& v : czechLand.visits) {
+        czechHeld += czechLand.HeldBy(v.province, "CZE");
+        germanHeld += czechLand.HeldBy(v.province, "GER");
+      }
+      return ADD_FAILURE() << "no Czech province borders a German one (the walk saw " << czechLand.visits.size()
+                           << " provinces, " << czechHeld << " Czech, " << germanHeld << " German)",
+             true;
+    }
+    if (czech.corps.IsNull()) return ADD_FAILURE() << "no idle German figure in view near the Czech border", true;
+    return true;
+  });
+  AttackSteps(steps, czech, "czech_order.png");
+  TakeSteps(steps, czech, czechPlanStep, "province_czech_taken.png");
+  // ---- A battle with a Czech army: the German figure nearest to it attacks. Where none stands
+  // idle near the Czech land, Germany is walked from Berlin until one shows; where none does, the
+  // game runs on a while and the land is walked again, a few times at the most.
+  Attack battle;
+  Survey homeLand;
+  uint32_t berlin = 0;
+  int attacks = 0, planned = 0, idleWait = 0;
+  const size_t battlePlanStep = steps.list.size();
+  steps.list.push_back([&] {
+    ClickTopBar(kMapButton);
+    waits = 0;
+    berlin = Germany()->GetCapitalProvince()->GetId();
+    return true;
+  });
+  steps.list.push_back([&] { return idleWait-- <= 0; });
+  SurveySteps(steps, czechLand, prague, "CZE");
+  const auto planBattle = [&] {
+    battle = attacks == 0 ? PlanAttack(czechLand, true) : PlanAttackOnArmy(czechLand);
+    if (!battle.target) battle = PlanAttackOnArmy(czechLand);
+  };
+  size_t afterHomeWalk = 0;
+  steps.list.push_back([&] {
+    planBattle();
+    if (!battle.corps.IsNull()) steps.next = afterHomeWalk - 1;
+    return true;
+  });
+  // Idle by what both walks saw: a figure in land the Czech walk saw taken holds it.
+  SurveySteps(steps, homeLand, berlin, "GER", [&czechLand](const Survey& seen) {
+    return std::any_of(seen.figures.begin(), seen.figures.end(), [&](const Survey::Figure& f) {
+      const Survey::Visit* there = czechLand.Find(f.province);
+      return seen.IdleGerman(f) && !(there && there->occupied);
+    });
+  });
+  steps.list.push_back([&] {
+    AddSurvey(czechLand, homeLand);
+    planBattle();
+    if (battle.corps.IsNull() && ++planned < 5) {
+      idleWait = 75;
+      steps.next = battlePlanStep - 1;
+    }
+    return true;
+  });
+  afterHomeWalk = steps.list.size();
+  AttackSteps(steps, battle, "combat_order.png");
+  // As a battle of Germany's begins the player pauses the game (the clock slowed down two steps
+  // for after), the battle list opens and its row is clicked: the combat panel shows the battle
+  // while it runs; then the game goes on.
+  bool battleShown = false, battleEnded = false;
+  int battlePhase = 0, listClicks = 0;
+  // Ctrl is let go a step later, as the speed steps do: pressed and let go with the key in one
+  // pass, the key would come without it (and zoom the map out).
+  bool ctrlHeld = false;
+  const auto slower = [&ctrlHeld] {
+    GameHarness::PushKey(SDLK_LCTRL, true);
+    GameHarness::PressKey(SDLK_KP_MINUS);
+    ctrlHeld = true;
+  };
+  steps.list.push_back([&] {
+    if (ctrlHeld) {
+      GameHarness::PushKey(SDLK_LCTRL, false);
+      ctrlHeld = false;
+    }
+    if (battlePhase == 0) {
+      if (battle.corps.IsNull()) return ADD_FAILURE() << "no German corps for the attack", true;
+      // The corps' unit panel lists its battle as it begins.
+      int32_t at = 0;
+      bool fighting = false;
+      if (!CorpsOnPanel(battle.corps, &at, &fighting))
+        return ADD_FAILURE() << "the unit panel does not show the corps" << (CorpsOf(battle) ? "" : ", which is gone"), true;
+      if (fighting) {
+        // Paused in the pass that shows the battle, slowed while paused.
+        GameHarness::PressKey(SDLK_PAUSE);
+        slower();
+        battlePhase = 3;
+        return false;
+      }
+      // The army left before the corps came: the next one is attacked.
+      if (at == static_cast<int32_t>(battle.target) && ++attacks < 8) {
+        steps.next = battlePlanStep - 1;
+        return true;
+      }
+      if (++waits > 1000)
+        return ADD_FAILURE() << "no battle for the province " << battle.target << " from " << battle.from
+                             << ": the panel shows the corps in " << at,
+               true;
+      return false;
+    }
+    if (battlePhase == 3) {
+      ClickTopBar(kCombatListButton);
+      battlePhase = 1;
+      return false;
+    }
+    if (battlePhase == 1 || battlePhase == 4) {
+      auto* list = SidebarPanel<CombatListPanel>(kCombatListPanel);
+      if (!list || !Shown(kCombatListPanel)) {
+        // The battle ended as the game paused and the corps' unit panel, still shown, lists none:
+        // the button has no battle to list. It was fought, and the game goes on.
+        int32_t at = 0;
+        bool fighting = true;
+        if (CorpsOnPanel(battle.corps, &at, &fighting) && !fighting) {
+          battleEnded = true;
+          GameHarness::PressKey(SDLK_PAUSE);
+          return true;
+        }
+        if (++listClicks > 20) return ADD_FAILURE() << "the combat-list button shows no list", true;
+        ClickTopBar(kCombatListButton);
+        return false;
+      }
+      auto* head = list->list->GetHead();
+      if (!head) {
+        // The battle ended as the game paused (the computer's front breaks off a losing
+        // defence at once): it was fought, and the game goes on.
+        if (const Unit* corps = CorpsOf(battle); corps && corps->IsInCombat()) return ADD_FAILURE() << "the battle is not listed", true;
+        battleEnded = true;
+        GameHarness::PressKey(SDLK_PAUSE);
+        return true;
+      }
+      if (battlePhase == 1) {
+        slower();
+        battlePhase = 4;
+        return false;
+      }
+      Shot("combat_list.png");
+      auto* item = static_cast<CombatListItem*>(head->value);
+      GameHarness::MovePointer(item->x + 85, item->y + 30);
+      GameHarness::Click(item->x + 85, item->y + 30);
+      battlePhase = 2;
+      return false;
+    }
+    CombatPanel* panel = SidebarPanel<CombatPanel>(kCombatPanel);
+    battleShown = Shown(kCombatPanel) && panel && panel->GetCombat();
+    EXPECT_TRUE(battleShown) << "a click on the row shows the battle while it runs";
+    GameHarness::MovePointer(600, 400);
+    Shot("combat_panel.png");
+    GameHarness::PressKey(SDLK_PAUSE);
+    return true;
+  });
+  // ---- The attacking corps' unit panel open while the battle runs on: should the corps be
+  // destroyed under it, the panel moves on without it.
+  bool corpsDestroyed = false;
+  int goneWaits = 0;
+  steps.list.push_back([&] {
+    Unit* corps = CorpsOf(battle);
+    if (corps) {
+      EXPECT_TRUE(qortest::CentreOnFigure(*corps));
+    }
+    return true;
+  });
+  int looks = 0;
+  steps.list.push_back([&] {
+    Unit* corps = CorpsOf(battle);
+    if (!corps) return true;
+    if (!ClickFigureSoon(*corps, looks)) return false;
+    looks = 0;
+    waits = 0;
+    return true;
+  });
+  steps.list.push_back([&] {
+    auto* panel = SidebarPanel<UnitInfoPanel>(kUnitPanel);
+    const bool showsCorps = panel && Shown(kUnitPanel) && panel->unit == battle.corps;
+    if (CorpsOf(battle)) {
+      int32_t at = 0;
+      bool fighting = false;
+      if (!CorpsOnPanel(battle.corps, &at, &fighting)) return ADD_FAILURE() << "the unit panel does not show the corps", true;
+      if (waits == 0) Shot("unit_panel_battle.png");
+      // A long battle is left to itself.
+      return !fighting || ++waits > 2000;
+    }
+    // Gone: the panel leaves it for the selection (or nothing) at the next input.
+    corpsDestroyed = true;
+    GameHarness::MovePointer(600 + goneWaits % 2, 400);
+    if (showsCorps && ++goneWaits < 40) return false;
+    EXPECT_FALSE(showsCorps) << "the unit panel still shows the destroyed corps";
+    Shot("unit_destroyed.png");
+    return true;
+  });
+  // The clock at its highest speed again.
+  SpeedKeySteps(steps, SDLK_KP_PLUS, 2);
+  steps.list.push_back([&] {
+    EXPECT_EQ(TheUserSettings->gameSpeed, 7u) << "the fastest speed again";
+    return true;
+  });
+
   // ---- Past the new year, the technology screen open on the first project.
   steps.list.push_back([&] {
     ClickTopBar(kTechnologyButton);
@@ -1791,6 +1913,9 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
     if (now.year < 1937 || (now.month == 0 && now.day == 0)) return ++waits > 40000 ? (ADD_FAILURE() << "the year never ended", true) : false;
     running = false;
     lastDay = now;
+    yearEnded = true;
+    for (uint32_t p : germanAtStart)
+      if (const Province* province = GetProvince(p); province && province->controller != Germany()) ++lostByNewYear;
     return true;
   });
   // ---- The ledger: the battle on the land-battle page, the research in the history.
@@ -2007,8 +2132,15 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
   });
   EXPECT_EQ(steps.Run(game, start, 200000), 0);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-  const double days = static_cast<double>(DayNumber(lastDay) - DayNumber(firstDay));
-  std::printf("a year as Germany: %.0f game days in %.0f s, %.1f game days a second\n", days, seconds, days / seconds);
+  std::printf("the war on Czechoslovakia from %s; France at war with Germany from %s\n",
+              czechWarDate.empty() ? "never" : czechWarDate.c_str(), franceAtWar.empty() ? "never" : franceAtWar.c_str());
+  if (yearEnded) {
+    const double days = static_cast<double>(DayNumber(lastDay)) - static_cast<double>(DayNumber(firstDay));
+    std::printf("a year as Germany: %.0f game days in %.0f s, %.1f game days a second; %d of Germany's %zu provinces held by others at the new year\n",
+                days, seconds, days / seconds, lostByNewYear, germanAtStart.size());
+  } else {
+    std::printf("a year as Germany: the run stopped at step %zu of %zu after %.0f s\n", steps.next, steps.list.size(), seconds);
+  }
   if (battleEnded) std::printf("the Czech battle ended before the combat list showed it\n");
   if (corpsDestroyed) std::printf("the attacking corps was destroyed under its unit panel\n");
   EXPECT_FALSE(start.failed()) << "the menus did not lead into the game";
