@@ -1133,6 +1133,53 @@ TEST_F(AirMarshalTest, TheBaseOrdersEqualDistancesById) {
   EXPECT_EQ(std::vector<uint16_t>(ids, ids + 6), (std::vector<uint16_t>{3, 6, 2, 5, 7, 1}));
 }
 
+TEST_F(AirMarshalTest, TheBaseGivesTheSameNearestFirstOrderWhateverRangesWereAskedBefore) {
+  for (uint32_t id = 1; id < kProvinceCount; ++id)
+    if (Province* p = GetProvince(id)) p->army_point = p->city_point = {500, 500};
+  const auto place = [](uint32_t id, int x, int y) {
+    GetProvince(id)->army_point = GetProvince(id)->city_point = {x, y};
+  };
+  place(3, 100, 100);
+  place(6, 103, 104);  // 5
+  place(7, 110, 100);  // 10, as 2 and 5
+  place(2, 100, 90);
+  place(5, 94, 108);
+  place(1, 100, 130);  // 30
+  // The whole map in order, asked of a base no range was asked of before.
+  std::vector<uint16_t> whole;
+  {
+    AirBase fresh;
+    fresh.province = 3;
+    int32_t all = 0;
+    const uint16_t* ids = fresh.GetProvincesInRange(1.0e9f, all);
+    whole.assign(ids, ids + all);
+  }
+  ASSERT_GE(whole.size(), 6u);
+  // Ranges in hundreds of the map's distance: within, on and across the steps of distance.
+  const std::vector<std::vector<float>> orders = {
+      {0.0f, 500.0f, 1000.0f, 3000.0f, 1.0e9f},
+      {1.0e9f, 1000.0f, 0.0f},
+      {1000.0f, 499.0f, 1001.0f, 2999.0f, 3000.0f, 1.0e9f},
+      {3000.0f, 3000.0f, 500.0f, 70000.0f, 1.0e9f},
+  };
+  for (size_t o = 0; o < orders.size(); ++o) {
+    AirBase base;
+    base.province = 3;
+    for (const float range : orders[o]) {
+      int32_t count = -1;
+      const uint16_t* ids = base.GetProvincesInRange(range, count);
+      int32_t expected = 0;
+      while (expected < static_cast<int32_t>(whole.size()) &&
+             GetProvinceDistance(3, whole[static_cast<size_t>(expected)]) <= range * 0.01f)
+        ++expected;
+      ASSERT_EQ(count, expected) << "order " << o << ", range " << range;
+      EXPECT_EQ(std::vector<uint16_t>(ids, ids + count),
+                std::vector<uint16_t>(whole.begin(), whole.begin() + expected))
+          << "order " << o << ", range " << range;
+    }
+  }
+}
+
 TEST_F(AirMarshalTest, TheBaseOrdersTheMapByDistanceAndCountsThePlansWings) {
   auto* base = static_cast<AirBase*>(GetProvince(1)->GetAirBase());
   int32_t count = -1;
