@@ -1155,12 +1155,15 @@ TEST_F(AirMarshalTest, TheBaseGivesTheSameNearestFirstOrderWhateverRangesWereAsk
     whole.assign(ids, ids + all);
   }
   ASSERT_GE(whole.size(), 6u);
-  // Ranges in hundreds of the map's distance: within, on and across the steps of distance.
+  // A range reaches a map distance of a hundredth of it: just short of and just past each
+  // step of distance, in rising, falling and mixed orders.
+  const auto shortOf = [](uint32_t id) { return GetProvinceDistance(3, id) * 100.0f * 0.999f; };
+  const auto pastOf = [](uint32_t id) { return GetProvinceDistance(3, id) * 100.0f * 1.001f; };
   const std::vector<std::vector<float>> orders = {
-      {0.0f, 500.0f, 1000.0f, 3000.0f, 1.0e9f},
-      {1.0e9f, 1000.0f, 0.0f},
-      {1000.0f, 499.0f, 1001.0f, 2999.0f, 3000.0f, 1.0e9f},
-      {3000.0f, 3000.0f, 500.0f, 70000.0f, 1.0e9f},
+      {0.0f, pastOf(6), pastOf(7), pastOf(1), 1.0e9f},
+      {1.0e9f, pastOf(7), 0.0f},
+      {pastOf(7), shortOf(7), pastOf(6), shortOf(1), pastOf(1), 1.0e9f},
+      {shortOf(7), pastOf(7), shortOf(1), 0.0f, pastOf(1), pastOf(7)},
   };
   for (size_t o = 0; o < orders.size(); ++o) {
     AirBase base;
