@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -1201,6 +1202,54 @@ TEST_F(AirMarshalTest, TheBaseOrdersTheMapByDistanceAndCountsThePlansWings) {
   base->AddPlan(&plan);
   EXPECT_DOUBLE_EQ(base->GetPlanLoad(), 1.5) << "three wings on a level-2 base";
   base->RemovePlan(&plan);
+}
+
+// A country without an air base at first: its marshal finds the bases it gains from the day
+// they are built or taken.
+class AirMarshalGainedBaseTest : public ThreeCountryMap {
+ protected:
+  static AirBase* Build(uint32_t id) {
+    ProvinceImprovement* base = NewImprovement(kAirBase);
+    base->SetKind(kAirBase);
+    base->province = id;
+    base->baseLevel = base->currentLevel = 2.0f;
+    GetProvince(id)->SetImprovement(kAirBase, base);
+    return static_cast<AirBase*>(base);
+  }
+  // Hours with no base, a gain, then the next day: the gained base has been assessed (its mark
+  // set to what the assessment gives, 0 or 1) and the list holds it.
+  void ExpectAssessedAfter(const std::function<AirBase*()>& gain) {
+    AirMarshal* marshal = king->GetAirMarshal();
+    ASSERT_NE(marshal, nullptr);
+    for (int h = 0; h < 3; ++h) {
+      timer.date.AddHours(1);
+      marshal->NotifyTick(0);
+    }
+    ASSERT_TRUE(computer->GetAirBaseProvinces().IsEmpty());
+    AirBase* base = gain();
+    base->threatened = 2;
+    timer.date.AddHours(24);
+    marshal->NotifyTick(0);
+    EXPECT_LE(base->threatened, 1) << "the base was assessed";
+    EXPECT_FALSE(computer->GetAirBaseProvinces().IsEmpty());
+  }
+
+  Globals globals;
+  ScopedService<Globals> globalsService{TheGlobals, &globals};
+};
+
+TEST_F(AirMarshalGainedBaseTest, ABaseBuiltInTheCountryIsAssessedFromTheNextDay) {
+  ExpectAssessedAfter([] { return Build(2); });
+}
+
+TEST_F(AirMarshalGainedBaseTest, ABaseInAProvinceTheCountryComesToControlIsAssessedFromTheNextDay) {
+  AirBase* base = Build(7);
+  ExpectAssessedAfter([&] {
+    // Control passes with no other change to the map.
+    computer->controlled_provinces.AddTail(7);
+    GetProvince(7)->controller = computer;
+    return base;
+  });
 }
 
 }  // namespace
