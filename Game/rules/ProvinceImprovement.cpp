@@ -200,6 +200,9 @@ const uint16_t* AirBase::GetProvincesInRange(float range, int32_t& count) {
     for (uint32_t id = 1; id < kProvinceCount; ++id)
       if (GetProvince(id)) unordered.push_back({GetProvinceDistance(province, id), static_cast<uint16_t>(id)});
     sortedReach = -std::numeric_limits<float>::infinity();
+    // Room for the whole map at once: the ids given out stay where they are as the order grows.
+    byDistance.reserve(unordered.size());
+    distances.reserve(unordered.size());
   }
   // A wing reaches a few hundred of the map's provinces: only those within the longest reach
   // asked so far are put in order, the rest wait unordered until a longer reach needs them.

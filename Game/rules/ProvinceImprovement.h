@@ -69,7 +69,8 @@ class AirBase : public ProvinceImprovement {
   // The wings of the plans registered here per level of the base.
   double GetPlanLoad() const;
   // The province ids within the range, nearest to the base first (ties by id), count of them:
-  // ordered once per base as far as the longest range asked so far.
+  // ordered once per base as far as the longest range asked so far. The array stays in place
+  // for the base's life.
   const uint16_t* GetProvincesInRange(float range, int32_t& count);
 
   List<TypedId> stationedUnits;

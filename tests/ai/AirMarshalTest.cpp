@@ -1169,9 +1169,12 @@ TEST_F(AirMarshalTest, TheBaseGivesTheSameNearestFirstOrderWhateverRangesWereAsk
   for (size_t o = 0; o < orders.size(); ++o) {
     AirBase base;
     base.province = 3;
+    const uint16_t* first = nullptr;
     for (const float range : orders[o]) {
       int32_t count = -1;
       const uint16_t* ids = base.GetProvincesInRange(range, count);
+      if (!first) first = ids;
+      EXPECT_EQ(ids, first) << "the ids given out stay in place; order " << o << ", range " << range;
       int32_t expected = 0;
       while (expected < static_cast<int32_t>(whole.size()) &&
              GetProvinceDistance(3, whole[static_cast<size_t>(expected)]) <= range * 0.01f)
