@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "core/KeywordIds.h"
@@ -190,29 +191,36 @@ double AirBase::GetPlanLoad() const {
 }
 
 const uint16_t* AirBase::GetProvincesInRange(float range, int32_t& count) {
-  if (byDistance.empty()) {
-    // Only provinces of the map: an id without a record would measure 0 and come first.
-    // Distances are never NaN: ordered by distance, then id, as a stable sort of the ids is.
-    struct Measured {
-      float distance;
-      uint16_t id;
-    };
-    std::vector<Measured> measured;
-    measured.reserve(kProvinceCount);
-    for (uint32_t id = 1; id < kProvinceCount; ++id)
-      if (GetProvince(id)) measured.push_back({GetProvinceDistance(province, id), static_cast<uint16_t>(id)});
-    std::sort(measured.begin(), measured.end(), [](const Measured& a, const Measured& b) {
-      return a.distance < b.distance || (!(b.distance < a.distance) && a.id < b.id);
-    });
-    byDistance.reserve(measured.size());
-    distances.reserve(measured.size());
-    for (const Measured& m : measured) {
-      byDistance.push_back(m.id);
-      distances.push_back(m.distance);
-    }
-  }
   // Map distances count in hundreds of the wings' range, as an air unit's reach does.
   const float reach = range * 0.01f;
+  if (!measured) {
+    // Only provinces of the map: an id without a record would measure 0 and come first.
+    measured = true;
+    unordered.reserve(kProvinceCount);
+    for (uint32_t id = 1; id < kProvinceCount; ++id)
+      if (GetProvince(id)) unordered.push_back({GetProvinceDistance(province, id), static_cast<uint16_t>(id)});
+    sortedReach = -std::numeric_limits<float>::infinity();
+    // Room for the whole map at once: the ids given out stay where they are as the order grows.
+    byDistance.reserve(unordered.size());
+    distances.reserve(unordered.size());
+  }
+  // A wing reaches a few hundred of the map's provinces: only those within the longest reach
+  // asked so far are put in order, the rest wait unordered until a longer reach needs them.
+  if (sortedReach < reach && !unordered.empty()) {
+    const auto within =
+        std::partition(unordered.begin(), unordered.end(), [reach](const Measured& m) { return !(reach < m.distance); });
+    // Distances are never NaN: ordered by distance, then id, as a stable sort of the ids is.
+    // The order is total, so the ordered part is the same however it was gathered.
+    std::sort(unordered.begin(), within, [](const Measured& a, const Measured& b) {
+      return a.distance < b.distance || (!(b.distance < a.distance) && a.id < b.id);
+    });
+    for (auto m = unordered.begin(); m != within; ++m) {
+      byDistance.push_back(m->id);
+      distances.push_back(m->distance);
+    }
+    unordered.erase(unordered.begin(), within);
+    sortedReach = reach;
+  }
   count = static_cast<int32_t>(std::upper_bound(distances.begin(), distances.end(), reach) - distances.begin());
   return byDistance.data();
 }

@@ -68,8 +68,9 @@ class AirBase : public ProvinceImprovement {
   void RemovePlan(AIObject* plan) { assignedPlans.Remove(plan); }
   // The wings of the plans registered here per level of the base.
   double GetPlanLoad() const;
-  // Every province id, nearest to the base first (ordered once per base, ties by id), and
-  // in count how many of them lie within the range.
+  // The province ids within the range, nearest to the base first (ties by id), count of them:
+  // ordered once per base as far as the longest range asked so far. The array stays in place
+  // for the base's life.
   const uint16_t* GetProvincesInRange(float range, int32_t& count);
 
   List<TypedId> stationedUnits;
@@ -80,8 +81,16 @@ class AirBase : public ProvinceImprovement {
   uint8_t threatened = 0;
 
  private:
+  struct Measured {
+    float distance;
+    uint16_t id;
+  };
   std::vector<uint16_t> byDistance;
   std::vector<float> distances;
+  // The map's provinces beyond sortedReach, not yet in order.
+  std::vector<Measured> unordered;
+  float sortedReach = 0.0f;
+  bool measured = false;
 };
 
 // Kind 7: the fleets based here.

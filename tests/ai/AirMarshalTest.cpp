@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -1133,6 +1134,59 @@ TEST_F(AirMarshalTest, TheBaseOrdersEqualDistancesById) {
   EXPECT_EQ(std::vector<uint16_t>(ids, ids + 6), (std::vector<uint16_t>{3, 6, 2, 5, 7, 1}));
 }
 
+TEST_F(AirMarshalTest, TheBaseGivesTheSameNearestFirstOrderWhateverRangesWereAskedBefore) {
+  for (uint32_t id = 1; id < kProvinceCount; ++id)
+    if (Province* p = GetProvince(id)) p->army_point = p->city_point = {500, 500};
+  const auto place = [](uint32_t id, int x, int y) {
+    GetProvince(id)->army_point = GetProvince(id)->city_point = {x, y};
+  };
+  place(3, 100, 100);
+  place(6, 103, 104);  // 5
+  place(7, 110, 100);  // 10, as 2 and 5
+  place(2, 100, 90);
+  place(5, 94, 108);
+  place(1, 100, 130);  // 30
+  // The whole map in order, asked of a base no range was asked of before.
+  std::vector<uint16_t> whole;
+  {
+    AirBase fresh;
+    fresh.province = 3;
+    int32_t all = 0;
+    const uint16_t* ids = fresh.GetProvincesInRange(1.0e9f, all);
+    whole.assign(ids, ids + all);
+  }
+  ASSERT_GE(whole.size(), 6u);
+  // A range reaches a map distance of a hundredth of it: just short of and just past each
+  // step of distance, in rising, falling and mixed orders.
+  const auto shortOf = [](uint32_t id) { return GetProvinceDistance(3, id) * 100.0f * 0.999f; };
+  const auto pastOf = [](uint32_t id) { return GetProvinceDistance(3, id) * 100.0f * 1.001f; };
+  const std::vector<std::vector<float>> orders = {
+      {0.0f, pastOf(6), pastOf(7), pastOf(1), 1.0e9f},
+      {1.0e9f, pastOf(7), 0.0f},
+      {pastOf(7), shortOf(7), pastOf(6), shortOf(1), pastOf(1), 1.0e9f},
+      {shortOf(7), pastOf(7), shortOf(1), 0.0f, pastOf(1), pastOf(7)},
+  };
+  for (size_t o = 0; o < orders.size(); ++o) {
+    AirBase base;
+    base.province = 3;
+    const uint16_t* first = nullptr;
+    for (const float range : orders[o]) {
+      int32_t count = -1;
+      const uint16_t* ids = base.GetProvincesInRange(range, count);
+      if (!first) first = ids;
+      EXPECT_EQ(ids, first) << "the ids given out stay in place; order " << o << ", range " << range;
+      int32_t expected = 0;
+      while (expected < static_cast<int32_t>(whole.size()) &&
+             GetProvinceDistance(3, whole[static_cast<size_t>(expected)]) <= range * 0.01f)
+        ++expected;
+      ASSERT_EQ(count, expected) << "order " << o << ", range " << range;
+      EXPECT_EQ(std::vector<uint16_t>(ids, ids + count),
+                std::vector<uint16_t>(whole.begin(), whole.begin() + expected))
+          << "order " << o << ", range " << range;
+    }
+  }
+}
+
 TEST_F(AirMarshalTest, TheBaseOrdersTheMapByDistanceAndCountsThePlansWings) {
   auto* base = static_cast<AirBase*>(GetProvince(1)->GetAirBase());
   int32_t count = -1;
@@ -1151,6 +1205,54 @@ TEST_F(AirMarshalTest, TheBaseOrdersTheMapByDistanceAndCountsThePlansWings) {
   base->AddPlan(&plan);
   EXPECT_DOUBLE_EQ(base->GetPlanLoad(), 1.5) << "three wings on a level-2 base";
   base->RemovePlan(&plan);
+}
+
+// A country without an air base at first: its marshal finds the bases it gains from the day
+// they are built or taken.
+class AirMarshalGainedBaseTest : public ThreeCountryMap {
+ protected:
+  static AirBase* Build(uint32_t id) {
+    ProvinceImprovement* base = NewImprovement(kAirBase);
+    base->SetKind(kAirBase);
+    base->province = id;
+    base->baseLevel = base->currentLevel = 2.0f;
+    GetProvince(id)->SetImprovement(kAirBase, base);
+    return static_cast<AirBase*>(base);
+  }
+  // Hours with no base, a gain, then the next day: the gained base has been assessed (its mark
+  // set to what the assessment gives, 0 or 1) and the list holds it.
+  void ExpectAssessedAfter(const std::function<AirBase*()>& gain) {
+    AirMarshal* marshal = king->GetAirMarshal();
+    ASSERT_NE(marshal, nullptr);
+    for (int h = 0; h < 3; ++h) {
+      timer.date.AddHours(1);
+      marshal->NotifyTick(0);
+    }
+    ASSERT_TRUE(computer->GetAirBaseProvinces().IsEmpty());
+    AirBase* base = gain();
+    base->threatened = 2;
+    timer.date.AddHours(24);
+    marshal->NotifyTick(0);
+    EXPECT_LE(base->threatened, 1) << "the base was assessed";
+    EXPECT_FALSE(computer->GetAirBaseProvinces().IsEmpty());
+  }
+
+  Globals globals;
+  ScopedService<Globals> globalsService{TheGlobals, &globals};
+};
+
+TEST_F(AirMarshalGainedBaseTest, ABaseBuiltInTheCountryIsAssessedFromTheNextDay) {
+  ExpectAssessedAfter([] { return Build(2); });
+}
+
+TEST_F(AirMarshalGainedBaseTest, ABaseInAProvinceTheCountryComesToControlIsAssessedFromTheNextDay) {
+  AirBase* base = Build(7);
+  ExpectAssessedAfter([&] {
+    // Control passes with no other change to the map.
+    computer->controlled_provinces.AddTail(7);
+    GetProvince(7)->controller = computer;
+    return base;
+  });
 }
 
 }  // namespace

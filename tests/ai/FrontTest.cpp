@@ -2,9 +2,12 @@
 // measures, joining two fronts, its retirement, the army it gives up and its hourly tick.
 #include <algorithm>
 #include <functional>
+#include <iterator>
+#include <memory>
 
 #include "FrontFixture.h"
 #include "ai/plans/Front.h"
+#include "ai/plans/FrontUnits.h"
 #include "events/EventTypes.h"
 #include "platform/GameRandom.h"
 #include "support/RecordingSink.h"
@@ -374,6 +377,38 @@ TEST_F(FrontTest, TheArmyToReleaseIsNeverALoneHolderNorOneFacingTheEnemyHere) {
   LandUnit* chosen = front->SelectArmyToRelease();
   EXPECT_NE(chosen, hq) << "an HQ comes last";
   EXPECT_NE(chosen, nullptr);
+}
+
+// An army of a kind made from LandUnit: the lookups find it as a cast does.
+class MarkedArmy : public LandUnit {
+ public:
+  using LandUnit::LandUnit;
+};
+
+TEST_F(FrontTest, AUnitIsFoundByItsIdWhateverItsKindAndAnyOtherObjectIsNone) {
+  LandUnit* army = Army(computer, 1, 1);
+  auto marked = std::make_unique<MarkedArmy>(NewTypedId(), computer);
+  auto fleet = std::make_unique<NavalUnit>(NewTypedId(), computer);
+  auto wing = std::make_unique<AirUnit>(NewTypedId(), computer);
+  struct Case {
+    const TypedId id;
+    Unit* unit;
+    LandUnit* army;
+  };
+  const Case cases[] = {
+      {*army->GetTypedId(), army, army},
+      {*marked->GetTypedId(), marked.get(), marked.get()},
+      {*fleet->GetTypedId(), fleet.get(), nullptr},
+      {*wing->GetTypedId(), wing.get(), nullptr},
+      {*computer->GetTypedId(), nullptr, nullptr},
+      {kNullId, nullptr, nullptr},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    EXPECT_EQ(frontunits::UnitById(c.id), c.unit) << "case " << i;
+    EXPECT_EQ(frontunits::ArmyById(c.id), c.army) << "case " << i;
+    EXPECT_EQ(frontunits::UnitById(c.id), dynamic_cast<Unit*>(FindObject(c.id))) << "case " << i;
+  }
 }
 
 }  // namespace

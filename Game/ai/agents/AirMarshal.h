@@ -178,6 +178,12 @@ class AirMarshal : public CAIMinister {
   // not so). A version names one state of that very list: while it holds, the roster is not
   // read.
   uint64_t emptyUnitsVersion = 0;
+  // The border epoch and the version of the country's controlled provinces under which its
+  // list of air bases was last found empty and current (epoch 0: not so). Bases are built,
+  // lost and change hands only with a new epoch or version: while both hold, the list is not
+  // asked for.
+  uint64_t noBasesProvinces = 0;
+  uint32_t noBasesEpoch = 0;
   uint8_t firstTick = 1;
   bool anyPriority = false;       // a priority bit is set
   bool anyBonusEntry = false;     // setEntries holds an id

@@ -377,5 +377,17 @@ bool IsThreatened(Province& p, const Country* country) {
 
 void AirMarshal::AssessAirBases() {
   if (!country) return;
-  if (const ListNode<uint32_t>* first = country->GetAirBaseProvinces().GetHead()) AssessBases(first, country);
+  const uint32_t epoch = Province::GetBorderEpoch();
+  const uint64_t provinces = country->controlled_provinces.GetVersion();
+  if (noBasesEpoch != 0 && noBasesEpoch == epoch && noBasesProvinces == provinces) return;
+  if (const ListNode<uint32_t>* first = country->GetAirBaseProvinces().GetHead()) {
+    noBasesEpoch = 0;
+    AssessBases(first, country);
+    return;
+  }
+  // Found empty under the epoch and version it was made for: asked again under them, the
+  // list would be the same.
+  const bool current = country->air_base_cache_epoch == epoch && country->air_base_cache_provinces == provinces;
+  noBasesEpoch = current ? epoch : 0;
+  noBasesProvinces = provinces;
 }

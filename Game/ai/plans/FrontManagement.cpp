@@ -155,11 +155,11 @@ void Front::Manage() {
   const auto refresh = [&] [[gnu::noinline]] () {
     live.clear();
     for (const TypedId& id : free)
-      if (auto* army = dynamic_cast<LandUnit*>(UnitById(id)); army && Alive(army) && armies.Contains(army))
+      if (auto* army = ArmyById(id); army && Alive(army) && armies.Contains(army))
         live.push_back(army);
   };
   for (const TypedId& id : free)
-    if (auto* army = dynamic_cast<LandUnit*>(UnitById(id)); army && Alive(army) && armies.Contains(army))
+    if (auto* army = ArmyById(id); army && Alive(army) && armies.Contains(army))
       OrderFreeArmy(army);
   refresh();
   GuardCapital(live, poolDivisions);
@@ -595,7 +595,7 @@ void Front::Distribute(const std::vector<LandUnit*>& free, std::vector<TypedId>&
         freeIds.push_back(fresh);
       }
       for (const TypedId& id : movers) {
-        auto* w = dynamic_cast<LandUnit*>(UnitById(id));
+        auto* w = ArmyById(id);
         if (!w || !Alive(w)) continue;
         const int32_t size = Divisions(w);
         d->divisions -= size;

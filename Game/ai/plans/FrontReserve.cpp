@@ -152,7 +152,7 @@ void Front::ManageReserves() {
   std::vector<LandUnit*>& held = heldScratch;
   held.clear();
   for (const TypedId& id : reserve)
-    if (auto* army = dynamic_cast<LandUnit*>(UnitById(id)); army && armies.Contains(army)) {
+    if (auto* army = ArmyById(id); army && armies.Contains(army)) {
       held.push_back(army);
       reservedArmyIds.AddTail(id);
     }
@@ -240,7 +240,7 @@ void Front::ManageReserves() {
 
 LandUnit* Front::SplitForReserve(LandUnit* source, int32_t wanted) {
   const TypedId fresh = CreateArmy(source->location, source->GetController());
-  auto* split = dynamic_cast<LandUnit*>(UnitById(fresh));
+  auto* split = ArmyById(fresh);
   if (!split) return source;
   while (Divisions(source) > 1 && Divisions(split) + 1 <= wanted) {
     Division* d = MostDisorganisedDivision(*source);

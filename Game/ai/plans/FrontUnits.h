@@ -1,5 +1,6 @@
 #pragma once
 // Small unit tests the front's phases share.
+#include <typeinfo>
 #include <vector>
 
 #include "ai/plans/Garrison.h"
@@ -30,7 +31,20 @@ std::vector<T*> Snapshot(const List<T*>& list) {
   return out;
 }
 
-inline Unit* UnitById(const TypedId& id) { return dynamic_cast<Unit*>(FindObject(id)); }
+// The ids a front looks up name armies nearly always: an object of exactly that type is
+// one without a search of the type graph; any other is cast as before.
+inline Unit* UnitById(const TypedId& id) {
+  RegisteredObject* object = FindObject(id);
+  if (object && typeid(*object) == typeid(LandUnit)) return static_cast<LandUnit*>(object);
+  return dynamic_cast<Unit*>(object);
+}
+
+// The army of the id, as a cast to LandUnit finds it: the unit's own answer, without a second
+// search of the type graph.
+inline LandUnit* ArmyById(const TypedId& id) {
+  Unit* unit = UnitById(id);
+  return unit ? unit->AsLandUnit() : nullptr;
+}
 
 // The ids of the province's neighbours across a passable link, as garrison::ForEachPassableNeighbour
 // walks them. A province record carries its own index as its id, so a test of the id alone
