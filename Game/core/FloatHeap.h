@@ -154,6 +154,9 @@ class TreeHeap {
       uint32_t hole = 1;
       uint32_t child = 2;
       for (; child < n; child = 2 * hole) {
+        // The hole's four grandchildren share one line (the slots start on a line and are a
+        // quarter of one): asked for a level ahead, they have come when the step reads them.
+        if (2 * child < n) __builtin_prefetch(s + 2 * child);
         child += Keys::Below(s[child + 1].key, s[child].key) ? 1u : 0u;
         s[hole] = s[child];
         hole = child;
