@@ -154,6 +154,10 @@ class TreeHeap {
       uint32_t hole = 1;
       uint32_t child = 2;
       for (; child < n; child = 2 * hole) {
+        // The hole's eight great-grandchildren fill two lines (the slots start on a line and
+        // are a quarter of one): asked for two levels ahead, they have come when a step reads them.
+        if (4 * child < n) __builtin_prefetch(s + 4 * child);
+        if (4 * child + 4 < n) __builtin_prefetch(s + 4 * child + 4);
         child += Keys::Below(s[child + 1].key, s[child].key) ? 1u : 0u;
         s[hole] = s[child];
         hole = child;

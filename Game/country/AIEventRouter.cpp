@@ -58,44 +58,14 @@ void Walk(uint32_t kind, Call call) {
 
 Country* CountryAt(uint32_t index) { return index < static_cast<uint32_t>(kCountryCount) ? CountryTable[index] : nullptr; }
 
-// The unit of a notice as each kind of unit, asked once for all the agents told: a unit's kind
-// never changes.
-struct NoticeUnit {
-  explicit NoticeUnit(Unit* unit)
-      : army(unit->IsLand() ? static_cast<LandUnit*>(unit) : nullptr),
-        fleet(unit->AsNavalUnit()),
-        air(unit->AsAirUnit()) {}
-  LandUnit* const army;
-  NavalUnit* const fleet;
-  AirUnit* const air;
-};
-
-// The unit notices by kind, the fleet and air kinds following the army's.
-void TellUnit(AIObject* agent, uint32_t kind, const NoticeUnit& unit) {
-  LandUnit* const army = unit.army;
-  NavalUnit* const fleet = unit.fleet;
-  AirUnit* const air = unit.air;
-  switch (kind) {
-    case 0: if (army) agent->NotifyArmyArrived(army); break;
-    case 1: if (fleet) agent->NotifyFleetArrived(fleet); break;
-    case 2: if (air) agent->NotifyAirArrived(air); break;
-    case 3: if (army) agent->NotifyArmyStopped(army); break;
-    case 4: if (fleet) agent->NotifyFleetStopped(fleet); break;
-    case 5: if (air) agent->NotifyAirStopped(air); break;
-    case 6: if (army) agent->NotifyArmyFinished(army); break;
-    case 7: if (fleet) agent->NotifyFleetFinished(fleet); break;
-    case 8: if (air) agent->NotifyAirFinished(air); break;
-    case 9: if (army) agent->NotifyArmyDeleted(army); break;
-    case 10: if (fleet) agent->NotifyFleetDeleted(fleet); break;
-    case 11: if (air) agent->NotifyAirDeleted(air); break;
-    case 15: if (army) agent->NotifyArmyCombatStarted(army); break;
-    case 16: if (fleet) agent->NotifyFleetCombatStarted(fleet); break;
-    case 17: if (air) agent->NotifyAirCombatStarted(air); break;
-    case 18: if (army) agent->NotifyArmyCombatEnded(army); break;
-    case 19: if (fleet) agent->NotifyFleetCombatEnded(fleet); break;
-    case 20: if (air) agent->NotifyAirCombatEnded(air); break;
-    default: break;
-  }
+// One unit notice to the unit's commander, then to every subscriber of the kind, each through
+// the same member: the kind is settled once for the walk, not once an agent. A notice of another
+// kind of unit than the one given reaches no agent.
+template <class U, void (AIObject::*Notice)(U*)>
+void TellUnit(uint32_t kind, AIObject* commander, U* unit) {
+  if (!unit) return;
+  if (commander) (commander->*Notice)(unit);
+  Walk(kind, [&](AIObject* agent) { (agent->*Notice)(unit); });
 }
 
 void TellValues(AIObject* agent, uint32_t kind, uint32_t first, uint32_t second) {
@@ -221,9 +191,30 @@ bool AIEventRouter::Clear() {
 
 void AIEventRouter::BroadcastUnit(uint32_t kind, Unit* unit) {
   if (!unit || !IsAuthority()) return;
-  const NoticeUnit told(unit);
-  if (AIObject* commander = unit->GetAIAgent()) TellUnit(commander, kind, told);
-  Walk(kind, [&](AIObject* agent) { TellUnit(agent, kind, told); });
+  // The unit as each kind of unit (its kind never changes), and its commander, told first.
+  LandUnit* const army = unit->IsLand() ? static_cast<LandUnit*>(unit) : nullptr;
+  AIObject* const commander = unit->GetAIAgent();
+  switch (kind) {
+    case 0: return TellUnit<LandUnit, &AIObject::NotifyArmyArrived>(kind, commander, army);
+    case 1: return TellUnit<NavalUnit, &AIObject::NotifyFleetArrived>(kind, commander, unit->AsNavalUnit());
+    case 2: return TellUnit<AirUnit, &AIObject::NotifyAirArrived>(kind, commander, unit->AsAirUnit());
+    case 3: return TellUnit<LandUnit, &AIObject::NotifyArmyStopped>(kind, commander, army);
+    case 4: return TellUnit<NavalUnit, &AIObject::NotifyFleetStopped>(kind, commander, unit->AsNavalUnit());
+    case 5: return TellUnit<AirUnit, &AIObject::NotifyAirStopped>(kind, commander, unit->AsAirUnit());
+    case 6: return TellUnit<LandUnit, &AIObject::NotifyArmyFinished>(kind, commander, army);
+    case 7: return TellUnit<NavalUnit, &AIObject::NotifyFleetFinished>(kind, commander, unit->AsNavalUnit());
+    case 8: return TellUnit<AirUnit, &AIObject::NotifyAirFinished>(kind, commander, unit->AsAirUnit());
+    case 9: return TellUnit<LandUnit, &AIObject::NotifyArmyDeleted>(kind, commander, army);
+    case 10: return TellUnit<NavalUnit, &AIObject::NotifyFleetDeleted>(kind, commander, unit->AsNavalUnit());
+    case 11: return TellUnit<AirUnit, &AIObject::NotifyAirDeleted>(kind, commander, unit->AsAirUnit());
+    case 15: return TellUnit<LandUnit, &AIObject::NotifyArmyCombatStarted>(kind, commander, army);
+    case 16: return TellUnit<NavalUnit, &AIObject::NotifyFleetCombatStarted>(kind, commander, unit->AsNavalUnit());
+    case 17: return TellUnit<AirUnit, &AIObject::NotifyAirCombatStarted>(kind, commander, unit->AsAirUnit());
+    case 18: return TellUnit<LandUnit, &AIObject::NotifyArmyCombatEnded>(kind, commander, army);
+    case 19: return TellUnit<NavalUnit, &AIObject::NotifyFleetCombatEnded>(kind, commander, unit->AsNavalUnit());
+    case 20: return TellUnit<AirUnit, &AIObject::NotifyAirCombatEnded>(kind, commander, unit->AsAirUnit());
+    default: return;
+  }
 }
 
 void AIEventRouter::NotifyFinished(uint32_t kind, Unit* unit) {

@@ -3,6 +3,7 @@
 #include <span>
 #include <vector>
 
+#include "core/Prefetch.h"
 #include "country/Country.h"
 #include "events/SessionState.h"
 #include "military/Division.h"
@@ -318,6 +319,9 @@ void ProvinceCombatStats::Rebuild() {
   for (Country* c : CountryTable) {
     if (!c) continue;
     for (ListNode<Unit*>* n = c->units.GetHead(); n; n = n->next) {
+      // Every unit of the world every hour, each cold since the last: the next one is asked
+      // for while this one is weighed.
+      if (const ListNode<Unit*>* ahead = n->next; ahead && ahead->value) ahead->value->PrefetchCombatStats();
       Unit* unit = n->deleted ? nullptr : n->value;
       if (!unit) continue;
       if (unit->AsAirUnit()) {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "core/Prefetch.h"
 #include "core/SavedRecordIds.h"
 #include "country/AIEventRouter.h"
 #include "country/AIObject.h"
@@ -304,8 +305,20 @@ const CombatValue& Unit::GetCombatStats() {
   combatValue.country = owner ? owner->GetIndex() : CombatValue::kNoCountry;
   combatValue.date = now;
   combatValueDate = now;
-  ForEachDivision(divisions, [&](const Division& d) { combatValue.Add(CombatValue(*d.GetEvaluation())); });
+  for (ListNode<Division*>* n = divisions.GetHead(); n; n = n->next) {
+    // The divisions are cold too: the next one is asked for while this one is weighed.
+    if (const ListNode<Division*>* ahead = n->next; ahead && ahead->value) AskForLine(ahead->value);
+    if (!n->deleted && n->value) combatValue.Add(CombatValue(*n->value->GetEvaluation()));
+  }
   return combatValue;
+}
+
+void Unit::PrefetchCombatStats() const {
+  // The class (its kind is asked), the hour its value was built, and the first division.
+  AskForLine(this);
+  AskForLine(&combatValueDate);
+  AskForLine(&divisions);
+  if (const ListNode<Division*>* first = divisions.GetHead()) AskForLine(first);
 }
 
 bool Unit::IsVisibleTo(const Country* viewer) const {

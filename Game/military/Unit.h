@@ -143,6 +143,8 @@ class Unit : public NamedObject, public RegisteredObject {
   float GetCombatStrength(bool organisationSteps, bool defending, uint32_t province, bool river) const;
   // The divisions' summed statistics at the unit's place, rebuilt at most once a game hour.
   const CombatValue& GetCombatStats();
+  // Hints only: asks for what GetCombatStats reads first.
+  void PrefetchCombatStats() const;
 
   // Sets the owner: the default leader takes its country and kind, the divisions their
   // owner, the flag is chosen afresh. A loan whose lender is gone ends.

@@ -97,6 +97,35 @@ TEST_F(AIEventRouterTest, EachKindReachesItsOwnSubscribers) {
   EXPECT_EQ(peace.heard, (std::vector<HeardNotice>{{22, nullptr, 3, 7}}));
 }
 
+// Every unit notice kind given an army, a fleet and an air group: the kinds of the unit's own
+// sort reach its commander and then the subscriber through that very notice, the others no one.
+TEST_F(AIEventRouterTest, AUnitNoticeGoesOnlyThroughTheNoticeOfItsKindAndSort) {
+  Country owner(4);
+  LandUnit army(kNullId, &owner);
+  NavalUnit fleet(kNullId, &owner);
+  AirUnit air(kNullId, &owner);
+  const std::vector<uint32_t> kinds = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 15, 16, 17, 18, 19, 20};
+  RecordingAgent everyone;
+  for (uint32_t kind : kinds) AIEventRouter::Subscribe(static_cast<int>(kind), &everyone, false);
+  struct Case {
+    Unit* unit;
+    uint32_t sort;  // the kinds of this sort of unit are those with this remainder by 3
+  };
+  for (const Case& c : {Case{&army, 0}, Case{&fleet, 1}, Case{&air, 2}}) {
+    RecordingAgent commander;
+    c.unit->SetAIAgent(&commander);
+    everyone.heard.clear();
+    std::vector<HeardNotice> expected;
+    for (uint32_t kind : kinds) {
+      AIEventRouter::BroadcastUnit(kind, c.unit);
+      if (kind % 3 == c.sort) expected.push_back({kind, c.unit});
+    }
+    c.unit->SetAIAgent(nullptr);
+    EXPECT_EQ(commander.heard, expected) << "sort " << c.sort;
+    EXPECT_EQ(everyone.heard, expected) << "sort " << c.sort;
+  }
+}
+
 TEST_F(AIEventRouterTest, PlansFirstThenOthersInOrderAndTwiceForADoubleSubscription) {
   Country owner(4);
   LandUnit army(kNullId, &owner);
