@@ -321,7 +321,9 @@ void ProvinceCombatStats::Rebuild() {
     for (ListNode<Unit*>* n = c->units.GetHead(); n; n = n->next) {
       // Every unit of the world every hour, each cold since the last: the next one is asked
       // for while this one is weighed.
-      if (const ListNode<Unit*>* ahead = n->next; ahead && ahead->value) ahead->value->PrefetchCombatStats();
+      // A marked node's unit may be gone: it is not read.
+      if (const ListNode<Unit*>* ahead = n->next; ahead && !ahead->deleted && ahead->value)
+        ahead->value->PrefetchCombatStats();
       Unit* unit = n->deleted ? nullptr : n->value;
       if (!unit) continue;
       if (unit->AsAirUnit()) {
