@@ -727,10 +727,19 @@ Attack PlanAttackOnArmy(const Survey& survey) {
 }
 
 // Steps that select the corps of the plan by a click on its figure, march it beside the target
-// when it stands elsewhere, and order it into the target (answering the order dialog).
-void AttackSteps(qortest::ScreenSteps& steps, Attack& plan, const char* shotName) {
+// when it stands elsewhere, and order it into the target (answering the order dialog). A corps
+// lost before its attack (an enemy came on it as it marched) sends the script back to the plan's
+// step, twice at the most.
+void AttackSteps(qortest::ScreenSteps& steps, Attack& plan, size_t planStep, const char* shotName) {
   auto waitedFor = std::make_shared<int>(0);
   auto fought = std::make_shared<int>(0);
+  auto lost = std::make_shared<int>(0);
+  const auto planAgain = [&steps, planStep, lost](const char* what) {
+    if (++*lost >= 3) return ADD_FAILURE() << what << ", the third corps planned", true;
+    std::fprintf(stderr, "%s: planned again\n", what);
+    steps.next = planStep - 1;
+    return true;
+  };
   steps.list.push_back([&plan, waitedFor] {
     // Without a corps to send the steps pass by; what follows them waits in vain and says so.
     *waitedFor = 0;
@@ -771,10 +780,10 @@ void AttackSteps(qortest::ScreenSteps& steps, Attack& plan, const char* shotName
     EXPECT_TRUE(RightClickProvince(plan.from)) << "the march beside the target";
     return true;
   });
-  steps.list.push_back([&plan, waitedFor] {
+  steps.list.push_back([&plan, waitedFor, planAgain] {
     if (plan.corps.IsNull()) return true;
     Unit* corps = CorpsOf(plan);
-    if (!corps) return ADD_FAILURE() << "the corps is gone on its march", true;
+    if (!corps) return planAgain("the corps is gone on its march");
     // Followed on the corps' unit panel: the province its plate shows.
     int32_t at = 0;
     bool fighting = false;
@@ -792,10 +801,10 @@ void AttackSteps(qortest::ScreenSteps& steps, Attack& plan, const char* shotName
     EXPECT_TRUE(CentreOn(plan.target));
     return true;
   });
-  steps.list.push_back([&plan, fought] {
+  steps.list.push_back([&plan, fought, planAgain] {
     if (plan.corps.IsNull()) return true;
     Unit* corps = CorpsOf(plan);
-    if (!corps) return ADD_FAILURE() << "the corps is gone before its attack", true;
+    if (!corps) return planAgain("the corps is gone before its attack");
     if (!LocalPlayerCountry->selectedUnits->Contains(corps)) {
       qortest::ClickFigure(*corps);
       return false;
@@ -1422,7 +1431,7 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
     waits = 0;
     return true;
   });
-  AttackSteps(steps, lux, "luxembourg_order.png");
+  AttackSteps(steps, lux, luxPlanStep, "luxembourg_order.png");
   TakeSteps(steps, lux, luxPlanStep, "province_luxembourg_taken.png");
 
   // ---- Germany's relation lines name the war on Luxembourg.
@@ -1716,7 +1725,7 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
     if (czech.corps.IsNull()) return ADD_FAILURE() << "no idle German figure in view near the Czech border", true;
     return true;
   });
-  AttackSteps(steps, czech, "czech_order.png");
+  AttackSteps(steps, czech, czechPlanStep, "czech_order.png");
   TakeSteps(steps, czech, czechPlanStep, "province_czech_taken.png");
   // ---- A battle with a Czech army: the German figure nearest to it attacks. Where none stands
   // idle near the Czech land, Germany is walked from Berlin until one shows; where none does, the
@@ -1761,7 +1770,7 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
     return true;
   });
   afterHomeWalk = steps.list.size();
-  AttackSteps(steps, battle, "combat_order.png");
+  AttackSteps(steps, battle, battlePlanStep, "combat_order.png");
   // As a battle of Germany's begins the player pauses the game (the clock slowed down two steps
   // for after), the battle list opens and its row is clicked: the combat panel shows the battle
   // while it runs; then the game goes on.
@@ -1813,16 +1822,23 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
     if (battlePhase == 1 || battlePhase == 4) {
       auto* list = SidebarPanel<CombatListPanel>(kCombatListPanel);
       if (!list || !Shown(kCombatListPanel)) {
-        // The battle ended as the game paused and the corps' unit panel, still shown, lists none:
-        // the button has no battle to list. It was fought, and the game goes on.
+        // The battle ended as the game paused and the corps' unit panel, still shown, lists none,
+        // or the corps was lost in it: the button has no battle to list. It was fought, and the
+        // game goes on.
         int32_t at = 0;
         bool fighting = true;
-        if (CorpsOnPanel(battle.corps, &at, &fighting) && !fighting) {
+        const Unit* corps = CorpsOf(battle);
+        if (!corps || (CorpsOnPanel(battle.corps, &at, &fighting) && !fighting)) {
           battleEnded = true;
           GameHarness::PressKey(SDLK_PAUSE);
           return true;
         }
-        if (++listClicks > 20) return ADD_FAILURE() << "the combat-list button shows no list", true;
+        if (++listClicks > 20) {
+          Shot("combat_list_missing.png");
+          return ADD_FAILURE() << "the combat-list button shows no list (the corps " << (corps->IsInCombat() ? "fights" : "does not fight")
+                               << ", its panel " << (CorpsOnPanel(battle.corps, &at, &fighting) ? "shows it" : "does not show it") << ")",
+                 true;
+        }
         ClickTopBar(kCombatListButton);
         return false;
       }
