@@ -21,6 +21,7 @@
 #include "engine/WidgetList.h"
 #include "military/Division.h"
 #include "events/GameClock.h"
+#include "events/GameTimer.h"
 #include "rules/Development.h"
 #include "rules/Treaty.h"
 #include "ui/ContextMenu.h"
@@ -448,8 +449,13 @@ TEST(ProductionForcePoolProgram, TheFirstDivisionOfTheSeriesReachesTheForcePool)
     if (!built) return false;
     const auto* order = dynamic_cast<const Development*>(FindObject(series));
     if (!order) return ADD_FAILURE() << "the series left the queue after one division", true;
-    EXPECT_EQ(order->done, 1) << "one of two delivered";
-    EXPECT_EQ(built->type, 0) << "an infantry division";
+    // Which division came, and when, says whether the series or something else filled the pool.
+    const GameDate& now = TheGameTimer->date;
+    const std::string came = std::string(built->GetName()) + " of type " + std::to_string(built->type) + " on " +
+                             std::to_string(now.year) + "-" + std::to_string(now.month + 1) + "-" +
+                             std::to_string(now.day + 1) + " " + std::to_string(now.hour) + "h";
+    EXPECT_EQ(order->done, 1) << "one of two delivered; the pool's new division: " << came;
+    EXPECT_EQ(built->type, 0) << "an infantry division: " << came;
     ClickTopBar(kForcePoolButton);
     return true;
   });
