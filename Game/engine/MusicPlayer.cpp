@@ -138,8 +138,8 @@ void MusicPlayer::PlayNextTrack() {
   const List<char*>& list = playlists[chosen];
   bool opened = false;
   if (const uint32_t n = list.GetCount(); n > 0) {
-    // The choice of a track never shifts the game's own random sequence.
-    const uint32_t r = FirstTrackPending ? 0 : static_cast<uint32_t>(platform::CosmeticRand()) % n;
+    // The choice of a track never shifts the game's own random sequence, nor the cosmetic one.
+    const uint32_t r = FirstTrackPending ? 0 : static_cast<uint32_t>(platform::MusicRandom().Next()) % n;
     FirstTrackPending = false;
     // A track that cannot be opened gives its turn to the next one of the list.
     for (uint32_t tried = 0; tried < n && !opened; ++tried) opened = OpenTrack(list.GetAt((r + tried) % n));

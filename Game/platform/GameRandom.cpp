@@ -12,6 +12,11 @@ RandomGenerator& CosmeticRandom() {
   return gen;
 }
 
+RandomGenerator& MusicRandom() {
+  static RandomGenerator gen;
+  return gen;
+}
+
 RandomGenerator& AuthorityRandom() {
   static RandomGenerator gen;
   return gen;

@@ -38,6 +38,10 @@ class RandomGenerator {
 
 RandomGenerator& GameRandom();
 RandomGenerator& CosmeticRandom();
+// The music's choice of its next track. A track ends when the sound device has played it, a
+// moment of the wall clock, not of the game: drawn from the cosmetic sequence it would shift, at
+// random, what the figures' start frames and this machine's automatic answers draw after it.
+RandomGenerator& MusicRandom();
 // Draws only the machine with authority makes (the computer opponent's choices, its judgement
 // of requests, battles and spotting, the clock's weather seed): kept apart so that the shared
 // sequence above is drawn alike on every machine of a game. Seeded from the game's seed when

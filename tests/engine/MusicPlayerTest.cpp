@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
+#include <string>
 
+#include "platform/GameRandom.h"
 #include "platform/PathResolver.h"
 #include "platform/RecordingAudioBackend.h"
 #include "support/ScopedService.h"
@@ -169,6 +172,29 @@ TEST_F(MusicPlayerTest, ATrackThatDoesNotOpenGivesItsTurnToTheNextOfItsList) {
   player.PlayNextTrack();  // the first choice of the run is the list's first, which is missing
   EXPECT_EQ(player.state, TrackPlayer::kPlaying);
   EXPECT_NE(audio.musicPath.find("here.mp3"), std::string::npos) << audio.musicPath;
+}
+
+// A track ends when the sound device has played it, at a moment of the wall clock: the choice
+// of the next one draws from the music's own sequence, never from the cosmetic one, whose later
+// draws (the figures' start frames, this machine's automatic answers) must come alike on every run.
+TEST_F(MusicPlayerTest, TheNextTrackAfterOneEndsLeavesTheCosmeticSequenceAlone) {
+  Write("lobby.txt", "abc\ndef\nghi\n");
+  for (const char* track : {"abc.mp3", "def.mp3", "ghi.mp3"}) Write(track, "x");
+  ScopedService playerService(TheMusicPlayer, &player);
+  player.LoadPlaylist(MusicPlayer::kLobby, "lobby.txt");
+  player.PlayNextTrack();
+  const uint32_t cosmetic = platform::CosmeticRandom().State();
+  const uint32_t music = platform::MusicRandom().State();
+  std::set<std::string> played;
+  for (int ended = 0; ended < 12; ++ended) {
+    audio.FinishMusic();
+    UpdateMusic();
+    ASSERT_EQ(player.state, TrackPlayer::kPlaying);
+    played.insert(std::filesystem::path(audio.musicPath).filename().string());
+  }
+  EXPECT_EQ(platform::CosmeticRandom().State(), cosmetic) << "the ends of tracks drew from the cosmetic sequence";
+  EXPECT_NE(platform::MusicRandom().State(), music);
+  EXPECT_GT(played.size(), 1u) << "the next track is still drawn from the list";
 }
 
 TEST_F(MusicPlayerTest, AnotherListsTurnEndsTheWait) {
