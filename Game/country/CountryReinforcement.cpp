@@ -14,6 +14,7 @@
 #include "military/DivisionModel.h"
 #include "military/DivisionTypes.h"
 #include "military/Unit.h"
+#include "military/UnitLender.h"
 #include "world/Map.h"
 #include "world/PathSearch.h"
 #include "world/Province.h"
@@ -151,10 +152,14 @@ void Country::ApplyReinforcementAndUpgrades(bool apply) {
   };
   for (ListNode<Unit*>* n = units.GetHead(); n; n = n->next)
     if (!n->deleted) visitUnit(n->value);
-  for (const Country* other : CountryTable)
-    if (other && other != this)
-      for (ListNode<Unit*>* n = other->units.GetHead(); n; n = n->next)
-        if (!n->deleted && n->value && n->value->GetController() == this) visitUnit(n->value);
+  // Another country's unit answers to this one only while this one lent it (a country's list
+  // holds only units it owns): with no unit naming this index, every unit of the world is not
+  // read once more each day for each country.
+  if (UnitLender::CountNaming(GetIndex()) != 0)
+    for (const Country* other : CountryTable)
+      if (other && other != this)
+        for (ListNode<Unit*>* n = other->units.GetHead(); n; n = n->next)
+          if (!n->deleted && n->value && n->value->GetController() == this) visitUnit(n->value);
   for (ListNode<Division*>* n = division_pool.GetHead(); n; n = n->next)
     if (!n->deleted && n->value && !n->value->locked) visit(n->value);
 

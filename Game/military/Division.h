@@ -189,6 +189,26 @@ class Division : public NamedObject, public RegisteredObject {
   // The same with the unit's supply level already known: the hour's walk over a unit's
   // divisions asks it once, as the draws of the walk do not change it.
   float GetHourlyOrganisationChange(bool apply, float unitSupplyLevel);
+  // What the hour's walk over one unit's divisions asks of each alike: the unit's leader
+  // factor, its owner's organisation, cabinet and difficulty figures and its commander's
+  // regain factor. The walk's draws change none of them: each is found for the first division
+  // that asks and kept for the others of the same countries.
+  struct HourFigures {
+    float supplyLevel = 0.0f;
+    float leaderFactor = 0.0f;  // 0 while not yet found
+    const Country* owner = nullptr;
+    bool ownerKnown = false;
+    bool frugalChief = false;
+    float policyOrganisation = 1.0f;
+    float cabinetOrganisation = 1.0f;
+    float difficulty = 0.0f;
+    const Country* commander = nullptr;
+    bool commanderKnown = false;
+    float regain = 1.0f;
+  };
+  // The same for a division of the unit the figures are kept for (this division's unit).
+  float GetHourlyOrganisationChange(bool apply, HourFigures& figures);
+  float GetMaxOrganisation(HourFigures& figures) const;
   // The objects the references name; none once they are gone.
   RegisteredObject* GetTarget() const;
   RegisteredObject* GetSunkBy() const;

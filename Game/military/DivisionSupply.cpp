@@ -4,6 +4,7 @@
 
 #include "country/Country.h"
 #include "data/Difficulty.h"
+#include "data/DomesticPolicy.h"
 #include "data/Minister.h"
 #include "military/Division.h"
 #include "military/Leader.h"
@@ -30,12 +31,13 @@ bool InPort(const Unit* unit) {
   return p && p->GetPort();
 }
 
-// A leader who knows logistics saves a quarter while he can command the whole unit.
+// A leader who knows logistics saves a quarter while he can command the whole unit. The trait
+// is asked first: most leaders have none, and the command limit is then not needed.
 float LeaderFactor(const Unit* unit) {
   if (!unit) return 1.0f;
   const Leader* leader = unit->GetLeader();
-  const bool commandsAll = static_cast<int32_t>(unit->divisions.GetCount()) <= leader->GetMaxDivisions();
-  return leader->HasTrait(kLogisticsTrait) && commandsAll ? 0.75f : 1.0f;
+  if (!leader->HasTrait(kLogisticsTrait)) return 1.0f;
+  return static_cast<int32_t>(unit->divisions.GetCount()) <= leader->GetMaxDivisions() ? 0.75f : 1.0f;
 }
 
 float TerrainFactor(const Division& d) {
@@ -62,28 +64,65 @@ float AirBaseShare(const ProvinceImprovement& airBase) {
   return g >= 1.0f ? 1.0f : std::max(g, 0.01f);
 }
 
-}  // namespace
+float KeptLeaderFactor(const Unit* unit, Division::HourFigures& f) {
+  if (f.leaderFactor == 0.0f) f.leaderFactor = LeaderFactor(unit);
+  return f.leaderFactor;
+}
 
-float Division::GetDailySupplyConsumption() const {
-  float s = ByStrength(*this, GetSupplyUse());
-  if (IsShip() && !InPort(unit)) return s * 0.5f;
-  if (!unit) return s;
-  if (IsArmy()) s *= TerrainFactor(*this);
-  s *= LeaderFactor(unit);
-  if (owner)
-    if (const Minister* chief = owner->GetMinister(kChiefOfArmyPosition); chief && chief->personality == kFrugalChief)
-      s *= 0.85f;
+// The owner's figures, found again only when the division's owner is another.
+const Division::HourFigures& KeepOwner(const Division& d, Division::HourFigures& f) {
+  if (f.ownerKnown && f.owner == d.owner) return f;
+  f.owner = d.owner;
+  f.ownerKnown = true;
+  if (const Country* owner = d.owner) {
+    const Minister* chief = owner->GetMinister(kChiefOfArmyPosition);
+    f.frugalChief = chief && chief->personality == kFrugalChief;
+    f.policyOrganisation = owner->policy ? owner->policy->GetOrganisationFactor() : 1.0f;
+    f.cabinetOrganisation = owner->GetCabinetOrgFactor();
+  }
+  f.difficulty = GetDifficultyModifier(d.owner, 4);
+  return f;
+}
+
+float KeptRegainFactor(const Country* commander, Division::HourFigures& f) {
+  if (!f.commanderKnown || f.commander != commander) {
+    f.commander = commander;
+    f.commanderKnown = true;
+    f.regain = commander->GetOrganisationRegainFactor();
+  }
+  return f.regain;
+}
+
+float SupplyConsumption(const Division& d, Division::HourFigures& f) {
+  float s = ByStrength(d, d.GetSupplyUse());
+  if (d.IsShip() && !InPort(d.unit)) return s * 0.5f;
+  if (!d.unit) return s;
+  if (d.IsArmy()) s *= TerrainFactor(d);
+  s *= KeptLeaderFactor(d.unit, f);
+  if (d.owner && KeepOwner(d, f).frugalChief) s *= 0.85f;
   return s;
 }
 
+float FuelConsumption(const Division& d, Division::HourFigures& f) {
+  if (!d.unit) return 0.0f;
+  const float fuel = ByStrength(d, d.GetFuelUse());
+  if (d.unit->IsMoving()) return fuel;
+  float idle = fuel * 0.25f;
+  if ((d.IsShip() && InPort(d.unit)) || d.IsAirWing()) idle = fuel * 0.01f * 0.25f;
+  else if (d.IsArmy() && d.unit->GetCarrier()) idle = 0.0f;
+  return idle * KeptLeaderFactor(d.unit, f);
+}
+
+}  // namespace
+
+float Division::GetDailySupplyConsumption() const {
+  HourFigures figures;
+  return SupplyConsumption(*this, figures);
+}
+
 float Division::GetDailyFuelConsumption() const {
-  if (!unit) return 0.0f;
-  const float f = ByStrength(*this, GetFuelUse());
-  if (unit->IsMoving()) return f;
-  float idle = f * 0.25f;
-  if ((IsShip() && InPort(unit)) || IsAirWing()) idle = f * 0.01f * 0.25f;
-  else if (IsArmy() && unit->GetCarrier()) idle = 0.0f;
-  return idle * LeaderFactor(unit);
+  HourFigures figures;
+  return FuelConsumption(*this, figures);
 }
 
 float Division::GetSupplyEfficiency(bool withLocation) const {
@@ -100,7 +139,20 @@ float Division::GetHourlyOrganisationChange(bool apply) {
 }
 
 float Division::GetHourlyOrganisationChange(bool apply, float unitSupplyLevel) {
+  HourFigures figures;
+  figures.supplyLevel = unitSupplyLevel;
+  return GetHourlyOrganisationChange(apply, figures);
+}
+
+float Division::GetMaxOrganisation(HourFigures& figures) const {
+  if (!owner) return defaultorganisation;
+  const HourFigures& f = KeepOwner(*this, figures);
+  return defaultorganisation * f.policyOrganisation * f.cabinetOrganisation;
+}
+
+float Division::GetHourlyOrganisationChange(bool apply, HourFigures& figures) {
   if (!unit) return 0.0f;
+  const float unitSupplyLevel = figures.supplyLevel;
   const uint8_t commit = apply ? 1 : 0;
   uint32_t place = unit->location;
   if (IsArmy() && place == 0)
@@ -112,10 +164,10 @@ float Division::GetHourlyOrganisationChange(bool apply, float unitSupplyLevel) {
   bool skipStep7 = false;    // a ship's or an army's supplies failed: the morale term is not added
   bool suppliesFailed = false;
   auto drawSupplies = [&](uint32_t where) {
-    return !owner || owner->DrawSupplies(GetDailySupplyConsumption(), where, commit);
+    return !owner || owner->DrawSupplies(SupplyConsumption(*this, figures), where, commit);
   };
   auto drawFuel = [&](uint32_t where) {
-    const bool ok = !owner || owner->DrawFuel(GetDailyFuelConsumption(), GetFuelUse(), where, commit);
+    const bool ok = !owner || owner->DrawFuel(FuelConsumption(*this, figures), GetFuelUse(), where, commit);
     outOfFuel = ok ? 0 : 1;
     return ok;
   };
@@ -145,14 +197,15 @@ float Division::GetHourlyOrganisationChange(bool apply, float unitSupplyLevel) {
       r = 0.0f;
     }
     if (reinforcing > 0) r *= 0.5f;
-    if (GetDailyFuelConsumption() > 0.0f) {
+    // The draws leave what the fuel use depends on as it was: asked once.
+    if (const float fuel = FuelConsumption(*this, figures); fuel > 0.0f) {
       Country* commander = unit->GetController();
-      const bool ok = !commander || commander->DrawFuel(GetDailyFuelConsumption(), GetFuelUse(), place, commit);
+      const bool ok = !commander || commander->DrawFuel(fuel, GetFuelUse(), place, commit);
       outOfFuel = ok ? 0 : 1;
       if (!ok) r = 0.0f;
     }
     if (LandUnit* army = unit->AsLandUnit()) r *= army->GetSupplyDistanceFactor();
-    const float max = GetMaxOrganisation();
+    const float max = GetMaxOrganisation(figures);
     const float q = max > 0.0f ? organisation / max : 1.0f;
     if (q < 0.25f) r *= 3.0f;
     else if (q < 0.5f) r *= 2.0f;
@@ -190,12 +243,12 @@ float Division::GetHourlyOrganisationChange(bool apply, float unitSupplyLevel) {
   }
   if (unit->IsInSupply()) {
     if (r > 0.0f)
-      if (const Country* commander = unit->GetController()) r *= commander->GetOrganisationRegainFactor();
+      if (const Country* commander = unit->GetController()) r *= KeptRegainFactor(commander, figures);
   } else {
-    if (!IsAirWing() && GetDailyFuelConsumption() > 0.0f) outOfFuel = 1;
+    if (!IsAirWing() && FuelConsumption(*this, figures) > 0.0f) outOfFuel = 1;
     r = IsShip() ? -0.1f : -0.5f;
   }
-  const float d = GetDifficultyModifier(owner, 4);
+  const float d = KeepOwner(*this, figures).difficulty;
   r *= r >= 0.0f ? 1.0f + d : 1.0f - d;
   return unit->IsInCombat() ? 0.0f : r * 0.1f;
 }

@@ -335,13 +335,15 @@ int Unit::OnTimerTickLoop(CKQEvent* event) {
 
 void Unit::RecoverOrganisation() {
   if (!owner && (control >= static_cast<uint32_t>(kCountryCount) || !CountryTable[control])) control = kNoCountryIndex;
-  // The level averages every division's efficiency: asked once, not once per division.
-  const float level = divisions.IsEmpty() ? 0.0f : GetSupplyLevel();
+  // The level averages every division's efficiency: asked once, not once per division; so are
+  // the figures the divisions share.
+  Division::HourFigures figures;
+  figures.supplyLevel = divisions.IsEmpty() ? 0.0f : GetSupplyLevel();
   ForEachLiveDivision(*this, [&](Division& d) {
-    const float change =
-        d.unit == this ? d.GetHourlyOrganisationChange(true, level) : d.GetHourlyOrganisationChange(true);
+    const bool ours = d.unit == this;
+    const float change = ours ? d.GetHourlyOrganisationChange(true, figures) : d.GetHourlyOrganisationChange(true);
     float value = d.organisation + change;
-    const float max = d.GetMaxOrganisation();
+    const float max = ours ? d.GetMaxOrganisation(figures) : d.GetMaxOrganisation();
     if (value > max) value = max;
     d.SetOrganisation(value);
   });

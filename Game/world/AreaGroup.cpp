@@ -90,10 +90,12 @@ bool AreaGroup::BordersWarEnemy() const {
   return found;
 }
 
+// Every division's hourly supply draw asks this of its province's group: the walk ends at the
+// first area found, not at the group's last.
 bool AreaGroup::ContainsController(const Country* country) const {
-  bool found = false;
-  ForEachValue(areas, [&](CountryArea* a) { found = found || a->GetController() == country; });
-  return found;
+  for (const ListNode<CountryArea*>* n = areas.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value->GetController() == country) return true;
+  return false;
 }
 
 void AreaGroup::CollectProvinces(List<Province*>& out) const {

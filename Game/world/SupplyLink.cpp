@@ -59,13 +59,16 @@ int32_t Province::GetSupplyLinkId() const {
 int32_t Province::FindSupplySource(const Country* c) const {
   if (!c || !controller || !area_object) return -1;
   CountryArea* own = area_object->AsCountryArea();
-  const CountryArea* capitalArea = c->GetCapitalArea();
+  // The country's capital area as GetCapitalArea finds it, its supply capital asked once for both.
+  const uint32_t supplyCapital = c->GetSupplyCapital();
+  const Province* capital = GetProvince(supplyCapital);
+  const CountryArea* capitalArea = capital && capital->area_object ? capital->area_object->AsCountryArea() : nullptr;
   if (own && !own->group) return -1;
   if (!own || !capitalArea) return -1;
 
   const AreaGroup* group = own->group;
   if (group->ContainsController(c)) {
-    if (capitalArea->group == group) return static_cast<int32_t>(c->GetSupplyCapital());
+    if (capitalArea->group == group) return static_cast<int32_t>(supplyCapital);
     for (ListNode<CountryArea*>* n = group->areas.GetHead(); n; n = n->next) {
       if (n->deleted || n->value->GetController() != c) continue;
       const Province* first = n->value->GetFirstProvince();
