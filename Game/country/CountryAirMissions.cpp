@@ -203,7 +203,7 @@ float Country::GetAirSupplyValue(CombatValue& o, CombatValue&, uint32_t province
   if (o.transportCapacity < 0.1f || !p || p->IsSea() || !p->controller) return 0.0f;
   const Country* holder = p->controller;
   if (holder->GetIndex() != o.country && !holder->IsAlliedWith(o.country)) return 0.0f;
-  CountryArea* area = p->area_object ? p->area_object->AsCountryArea() : nullptr;
+  CountryArea* area = p->GetCountryArea();
   if (!area || area->IsCapitalArea() || HasConvoyIn(*area, true)) return 0.0f;
   const float v = area->GetDivisionCount();
   if (v < 0.01f) return 0.0f;

@@ -14,7 +14,7 @@ void Country::RemoveAreaGroup(AreaGroup* group) { area_groups.Remove(group); }
 
 CountryArea* Country::GetCapitalArea() const {
   const Province* p = GetProvince(GetSupplyCapital());
-  return p && p->area_object ? p->area_object->AsCountryArea() : nullptr;
+  return p ? p->GetCountryArea() : nullptr;
 }
 
 bool Country::IsMajorPower() const {

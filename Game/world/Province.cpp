@@ -150,6 +150,8 @@ void Province::RemoveUnit(Unit* unit) {
 
 bool Province::HasUnits() const { return !units->IsEmpty(); }
 
+CountryArea* Province::GetCountryArea() const { return area_object ? area_object->AsCountryArea() : nullptr; }
+
 PortMarker* Province::CreatePort() {
   if (!port_marker) {
     port_marker = new PortMarker();

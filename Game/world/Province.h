@@ -30,6 +30,7 @@ class Division;
 struct BombardDamagePayload;
 class UnitStack;
 class Area;
+class CountryArea;
 class Combat;
 class Development;
 class Convoy;
@@ -320,6 +321,8 @@ class alignas(64) Province final : public UIElement, public IdentifiedObject {
   int32_t GetSupplyLinkId() const;
   // The province from which the country supplies this one; -1 when none.
   int32_t FindSupplySource(const Country* country) const;
+  // The country area this province lies in; null in a sea or lake area, or outside any area.
+  CountryArea* GetCountryArea() const;
   bool CanBeSupplied(const Country* country) const;
   // The pools stay within 0..9999. Emptying or refilling the supply pool re-routes links.
   void AddSupplyPool(float amount);

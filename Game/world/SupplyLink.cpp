@@ -62,7 +62,7 @@ int32_t Province::FindSupplySource(const Country* c) const {
   // The country's capital area as GetCapitalArea finds it, its supply capital asked once for both.
   const uint32_t supplyCapital = c->GetSupplyCapital();
   const Province* capital = GetProvince(supplyCapital);
-  const CountryArea* capitalArea = capital && capital->area_object ? capital->area_object->AsCountryArea() : nullptr;
+  const CountryArea* capitalArea = capital ? capital->GetCountryArea() : nullptr;
   if (own && !own->group) return -1;
   if (!own || !capitalArea) return -1;
 

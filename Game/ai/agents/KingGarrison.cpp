@@ -136,7 +136,7 @@ void King::TurnOverUnits() {
       continue;
     }
     if (agent->IsTransportMinister()) continue;
-    const CountryArea* area = p->area_object ? p->area_object->AsCountryArea() : nullptr;
+    const CountryArea* area = p->GetCountryArea();
     const AreaGroup* group = area ? area->group : nullptr;
     if (!group) {
       BringHome(u);
