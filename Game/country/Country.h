@@ -607,6 +607,16 @@ class Country : public FixedIdObject, public NamedObject {
   bool IsValidDiplomaticTarget(uint32_t target) const;
   // With forced set only the standing arrangements (alliance, access, war) refuse.
   virtual bool CanDeclareWarOn(uint32_t target, bool forced) const;
+  // What an unforced declaration asks of the country itself: whether it is a democracy held back
+  // by the game's option, and the belligerence a target must then have shown. It moves only with
+  // the government, the cabinet and the options, so one who asks about many targets at a time
+  // takes it once and asks CanDeclareWarOnWith.
+  struct DeclarationBar {
+    bool restrained = false;
+    float threshold = 0.0f;
+  };
+  DeclarationBar GetDeclarationBar() const;
+  bool CanDeclareWarOnWith(uint32_t target, const DeclarationBar& bar) const;
   // Province 0 tests the kind alone.
   bool CanBuildBuilding(int32_t kind, uint32_t province) const;
   // The levels of the kind its building orders add, wherever they build.

@@ -73,21 +73,46 @@ bool Country::IsSameParentNation(uint32_t country) const {
   return regular_id == country;
 }
 
-bool Country::CanDeclareWarOn(uint32_t target, bool forced) const {
+namespace {
+
+// CanDeclareWarOn, with the democracy's bar asked of `barred` only once the target passes the
+// standing arrangements.
+template <class Barred>
+bool Declarable(const Country& c, uint32_t target, bool forced, Barred&& barred) {
   if (target == 0 || target >= kRebelCountry) return false;
-  const Relation& r = relations.records[target];
-  if (r.allied || r.access || target == GetIndex() || r.war || r.warDeclared || r.coBelligerent) return false;
+  const Relation& r = c.relations.records[target];
+  if (r.allied || r.access || target == c.GetIndex() || r.war || r.warDeclared || r.coBelligerent) return false;
   if (forced) return true;
   const Country* other = CountryTable[target];
-  if (r.warOverride || !other || other->relations.master == GetIndex()) return false;
+  if (r.warOverride || !other || other->relations.master == c.GetIndex()) return false;
+  if (barred(*other)) return false;
+  return IsOpenTarget(c, target);
+}
+
+}  // namespace
+
+bool Country::CanDeclareWarOn(uint32_t target, bool forced) const {
+  return Declarable(*this, target, forced, [this](const Country& other) {
+    const DeclarationBar bar = GetDeclarationBar();
+    return bar.restrained && other.belligerence < bar.threshold;
+  });
+}
+
+Country::DeclarationBar Country::GetDeclarationBar() const {
   // Democracies wait until the target has shown enough belligerence, unless the game's
   // option lets them go to war freely.
+  DeclarationBar bar;
   const bool restrained = !TheUserSettings || TheUserSettings->democracyWar == 0;
   if (restrained && policy && IsDemocratic()) {
-    const auto threshold = static_cast<int32_t>(policy->GetRequiredBelligerence(0));
-    if (other->belligerence < static_cast<float>(threshold)) return false;
+    bar.restrained = true;
+    bar.threshold = static_cast<float>(static_cast<int32_t>(policy->GetRequiredBelligerence(0)));
   }
-  return IsOpenTarget(*this, target);
+  return bar;
+}
+
+bool Country::CanDeclareWarOnWith(uint32_t target, const DeclarationBar& bar) const {
+  return Declarable(*this, target, false,
+                    [&bar](const Country& other) { return bar.restrained && other.belligerence < bar.threshold; });
 }
 
 namespace {

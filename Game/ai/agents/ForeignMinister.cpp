@@ -249,6 +249,7 @@ ForeignMinister::DecisionRound::DecisionRound(ForeignMinister& minister) : owner
   owner.roundGuaranteesKnown = false;
   owner.roundArmedKnown = false;
   owner.roundDivisionsKnown = false;
+  owner.roundBarKnown = false;
   owner.ownKnown = false;
   owner.aboutKnown = false;
   owner.roundOwnSide.Forget();
@@ -324,6 +325,15 @@ bool ForeignMinister::RoundHasLandDivisions() {
     roundArmedKnown = true;
   }
   return roundArmed;
+}
+
+bool ForeignMinister::MayDeclareWarOn(uint32_t target) {
+  if (!inRound) return country->CanDeclareWarOn(target, false);
+  if (!roundBarKnown) {
+    roundBar = country->GetDeclarationBar();
+    roundBarKnown = true;
+  }
+  return country->CanDeclareWarOnWith(target, roundBar);
 }
 
 int32_t ForeignMinister::RoundLandDivisionCount() {
@@ -551,7 +561,7 @@ bool ForeignMinister::WarSidesWeight(uint32_t i, float& w) {
       if (country->relations.IsAtWarWith(m->value)) {
         w = 100.0f;
       } else {
-        const float v = country->CanDeclareWarOn(m->value, false) && RoundHasLandDivisions()
+        const float v = MayDeclareWarOn(m->value) && RoundHasLandDivisions()
                             ? WarDesireWhenDeclarable(*country, m->value, RoundCountries(), RoundGuarantees(),
                                                       RoundOwnSide())
                             : -1.0f;
@@ -748,7 +758,7 @@ const std::vector<Area*>* ForeignMinister::AccessPathBetween(Area* from, Area* t
 }
 
 void ForeignMinister::ConsiderWarWish(uint32_t i) {
-  if (!country->CanDeclareWarOn(i, false)) return;
+  if (!MayDeclareWarOn(i)) return;
   King* king = OwnerKing();
   // Only a wish over both marks moves the war target, and its sign matters only to a King who
   // keeps a low value for the country: in a round, most wishes are settled below the marks

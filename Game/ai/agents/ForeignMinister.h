@@ -13,6 +13,7 @@
 #include "ai/agents/CAIMinister.h"
 #include "core/GameDate.h"
 #include "core/TypedId.h"
+#include "country/Country.h"
 #include "country/Deal.h"
 #include "country/WarDesire.h"
 
@@ -146,6 +147,12 @@ class ForeignMinister : public CAIMinister {
   // wish that weighs the sides: nothing the round does before it sends an offer moves it.
   OwnWarSide* RoundOwnSide() { return inRound ? &roundOwnSide : nullptr; }
   OwnWarSide roundOwnSide;
+  // Whether the country may declare war on the target unforced. Within a round the own country's
+  // part of the answer is taken once: nothing the round does before it sends an offer moves the
+  // government, the cabinet or the game's options.
+  bool MayDeclareWarOn(uint32_t target);
+  bool roundBarKnown = false;
+  Country::DeclarationBar roundBar;
   // The own country's land divisions, once a round, for the alliances weighed in a war.
   int32_t RoundLandDivisionCount();
   bool roundDivisionsKnown = false;
