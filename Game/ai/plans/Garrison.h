@@ -133,7 +133,7 @@ class Garrison : public CAIPlan {
 
   // One distribution pass over every area of the country.
   void Distribute();
-  LandUnit* ChooseArmyToRelease(const Area* area, const List<LandUnit*>* exclude);
+  LandUnit* ChooseArmyToRelease(const Area* area, const std::vector<LandUnit*>* exclude);
   void CollectArmiesIn(List<LandUnit*>& out, const List<LandUnit*>& from, int provinceId, bool includeMoving,
                        bool fromProvince);
   // A new army of the country in the province, adopted here; the controller lends it when it

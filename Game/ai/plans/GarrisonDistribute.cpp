@@ -716,9 +716,7 @@ void GarrisonPass::Allocate(Survey& s) {
 void GarrisonPass::ReleaseSurplus(Survey& s) {
   int lack = s.lack;
   while (lack < 0) {
-    List<LandUnit*> exclude;
-    for (LandUnit* u : pool) exclude.AddTail(u);
-    LandUnit* u = g.ChooseArmyToRelease(s.area, &exclude);
+    LandUnit* u = g.ChooseArmyToRelease(s.area, &pool);
     if (!u) return;
     if (-lack < CountDivisions(u) && CountDivisions(u) > 1)
       if (LandUnit* stays = g.CreateArmy(static_cast<int>(u->location), u->GetController()))
@@ -851,15 +849,16 @@ void GarrisonPass::SendExpeditionaryForces() {
 
 void Garrison::Distribute() { GarrisonPass(*this).Run(); }
 
-LandUnit* Garrison::ChooseArmyToRelease(const Area* area, const List<LandUnit*>* exclude) {
+LandUnit* Garrison::ChooseArmyToRelease(const Area* area, const std::vector<LandUnit*>* exclude) {
   LandUnit* chosen = nullptr;
   float bestScore = 0.0f;
-  std::vector<LandUnit*> all;
-  ForEachLive(armies, [&](LandUnit* u) { all.push_back(u); });
   const bool atWar = area && area->BordersWarEnemy();
   Weighing with(*this, GetKing());
-  for (LandUnit* u : all) {
-    if (!Alive(u) || u->GetAIAgent() != this || AreaOf(u) != area || (exclude && exclude->Contains(u))) continue;
+  // Weighing changes nothing the list holds: it is walked as it stands.
+  for (const ListNode<LandUnit*>* n = armies.GetHead(); n; n = n->next) {
+    LandUnit* const u = n->deleted ? nullptr : n->value;
+    if (!u) continue;
+    if (!Alive(u) || u->GetAIAgent() != this || AreaOf(u) != area || (exclude && Has(*exclude, u))) continue;
     if (CountDivisions(u) < 1 || !Idle(u) || u->IsInCombat() || u->retreat) continue;
     float base = EvaluateProvince(u->GetProvince(), with);
     float wear = 0.0f;
