@@ -15,7 +15,9 @@
 #include "core/List.h"
 
 class AirBase;
+class AirMissionPlan;
 class AirPlan;
+class Province;
 class AirUnit;
 class Unit;
 
@@ -207,6 +209,15 @@ class AirMarshal : public CAIMinister {
   List<AirborneRequest*> airborneRequests;   // owned
   std::vector<std::unique_ptr<AirPlan>> candidates;  // by kind; null once taken
   std::vector<AirBase*> usableBases;                 // FindUsableBases' answer, kept for its room
+  // A mission valued above 0 while a plan is chosen, kept for its room.
+  struct ValuedMission {
+    float value;
+    AirMissionPlan* plan;
+    AirBase* base;
+    Province* target;
+    size_t reach;  // the base's entry in the choice's reaches
+  };
+  std::vector<ValuedMission> valuedMissions;
   // One bit a province: a front's enemy provinces cost a few bits, not a cache line each.
   std::array<uint64_t, (kProvinces + 63) / 64> priorityBits = {};
   // Both bonus tables, made with the first bonus applied: most marshals never get one, and

@@ -1,6 +1,7 @@
 // The air marshal's choice of plans and its view of threatened bases.
 #include "ai/agents/AirMarshal.h"
 
+#include <array>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -70,6 +71,22 @@ class BaseReach {
   float limit;
   std::vector<std::pair<uint32_t, bool>> known;
   std::vector<uint8_t> inReach;  // of the provinces, as the route keeps it
+};
+
+// A few plans in a row, in place: a unit's plan is chosen about once a day, and each row was a
+// heap list of its own.
+template <class T, size_t N>
+class PlanRow {
+ public:
+  void push_back(T* plan) {
+    if (count < N) plans[count++] = plan;
+  }
+  T* const* begin() const { return plans.data(); }
+  T* const* end() const { return plans.data() + count; }
+
+ private:
+  std::array<T*, N> plans{};
+  size_t count = 0;
 };
 
 // The plan kinds in the order they are valued: the missions, the nuclear strike, then the
@@ -194,8 +211,7 @@ void AirMarshal::DiscardPlan(AirPlan* plan) {
 
 AirPlan* AirMarshal::CreateMissionPlan(AirTaskForce& taskForce, const std::vector<AirBase*>& bases) {
   const ProfileSample sample(684, nullptr, country);
-  std::vector<AirMissionPlan*> plans;
-  plans.reserve(kNuclearKind + 1);
+  PlanRow<AirMissionPlan, kNuclearKind + 1> plans;
   const AirTaskForceType* type = taskForce.GetType();
   for (size_t kind = 0; kind < kNuclearKind; ++kind)
     if (!type || type->Allows(kMissionKinds[kind])) plans.push_back(static_cast<AirMissionPlan*>(GetCandidate(kind)));
@@ -206,15 +222,8 @@ AirPlan* AirMarshal::CreateMissionPlan(AirTaskForce& taskForce, const std::vecto
   // to a target is asked afterwards, best first. The plan chosen is the one a walk in the
   // order of valuation would keep: the first of the highest values above 0 that the unit can
   // reach. Asked best first, fewer targets need a route search.
-  struct Valued {
-    float value;
-    AirMissionPlan* plan;
-    AirBase* base;
-    Province* target;
-    size_t reach;  // the base's entry in reaches
-  };
-  std::vector<Valued> valued;
-  valued.reserve(64);
+  std::vector<ValuedMission>& valued = valuedMissions;
+  valued.clear();
   std::vector<BaseReach> reaches;
   reaches.reserve(8);
   const float range = taskForce.GetRange();
@@ -235,7 +244,7 @@ AirPlan* AirMarshal::CreateMissionPlan(AirTaskForce& taskForce, const std::vecto
         if (!terms) terms = plan->GetBaseTerms();
         const float value = plan->EvaluateWith(*terms);
         if (AirPlanRules::IsBetterCandidate(value, 0.0f))
-          valued.push_back(Valued{value, plan, base, target, reaches.size() - 1});
+          valued.push_back(ValuedMission{value, plan, base, target, reaches.size() - 1});
       }
     }
   }
@@ -245,8 +254,8 @@ AirPlan* AirMarshal::CreateMissionPlan(AirTaskForce& taskForce, const std::vecto
   AirBase* bestBase = nullptr;
   Province* bestTarget = nullptr;
   for (;;) {
-    Valued* top = nullptr;
-    for (Valued& v : valued)
+    ValuedMission* top = nullptr;
+    for (ValuedMission& v : valued)
       if (v.plan && (!top || v.value > top->value)) top = &v;
     if (!top) break;
     if (reaches[top->reach].CanReach(*top->target)) {
@@ -266,8 +275,7 @@ AirPlan* AirMarshal::CreateMissionPlan(AirTaskForce& taskForce, const std::vecto
 
 AirPlan* AirMarshal::CreateBasePlan(AirTaskForce& taskForce, const std::vector<AirBase*>& bases) {
   const ProfileSample sample(811, nullptr, country);
-  std::vector<AirPlan*> plans;
-  plans.reserve(std::size(kBaseKinds));
+  PlanRow<AirPlan, std::size(kBaseKinds)> plans;
   const AirTaskForceType* type = taskForce.GetType();
   for (size_t i = 0; i < std::size(kBaseKinds); ++i)
     if (!type || type->Allows(kBaseKinds[i])) plans.push_back(GetCandidate(kFirstBaseKind + i));
