@@ -246,6 +246,21 @@ class Front : public CAIPlan {
     std::vector<Unit*> underWay;
   };
   AttackRoom attackRoom;
+  // Room the spreading keeps between ticks, one list per use; like the attack phase it is never
+  // re-entered while one is in use.
+  struct DistributeRoom {
+    struct Visit {
+      FrontProvince* record;
+      int32_t depth;
+    };
+    std::vector<FrontProvince*> records, donors;
+    std::vector<Visit> stack;
+    std::vector<FrontSector*> next;
+    std::vector<Unit*> givers;
+    std::vector<std::pair<Unit*, Division*>> picks;
+    std::vector<TypedId> movers;
+  };
+  DistributeRoom distributeRoom;
   // Room the management and battle passes keep between ticks, one list per use.
   std::vector<TypedId> freeScratch, reserveScratch, mergeIdsScratch;
   std::vector<Division*> divisionScratch;

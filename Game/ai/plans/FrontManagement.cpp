@@ -481,7 +481,8 @@ void Front::Distribute(const std::vector<LandUnit*>& free, std::vector<TypedId>&
   const auto capped = [&](const FrontProvince& d, int32_t surplus) {
     return d.divisions > cap && d.divisions - cap > surplus ? d.divisions - cap : surplus;
   };
-  for (FrontProvince* r : Snapshot(provinces)) {
+  DistributeRoom& room = distributeRoom;
+  for (FrontProvince* r : SnapshotInto(provinces, room.records)) {
     if (!FindProvince(r->GetProvinceId())) continue;
     const Province* p = GetProvince(r->GetProvinceId());
     if (!p || p->HasNoInfrastructure() || r->noEnemyInfrastructure || FacesOnlyRoadlessEnemies(*p, *country))
@@ -499,17 +500,16 @@ void Front::Distribute(const std::vector<LandUnit*>& free, std::vector<TypedId>&
 
     // Donors by increasing distance in neighbour steps; a donor met again nearer moves up.
     // The walk keeps its own stack: a long line must not run the call stack dry.
-    std::vector<FrontProvince*> donors;
+    std::vector<FrontProvince*>& donors = room.donors;
+    donors.clear();
     // mark: visited; markA: a donor.
     garrison::ForEachLive(provinces, [](FrontProvince* o) { o->mark = o->markA = 0; });
     r->mark = 1;
-    struct Visit {
-      FrontProvince* record;
-      int32_t depth;
-    };
-    std::vector<Visit> stack;
+    using Visit = DistributeRoom::Visit;
+    std::vector<Visit>& stack = room.stack;
+    stack.clear();
     const auto pushNeighbours = [&](FrontProvince& from, int32_t depth) {
-      std::vector<FrontSector*> next = Snapshot(from.neighbours);
+      const std::vector<FrontSector*>& next = SnapshotInto(from.neighbours, room.next);
       for (auto it = next.rbegin(); it != next.rend(); ++it)
         stack.push_back({static_cast<FrontProvince*>(*it), depth});
     };
@@ -547,13 +547,15 @@ void Front::Distribute(const std::vector<LandUnit*>& free, std::vector<TypedId>&
         surplus = static_cast<int32_t>(static_cast<float>(surplus) * 0.8f);
       surplus = capped(*d, surplus);
       // Picks: the divisions that suit the receiver best and the donor least.
-      std::vector<Unit*> givers;
+      std::vector<Unit*>& givers = room.givers;
+      givers.clear();
       garrison::ForEachLive(d->defenders, [&](Unit* u) {
         if (Alive(u) && u->location == from && !u->IsMoving() && !u->IsInCombat() && !u->retreat &&
             !UnderBombardment(*u))
           givers.push_back(u);
       });
-      std::vector<std::pair<Unit*, Division*>> picks;
+      std::vector<std::pair<Unit*, Division*>>& picks = room.picks;
+      picks.clear();
       while (surplus > 0 && static_cast<int32_t>(picks.size()) < need) {
         Unit* bestUnit = nullptr;
         Division* best = nullptr;
@@ -578,7 +580,8 @@ void Front::Distribute(const std::vector<LandUnit*>& free, std::vector<TypedId>&
       if (!picks.empty() && static_cast<int32_t>(picks.size()) >= StandingDivisions(armies, from))
         picks.pop_back();
       if (picks.empty()) continue;
-      std::vector<TypedId> movers;
+      std::vector<TypedId>& movers = room.movers;
+      movers.clear();
       for (Unit* u : givers) {
         int32_t taken = 0;
         for (const auto& pick : picks) taken += pick.first == u ? 1 : 0;
