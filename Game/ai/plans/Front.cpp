@@ -225,13 +225,17 @@ bool Front::FacesEnemy(uint32_t provinceId) const {
   // Most provinces asked about have no enemy beside them, and keep it so from tick to tick.
   const uint32_t self = country->GetIndex();
   if (QuietProvinces::IsEnemyFree(provinceId, self)) return false;
-  const uint32_t stamp = QuietProvinces::Stamp();
-  if (!garrison::AnyPassableNeighbour(p, [&](const Province& n) {
-        return !n.IsSea() && n.controller && n.controller != country &&
-               IsAtWarRecord(*country, n.controller->GetIndex());
-      })) {
-    QuietProvinces::NoteEnemyFree(provinceId, self, stamp);
-    return false;
+  // The line's provinces keep their enemy beside them from tick to tick as well.
+  if (!QuietProvinces::IsEnemyBeside(provinceId, self)) {
+    const uint32_t stamp = QuietProvinces::Stamp();
+    if (!garrison::AnyPassableNeighbour(p, [&](const Province& n) {
+          return !n.IsSea() && n.controller && n.controller != country &&
+                 IsAtWarRecord(*country, n.controller->GetIndex());
+        })) {
+      QuietProvinces::NoteEnemyFree(provinceId, self, stamp);
+      return false;
+    }
+    QuietProvinces::NoteEnemyBeside(provinceId, self, stamp);
   }
   // The buildings, apart from the record, only when an enemy is next door.
   return !p->HasNoInfrastructure();
