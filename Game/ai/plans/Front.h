@@ -192,7 +192,8 @@ class Front : public CAIPlan {
   // province with the most infrastructure.
   [[gnu::noinline]] void CallForHelp(int32_t ownDivisions);
   void OrderFreeArmy(LandUnit* army);
-  void GuardCapital(const std::vector<LandUnit*>& free, int32_t poolDivisions);
+  // True when it gave an order.
+  bool GuardCapital(const std::vector<LandUnit*>& free, int32_t poolDivisions);
   void Distribute(const std::vector<LandUnit*>& free, std::vector<TypedId>& freeIds, int32_t poolDivisions,
                   float sumThreat, float sumEffectiveThreat, float sumValue);
   void DecideHoldLine(const std::vector<LandUnit*>& free);

@@ -162,13 +162,13 @@ void Front::Manage() {
     if (auto* army = ArmyById(id); army && Alive(army) && armies.Contains(army))
       OrderFreeArmy(army);
   refresh();
-  GuardCapital(live, poolDivisions);
-  refresh();
+  // Only an order can end an army or take it from the front: without one the list stands.
+  if (GuardCapital(live, poolDivisions)) refresh();
   if (!managed || idleTicks > 0) {
     // The armies split off for the spreading are free as well.
     Distribute(live, free, poolDivisions, sumThreat, sumEffectiveThreat, sumValue);
+    refresh();
   }
-  refresh();
   DecideHoldLine(live);
   managed = 1;
   busy = 0;
@@ -395,13 +395,13 @@ void Front::OrderFreeArmy(LandUnit* army) {
   if (!target->defenders.Contains(army)) target->defenders.AddTail(army);
 }
 
-void Front::GuardCapital(const std::vector<LandUnit*>& free, int32_t poolDivisions) {
+bool Front::GuardCapital(const std::vector<LandUnit*>& free, int32_t poolDivisions) {
   const uint32_t capital = country->capital;
   const FrontProvince* record = FindProvince(capital);
-  if (!record || !record->defenders.IsEmpty()) return;
+  if (!record || !record->defenders.IsEmpty()) return false;
   int32_t divisions = poolDivisions;
   for (LandUnit* army : free) divisions += Divisions(army);
-  if (divisions >= GetProvinceCount()) return;
+  if (divisions >= GetProvinceCount()) return false;
   for (LandUnit* army : free) {
     Province* at = GetProvince(army->location);
     if (!at || army->retreat || army->IsMoving() || army->IsInCombat()) continue;
@@ -411,8 +411,9 @@ void Front::GuardCapital(const std::vector<LandUnit*>& free, int32_t poolDivisio
           *units, [&](Unit* u) { enemy = enemy || (u->IsLand() && AtWarWith(*country, u->owner)); });
     if (enemy) continue;
     OrderUnitMove(army, GetProvince(capital), 0);
-    return;
+    return true;
   }
+  return false;
 }
 
 namespace {
