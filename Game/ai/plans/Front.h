@@ -274,6 +274,9 @@ class Front : public CAIPlan {
   uint8_t busy = 0;
   uint8_t dismissed = 0;
   List<FrontProvince*> provinces;  // owned
+  // The records' province ids beside them, in the list's order: a look-up reads one line rather
+  // than every record. Kept by the three that change the list.
+  std::vector<std::pair<uint32_t, FrontProvince*>> recordIndex;
   List<LandUnit*> armies;          // not owned
   List<AirUnit*> airUnits;         // not owned
   List<TypedId> reservedArmyIds;
