@@ -160,6 +160,40 @@ TEST_F(FrontTest, AProvinceWithoutEnemiesBesideItIsAskedAgainAfterEachChange) {
   }
 }
 
+// A province found with an enemy beside it is asked again after each change that could take it away.
+TEST_F(FrontTest, AProvinceWithAnEnemyBesideItIsAskedAgainAfterEachChange) {
+  struct Case {
+    const char* change;
+    std::function<void()> make;
+  };
+  const auto links = [&](int32_t fourFive) {
+    graph.clear();
+    for (auto [a, b] : std::vector<std::pair<uint32_t, uint32_t>>{{1, 2}, {2, 3}, {3, 4}, {5, 6}, {2, 7}})
+      Connect(a, b);
+    Connect(4, 5, fourFive);
+    ApplyGraph();
+  };
+  const std::vector<Case> cases = {
+      {"a peace", [&] { computer->relations.Get(6).war = player->relations.Get(4).war = 0; }},
+      {"the neighbour taken", [&] { GetProvince(5)->SetController(computer, 0); }},
+      {"the link cut", [&] { links(kNeighbourImpassable); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    Front* front = Open({4});
+    // 4 lies beside 5 of the player's country, at war with us; asked twice, the second time as first found.
+    EXPECT_TRUE(front->IsFrontlineProvince(4));
+    EXPECT_TRUE(front->IsFrontlineProvince(4));
+    c.make();
+    EXPECT_FALSE(front->IsFrontlineProvince(4));
+    // Back as it was for the next case.
+    computer->relations.Get(6).war = player->relations.Get(4).war = 1;
+    GetProvince(5)->SetController(player, 0);
+    links(0);
+    EXPECT_TRUE(front->IsFrontlineProvince(4));
+  }
+}
+
 // Province 5 borders 4 and, once linked, 3: its enemy divisions count once per front province.
 TEST_F(FrontTest, EnemyDivisionsCountOncePerBorderingFrontProvince) {
   Front* front = Open({3, 4});

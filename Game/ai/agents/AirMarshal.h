@@ -15,7 +15,9 @@
 #include "core/List.h"
 
 class AirBase;
+class AirMissionPlan;
 class AirPlan;
+class Province;
 class AirUnit;
 class Unit;
 
@@ -117,9 +119,9 @@ class AirMarshal : public CAIMinister {
   // plan is worth more than 0. A mission wins only when strictly better than the base plan.
   AirPlan* FindBestPlan(AirTaskForce& taskForce);
   // The best mission plan with its base and target set and its target reserved, or null.
-  AirPlan* CreateMissionPlan(AirTaskForce& taskForce);
+  AirPlan* CreateMissionPlan(AirTaskForce& taskForce) { return CreateMissionPlan(taskForce, FindUsableBases()); }
   // The best idle, reorganising or airborne assault plan with its base set, or null.
-  AirPlan* CreateBasePlan(AirTaskForce& taskForce);
+  AirPlan* CreateBasePlan(AirTaskForce& taskForce) { return CreateBasePlan(taskForce, FindUsableBases()); }
 
   // The re-planning interval of a unit in hours, from its current plan.
   static int32_t GetReplanInterval(const AirUnit& unit);
@@ -163,6 +165,13 @@ class AirMarshal : public CAIMinister {
   void TakeOverKingsAirUnits();
   void Deploy();
   void Replan();
+  // The bases a task force may use: those of the alliance's members (or the country alone),
+  // less those the country keeps its forces out of, that are not threatened, in member and
+  // base-list order. Valuing plans changes none of them: a choice finds them once for both
+  // kinds of plan.
+  const std::vector<AirBase*>& FindUsableBases();
+  AirPlan* CreateMissionPlan(AirTaskForce& taskForce, const std::vector<AirBase*>& bases);
+  AirPlan* CreateBasePlan(AirTaskForce& taskForce, const std::vector<AirBase*>& bases);
   // Starts the plan as the marshal's child with the unit handed to it.
   void StartPlan(AirPlan* plan, AirUnit* unit);
   // The plans chosen for the country's air units and not yet started go with the marshal.
@@ -199,6 +208,16 @@ class AirMarshal : public CAIMinister {
   List<ProvinceBonus*> airSupremacyBonuses;  // owned
   List<AirborneRequest*> airborneRequests;   // owned
   std::vector<std::unique_ptr<AirPlan>> candidates;  // by kind; null once taken
+  std::vector<AirBase*> usableBases;                 // FindUsableBases' answer, kept for its room
+  // A mission valued above 0 while a plan is chosen, kept for its room.
+  struct ValuedMission {
+    float value;
+    AirMissionPlan* plan;
+    AirBase* base;
+    Province* target;
+    size_t reach;  // the base's entry in the choice's reaches
+  };
+  std::vector<ValuedMission> valuedMissions;
   // One bit a province: a front's enemy provinces cost a few bits, not a cache line each.
   std::array<uint64_t, (kProvinces + 63) / 64> priorityBits = {};
   // Both bonus tables, made with the first bonus applied: most marshals never get one, and

@@ -1,6 +1,7 @@
 // The air marshal's choice of plans and its view of threatened bases.
 #include "ai/agents/AirMarshal.h"
 
+#include <array>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -26,40 +27,16 @@
 
 namespace {
 
-// The countries whose bases and targets a task force may use: the alliance's members (or the
-// country alone), less those the country keeps its forces out of.
-std::vector<Country*> GetCandidateCountries(Country* country) {
-  std::vector<Country*> result;
-  if (!country) return result;
-  const AIPreferences* prefs = country->ai_preferences;
-  auto excluded = [&](uint32_t index) {
-    if (!prefs) return false;
-    for (uint32_t e : prefs->no_exp_forces_to)
-      if (e == index) return true;
-    return false;
-  };
-  if (country->alliance && country->alliance->IsActive()) {
-    for (const ListNode<uint32_t>* n = country->alliance->GetMembers().GetHead(); n; n = n->next) {
-      if (n->deleted || n->value >= kCountryCount || excluded(n->value)) continue;
-      if (Country* member = CountryTable[n->value]) result.push_back(member);
-    }
-  } else {
-    result.push_back(country);
-  }
-  return result;
-}
-
-// The bases of a country that are not threatened, in the order of its base list.
-std::vector<AirBase*> GetUsableBases(Country* member) {
-  std::vector<AirBase*> bases;
-  for (const ListNode<uint32_t>* n = member->GetAirBaseProvinces().GetHead(); n; n = n->next) {
+// The bases of a country that are not threatened, in the order of its base list, after those
+// given.
+void AddUsableBases(Country& member, std::vector<AirBase*>& bases) {
+  for (const ListNode<uint32_t>* n = member.GetAirBaseProvinces().GetHead(); n; n = n->next) {
     const Province* p = n->deleted ? nullptr : GetProvince(n->value);
     ProvinceImprovement* improvement = p ? p->GetAirBase() : nullptr;
     if (!improvement || !improvement->IsAirBase()) continue;
     auto* base = static_cast<AirBase*>(improvement);
     if (!base->threatened) bases.push_back(base);
   }
-  return bases;
 }
 
 // Whether the unit can fly from a base to its targets in range. A target in range may still
@@ -94,6 +71,22 @@ class BaseReach {
   float limit;
   std::vector<std::pair<uint32_t, bool>> known;
   std::vector<uint8_t> inReach;  // of the provinces, as the route keeps it
+};
+
+// A few plans in a row, in place: a unit's plan is chosen about once a day, and each row was a
+// heap list of its own.
+template <class T, size_t N>
+class PlanRow {
+ public:
+  void push_back(T* plan) {
+    if (count < N) plans[count++] = plan;
+  }
+  T* const* begin() const { return plans.data(); }
+  T* const* end() const { return plans.data() + count; }
+
+ private:
+  std::array<T*, N> plans{};
+  size_t count = 0;
 };
 
 // The plan kinds in the order they are valued: the missions, the nuclear strike, then the
@@ -137,10 +130,32 @@ bool MayPlanNuclearStrike(const Country* country, AirTaskForce& taskForce) {
 
 }  // namespace
 
+const std::vector<AirBase*>& AirMarshal::FindUsableBases() {
+  usableBases.clear();
+  if (!country) return usableBases;
+  const AIPreferences* prefs = country->ai_preferences;
+  auto excluded = [&](uint32_t index) {
+    if (!prefs) return false;
+    for (uint32_t e : prefs->no_exp_forces_to)
+      if (e == index) return true;
+    return false;
+  };
+  if (country->alliance && country->alliance->IsActive()) {
+    for (const ListNode<uint32_t>* n = country->alliance->GetMembers().GetHead(); n; n = n->next) {
+      if (n->deleted || n->value >= kCountryCount || excluded(n->value)) continue;
+      if (Country* member = CountryTable[n->value]) AddUsableBases(*member, usableBases);
+    }
+  } else {
+    AddUsableBases(*country, usableBases);
+  }
+  return usableBases;
+}
+
 AirPlan* AirMarshal::FindBestPlan(AirTaskForce& taskForce) {
   const AirUnit* unit = taskForce.GetUnit();
-  AirPlan* mission = unit && !unit->divisions.IsEmpty() ? CreateMissionPlan(taskForce) : nullptr;
-  AirPlan* base = CreateBasePlan(taskForce);
+  const std::vector<AirBase*>& bases = FindUsableBases();
+  AirPlan* mission = unit && !unit->divisions.IsEmpty() ? CreateMissionPlan(taskForce, bases) : nullptr;
+  AirPlan* base = CreateBasePlan(taskForce, bases);
   if (!mission) return base;
   if (!base) return mission;
   // A tie goes to the base plan.
@@ -194,10 +209,9 @@ void AirMarshal::DiscardPlan(AirPlan* plan) {
   delete plan;
 }
 
-AirPlan* AirMarshal::CreateMissionPlan(AirTaskForce& taskForce) {
+AirPlan* AirMarshal::CreateMissionPlan(AirTaskForce& taskForce, const std::vector<AirBase*>& bases) {
   const ProfileSample sample(684, nullptr, country);
-  std::vector<AirMissionPlan*> plans;
-  plans.reserve(kNuclearKind + 1);
+  PlanRow<AirMissionPlan, kNuclearKind + 1> plans;
   const AirTaskForceType* type = taskForce.GetType();
   for (size_t kind = 0; kind < kNuclearKind; ++kind)
     if (!type || type->Allows(kMissionKinds[kind])) plans.push_back(static_cast<AirMissionPlan*>(GetCandidate(kind)));
@@ -208,38 +222,29 @@ AirPlan* AirMarshal::CreateMissionPlan(AirTaskForce& taskForce) {
   // to a target is asked afterwards, best first. The plan chosen is the one a walk in the
   // order of valuation would keep: the first of the highest values above 0 that the unit can
   // reach. Asked best first, fewer targets need a route search.
-  struct Valued {
-    float value;
-    AirMissionPlan* plan;
-    AirBase* base;
-    Province* target;
-    size_t reach;  // the base's entry in reaches
-  };
-  std::vector<Valued> valued;
-  valued.reserve(64);
+  std::vector<ValuedMission>& valued = valuedMissions;
+  valued.clear();
   std::vector<BaseReach> reaches;
   reaches.reserve(8);
   const float range = taskForce.GetRange();
   AirUnit* unit = taskForce.GetUnit();
-  for (Country* member : GetCandidateCountries(country)) {
-    for (AirBase* base : GetUsableBases(member)) {
-      int32_t count = 0;
-      const uint16_t* inRange = base->GetProvincesInRange(range, count);
-      // Map distances count in hundreds of the wings' range.
-      reaches.emplace_back(unit, *base, range * 0.01f);
-      // The unit, the base's load and the flight to it are the same for every target here.
-      std::optional<AirMissionPlan::BaseTerms> terms;
-      // Targets are sampled, nearest first, a step of 1 to 10 apart.
-      for (int32_t i = 0; inRange && i < count; i += platform::AuthorityRand() % 10 + 1) {
-        Province* target = GetProvince(inRange[i]);
-        if (!target) continue;
-        for (AirMissionPlan* plan : plans) {
-          plan->SetTarget(taskForce, base, target);
-          if (!terms) terms = plan->GetBaseTerms();
-          const float value = plan->EvaluateWith(*terms);
-          if (AirPlanRules::IsBetterCandidate(value, 0.0f))
-            valued.push_back(Valued{value, plan, base, target, reaches.size() - 1});
-        }
+  for (AirBase* base : bases) {
+    int32_t count = 0;
+    const uint16_t* inRange = base->GetProvincesInRange(range, count);
+    // Map distances count in hundreds of the wings' range.
+    reaches.emplace_back(unit, *base, range * 0.01f);
+    // The unit, the base's load and the flight to it are the same for every target here.
+    std::optional<AirMissionPlan::BaseTerms> terms;
+    // Targets are sampled, nearest first, a step of 1 to 10 apart.
+    for (int32_t i = 0; inRange && i < count; i += platform::AuthorityRand() % 10 + 1) {
+      Province* target = GetProvince(inRange[i]);
+      if (!target) continue;
+      for (AirMissionPlan* plan : plans) {
+        plan->SetTarget(taskForce, base, target);
+        if (!terms) terms = plan->GetBaseTerms();
+        const float value = plan->EvaluateWith(*terms);
+        if (AirPlanRules::IsBetterCandidate(value, 0.0f))
+          valued.push_back(ValuedMission{value, plan, base, target, reaches.size() - 1});
       }
     }
   }
@@ -249,8 +254,8 @@ AirPlan* AirMarshal::CreateMissionPlan(AirTaskForce& taskForce) {
   AirBase* bestBase = nullptr;
   Province* bestTarget = nullptr;
   for (;;) {
-    Valued* top = nullptr;
-    for (Valued& v : valued)
+    ValuedMission* top = nullptr;
+    for (ValuedMission& v : valued)
       if (v.plan && (!top || v.value > top->value)) top = &v;
     if (!top) break;
     if (reaches[top->reach].CanReach(*top->target)) {
@@ -268,10 +273,9 @@ AirPlan* AirMarshal::CreateMissionPlan(AirTaskForce& taskForce) {
   return chosen;
 }
 
-AirPlan* AirMarshal::CreateBasePlan(AirTaskForce& taskForce) {
+AirPlan* AirMarshal::CreateBasePlan(AirTaskForce& taskForce, const std::vector<AirBase*>& bases) {
   const ProfileSample sample(811, nullptr, country);
-  std::vector<AirPlan*> plans;
-  plans.reserve(std::size(kBaseKinds));
+  PlanRow<AirPlan, std::size(kBaseKinds)> plans;
   const AirTaskForceType* type = taskForce.GetType();
   for (size_t i = 0; i < std::size(kBaseKinds); ++i)
     if (!type || type->Allows(kBaseKinds[i])) plans.push_back(GetCandidate(kFirstBaseKind + i));
@@ -279,16 +283,14 @@ AirPlan* AirMarshal::CreateBasePlan(AirTaskForce& taskForce) {
   AirPlan* best = nullptr;
   AirBase* bestBase = nullptr;
   float bestValue = 0.0f;
-  for (Country* member : GetCandidateCountries(country)) {
-    for (AirBase* base : GetUsableBases(member)) {
-      for (AirPlan* plan : plans) {
-        plan->SetTaskForce(taskForce, base);
-        const float value = plan->Evaluate();
-        if (AirPlanRules::IsBetterCandidate(value, bestValue)) {
-          best = plan;
-          bestBase = base;
-          bestValue = value;
-        }
+  for (AirBase* base : bases) {
+    for (AirPlan* plan : plans) {
+      plan->SetTaskForce(taskForce, base);
+      const float value = plan->Evaluate();
+      if (AirPlanRules::IsBetterCandidate(value, bestValue)) {
+        best = plan;
+        bestBase = base;
+        bestValue = value;
       }
     }
   }

@@ -69,6 +69,7 @@ const FrontPrefs& Front::Prefs() const {
 }
 
 void Front::FreeRecords() {
+  recordIndex.clear();
   while (ListNode<FrontProvince*>* n = provinces.GetHead()) {
     FrontProvince* record = n->value;
     provinces.RemoveNode(n);
@@ -165,8 +166,8 @@ int32_t Front::GetProvinceCount() const {
 }
 
 FrontProvince* Front::FindProvince(uint32_t provinceId) const {
-  for (const ListNode<FrontProvince*>* n = provinces.GetHead(); n; n = n->next)
-    if (!n->deleted && n->value && n->value->GetProvinceId() == provinceId) return n->value;
+  for (const auto& [id, record] : recordIndex)
+    if (id == provinceId) return record;
   return nullptr;
 }
 
@@ -178,6 +179,7 @@ FrontProvince* Front::AddProvince(uint32_t provinceId) {
   if (auto* previous = dynamic_cast<Front*>(p->front); previous && previous != this) previous->RemoveProvince(provinceId);
   auto* record = new FrontProvince(provinceId);
   provinces.AddTail(record);
+  recordIndex.emplace_back(provinceId, record);
   p->front = this;
   QuietProvinces::Forget(provinceId);
   MarkNamedByProvince(provinceId);
@@ -188,6 +190,7 @@ bool Front::RemoveProvince(uint32_t provinceId) {
   FrontProvince* record = FindProvince(provinceId);
   if (!record) return false;
   provinces.Remove(record);
+  recordIndex.erase(std::find(recordIndex.begin(), recordIndex.end(), std::make_pair(provinceId, record)));
   // Other records may list it as a neighbour.
   garrison::ForEachLive(provinces, [&](FrontProvince* other) { other->neighbours.Remove(record); });
   if (Province* p = GetProvince(provinceId); p && p->front == this) p->front = nullptr;
@@ -225,13 +228,17 @@ bool Front::FacesEnemy(uint32_t provinceId) const {
   // Most provinces asked about have no enemy beside them, and keep it so from tick to tick.
   const uint32_t self = country->GetIndex();
   if (QuietProvinces::IsEnemyFree(provinceId, self)) return false;
-  const uint32_t stamp = QuietProvinces::Stamp();
-  if (!garrison::AnyPassableNeighbour(p, [&](const Province& n) {
-        return !n.IsSea() && n.controller && n.controller != country &&
-               IsAtWarRecord(*country, n.controller->GetIndex());
-      })) {
-    QuietProvinces::NoteEnemyFree(provinceId, self, stamp);
-    return false;
+  // The line's provinces keep their enemy beside them from tick to tick as well.
+  if (!QuietProvinces::IsEnemyBeside(provinceId, self)) {
+    const uint32_t stamp = QuietProvinces::Stamp();
+    if (!garrison::AnyPassableNeighbour(p, [&](const Province& n) {
+          return !n.IsSea() && n.controller && n.controller != country &&
+                 IsAtWarRecord(*country, n.controller->GetIndex());
+        })) {
+      QuietProvinces::NoteEnemyFree(provinceId, self, stamp);
+      return false;
+    }
+    QuietProvinces::NoteEnemyBeside(provinceId, self, stamp);
   }
   // The buildings, apart from the record, only when an enemy is next door.
   return !p->HasNoInfrastructure();

@@ -192,7 +192,8 @@ class Front : public CAIPlan {
   // province with the most infrastructure.
   [[gnu::noinline]] void CallForHelp(int32_t ownDivisions);
   void OrderFreeArmy(LandUnit* army);
-  void GuardCapital(const std::vector<LandUnit*>& free, int32_t poolDivisions);
+  // True when it gave an order.
+  bool GuardCapital(const std::vector<LandUnit*>& free, int32_t poolDivisions);
   void Distribute(const std::vector<LandUnit*>& free, std::vector<TypedId>& freeIds, int32_t poolDivisions,
                   float sumThreat, float sumEffectiveThreat, float sumValue);
   void DecideHoldLine(const std::vector<LandUnit*>& free);
@@ -246,6 +247,21 @@ class Front : public CAIPlan {
     std::vector<Unit*> underWay;
   };
   AttackRoom attackRoom;
+  // Room the spreading keeps between ticks, one list per use; like the attack phase it is never
+  // re-entered while one is in use.
+  struct DistributeRoom {
+    struct Visit {
+      FrontProvince* record;
+      int32_t depth;
+    };
+    std::vector<FrontProvince*> records, donors;
+    std::vector<Visit> stack;
+    std::vector<FrontSector*> next;
+    std::vector<Unit*> givers;
+    std::vector<std::pair<Unit*, Division*>> picks;
+    std::vector<TypedId> movers;
+  };
+  DistributeRoom distributeRoom;
   // Room the management and battle passes keep between ticks, one list per use.
   std::vector<TypedId> freeScratch, reserveScratch, mergeIdsScratch;
   std::vector<Division*> divisionScratch;
@@ -258,6 +274,9 @@ class Front : public CAIPlan {
   uint8_t busy = 0;
   uint8_t dismissed = 0;
   List<FrontProvince*> provinces;  // owned
+  // The records' province ids beside them, in the list's order: a look-up reads one line rather
+  // than every record. Kept by the three that change the list.
+  std::vector<std::pair<uint32_t, FrontProvince*>> recordIndex;
   List<LandUnit*> armies;          // not owned
   List<AirUnit*> airUnits;         // not owned
   List<TypedId> reservedArmyIds;

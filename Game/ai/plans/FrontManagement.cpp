@@ -162,13 +162,13 @@ void Front::Manage() {
     if (auto* army = ArmyById(id); army && Alive(army) && armies.Contains(army))
       OrderFreeArmy(army);
   refresh();
-  GuardCapital(live, poolDivisions);
-  refresh();
+  // Only an order can end an army or take it from the front: without one the list stands.
+  if (GuardCapital(live, poolDivisions)) refresh();
   if (!managed || idleTicks > 0) {
     // The armies split off for the spreading are free as well.
     Distribute(live, free, poolDivisions, sumThreat, sumEffectiveThreat, sumValue);
+    refresh();
   }
-  refresh();
   DecideHoldLine(live);
   managed = 1;
   busy = 0;
@@ -395,13 +395,13 @@ void Front::OrderFreeArmy(LandUnit* army) {
   if (!target->defenders.Contains(army)) target->defenders.AddTail(army);
 }
 
-void Front::GuardCapital(const std::vector<LandUnit*>& free, int32_t poolDivisions) {
+bool Front::GuardCapital(const std::vector<LandUnit*>& free, int32_t poolDivisions) {
   const uint32_t capital = country->capital;
   const FrontProvince* record = FindProvince(capital);
-  if (!record || !record->defenders.IsEmpty()) return;
+  if (!record || !record->defenders.IsEmpty()) return false;
   int32_t divisions = poolDivisions;
   for (LandUnit* army : free) divisions += Divisions(army);
-  if (divisions >= GetProvinceCount()) return;
+  if (divisions >= GetProvinceCount()) return false;
   for (LandUnit* army : free) {
     Province* at = GetProvince(army->location);
     if (!at || army->retreat || army->IsMoving() || army->IsInCombat()) continue;
@@ -411,8 +411,9 @@ void Front::GuardCapital(const std::vector<LandUnit*>& free, int32_t poolDivisio
           *units, [&](Unit* u) { enemy = enemy || (u->IsLand() && AtWarWith(*country, u->owner)); });
     if (enemy) continue;
     OrderUnitMove(army, GetProvince(capital), 0);
-    return;
+    return true;
   }
+  return false;
 }
 
 namespace {
@@ -481,7 +482,8 @@ void Front::Distribute(const std::vector<LandUnit*>& free, std::vector<TypedId>&
   const auto capped = [&](const FrontProvince& d, int32_t surplus) {
     return d.divisions > cap && d.divisions - cap > surplus ? d.divisions - cap : surplus;
   };
-  for (FrontProvince* r : Snapshot(provinces)) {
+  DistributeRoom& room = distributeRoom;
+  for (FrontProvince* r : SnapshotInto(provinces, room.records)) {
     if (!FindProvince(r->GetProvinceId())) continue;
     const Province* p = GetProvince(r->GetProvinceId());
     if (!p || p->HasNoInfrastructure() || r->noEnemyInfrastructure || FacesOnlyRoadlessEnemies(*p, *country))
@@ -499,17 +501,16 @@ void Front::Distribute(const std::vector<LandUnit*>& free, std::vector<TypedId>&
 
     // Donors by increasing distance in neighbour steps; a donor met again nearer moves up.
     // The walk keeps its own stack: a long line must not run the call stack dry.
-    std::vector<FrontProvince*> donors;
+    std::vector<FrontProvince*>& donors = room.donors;
+    donors.clear();
     // mark: visited; markA: a donor.
     garrison::ForEachLive(provinces, [](FrontProvince* o) { o->mark = o->markA = 0; });
     r->mark = 1;
-    struct Visit {
-      FrontProvince* record;
-      int32_t depth;
-    };
-    std::vector<Visit> stack;
+    using Visit = DistributeRoom::Visit;
+    std::vector<Visit>& stack = room.stack;
+    stack.clear();
     const auto pushNeighbours = [&](FrontProvince& from, int32_t depth) {
-      std::vector<FrontSector*> next = Snapshot(from.neighbours);
+      const std::vector<FrontSector*>& next = SnapshotInto(from.neighbours, room.next);
       for (auto it = next.rbegin(); it != next.rend(); ++it)
         stack.push_back({static_cast<FrontProvince*>(*it), depth});
     };
@@ -547,13 +548,15 @@ void Front::Distribute(const std::vector<LandUnit*>& free, std::vector<TypedId>&
         surplus = static_cast<int32_t>(static_cast<float>(surplus) * 0.8f);
       surplus = capped(*d, surplus);
       // Picks: the divisions that suit the receiver best and the donor least.
-      std::vector<Unit*> givers;
+      std::vector<Unit*>& givers = room.givers;
+      givers.clear();
       garrison::ForEachLive(d->defenders, [&](Unit* u) {
         if (Alive(u) && u->location == from && !u->IsMoving() && !u->IsInCombat() && !u->retreat &&
             !UnderBombardment(*u))
           givers.push_back(u);
       });
-      std::vector<std::pair<Unit*, Division*>> picks;
+      std::vector<std::pair<Unit*, Division*>>& picks = room.picks;
+      picks.clear();
       while (surplus > 0 && static_cast<int32_t>(picks.size()) < need) {
         Unit* bestUnit = nullptr;
         Division* best = nullptr;
@@ -578,7 +581,8 @@ void Front::Distribute(const std::vector<LandUnit*>& free, std::vector<TypedId>&
       if (!picks.empty() && static_cast<int32_t>(picks.size()) >= StandingDivisions(armies, from))
         picks.pop_back();
       if (picks.empty()) continue;
-      std::vector<TypedId> movers;
+      std::vector<TypedId>& movers = room.movers;
+      movers.clear();
       for (Unit* u : givers) {
         int32_t taken = 0;
         for (const auto& pick : picks) taken += pick.first == u ? 1 : 0;

@@ -65,7 +65,7 @@ void QuietProvinces::TakeStamp() {
   wars = WarFlag::GetEpoch();
   if (++stamp == 0) {
     // Worn round: no entry may carry a stamp that comes again, nor anything kept by the count.
-    for (std::vector<Entry>* table : {&entries, &enemyFree})
+    for (std::vector<Entry>* table : {&entries, &enemyFree, &enemyBeside})
       for (Entry& e : *table) e.stamp = 0;
     stamp = 1;
     ++forgotten;
@@ -81,4 +81,9 @@ void QuietProvinces::NoteQuiet(uint32_t provinceId, uint32_t country, uint32_t a
 void QuietProvinces::NoteEnemyFree(uint32_t provinceId, uint32_t country, uint32_t at) {
   if (enemyFree.size() != kProvinceCount) enemyFree.assign(kProvinceCount, Entry{});
   if (provinceId < enemyFree.size()) enemyFree[provinceId] = Entry{at, country};
+}
+
+void QuietProvinces::NoteEnemyBeside(uint32_t provinceId, uint32_t country, uint32_t at) {
+  if (enemyBeside.size() != kProvinceCount) enemyBeside.assign(kProvinceCount, Entry{});
+  if (provinceId < enemyBeside.size()) enemyBeside[provinceId] = Entry{at, country};
 }

@@ -109,6 +109,13 @@ class QuietProvinces {
            enemyFree[provinceId].country == country;
   }
   static void NoteEnemyFree(uint32_t provinceId, uint32_t country, uint32_t stamp);
+  // The other answer: a land neighbour across a passable link was found held by a country at
+  // war with the country, at the present stamp. The province's own buildings are not in it.
+  static bool IsEnemyBeside(uint32_t provinceId, uint32_t country) {
+    return provinceId < enemyBeside.size() && enemyBeside[provinceId].stamp == Stamp() &&
+           enemyBeside[provinceId].country == country;
+  }
+  static void NoteEnemyBeside(uint32_t provinceId, uint32_t country, uint32_t stamp);
   // A front takes the province in.
   static void Forget(uint32_t provinceId) {
     if (provinceId < entries.size() && entries[provinceId].stamp != 0) {
@@ -125,7 +132,7 @@ class QuietProvinces {
     uint32_t country = 0;
   };
   static void TakeStamp();
-  static inline std::vector<Entry> entries, enemyFree;
+  static inline std::vector<Entry> entries, enemyFree, enemyBeside;
   // Who holds a land province, the terrains and the links move the border epoch on; the
   // neighbour entries their own; any war byte, or a country coming or going, the war epoch.
   static inline uint32_t border = 0, links = 0, wars = 0, stamp = 0;
