@@ -12,7 +12,9 @@
 #include "ai/agents/AirOobOptimiser.h"
 #include "ai/plans/AirMissionPlan.h"
 #include "ai/plans/AirPlan.h"
+#include "core/Identity.h"
 #include "country/AIEventRouter.h"
+#include "country/AIPreferences.h"
 #include "country/AirTaskForceType.h"
 #include "country/Country.h"
 #include "country/CountrySeams.h"
@@ -23,6 +25,7 @@
 #include "military/Division.h"
 #include "military/Mission.h"
 #include "military/Unit.h"
+#include "rules/CountryGroup.h"
 #include "rules/ProvinceImprovement.h"
 #include "support/RecordingSink.h"
 #include "support/ScopedIdRegistries.h"
@@ -339,6 +342,53 @@ TEST_F(AirPlanTest, TheMarshalChoosesTheBestPlanAboveNothingAtUnthreatenedBasesO
   base->threatened = 0;
   marshal.AssessAirBases();
   EXPECT_EQ(base->threatened, 1);
+}
+
+// An ally's bases serve the choice as the country's own would, unless the country keeps its
+// forces out of that ally; the country's own bases serve it inside an alliance too.
+TEST_F(AirPlanTest, TheMarshalChoosesAtAnAllysBaseUnlessItKeepsItsForcesOutOfThatAlly) {
+  timer.date = GameDate(10, 4, 2, 1938);  // the countries' base lists are made once a day
+  Country ally{6};
+  ScopedService<Country> s2{CountryTable[6], &ally};
+  Province& allied = *GetProvince(7);
+  allied.owner = allied.controller = &ally;
+  AddFinishedBuilding(allied, 6);
+  ally.controlled_provinces.AddTail(7);
+  auto* allyBase = static_cast<AirBase*>(allied.GetAirBase());
+  ASSERT_NE(allyBase, nullptr);
+  CountryGroup alliance{NewTypedId(), CountryGroup::kAlliance};
+  alliance.GetMembers().AddTail(5);
+  alliance.GetMembers().AddTail(6);
+  us.SetAlliance(&alliance);
+  ally.SetAlliance(&alliance);
+  AirUnit* unit = MakeAirUnit(7, {0});
+  unit->base = 7;
+  AirMarshal marshal(&owner);
+  struct Case {
+    bool keptOut;
+    bool ownBase;
+    uint32_t chosenAt;  // 0: no plan
+  } const cases[] = {{false, false, 7}, {true, false, 0}, {true, true, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kept out " << c.keptOut << ", own base " << c.ownBase);
+    us.ai_preferences->no_exp_forces_to.assign(c.keptOut ? 1 : 0, 6);
+    if (c.ownBase) {
+      AddFinishedBuilding(*GetProvince(3), 6);
+      us.controlled_provinces.AddTail(3);
+      timer.date.AddDays(1);
+    }
+    AirTaskForce taskForce(unit);
+    std::unique_ptr<AirPlan> plan(marshal.FindBestPlan(taskForce));
+    if (c.chosenAt == 0) {
+      EXPECT_EQ(plan, nullptr) << "the ally's base is no base of the country's";
+      continue;
+    }
+    ASSERT_NE(plan, nullptr);
+    ASSERT_NE(plan->GetAirBase(), nullptr);
+    EXPECT_EQ(plan->GetAirBase()->province, c.chosenAt);
+  }
+  us.SetAlliance(nullptr);
+  ally.SetAlliance(nullptr);
 }
 
 TEST_F(AirPlanTest, AMissionPlanCountsTheUnitsBaseAndUnloadsABombBeforeItsOrder) {
