@@ -425,7 +425,7 @@ bool ForeignMinister::DecideFor(uint32_t i, bool atWar) {
     } else {
       AllianceStep(i);
     }
-    ConsiderWarWish(i);
+    WeighWarWish(i);
     if (country->relations.Get(i).warOverride && c)
       for (uint32_t g = 1; g <= kLastCandidate; ++g)
         if (country->relations.IsGuaranteeing(g) && c->IsAtWarWith(g)) {
@@ -446,7 +446,7 @@ bool ForeignMinister::DecideFor(uint32_t i, bool atWar) {
     Consider(kPuppet, i, Score(kPuppet, i));
     if (ConsiderPeace(i)) return false;
   } else {
-    ConsiderWarWish(i);
+    WeighWarWish(i);
   }
   Consider(kInfluence, i, Score(kInfluence, i));
   AllianceStep(i);
@@ -648,12 +648,17 @@ float ForeignMinister::ScoreAccess(uint32_t i) {
 }
 
 float ForeignMinister::ScoreTrade(uint32_t i) {
-  Country& c = *CountryAt(i);
+  const Country& c = *CountryAt(i);
   if (country->relations.IsAtWarWith(i) || lastAction == kTrade) return -1.0f;
-  float s = -static_cast<float>(Rand() % 50);
-  const uint32_t own = Own().index;
+  const float s = -static_cast<float>(Rand() % 50);
   // Neither a gift between master and puppet nor an ally: no further draw, and no offer.
-  if (Own().master != i && c.GetMasterIndex() != own && !About(i).sameAlliance) return -1.0f;
+  if (Own().master != i && c.GetMasterIndex() != Own().index && !About(i).sameAlliance) return -1.0f;
+  return ScoreTradeOffer(i, s);
+}
+
+float ForeignMinister::ScoreTradeOffer(uint32_t i, float s) {
+  Country& c = *CountryAt(i);
+  const uint32_t own = Own().index;
   const AIPreferences* prefs = PrefsOf(*country);
   if (prefs && prefs->tech_sharing.IsEmbargoed(i)) return -1.0f;
   bool gift = false;
@@ -757,7 +762,9 @@ const std::vector<Area*>* ForeignMinister::AccessPathBetween(Area* from, Area* t
   return accessPaths.back().found ? &accessPaths.back().areas : nullptr;
 }
 
-void ForeignMinister::ConsiderWarWish(uint32_t i) {
+void ForeignMinister::ConsiderWarWish(uint32_t i) { WeighWarWish(i); }
+
+void ForeignMinister::WeighWarWish(uint32_t i) {
   if (!MayDeclareWarOn(i)) return;
   King* king = OwnerKing();
   // Only a wish over both marks moves the war target, and its sign matters only to a King who
