@@ -401,13 +401,19 @@ void ForeignMinister::AllianceStep(uint32_t i) {
   const Country* c = CountryAt(i);
   if (!c) return;
   const CountryGroup* own = country->alliance;
+  // At most one of the three applies: an offer and a joining ask for no own alliance, a bringing
+  // for one, and an offer and a bringing for a candidate without an alliance. The tests only read.
+  int32_t action = 0;
+  if (!own) {
+    if (!c->alliance ? country->CanOfferAlliance(i)
+                     : country->CanJoinAllianceByPolicy(c->alliance) && c->alliance->GetLeader() == i)
+      action = c->alliance ? kJoinAlliance : kOfferAlliance;
+  } else if (!c->alliance && own->GetLeader() == static_cast<uint32_t>(GetCountryIndex()) &&
+             country->CanOfferAlliance(i) && country->CanInviteToAlliance(own, i)) {
+    action = kBringToAlliance;
+  }
   // Score's own test of the candidate is passed: it exists.
-  if (!own && !c->alliance && country->CanOfferAlliance(i)) Consider(kOfferAlliance, i, ScoreAlliance(i));
-  if (!c->alliance && own && own->GetLeader() == static_cast<uint32_t>(GetCountryIndex()) &&
-      country->CanOfferAlliance(i) && country->CanInviteToAlliance(own, i))
-    Consider(kBringToAlliance, i, ScoreAlliance(i));
-  if (!own && c->alliance && country->CanJoinAllianceByPolicy(c->alliance) && c->alliance->GetLeader() == i)
-    Consider(kJoinAlliance, i, ScoreAlliance(i));
+  if (action) Consider(action, i, WeighAlliance(i));
 }
 
 bool ForeignMinister::DecideFor(uint32_t i, bool atWar) {
@@ -491,7 +497,9 @@ float ForeignMinister::ScoreDemand(uint32_t i) {
   return s + 10.0f * IdeologyGap(i);
 }
 
-float ForeignMinister::ScoreAlliance(uint32_t i) {
+float ForeignMinister::ScoreAlliance(uint32_t i) { return WeighAlliance(i); }
+
+float ForeignMinister::WeighAlliance(uint32_t i) {
   const Country& c = *CountryAt(i);
   const OwnFacts& o = Own();
   const uint32_t own = o.index;

@@ -240,6 +240,8 @@ class ForeignMinister : public CAIMinister {
   [[gnu::always_inline]] inline void WeighWarWish(uint32_t target);
   float ScoreDemand(uint32_t target);
   float ScoreAlliance(uint32_t target);
+  // ScoreAlliance's body, which the alliance step takes in.
+  [[gnu::always_inline]] inline float WeighAlliance(uint32_t target);
   float ScorePuppet(uint32_t target) const;
   [[gnu::always_inline]] inline float ScoreInfluence(uint32_t target);
   float ScoreLeave(uint32_t target);
