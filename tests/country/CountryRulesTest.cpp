@@ -116,8 +116,24 @@ TEST_F(CountryRules, ADemocracyWaitsForItsTargetsBelligerence) {
     a.policy->sliders[kSliderInterventionism] = c.interventionism;
     At(6).belligerence = c.belligerence;
     EXPECT_EQ(a.CanDeclareWarOn(6, false), c.allowed) << c.interventionism << " " << c.belligerence;
+    // The bar taken once, as the computer takes it for a round of candidates, answers the same.
+    EXPECT_EQ(a.CanDeclareWarOnWith(6, a.GetDeclarationBar()), c.allowed) << c.interventionism;
   }
+  const Country::DeclarationBar restrained = a.GetDeclarationBar();
+  EXPECT_TRUE(restrained.restrained);
+  EXPECT_EQ(restrained.threshold, 19.0f);
+  a.relations.Get(6).warOverride = 1;
+  EXPECT_FALSE(a.CanDeclareWarOnWith(6, restrained)) << "the standing arrangements refuse first";
+  a.relations.Get(6).warOverride = 0;
   settings.democracyWar = 1;  // the game's option lets democracies go to war freely
+  EXPECT_TRUE(a.CanDeclareWarOn(6, false));
+  EXPECT_FALSE(a.GetDeclarationBar().restrained);
+  At(6).belligerence = 0.0f;
+  EXPECT_TRUE(a.CanDeclareWarOnWith(6, a.GetDeclarationBar()));
+  settings.democracyWar = 0;
+  categories.Set(a, kFascist);  // no democracy waits
+  EXPECT_FALSE(a.GetDeclarationBar().restrained);
+  EXPECT_EQ(a.CanDeclareWarOnWith(6, a.GetDeclarationBar()), a.CanDeclareWarOn(6, false));
   EXPECT_TRUE(a.CanDeclareWarOn(6, false));
 }
 

@@ -401,13 +401,19 @@ void ForeignMinister::AllianceStep(uint32_t i) {
   const Country* c = CountryAt(i);
   if (!c) return;
   const CountryGroup* own = country->alliance;
+  // At most one of the three applies: an offer and a joining ask for no own alliance, a bringing
+  // for one, and an offer and a bringing for a candidate without an alliance. The tests only read.
+  int32_t action = 0;
+  if (!own) {
+    if (!c->alliance ? country->CanOfferAlliance(i)
+                     : country->CanJoinAllianceByPolicy(c->alliance) && c->alliance->GetLeader() == i)
+      action = c->alliance ? kJoinAlliance : kOfferAlliance;
+  } else if (!c->alliance && own->GetLeader() == static_cast<uint32_t>(GetCountryIndex()) &&
+             country->CanOfferAlliance(i) && country->CanInviteToAlliance(own, i)) {
+    action = kBringToAlliance;
+  }
   // Score's own test of the candidate is passed: it exists.
-  if (!own && !c->alliance && country->CanOfferAlliance(i)) Consider(kOfferAlliance, i, ScoreAlliance(i));
-  if (!c->alliance && own && own->GetLeader() == static_cast<uint32_t>(GetCountryIndex()) &&
-      country->CanOfferAlliance(i) && country->CanInviteToAlliance(own, i))
-    Consider(kBringToAlliance, i, ScoreAlliance(i));
-  if (!own && c->alliance && country->CanJoinAllianceByPolicy(c->alliance) && c->alliance->GetLeader() == i)
-    Consider(kJoinAlliance, i, ScoreAlliance(i));
+  if (action) Consider(action, i, WeighAlliance(i));
 }
 
 bool ForeignMinister::DecideFor(uint32_t i, bool atWar) {
@@ -425,7 +431,7 @@ bool ForeignMinister::DecideFor(uint32_t i, bool atWar) {
     } else {
       AllianceStep(i);
     }
-    ConsiderWarWish(i);
+    WeighWarWish(i);
     if (country->relations.Get(i).warOverride && c)
       for (uint32_t g = 1; g <= kLastCandidate; ++g)
         if (country->relations.IsGuaranteeing(g) && c->IsAtWarWith(g)) {
@@ -446,7 +452,7 @@ bool ForeignMinister::DecideFor(uint32_t i, bool atWar) {
     Consider(kPuppet, i, Score(kPuppet, i));
     if (ConsiderPeace(i)) return false;
   } else {
-    ConsiderWarWish(i);
+    WeighWarWish(i);
   }
   Consider(kInfluence, i, Score(kInfluence, i));
   AllianceStep(i);
@@ -491,7 +497,9 @@ float ForeignMinister::ScoreDemand(uint32_t i) {
   return s + 10.0f * IdeologyGap(i);
 }
 
-float ForeignMinister::ScoreAlliance(uint32_t i) {
+float ForeignMinister::ScoreAlliance(uint32_t i) { return WeighAlliance(i); }
+
+float ForeignMinister::WeighAlliance(uint32_t i) {
   const Country& c = *CountryAt(i);
   const OwnFacts& o = Own();
   const uint32_t own = o.index;
@@ -648,12 +656,17 @@ float ForeignMinister::ScoreAccess(uint32_t i) {
 }
 
 float ForeignMinister::ScoreTrade(uint32_t i) {
-  Country& c = *CountryAt(i);
+  const Country& c = *CountryAt(i);
   if (country->relations.IsAtWarWith(i) || lastAction == kTrade) return -1.0f;
-  float s = -static_cast<float>(Rand() % 50);
-  const uint32_t own = Own().index;
+  const float s = -static_cast<float>(Rand() % 50);
   // Neither a gift between master and puppet nor an ally: no further draw, and no offer.
-  if (Own().master != i && c.GetMasterIndex() != own && !About(i).sameAlliance) return -1.0f;
+  if (Own().master != i && c.GetMasterIndex() != Own().index && !About(i).sameAlliance) return -1.0f;
+  return ScoreTradeOffer(i, s);
+}
+
+float ForeignMinister::ScoreTradeOffer(uint32_t i, float s) {
+  Country& c = *CountryAt(i);
+  const uint32_t own = Own().index;
   const AIPreferences* prefs = PrefsOf(*country);
   if (prefs && prefs->tech_sharing.IsEmbargoed(i)) return -1.0f;
   bool gift = false;
@@ -757,7 +770,9 @@ const std::vector<Area*>* ForeignMinister::AccessPathBetween(Area* from, Area* t
   return accessPaths.back().found ? &accessPaths.back().areas : nullptr;
 }
 
-void ForeignMinister::ConsiderWarWish(uint32_t i) {
+void ForeignMinister::ConsiderWarWish(uint32_t i) { WeighWarWish(i); }
+
+void ForeignMinister::WeighWarWish(uint32_t i) {
   if (!MayDeclareWarOn(i)) return;
   King* king = OwnerKing();
   // Only a wish over both marks moves the war target, and its sign matters only to a King who

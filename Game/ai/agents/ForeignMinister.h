@@ -233,15 +233,23 @@ class ForeignMinister : public CAIMinister {
  private:
   // False when the war-time decision ended early.
   bool DecideFor(uint32_t target, bool atWar);
-  void AllianceStep(uint32_t target);
+  // The steps every candidate of every round takes are taken into the decision (defined in
+  // ForeignMinister.cpp alone): their calls' saving and restoring of registers was paid candidate
+  // by candidate. The trade's offer, which few candidates reach, stays out of line.
+  [[gnu::always_inline]] inline void AllianceStep(uint32_t target);
+  [[gnu::always_inline]] inline void WeighWarWish(uint32_t target);
   float ScoreDemand(uint32_t target);
   float ScoreAlliance(uint32_t target);
+  // ScoreAlliance's body, which the alliance step takes in.
+  [[gnu::always_inline]] inline float WeighAlliance(uint32_t target);
   float ScorePuppet(uint32_t target) const;
-  float ScoreInfluence(uint32_t target);
+  [[gnu::always_inline]] inline float ScoreInfluence(uint32_t target);
   float ScoreLeave(uint32_t target);
   float ScoreGuarantee(uint32_t target);
   float ScoreAccess(uint32_t target);
-  float ScoreTrade(uint32_t target);
+  [[gnu::always_inline]] inline float ScoreTrade(uint32_t target);
+  // ScoreTrade past its first draw, for a gift between master and puppet or an ally.
+  [[gnu::noinline]] float ScoreTradeOffer(uint32_t target, float s);
   // The weight the wars give an alliance with a candidate on a war side; false when an
   // enemy of it is allied to the own country or was at war with it within 60 months.
   [[gnu::noinline]] bool WarSidesWeight(uint32_t target, float& w);

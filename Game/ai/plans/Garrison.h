@@ -182,8 +182,16 @@ class Garrison : public CAIPlan {
     const Area* capitalArea;
     const GarrisonPrefs& prefs;
     // Weighing moves neither epoch on.
-    const uint32_t battleEpoch;
-    const uint32_t revoltEpoch;
+    uint32_t battleEpoch;
+    uint32_t revoltEpoch;
+    // The same weighing for the next area of a pass: what the pass moves on is read again. Nothing a
+    // pass does changes the King's fronts and lists, the wars, alliances and puppets, the capital
+    // or the threats, so the countries judged stay judged; an army raised where it stands may start
+    // a battle.
+    void Renew() {
+      battleEpoch = GetBattleEpoch();
+      revoltEpoch = GetRevoltRiskEpoch();
+    }
     // The countries judged, as met; an area borders few. Those met beyond are judged each time.
     struct Judged {
       const Country* country;

@@ -3,6 +3,7 @@
 // the areas short of divisions, and the loan of spare armies to an ally that asks for help.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "ai/agents/AITransportMinister.h"
@@ -197,6 +198,8 @@ class GarrisonPass {
     const garrison::ProvinceSketch* slot;
   };
   std::vector<Weighed> weighed;
+  // The weighing of the pass's areas, taken at the first.
+  std::optional<Garrison::Weighing> weighing;
 };
 
 int GarrisonPass::OwnIdleDivisionsIn(const Province* p) const {
@@ -479,7 +482,11 @@ float Garrison::EvaluateProvince(Province* p, Weighing& with, const garrison::Pr
   // Their places among the sketches are found once, for the hints and the weighing.
   weighed.clear();
   ForEachLive(s.area->provinces, [&](Province* p) { weighed.push_back({p, garrison::detail::SlotOf(p)}); });
-  Garrison::Weighing with(g, king);
+  if (weighing)
+    weighing->Renew();
+  else
+    weighing.emplace(g, king);
+  Garrison::Weighing& with = *weighing;
   for (size_t i = 0; i < weighed.size(); ++i) {
     garrison::PrefetchAhead(
         weighed, i, [](const Weighed& w) { garrison::PrefetchForWeighing(w.province, w.slot); },
