@@ -2,7 +2,10 @@
 
 #include <vector>
 
+#include "core/Identity.h"
 #include "country/Country.h"
+#include "events/EventTypes.h"
+#include "events/Scheduler.h"
 #include "military/Division.h"
 #include "military/Unit.h"
 
@@ -49,6 +52,16 @@ void DeleteAllUnits() {
       if (!n->deleted && n->value) units.push_back(n->value);
     for (Unit* u : units) delete u;
   }
+  // A deleted unit leaves its owner's list at once and goes when its kill event runs: one still
+  // queued when the game ends would otherwise outlive it, as the queue is cleared unrun.
+  if (!TheScheduler) return;
+  std::vector<TypedId> killed;
+  TheScheduler->ForEach([&](CKQEvent* event) {
+    if (event->GetType() == CKQEVT_KILL) killed.push_back(event->GetReceiver());
+  });
+  // Each is looked up as it goes: a unit's end may take another (the armies a fleet carries).
+  for (const TypedId& id : killed)
+    if (Unit* unit = dynamic_cast<Unit*>(FindObject(id))) delete unit;
 }
 
 List<UnitHistoryRecord*>* UnitHistoryList() { return g_history; }

@@ -39,7 +39,7 @@ bool AddSunkShip(Division* ship);
 int32_t CountShipsSunkBy(const TypedId& sinker);
 
 // Deletes every country's units with their divisions (the game ends); each unit leaves its
-// owner's list as it goes.
+// owner's list as it goes. Units whose kill event is still queued go too.
 void DeleteAllUnits();
 
 // The history records of the running game; null outside a game.
