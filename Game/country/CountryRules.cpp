@@ -89,13 +89,15 @@ bool Declarable(const Country& c, uint32_t target, bool forced, Barred&& barred)
   return IsOpenTarget(c, target);
 }
 
+bool IsBarred(const Country::DeclarationBar& bar, const Country& other) {
+  return bar.restrained && other.belligerence < bar.threshold;
+}
+
 }  // namespace
 
 bool Country::CanDeclareWarOn(uint32_t target, bool forced) const {
-  return Declarable(*this, target, forced, [this](const Country& other) {
-    const DeclarationBar bar = GetDeclarationBar();
-    return bar.restrained && other.belligerence < bar.threshold;
-  });
+  return Declarable(*this, target, forced,
+                    [this](const Country& other) { return IsBarred(GetDeclarationBar(), other); });
 }
 
 Country::DeclarationBar Country::GetDeclarationBar() const {
@@ -111,8 +113,7 @@ Country::DeclarationBar Country::GetDeclarationBar() const {
 }
 
 bool Country::CanDeclareWarOnWith(uint32_t target, const DeclarationBar& bar) const {
-  return Declarable(*this, target, false,
-                    [&bar](const Country& other) { return bar.restrained && other.belligerence < bar.threshold; });
+  return Declarable(*this, target, false, [&bar](const Country& other) { return IsBarred(bar, other); });
 }
 
 namespace {

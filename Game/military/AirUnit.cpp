@@ -194,9 +194,12 @@ bool AnyWing(const AirUnit& unit, Test&& test) {
   return found;
 }
 
+// The slot's own kind test, not a cast by name: the marshal asks for every air unit's base
+// every hour.
 AirBase* AirBaseAt(uint32_t provinceId) {
   const Province* p = ::GetProvince(provinceId);
-  return p ? dynamic_cast<AirBase*>(p->GetAirBase()) : nullptr;
+  ProvinceImprovement* slot = p ? p->GetAirBase() : nullptr;
+  return slot && slot->IsAirBase() ? static_cast<AirBase*>(slot) : nullptr;
 }
 
 }  // namespace

@@ -30,14 +30,6 @@ AirPlan* PlanOf(AIObject* object) { return static_cast<AirPlan*>(object); }
 
 bool HasDivisions(const Unit& unit) { return !unit.divisions.IsEmpty(); }
 
-// The unit's base as AirUnit::GetAirBase finds it, without its cast by name: only an air base
-// says it is one. Asked for every unit every hour.
-AirBase* BaseOf(const AirUnit& unit) {
-  const Province* p = GetProvince(unit.base);
-  ProvinceImprovement* improvement = p ? p->GetAirBase() : nullptr;
-  return improvement && improvement->IsAirBase() ? static_cast<AirBase*>(improvement) : nullptr;
-}
-
 }  // namespace
 
 AirMarshal::AirMarshal(CAIAgent* king) : CAIMinister(king) { ++g_liveMarshals; }
@@ -233,7 +225,7 @@ void AirMarshal::Replan() {
     const uint32_t unitId = unit->GetTypedId()->id;
     bool due = IsReplanDue(now, *unit);
     bool evacuating = false;
-    if (AirBase* base = BaseOf(*unit); base && base->threatened) {
+    if (AirBase* base = unit->GetAirBase(); base && base->threatened) {
       due = evacuating = true;
       const Province* p = GetProvince(base->province);
       AILog("Evacuating airunit (%d:%s) from (%d:%s):", static_cast<int>(unitId), unit->GetName(),

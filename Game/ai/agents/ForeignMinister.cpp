@@ -431,7 +431,7 @@ bool ForeignMinister::DecideFor(uint32_t i, bool atWar) {
     } else {
       AllianceStep(i);
     }
-    WeighWarWish(i);
+    ConsiderWarWish(i);
     if (country->relations.Get(i).warOverride && c)
       for (uint32_t g = 1; g <= kLastCandidate; ++g)
         if (country->relations.IsGuaranteeing(g) && c->IsAtWarWith(g)) {
@@ -452,7 +452,7 @@ bool ForeignMinister::DecideFor(uint32_t i, bool atWar) {
     Consider(kPuppet, i, Score(kPuppet, i));
     if (ConsiderPeace(i)) return false;
   } else {
-    WeighWarWish(i);
+    ConsiderWarWish(i);
   }
   Consider(kInfluence, i, Score(kInfluence, i));
   AllianceStep(i);
@@ -770,9 +770,7 @@ const std::vector<Area*>* ForeignMinister::AccessPathBetween(Area* from, Area* t
   return accessPaths.back().found ? &accessPaths.back().areas : nullptr;
 }
 
-void ForeignMinister::ConsiderWarWish(uint32_t i) { WeighWarWish(i); }
-
-void ForeignMinister::WeighWarWish(uint32_t i) {
+void ForeignMinister::ConsiderWarWish(uint32_t i) {
   if (!MayDeclareWarOn(i)) return;
   King* king = OwnerKing();
   // Only a wish over both marks moves the war target, and its sign matters only to a King who

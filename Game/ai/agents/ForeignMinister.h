@@ -77,7 +77,6 @@ class ForeignMinister : public CAIMinister {
   void RebuildClaimList();
   // The countries whose military access would open land routes to the own areas.
   void CollectAccessCandidates(std::vector<uint32_t>& out) const;
-  void ConsiderWarWish(uint32_t target);
   void ConsiderLiberation();
   // The first listed country the garrison is secure against gets the war request.
   void RequestWar();
@@ -237,7 +236,7 @@ class ForeignMinister : public CAIMinister {
   // ForeignMinister.cpp alone): their calls' saving and restoring of registers was paid candidate
   // by candidate. The trade's offer, which few candidates reach, stays out of line.
   [[gnu::always_inline]] inline void AllianceStep(uint32_t target);
-  [[gnu::always_inline]] inline void WeighWarWish(uint32_t target);
+  [[gnu::always_inline]] inline void ConsiderWarWish(uint32_t target);
   float ScoreDemand(uint32_t target);
   float ScoreAlliance(uint32_t target);
   // ScoreAlliance's body, which the alliance step takes in.
