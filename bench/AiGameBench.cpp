@@ -16,6 +16,7 @@
 // first day of year FROM on, how many provinces passed from which controller to which.
 // --days N [--off] plays N days one way only (with the computer, or with it off) and prints its
 // CPU time: a run to put under a profiler; with --save its end is written too, from --seed's seed.
+// --digest FILE writes a line per game day of every event processed (bench/EventDigest.h).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -31,6 +32,7 @@
 #include "BenchClock.h"
 #include "BenchData.h"
 #include "DayRates.h"
+#include "EventDigest.h"
 #include "platform/ProcessMemory.h"
 #include "country/CountryTag.h"
 #include "rules/Development.h"
@@ -196,14 +198,21 @@ int main(int argc, char** argv) {
   platform::PrepareProcessMemory();
   bool save = false, off = false, trace = false;
   int changesFrom = 0;
+  const char* digestPath = nullptr;
   uint32_t seed = qortest::AiGame::kSeed;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--save") == 0) save = true;
     if (std::strcmp(argv[i], "--off") == 0) off = true;
     if (std::strcmp(argv[i], "--trace") == 0) trace = true;
     if (std::strcmp(argv[i], "--changes") == 0 && i + 1 < argc) changesFrom = std::atoi(argv[i + 1]);
+    if (std::strcmp(argv[i], "--digest") == 0 && i + 1 < argc) digestPath = argv[i + 1];
     if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc)
       seed = static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
+  }
+  const bench::EventDigest digest(digestPath);
+  if (digestPath && !digest.Open()) {
+    std::fprintf(stderr, "cannot write %s\n", digestPath);
+    return 1;
   }
   for (int i = 1; i + 1 < argc; ++i)
     if (std::strcmp(argv[i], "--days") == 0) {

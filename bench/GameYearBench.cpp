@@ -8,7 +8,8 @@
 // object:
 //   {"game_days_per_s": d, "cpu_ms_per_day": c, "main_thread_ms_per_day": m, "days": n, ...}
 //
-//   GameYearBench [days, default 366] [--saves FOLDER [--every N]]    (QOR_BENCH_DATA: the data)
+//   GameYearBench [days, default 366] [--saves FOLDER [--every N]] [--digest FILE]
+//   (QOR_BENCH_DATA: the data; --digest writes a line per game day of every event processed)
 //
 // The autosaves the player's option asks for (one month in the sample folder's settings) are
 // counted with the bytes they wrote: "autosaves", "autosave_MB" and "month_ends" in the object.
@@ -24,6 +25,7 @@
 #include <string>
 
 #include "BenchClock.h"
+#include "EventDigest.h"
 #include "ProgramBench.h"
 #include "engine/GenericButton.h"
 #include "events/GameTimer.h"
@@ -203,19 +205,27 @@ class Year {
 int main(int argc, char** argv) {
   int days = 366, every = 30;
   fs::path saves;
+  const char* digestPath = nullptr;
   for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--saves") && i + 1 < argc) {
+    if (!std::strcmp(argv[i], "--digest") && i + 1 < argc) {
+      digestPath = argv[++i];
+    } else if (!std::strcmp(argv[i], "--saves") && i + 1 < argc) {
       saves = fs::absolute(argv[++i]);
     } else if (!std::strcmp(argv[i], "--every") && i + 1 < argc) {
       every = std::max(1, std::atoi(argv[++i]));
     } else if (std::atoi(argv[i]) > 0) {
       days = std::atoi(argv[i]);
     } else {
-      std::fprintf(stderr, "usage: %s [days] [--saves FOLDER [--every N]]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [days] [--saves FOLDER [--every N]] [--digest FILE]\n", argv[0]);
       return 2;
     }
   }
   if (!saves.empty()) fs::create_directories(saves);
+  const bench::EventDigest digest(digestPath);
+  if (digestPath && !digest.Open()) {
+    std::fprintf(stderr, "cannot write %s\n", digestPath);
+    return 2;
+  }
   bench::PrivateDataFolder folder("qor-gameyear");
   if (!folder.ready()) return 1;
   fs::create_directories(folder.root() / "scenarios" / "save games");
