@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "SampleGame1936.h"
-#include "ai/AICountry.h"
+#include "ai/ComputerLeader.h"
 #include "ai/agents/ForeignMinister.h"
 #include "ai/agents/King.h"
 #include "events/Scheduler.h"
@@ -53,8 +53,8 @@ void StartThreeWars() {
 std::vector<ForeignMinister*> StartMinisters() {
   std::vector<ForeignMinister*> out;
   for (int32_t i = 0; i < kCountryCount; ++i)
-    if (auto* computer = dynamic_cast<AICountry*>(CountryTable[i]); computer && IsComputerRun(static_cast<uint32_t>(i))) {
-      if (!computer->GetKing() || !computer->GetKing()->IsActive()) computer->StartAI();
+    if (auto* computer = ComputerLeader::Of(CountryTable[i]); computer && IsComputerRun(static_cast<uint32_t>(i))) {
+      if (!computer->GetKing() || !computer->GetKing()->IsActive()) computer->Start();
       if (King* king = computer->GetKing(); king && king->GetForeignMinister())
         out.push_back(king->GetForeignMinister());
     }

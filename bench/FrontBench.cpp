@@ -12,7 +12,7 @@
 #include "SampleGame.h"
 #include "WalkBaseline.h"
 #include "War1936.h"
-#include "ai/AICountry.h"
+#include "ai/ComputerLeader.h"
 #include "ai/agents/King.h"
 #include "ai/plans/Front.h"
 #include "ai/plans/FrontProvince.h"
@@ -28,7 +28,7 @@ namespace {
 std::vector<Front*> StartFronts() {
   for (const char* tag : {"GER", "POL", "FRA"}) {
     const uint32_t i = FindCountryByTag(tag);
-    if (i >= static_cast<uint32_t>(kCountryCount) || !dynamic_cast<AICountry*>(CountryTable[i]) ||
+    if (i >= static_cast<uint32_t>(kCountryCount) || !ComputerLeader::Of(CountryTable[i]) ||
         CountryControllerTable[i] != 0)
       return {};
   }

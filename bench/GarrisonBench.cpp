@@ -8,7 +8,7 @@
 
 #include "SampleGame1936.h"
 #include "WalkBaseline.h"
-#include "ai/AICountry.h"
+#include "ai/ComputerLeader.h"
 #include "ai/agents/King.h"
 #include "ai/plans/Garrison.h"
 #include "events/Scheduler.h"
@@ -20,8 +20,8 @@ namespace {
 std::vector<Garrison*> StartGarrisons() {
   std::vector<Garrison*> out;
   for (int32_t i = 0; i < kCountryCount; ++i)
-    if (auto* computer = dynamic_cast<AICountry*>(CountryTable[i]); computer && CountryControllerTable[i] == 0) {
-      if (!computer->GetKing() || !computer->GetKing()->IsActive()) computer->StartAI();
+    if (auto* computer = ComputerLeader::Of(CountryTable[i]); computer && CountryControllerTable[i] == 0) {
+      if (!computer->GetKing() || !computer->GetKing()->IsActive()) computer->Start();
       if (King* king = computer->GetKing(); king && king->GetGarrison()) {
         king->DeployToFronts();
         out.push_back(king->GetGarrison());

@@ -9,7 +9,7 @@
 
 #include "SampleGame1936.h"
 #include "WalkBaseline.h"
-#include "ai/AICountry.h"
+#include "ai/ComputerLeader.h"
 #include "ai/agents/King.h"
 #include "ai/plans/InvasionPlan.h"
 #include "world/Area.h"
@@ -25,14 +25,14 @@ struct Planner {
 std::vector<Planner> MakePlanners() {
   std::vector<Planner> out;
   for (int32_t i = 0; i < kCountryCount; ++i) {
-    auto* computer = dynamic_cast<AICountry*>(CountryTable[i]);
+    auto* computer = ComputerLeader::Of(CountryTable[i]);
     if (!computer || CountryControllerTable[i] != 0) continue;
-    if (!computer->GetKing() || !computer->GetKing()->IsActive()) computer->StartAI();
+    if (!computer->GetKing() || !computer->GetKing()->IsActive()) computer->Start();
     King* king = computer->GetKing();
     Province* target = nullptr;
     for (int32_t j = 1; j < kCountryCount && !target; ++j)
       if (Country* other = CountryTable[(i + j) % kCountryCount]; other && other->GetCapital() != 0)
-        if (Province* p = GetProvince(other->GetCapital()); p && p->controller != computer) target = p;
+        if (Province* p = GetProvince(other->GetCapital()); p && p->controller != &computer->GetCountry()) target = p;
     if (!king || !target) continue;
     Planner planner{std::make_unique<AIInvasion>(king), target};
     planner.plan->MilitaryPlan::SetTarget(target, nullptr);

@@ -3,7 +3,7 @@
 // King started, Germany at war with Poland and France, each King's fronts drawn.
 #include <vector>
 
-#include "ai/AICountry.h"
+#include "ai/ComputerLeader.h"
 #include "ai/agents/King.h"
 #include "country/AIEventRouter.h"
 #include "country/CountryTag.h"
@@ -27,14 +27,14 @@ inline std::vector<King*> StartKingsAtWar() {
     for (uint32_t id = 1; id < kProvinceCount; ++id) GetProvince(id)->UpdateSupplyLink();
   }
   for (int32_t i = 0; i < kCountryCount; ++i)
-    if (auto* computer = dynamic_cast<AICountry*>(CountryTable[i]); computer && CountryControllerTable[i] == 0)
-      if (!computer->GetKing() || !computer->GetKing()->IsActive()) computer->StartAI();
+    if (auto* computer = ComputerLeader::Of(CountryTable[i]); computer && CountryControllerTable[i] == 0)
+      if (!computer->GetKing() || !computer->GetKing()->IsActive()) computer->Start();
   const uint32_t germany = FindCountryByTag("GER");
   DeclareWar1936(germany, FindCountryByTag("POL"));
   DeclareWar1936(germany, FindCountryByTag("FRA"));
   std::vector<King*> out;
   for (int32_t i = 0; i < kCountryCount; ++i)
-    if (auto* computer = dynamic_cast<AICountry*>(CountryTable[i]))
+    if (auto* computer = ComputerLeader::Of(CountryTable[i]))
       if (King* king = computer->GetKing(); king && king->IsActive()) {
         king->RebuildFronts();
         out.push_back(king);

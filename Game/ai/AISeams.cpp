@@ -1,6 +1,6 @@
 #include "ai/AISeams.h"
 
-#include "ai/AICountry.h"
+#include "ai/ComputerLeader.h"
 #include "ai/agents/Admiral.h"
 #include "ai/agents/King.h"
 #include "country/AIEventRouter.h"
@@ -8,18 +8,22 @@
 #include "military/Unit.h"
 #include "rules/Combat.h"
 #include "world/Area.h"
-#include "country/CountryFactory.h"
+#include "country/CountryController.h"
 #include "events/EventRouting.h"
 #include "events/SessionState.h"
 
 namespace {
 
-// Only the machine with authority runs the computer's countries; the others keep a plain one.
-Country* MakeComputerCountry(uint32_t index) { return IsAuthority() ? new AICountry(index) : nullptr; }
-Country* MakeRebels(uint32_t index) { return new CountryVariant4(index); }
-// The invader is built on every machine, so its daily top-ups and technologies run alike
+// Only the machine with authority leads the computer's countries; on the others nobody does.
+std::unique_ptr<CountryController> MakeComputerLeader(Country& country) {
+  return IsAuthority() ? std::make_unique<ComputerLeader>(country) : nullptr;
+}
+std::unique_ptr<CountryController> MakeRebelLeader(Country& country) { return std::make_unique<RebelLeader>(country); }
+// The invader is led on every machine, so its daily top-ups and technologies run alike
 // everywhere; its King, spawns and war requests run only where there is authority.
-Country* MakeVariant5(uint32_t index) { return new AICountryVariant5(index); }
+std::unique_ptr<CountryController> MakeInvaderLeader(Country& country) {
+  return std::make_unique<InvaderLeader>(country);
+}
 
 // Every unit of the country on that side hears the outcome.
 void TellOutcome(Country* country, Combat& battle, uint32_t outcome, const CombatSide*, uint32_t) {
@@ -37,14 +41,14 @@ bool WantsToRetreat(Unit& unit, Combat&) { return unit.GetAIAgent() && unit.GetA
 
 // A control area is gone: the computer-run country's King ends what was aimed at it.
 void DropAreaTargets(Country* country, CountryArea* area) {
-  if (auto* computer = dynamic_cast<AICountry*>(country); computer && computer->GetKing())
+  if (auto* computer = ComputerLeader::Of(country); computer && computer->GetKing())
     computer->GetKing()->OnAreaRemoved(area);
 }
 
 // A sea area came to border, or stopped bordering, a control area of a computer-run country.
 void TellSeaArea(bool bordering, CountryArea* area, SeaArea* sea) {
   if (!IsAuthority() || !area) return;
-  if (auto* computer = dynamic_cast<AICountry*>(area->GetController()); computer && computer->GetKing())
+  if (auto* computer = ComputerLeader::Of(area->GetController()); computer && computer->GetKing())
     computer->GetKing()->OnSeaAreaChanged(area, sea, bordering);
 }
 
@@ -52,9 +56,9 @@ void TellSeaArea(bool bordering, CountryArea* area, SeaArea* sea) {
 
 void InstallAISeams() {
   SetGameStartedStep(GameStartedStep::ReplayWars, AIEventRouter::ReplayWars);
-  InstallCountryMaker(0, MakeComputerCountry);
-  InstallCountryMaker(4, MakeRebels);
-  InstallCountryMaker(5, MakeVariant5);
+  InstallControllerMaker(0, MakeComputerLeader);
+  InstallControllerMaker(4, MakeRebelLeader);
+  InstallControllerMaker(5, MakeInvaderLeader);
   Combat::InstallOutcomeNotice(TellOutcome);
   Combat::InstallRetreatWish(WantsToRetreat);
   Navalcombat::InstallNavalReview(Admiral::ReviewNavalBattle);
@@ -68,8 +72,8 @@ void RemoveAISeams() {
   Navalcombat::InstallNavalReview(nullptr);
   Combat::InstallRetreatWish(nullptr);
   Combat::InstallOutcomeNotice(nullptr);
-  InstallCountryMaker(5, nullptr);
-  InstallCountryMaker(4, nullptr);
-  InstallCountryMaker(0, nullptr);
+  InstallControllerMaker(5, nullptr);
+  InstallControllerMaker(4, nullptr);
+  InstallControllerMaker(0, nullptr);
   SetGameStartedStep(GameStartedStep::ReplayWars, nullptr);
 }

@@ -7,6 +7,7 @@
 
 #include "country/AIPreferences.h"
 #include "core/DataPath.h"
+#include "country/CountryController.h"
 #include "country/CountryFactory.h"
 #include "country/CountryTag.h"
 #include "country/ReachEpoch.h"
@@ -108,6 +109,8 @@ void Country::InitUnitValues() {
 }
 
 Country::~Country() {
+  // Whoever led the country goes first: it still reads the record as it lets go.
+  controller_.reset();
   delete flag_image;
   delete[] shield_sprites;
   delete ai_preferences;
@@ -152,6 +155,7 @@ Country* CreateCountry(uint32_t index) {
   const uint32_t kind = CountryControllerTable[index];
   Country* country = kind < kControllerKinds && CountryMakers[kind] ? CountryMakers[kind](index) : nullptr;
   if (!country) country = new Country(index);
+  country->SetCountryController(MakeCountryController(*country));
   CountryTable[index] = country;
   NoteReachChanged();
   std::snprintf(country->tag, sizeof country->tag, "%s", GetCountryTagRecord(index).tag);

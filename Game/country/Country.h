@@ -1,6 +1,7 @@
 #pragma once
 // A nation. Its identity is the fixed id (3, country index); countries are never registered.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/GameDate.h"
@@ -25,6 +26,7 @@
 #include "rules/ResourceBundle.h"
 
 class AIObject;
+class CountryController;
 class Sprite;
 class TechApplication;
 class AIPreferences;
@@ -96,39 +98,50 @@ class Country : public FixedIdObject, public NamedObject {
   // The default delivery on its own, for the handlers that pass their event on afterwards:
   // the relation table's result.
   int ForwardEventToMember(CKQEvent* event);
-  virtual void DetachAI() {}
-  virtual int StartAI() { return 0; }
-  virtual void DestroyAI() {}
+  // The country's event entry: its controller sees the event first (CountryController::Receive),
+  // else it goes straight to Dispatch.
+  // The one switch from the event type to its handler, with the controller's calls around the
+  // handlers it answers, then the units and the relation table.
+  int Dispatch(CKQEvent* event);
+  // Whoever leads the country (null: nobody on this machine); made with the country by its
+  // controller kind, deleted first when the country goes.
+  CountryController* GetCountryController() const { return controller_.get(); }
+  void SetCountryController(std::unique_ptr<CountryController> controller);
+  // The controller's life cycle (CountryController.h); nothing without one.
+  void DetachAI();
+  int StartAI();
+  void DestroyAI();
   // The computer-run country's top agent (null for every other country, and once it is gone),
   // and whether it is there.
-  virtual AIObject* GetKingAgent() const { return nullptr; }
+  AIObject* GetKingAgent() const;
   // A computer-led country's air marshal regroups its wings after the preferences changed.
-  virtual void UpdateAirOob() {}
-  virtual bool IsKingPresent() const { return false; }
+  void UpdateAirOob();
+  bool IsKingPresent() const;
   // The first country holding military control over this one is a player's (index 0 counts
   // as one): the computer opponent then leaves its forces alone.
   bool IsUnderPlayerMilitaryControl() const;
   // A civil war broke out here: the computer-run country lets its King react.
-  virtual void NoteCivilWar() {}
-  virtual void OnInterfaceRefresh() {}
-  virtual void EmptyHook() {}
-  virtual void AddTrackedObject(const void* object) { tracked_objects.AddTail(object); }
-  virtual void RemoveTrackedObject(const void* object) { tracked_objects.Remove(object); }
-  virtual void AddTrackedObject2(const void* object);
-  virtual void RemoveTrackedObject2(const void* object) { tracked_objects2.Remove(object); }
+  void NoteCivilWar();
+  virtual void OnInterfaceRefresh();
+  void EmptyHook() {}
+  // The tracked objects are the control areas; the controller hears of each change after it.
+  void AddTrackedObject(const void* object);
+  void RemoveTrackedObject(const void* object);
+  void AddTrackedObject2(const void* object);
+  void RemoveTrackedObject2(const void* object) { tracked_objects2.Remove(object); }
 #define QOR_DECLARE_HANDLER(name, result) virtual int name(CKQEvent* event);
   QOR_COUNTRY_HANDLERS(QOR_DECLARE_HANDLER)
 #undef QOR_DECLARE_HANDLER
   // Executes SET_SEND_DATE (167) for this country with the date seven days ahead and the
   // value, then the event, each at once here and on the network.
-  virtual void PostWithSendDate(CKQEvent* event, uint32_t value);
-  virtual void OnUnitReleased(Unit*) {}
-  virtual void OnDiplomacyChanged() {}
+  void PostWithSendDate(CKQEvent* event, uint32_t value);
+  virtual void OnUnitReleased(Unit* unit);
+  void OnDiplomacyChanged() {}
   // The rebels' review of the provinces they hold after a load and each month: nothing says
   // what it reviews, so it does nothing, as for every other country.
-  virtual void UpdateRebelProvinces() {}
+  void UpdateRebelProvinces() {}
   // ---- War and diplomacy: a trade this computer-run country offered was declined.
-  virtual void NoteDeclinedDeal(uint32_t partner) { static_cast<void>(partner); }
+  void NoteDeclinedDeal(uint32_t partner);
 
   // --- Scenario and saved-game record (CountryRecord.cpp) ---
   // The rest of a country block after its tag, up to and including the closing brace.
@@ -142,7 +155,7 @@ class Country : public FixedIdObject, public NamedObject {
   bool LoadMilitaryTable(ScriptReader& reader);
   void SaveMilitaryTables(ScriptChildSink& block) const;
   // Called once a country section has been read.
-  virtual void OnLoaded() {}
+  void OnLoaded() {}
   // Binds the preference file "ai\name" (only on the machine with authority); an empty
   // name chooses one by tag and year.
   void LoadAIFile(const char* name);
@@ -194,7 +207,7 @@ class Country : public FixedIdObject, public NamedObject {
 
   // Controller kind 1 in the country controller table.
   bool IsLocalPlayer() const;
-  virtual bool IsComputerControlled() const { return false; }
+  virtual bool IsComputerControlled() const;
   // Led by the computer as every machine sees it (controller kinds 0 and 5): the model's own
   // state follows this, since only the machine with authority holds the computer's classes.
   bool IsComputerLed() const;
@@ -597,7 +610,7 @@ class Country : public FixedIdObject, public NamedObject {
   static int32_t GetTerrainColumn2(int32_t terrain);
   static int32_t GetWeatherColumn2(int32_t weather);
   // Cargo first; the unit object goes with the KILL event it posts. Always 0.
-  virtual int DeleteUnit(const TypedId& unit);
+  int DeleteUnit(const TypedId& unit);
 
   // ---- Rules tests, capital and reach, unit model values, names and pictures
   // (CountryRules.cpp, CountryCapital.cpp, CountryUnitModels.cpp).
@@ -606,7 +619,7 @@ class Country : public FixedIdObject, public NamedObject {
   // A regular index of an existing other country whose diplomatic date has come.
   bool IsValidDiplomaticTarget(uint32_t target) const;
   // With forced set only the standing arrangements (alliance, access, war) refuse.
-  virtual bool CanDeclareWarOn(uint32_t target, bool forced) const;
+  bool CanDeclareWarOn(uint32_t target, bool forced) const;
   // What an unforced declaration asks of the country itself: whether it is a democracy held back
   // by the game's option, and the belligerence a target must then have shown. It moves only with
   // the government, the cabinet and the options, so one who asks about many targets at a time
@@ -769,7 +782,7 @@ class Country : public FixedIdObject, public NamedObject {
   // The day's flow into and out of the stockpiles; once a day.
   void UpdateStockpiles();
   // Never below 0; the daily update alone caps manpower at 9999.
-  virtual void AddManpower(float amount);
+  void AddManpower(float amount);
   float GetDailyManpowerGain() const;
   // The supplies a share of the IC makes in a day; with spend its resources are used up.
   float GetSuppliesProduction(float share, bool spend);
@@ -886,11 +899,11 @@ class Country : public FixedIdObject, public NamedObject {
   bool RaiseRebelNation(uint32_t nation, const RevoltDefinition& record, Country& rebels);
   // The air planner's base values of a mission against a province (CountryAirMissions.cpp);
   // the naval and port strikes add the enemy ships there into the enemy summary.
-  virtual float GetAirSuperiorityValue(CombatValue& own, CombatValue& enemy, uint32_t province);
+  float GetAirSuperiorityValue(CombatValue& own, CombatValue& enemy, uint32_t province);
   // Adds to the sum, one after another, that many air superiority values of the same forces:
   // the sum and the draws of as many calls, with what every value shares taken once. A class
   // that bends the value bends these the same way.
-  virtual float AddAirSuperiorityValues(float sum, const CombatValue& own, const CombatValue& enemy,
+  float AddAirSuperiorityValues(float sum, const CombatValue& own, const CombatValue& enemy,
                                         uint32_t province, int32_t count);
   // What an air superiority value takes besides its spread, and the value with a spread drawn.
   struct AirSuperiorityTerms {
@@ -900,17 +913,17 @@ class Country : public FixedIdObject, public NamedObject {
   AirSuperiorityTerms GetAirSuperiorityTerms(const CombatValue& own, const CombatValue& enemy,
                                              uint32_t province) const;
   static float DrawAirSuperiorityValue(const AirSuperiorityTerms& terms);
-  virtual float GetGroundAttackValue(CombatValue& own, CombatValue& enemy, uint32_t province);
-  virtual float GetInterdictionValue(CombatValue& own, CombatValue& enemy, uint32_t province);
-  virtual float GetLogisticalStrikeValue(CombatValue& own, CombatValue& enemy, uint32_t province);
-  virtual float GetRunwayCrateringValue(CombatValue& own, CombatValue& enemy, uint32_t province);
-  virtual float GetStrategicStrikeValue(CombatValue& own, CombatValue& enemy, uint32_t province);
-  virtual float GetNuclearStrikeValue(CombatValue& own, CombatValue& enemy, uint32_t province);
-  virtual float GetInstallationStrikeValue(CombatValue& own, CombatValue& enemy, uint32_t province);
-  virtual float GetNavalStrikeValue(CombatValue& own, CombatValue& enemy, uint32_t province);
-  virtual float GetPortStrikeValue(CombatValue& own, CombatValue& enemy, uint32_t province);
-  virtual float GetConvoyRaidValue(CombatValue& own, CombatValue& enemy, uint32_t province);
-  virtual float GetAirSupplyValue(CombatValue& own, CombatValue& enemy, uint32_t province);
+  float GetGroundAttackValue(CombatValue& own, CombatValue& enemy, uint32_t province);
+  float GetInterdictionValue(CombatValue& own, CombatValue& enemy, uint32_t province);
+  float GetLogisticalStrikeValue(CombatValue& own, CombatValue& enemy, uint32_t province);
+  float GetRunwayCrateringValue(CombatValue& own, CombatValue& enemy, uint32_t province);
+  float GetStrategicStrikeValue(CombatValue& own, CombatValue& enemy, uint32_t province);
+  float GetNuclearStrikeValue(CombatValue& own, CombatValue& enemy, uint32_t province);
+  float GetInstallationStrikeValue(CombatValue& own, CombatValue& enemy, uint32_t province);
+  float GetNavalStrikeValue(CombatValue& own, CombatValue& enemy, uint32_t province);
+  float GetPortStrikeValue(CombatValue& own, CombatValue& enemy, uint32_t province);
+  float GetConvoyRaidValue(CombatValue& own, CombatValue& enemy, uint32_t province);
+  float GetAirSupplyValue(CombatValue& own, CombatValue& enemy, uint32_t province);
   // The controlled provinces with an air base, looked at again at most once an hour and walked
   // again only when something it reads changed.
   const List<uint32_t>& GetAirBaseProvinces();
@@ -949,8 +962,8 @@ class Country : public FixedIdObject, public NamedObject {
   void ForgetOrder(const Development* order) { production_pass.Forget(order); }
   // A division of the model's kind for this country; none for a model of no known kind.
   Division* NewDivisionOfModel(const DivisionModel& model, const TypedId& id);
-  // What the computer opponent does once a series is finished; nothing here.
-  virtual void OnSeriesFinished() {}
+  // A series entered the force pool: the controller hears of it.
+  virtual void OnSeriesFinished();
   // money_on_research from the teams at work.
   void UpdateResearchSpeed();
   // One pass of reinforcement and upgrading over the divisions; apply clear only measures
@@ -1028,6 +1041,7 @@ class Country : public FixedIdObject, public NamedObject {
   ProductionPassIndex production_pass;
   DivisionFigureMemo division_figures;
   CapitalReachMemo capital_reach;
+  std::unique_ptr<CountryController> controller_;
   static inline uint32_t allianceEpoch = 0;
 };
 

@@ -5,6 +5,7 @@
 
 #include "country/AIPreferences.h"
 #include "country/Country.h"
+#include "country/CountryController.h"
 #include "country/CountryEvaluationHelpers.h"
 #include "data/Globals.h"
 #include "military/CombatValue.h"
@@ -70,13 +71,22 @@ float Country::DrawAirSuperiorityValue(const AirSuperiorityTerms& terms) {
 }
 
 float Country::GetAirSuperiorityValue(CombatValue& o, CombatValue& e, uint32_t province) {
-  return DrawAirSuperiorityValue(GetAirSuperiorityTerms(o, e, province));
+  const float value = DrawAirSuperiorityValue(GetAirSuperiorityTerms(o, e, province));
+  AirValueBonus bonus;
+  if (!controller_ || !controller_->GetAirSupremacyBonus(province, bonus)) return value;
+  return value * bonus.factor + bonus.addend;
 }
 
 float Country::AddAirSuperiorityValues(float sum, const CombatValue& o, const CombatValue& e,
                                        uint32_t province, int32_t count) {
+  AirValueBonus bonus;
+  const bool bent = controller_ && controller_->GetAirSupremacyBonus(province, bonus);
   const AirSuperiorityTerms terms = GetAirSuperiorityTerms(o, e, province);
-  for (int32_t i = 0; i < count; ++i) sum += DrawAirSuperiorityValue(terms);
+  if (!bent) {
+    for (int32_t i = 0; i < count; ++i) sum += DrawAirSuperiorityValue(terms);
+    return sum;
+  }
+  for (int32_t i = 0; i < count; ++i) sum += DrawAirSuperiorityValue(terms) * bonus.factor + bonus.addend;
   return sum;
 }
 
@@ -99,7 +109,9 @@ float Country::GetGroundAttackValue(CombatValue& o, CombatValue& e, uint32_t pro
 }
 
 float Country::GetInterdictionValue(CombatValue& o, CombatValue& e, uint32_t province) {
-  return GroundStrikeValue(o, e, province, AirMarshal().interdictionlosstolerance, AirMarshal().inderdictiondesirability);
+  const float value =
+      GroundStrikeValue(o, e, province, AirMarshal().interdictionlosstolerance, AirMarshal().inderdictiondesirability);
+  return controller_ ? controller_->WeighAirMission(AirMissionKind::Interdiction, value, province) : value;
 }
 
 float Country::GetLogisticalStrikeValue(CombatValue& o, CombatValue& e, uint32_t province) {
@@ -107,7 +119,8 @@ float Country::GetLogisticalStrikeValue(CombatValue& o, CombatValue& e, uint32_t
   const AirMarshalPrefs& w = AirMarshal();
   const float hit =
       AtWar(p, o) ? std::min(p->GetInfrastructure(), o.strategicKillPower * w.logisticalstrikeefficency) : 0.0f;
-  return (Exchange(o, e, w.logisticalstrikelosstolerance) + hit) * w.logisticalstrikedesirability;
+  const float value = (Exchange(o, e, w.logisticalstrikelosstolerance) + hit) * w.logisticalstrikedesirability;
+  return controller_ ? controller_->WeighAirMission(AirMissionKind::LogisticalStrike, value, province) : value;
 }
 
 float Country::GetRunwayCrateringValue(CombatValue& o, CombatValue& e, uint32_t province) {
@@ -159,9 +172,11 @@ float Country::GetInstallationStrikeValue(CombatValue& o, CombatValue& e, uint32
 float Country::GetNavalStrikeValue(CombatValue& o, CombatValue& e, uint32_t province) {
   Province* p = GetProvince(province);
   // Sea areas are numbered from 442 on.
-  if (!p || p->area < 442 || !p->GetUnits()) return 0.0f;
-  return ShipStrike(*this, o, e, *p->GetUnits(), AirMarshal().navalstriketolerance,
-                    AirMarshal().navalstrikedesirability);
+  const float value = !p || p->area < 442 || !p->GetUnits()
+                          ? 0.0f
+                          : ShipStrike(*this, o, e, *p->GetUnits(), AirMarshal().navalstriketolerance,
+                                       AirMarshal().navalstrikedesirability);
+  return controller_ ? controller_->WeighAirMission(AirMissionKind::NavalStrike, value, province) : value;
 }
 
 float Country::GetPortStrikeValue(CombatValue& o, CombatValue& e, uint32_t province) {

@@ -9,6 +9,7 @@
 #include "events/EventClasses.h"
 
 #include "country/Country.h"
+#include "country/CountryController.h"
 #include "country/CountryEvents.h"
 #include "country/CountryRemoval.h"
 #include "country/PreferenceSync.h"
@@ -267,6 +268,32 @@ const std::array<Handler, kLastRoutedType + 1>& RouteTable() {
   return table;
 }
 
+// A handler the controller answers: its call before or after the model's, as
+// CountryController.h says for each.
+int RunLed(Country& country, CountryController& leader, uint16_t type, Handler handler, CKQEvent* event) {
+  switch (type) {
+    case CKQEVT_TIMER_DAY: leader.BeforeDay(event); break;
+    case CKQEVT_TIMER_MONTH: leader.BeforeMonth(event); break;
+    case 142: leader.OnLeaderActivated(event); break;
+    case 145: leader.OnLeaderKilled(event); break;
+    case 209: leader.AnswerAnnexation(event); break;
+    case 215: leader.AnswerAllianceInvitation(event); break;
+    case 216: leader.AnswerJoinRequest(event); break;
+    case 257: leader.AnswerMilitaryAccess(event); break;
+    default: break;
+  }
+  const int result = (country.*handler)(event);
+  switch (type) {
+    case 107:
+      leader.OnDivisionAdded();
+      return result;
+    case 124: return leader.AfterControlChange(event, result);
+    case 137: return leader.AnswerDiplomaticMessage(event, result);
+    case 192: return leader.AnswerPeace(event, result);
+    default: return result;
+  }
+}
+
 float FloatBits(uint32_t bits) {
   float f;
   std::memcpy(&f, &bits, sizeof f);
@@ -301,13 +328,18 @@ void AddOffmapProduction(ResourceBundle& free, int32_t kind, float amount) {
 
 int Country::HandleEvent(CKQEvent* event) {
   if (!event) return 0;
+  return controller_ ? controller_->Receive(event) : Dispatch(event);
+}
+
+int Country::Dispatch(CKQEvent* event) {
+  if (!event) return 0;
   // An annexation inside the handler deletes no country before it returns.
   const CountryHandlerScope scope;
   const uint16_t type = event->GetType();
   // Who may send the country what was judged before the event came here: the table of
   // RequestSenders.h takes from another machine only a player's requests for its own country.
   if (type >= kFirstRoutedType && type <= kLastRoutedType)
-    if (Handler handler = RouteTable()[type]) return (this->*handler)(event);
+    if (Handler handler = RouteTable()[type]) return controller_ ? RunLed(*this, *controller_, type, handler, event) : (this->*handler)(event);
   switch (type) {
     case CKQEVT_ADD_VP:
       if (const auto* p = RecordOf<AddVpPayload>(event)) base_vp.AddPoints(p->category, FloatBits(p->amount));

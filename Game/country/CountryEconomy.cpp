@@ -5,6 +5,7 @@
 
 #include "core/UserSettings.h"
 #include "country/Country.h"
+#include "country/CountryController.h"
 #include "country/UnitGroup.h"
 #include "data/Difficulty.h"
 #include "data/DomesticPolicy.h"
@@ -350,7 +351,11 @@ void Country::UpdateStockpiles() {
   }
 }
 
-void Country::AddManpower(float amount) { manpower = std::max(manpower + amount, 0.0f); }
+void Country::AddManpower(float amount) {
+  const float before = manpower;
+  manpower = std::max(manpower + amount, 0.0f);
+  if (controller_ && manpower > before) controller_->OnManpowerAdded(manpower - before);
+}
 
 float Country::GetDailyManpowerGain() const {
   const Province* capitalProvince = GetProvince(capital);

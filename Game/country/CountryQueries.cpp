@@ -7,6 +7,7 @@
 #include "core/Log.h"
 #include "country/AIEventRouter.h"
 #include "country/Country.h"
+#include "country/CountryController.h"
 #include "country/UnitWreck.h"
 #include "country/CountryMessages.h"
 #include "country/CountryTag.h"
@@ -297,6 +298,7 @@ int Country::DeleteUnit(const TypedId& id) {
     kill->Record().object = id;
     PostEventLocal(kill);
   }
+  if (controller_) controller_->OnUnitDeleted(id);
   return 0;
 }
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ai/AICountry.h"
+#include "ai/ComputerLeader.h"
 #include "ai/agents/King.h"
 #include "core/ScriptFile.h"
 #include "data/CommandHost.h"
@@ -56,7 +56,7 @@ class ShellCommandHost : public CommandHost {
   }
   void SetKingCountryValue(Country& country, uint32_t target, float value) override {
     // Only the machine with authority has Kings.
-    if (auto* computer = dynamic_cast<AICountry*>(&country))
+    if (auto* computer = ComputerLeader::Of(&country))
       if (King* king = computer->GetKing()) king->SetCountryValue(target, value);
   }
 };

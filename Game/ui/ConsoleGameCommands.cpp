@@ -6,7 +6,7 @@
 #include <cstring>
 #include <strings.h>
 
-#include "ai/AICountry.h"
+#include "ai/ComputerLeader.h"
 #include "ai/agents/AIWorkStatistics.h"
 #include "ai/agents/CAIMinister.h"
 #include "ai/agents/CAIPlan.h"
@@ -267,7 +267,7 @@ void Info(ConsoleWindow& c, const char* line) {
     return Close(c);
   }
   c.Print("%%777Country: %s\n", country->GetName());
-  auto* computer = IsAuthority() && country->IsComputerControlled() ? dynamic_cast<AICountry*>(country) : nullptr;
+  auto* computer = IsAuthority() && country->IsComputerControlled() ? ComputerLeader::Of(country) : nullptr;
   if (const King* king = computer ? computer->GetKing() : nullptr) {
     c.Print("%%777AI King: %d ducats\n", static_cast<int>(king->GetMoney()));
     const List<CAIPlan*>& owners = king->GetHolders(ResourceRequest::kMoney);

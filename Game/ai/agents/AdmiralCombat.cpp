@@ -3,7 +3,7 @@
 // attack fleet lent to the transport minister as an escort.
 #include <algorithm>
 
-#include "ai/AICountry.h"
+#include "ai/ComputerLeader.h"
 #include "ai/agents/Admiral.h"
 #include "ai/agents/AdmiralShared.h"
 #include "ai/agents/King.h"
@@ -39,7 +39,7 @@ SideSums SumSide(const CombatSide& side, float distance) {
 }
 
 Admiral* AdmiralOf(Country& country) {
-  auto* computer = dynamic_cast<AICountry*>(&country);
+  auto* computer = ComputerLeader::Of(&country);
   King* king = computer ? computer->GetKing() : nullptr;
   return king ? king->GetAdmiral() : nullptr;
 }

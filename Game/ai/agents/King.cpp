@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "ai/AICountry.h"
+#include "ai/ComputerLeader.h"
 #include "ai/agents/AITransportMinister.h"
 #include "ai/agents/Admiral.h"
 #include "ai/agents/AirMarshal.h"
@@ -408,7 +408,7 @@ void King::NotifyWar(Country* a, Country* b) {
   if (garrison) garrison->ReleaseUnits(true);
   if (!IsActive()) return;
   // A country born of a civil war keeps the fronts it was given.
-  if (auto* self = dynamic_cast<AICountry*>(country); self && self->civilWarPending)
+  if (auto* self = ComputerLeader::Of(country); self && self->civilWarPending)
     self->civilWarPending = 0;
   else
     RebuildFronts();

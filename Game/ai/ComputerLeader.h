@@ -1,21 +1,26 @@
 #pragma once
-// The countries the computer leads, and the two special classes of controller kinds 4 and 5.
+// The computer opponent's controllers (CountryController.h): kind 0 leads a country through
+// its King; kinds 4 (the rebels) and 5 (the invader) are special.
 #include <vector>
 
 #include "country/Country.h"
+#include "country/CountryController.h"
 
 class AirMarshal;
 class King;
 class Province;
 
-// Controller kind 0 on the machine with authority: the King behind the record answers the
-// proposals of other countries and keeps its agents told of units and manpower.
-class AICountry : public Country {
+// Controller kind 0, made only on the machine with authority: the King beside the record
+// answers the proposals of other countries and keeps its agents told of units and manpower.
+class ComputerLeader : public CountryController {
  public:
-  explicit AICountry(uint32_t index);
-  ~AICountry() override;
-  bool IsComputerControlled() const override { return true; }
+  explicit ComputerLeader(Country& country);
+  ~ComputerLeader() override;
 
+  // The computer's controller of the country; null when the computer does not lead it here.
+  static ComputerLeader* Of(const Country* country);
+
+  bool IsComputer() const override { return true; }
   King* GetKing() const { return king; }
   // The King's air marshal; null without an active one.
   ::AirMarshal* GetAirMarshal() const;
@@ -23,34 +28,28 @@ class AICountry : public Country {
   bool IsKingPresent() const override { return king != nullptr; }
   void NoteCivilWar() override { civilWarPending = 1; }
 
-  void DetachAI() override;
-  int StartAI() override;
-  void DestroyAI() override;
-  void AddManpower(float amount) override;
+  void Detach() override;
+  int Start() override;
+  void Destroy() override;
+  void OnManpowerAdded(float added) override;
   // The King gets a General for each area that joins and cancels those of an area that leaves.
-  void AddTrackedObject(const void* object) override;
-  void RemoveTrackedObject(const void* object) override;
-  int DeleteUnit(const TypedId& unit) override;
-  int OnDiplomaticEvent(CKQEvent* event) override;
-  int OnExecOfferMilitaryAccess(CKQEvent* event) override;
-  int OnOfferPeace(CKQEvent* event) override;
-  int OnExecInviteAlliance(CKQEvent* event) override;
-  int OnExecAskJoinAlliance(CKQEvent* event) override;
+  void OnTrackedObjectAdded(const void* object) override;
+  void OnTrackedObjectRemoved(const void* object) override;
+  void OnUnitDeleted(const TypedId& unit) override;
+  int AnswerDiplomaticMessage(CKQEvent* event, int result) override;
+  void AnswerMilitaryAccess(CKQEvent* event) override;
+  int AnswerPeace(CKQEvent* event, int result) override;
+  void AnswerAllianceInvitation(CKQEvent* event) override;
+  void AnswerJoinRequest(CKQEvent* event) override;
   // A series entered the force pool: the production agent splits the IC and orders anew,
   // only while the computer leads the country.
   void OnSeriesFinished() override;
-  // A division joined a unit: once the base handler has run, the air marshal regroups.
-  int OnAddDivision(CKQEvent* event) override;
+  // A division joined a unit: the air marshal regroups.
+  void OnDivisionAdded() override;
   void UpdateAirOob() override;
-  // The air marshal bends four mission values: interdiction doubled at its priority
-  // provinces and halved elsewhere, logistical strikes ten times at them, and air supremacy
-  // and (at sea) naval strikes through its per-province factor and addend.
-  float GetAirSuperiorityValue(CombatValue& own, CombatValue& enemy, uint32_t province) final;
-  float AddAirSuperiorityValues(float sum, const CombatValue& own, const CombatValue& enemy,
-                                uint32_t province, int32_t count) final;
-  float GetInterdictionValue(CombatValue& own, CombatValue& enemy, uint32_t province) override;
-  float GetLogisticalStrikeValue(CombatValue& own, CombatValue& enemy, uint32_t province) override;
-  float GetNavalStrikeValue(CombatValue& own, CombatValue& enemy, uint32_t province) override;
+  // The air marshal's own weights (ai/plans/AirMissionWeights.h).
+  float WeighAirMission(AirMissionKind mission, float value, uint32_t province) const override;
+  bool GetAirSupremacyBonus(uint32_t province, AirValueBonus& bonus) const override;
 
   // Set by a civil war here; the King's war reaction reads and clears it.
   uint8_t civilWarPending = 0;
@@ -61,7 +60,7 @@ class AICountry : public Country {
     int32_t value = 0;
   };
   std::vector<DeclinedDeal> declinedDeals;
-  void NoteDeclinedDeal(uint32_t partner) override {
+  void OnDealDeclined(uint32_t partner) override {
     for (DeclinedDeal& deal : declinedDeals)
       if (deal.country == partner) {
         deal.value = 0;
@@ -82,27 +81,26 @@ class AICountry : public Country {
 // Controller kind 4: the rebels (index 283). No agents: once a month, on the machine with
 // authority, stacked units merge and each lone unit marches on a province of the owner of the
 // province it stands in that the rebels do not hold yet.
-class CountryVariant4 : public Country {
+class RebelLeader : public CountryController {
  public:
-  using Country::Country;
-  int StartAI() override { return 0; }
-  int OnProvChangeControl(CKQEvent* event) override;
-  int OnTimerMonth(CKQEvent* event) override;
+  using CountryController::CountryController;
+  int AfterControlChange(CKQEvent* event, int result) override;
+  void BeforeMonth(CKQEvent* event) override;
   void ManageUnits();
   // Where a lone unit standing in the province goes; 0 for nowhere.
   uint32_t ChooseDestination(const Province& from) const;
 };
 
-// Controller kind 5: the invader (index 163), built on every machine. Its stocks and
+// Controller kind 5: the invader (index 163), made on every machine. Its stocks and
 // technologies are topped up everywhere alike; its divisions and war requests come from the
 // machine with authority only, where its King runs too.
-class AICountryVariant5 : public AICountry {
+class InvaderLeader : public ComputerLeader {
  public:
-  using AICountry::AICountry;
-  int StartAI() override;
+  using ComputerLeader::ComputerLeader;
+  int Start() override;
   // Refused even while the King is inactive.
-  int OnOfferPeace(CKQEvent* event) override;
-  int OnTimerDay(CKQEvent* event) override;
+  int AnswerPeace(CKQEvent* event, int result) override;
+  void BeforeDay(CKQEvent* event) override;
   // Each division in a new unit of its kind; nothing for a count of 0 or less.
   void SpawnRandomDivisions(int count);
   // The division type a draw gives; a naval type only with a naval base and a port to put

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "ai/AICountry.h"
+#include "ai/ComputerLeader.h"
 #include "core/Identity.h"
 #include "data/Technology.h"
 #include "events/EventClasses.h"
@@ -38,7 +38,7 @@ void PlaceBase(Province& province, int32_t kind) {
 
 }  // namespace
 
-int32_t AICountryVariant5::DivisionTypeOfDraw(uint32_t draw, bool naval) {
+int32_t InvaderLeader::DivisionTypeOfDraw(uint32_t draw, bool naval) {
   switch (draw % 20) {
     case 0: return naval ? kTransport : kInfantry;
     case 1: return naval ? kCarrier : kInfantry;
@@ -53,36 +53,38 @@ int32_t AICountryVariant5::DivisionTypeOfDraw(uint32_t draw, bool naval) {
   }
 }
 
-uint32_t AICountryVariant5::FindFleetPort() const {
-  const CountryArea* area = GetCapitalArea();
+uint32_t InvaderLeader::FindFleetPort() const {
+  const Country& self = GetCountry();
+  const CountryArea* area = self.GetCapitalArea();
   if (!area) return 0;
-  const int32_t id = area->FindNearestProvinceWithPort(this, GetSupplyCapital());
+  const int32_t id = area->FindNearestProvinceWithPort(&self, self.GetSupplyCapital());
   // The search falls back on the area's hub, which may have no port.
   const Province* port = id > 0 ? GetProvince(static_cast<uint32_t>(id)) : nullptr;
   return port && port->GetPort() ? port->GetId() : 0;
 }
 
-void AICountryVariant5::SpawnRandomDivisions(int count) {
-  const TypedId& self = *GetTypedId();
+void InvaderLeader::SpawnRandomDivisions(int count) {
+  Country& country = GetCountry();
+  const TypedId& self = *country.GetTypedId();
   for (int i = 0; i < count; ++i) {
     const TypedId divisionId = NewTypedId();
     // A fleet needs a port to be put in: without one the draw gives infantry.
-    const uint32_t port = naval_base_count != 0 ? FindFleetPort() : 0;
+    const uint32_t port = country.naval_base_count != 0 ? FindFleetPort() : 0;
     const int32_t type = DivisionTypeOfDraw(platform::AuthorityRand(), port != 0);
-    const int16_t model = GetBestDivisionModel(type);
+    const int16_t model = country.GetBestDivisionModel(type);
     PostCreateDivision(self, divisionId, static_cast<uint8_t>(type), 0, static_cast<uint8_t>(std::max<int16_t>(model, 0)),
                        "");
     // The division's own kind decides the unit it goes into.
     Division* division = FindDivision(divisionId);
-    if (!division || division->owner != this) continue;
+    if (!division || division->owner != &country) continue;
     const TypedId unitId = NewTypedId();
     if (division->IsShip()) {
       if (!port) continue;
-      PostCreateFleet(unitId, port, kNullId, "");
+      country.PostCreateFleet(unitId, port, kNullId, "");
     } else if (division->IsAirWing()) {
-      PostCreateAir(unitId, GetSupplyCapital(), kNullId, "");
+      country.PostCreateAir(unitId, country.GetSupplyCapital(), kNullId, "");
     } else if (division->IsArmy()) {
-      PostCreateArmy(unitId, GetSupplyCapital(), kNullId, "");
+      country.PostCreateArmy(unitId, country.GetSupplyCapital(), kNullId, "");
     } else {
       continue;
     }
@@ -90,23 +92,23 @@ void AICountryVariant5::SpawnRandomDivisions(int count) {
   }
 }
 
-int AICountryVariant5::StartAI() {
+int InvaderLeader::Start() {
   if (IsAuthority()) SpawnRandomDivisions(kStartingDivisions);
-  return AICountry::StartAI();
+  return ComputerLeader::Start();
 }
 
-int AICountryVariant5::OnOfferPeace(CKQEvent* event) {
-  Country::OnOfferPeace(event);
-  if (const auto* r = RecordOf<OfferPeacePayload>(event)) PostDeclinePeaceRequest(r->requester, r->offer);
+int InvaderLeader::AnswerPeace(CKQEvent* event, int) {
+  if (const auto* r = RecordOf<OfferPeacePayload>(event)) GetCountry().PostDeclinePeaceRequest(r->requester, r->offer);
   return 3;
 }
 
-int AICountryVariant5::OnTimerDay(CKQEvent* event) {
-  if (GetStockpile(5) < kStockTopUp) AddSupplies(kStockTopUp);
-  if (GetStockpile(0) < kStockTopUp) AddOil(kStockTopUp);
-  if (nuke < 1) nuke = 1;
+void InvaderLeader::BeforeDay(CKQEvent*) {
+  Country& self = GetCountry();
+  if (self.GetStockpile(5) < kStockTopUp) self.AddSupplies(kStockTopUp);
+  if (self.GetStockpile(0) < kStockTopUp) self.AddOil(kStockTopUp);
+  if (self.nuke < 1) self.nuke = 1;
   // The air base is looked for and built in one province, so it is built once.
-  if (Province* home = GetProvince(GetSupplyCapital()); home && !home->GetAirBase()) PlaceBase(*home, kAirBase);
+  if (Province* home = GetProvince(self.GetSupplyCapital()); home && !home->GetAirBase()) PlaceBase(*home, kAirBase);
   if (const uint32_t port = FindFleetPort())
     if (Province* p = GetProvince(port); p && p->GetPort() && !p->GetNavalBase()) PlaceBase(*p, kNavalBase);
   for (int32_t a = 0; a < kTechAreaCount; ++a) {
@@ -115,24 +117,23 @@ int AICountryVariant5::OnTimerDay(CKQEvent* event) {
     // Taken as the area stands today: what they open is learnt tomorrow.
     std::vector<TechApplication*> open;
     for (const ListNode<TechApplication*>* n = area->applications.GetHead(); n; n = n->next)
-      if (!n->deleted && n->value && n->value->CheckResearchable(this) == kResearchable) open.push_back(n->value);
+      if (!n->deleted && n->value && n->value->CheckResearchable(&self) == kResearchable) open.push_back(n->value);
     for (TechApplication* technology : open) {
-      if (IsAuthority()) technology->effects.commands.Execute(this, nullptr, nullptr);
-      known_techs.AddTail(*technology->GetTypedId());
+      if (IsAuthority()) technology->effects.commands.Execute(&self, nullptr, nullptr);
+      self.known_techs.AddTail(*technology->GetTypedId());
     }
   }
   if (IsAuthority()) {
     UnitList own;
-    for (ListNode<Unit*>* n = units.GetHead(); n; n = n->next)
+    for (ListNode<Unit*>* n = self.units.GetHead(); n; n = n->next)
       if (!n->deleted && n->value) own.AddTail(n->value);
     if (own.GetTotalTransportWeight() < kSpawnWeightLimit) SpawnRandomDivisions(1 + static_cast<int>(platform::AuthorityRand() % 2));
     for (uint32_t c = 0; c < static_cast<uint32_t>(kCountryCount); ++c) {
       const Country* other = CountryTable[c];
       if (!other) continue;
-      const bool considered = other->neighbours[GetIndex()] != 0 ||
+      const bool considered = other->neighbours[self.GetIndex()] != 0 ||
                               platform::AuthorityRand() % 100 < kRandomConsiderChance || other->alliance != nullptr;
-      if (considered && relations.Get(c).war) PostSetupWarRequest(c);
+      if (considered && self.relations.Get(c).war) self.PostSetupWarRequest(c);
     }
   }
-  return Country::OnTimerDay(event);
 }

@@ -1,7 +1,7 @@
 // The rebels' monthly orders: stacked units merge, a lone unit marches on.
 #include <vector>
 
-#include "ai/AICountry.h"
+#include "ai/ComputerLeader.h"
 #include "country/RevoltDefinition.h"
 #include "events/SessionState.h"
 #include "military/Unit.h"
@@ -9,20 +9,14 @@
 #include "military/UnitStack.h"
 #include "world/Province.h"
 
-int CountryVariant4::OnTimerMonth(CKQEvent* event) {
-  ManageUnits();
-  return Country::OnTimerMonth(event);
-}
+void RebelLeader::BeforeMonth(CKQEvent*) { ManageUnits(); }
 
-int CountryVariant4::OnProvChangeControl(CKQEvent* event) {
-  Country::OnProvChangeControl(event);
-  return 3;
-}
+int RebelLeader::AfterControlChange(CKQEvent*, int) { return 3; }
 
-uint32_t CountryVariant4::ChooseDestination(const Province& from) const {
+uint32_t RebelLeader::ChooseDestination(const Province& from) const {
   const Country* owner = from.owner;
   if (!owner) return 0;
-  const auto wanted = [&](const Province* q) { return q && q->owner == owner && q->controller != this; };
+  const auto wanted = [&](const Province* q) { return q && q->owner == owner && q->controller != &GetCountry(); };
   uint32_t best = 0;
   int32_t bestScore = 0;
   // Only a strictly better score replaces the choice: the first of equals stays.
@@ -58,11 +52,12 @@ uint32_t CountryVariant4::ChooseDestination(const Province& from) const {
   return capital ? capital->GetId() : 0;
 }
 
-void CountryVariant4::ManageUnits() {
+void RebelLeader::ManageUnits() {
   if (!IsAuthority()) return;
+  Country& self = GetCountry();
   // The orders may change what the rebels hold: walk the list as it stood.
   std::vector<uint32_t> held;
-  for (const ListNode<uint32_t>* n = controlled_provinces.GetHead(); n; n = n->next)
+  for (const ListNode<uint32_t>* n = self.controlled_provinces.GetHead(); n; n = n->next)
     if (!n->deleted) held.push_back(n->value);
   UnitList selection;
   for (uint32_t id : held) {
@@ -70,14 +65,14 @@ void CountryVariant4::ManageUnits() {
     UnitStack* stack = p ? p->GetUnits() : nullptr;
     if (!stack) continue;
     for (ListNode<Unit*>* n = stack->GetHead(); n; n = n->next)
-      if (!n->deleted && n->value && n->value->owner == this) selection.AddTail(n->value);
+      if (!n->deleted && n->value && n->value->owner == &self) selection.AddTail(n->value);
     if (selection.GetCount() > 1) {
-      if (CanUnitActHere(selection)) PostMergeRequest(selection);
+      if (self.CanUnitActHere(selection)) self.PostMergeRequest(selection);
       // The merge runs at once here and may have freed the units it took in.
       selection.RemoveAll();
       continue;
     }
-    if (selection.GetCount() == 1 && p->controller == this && selection.GetHead()->value->IsUsable()) {
+    if (selection.GetCount() == 1 && p->controller == &self && selection.GetHead()->value->IsUsable()) {
       if (const uint32_t destination = ChooseDestination(*p)) selection.AddMoveDestination(destination, GameDate());
     }
     selection.DeselectAll();
