@@ -81,7 +81,7 @@ void ScenarioHeader::InstallVersionText(const char* (*source)()) { g_versionText
 
 // ---- SelectableNation ----
 
-SelectableNation::SelectableNation(uint32_t index) : Country(index) {}
+SelectableNation::SelectableNation(uint32_t index) { SetId(TypedId(3, index)); }
 
 SelectableNation::~SelectableNation() = default;
 

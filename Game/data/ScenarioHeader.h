@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/GameDate.h"
+#include "core/Identity.h"
 #include "core/List.h"
 #include "country/Country.h"
 
@@ -15,11 +16,14 @@ class ScriptReader;
 inline constexpr uint32_t kVictoryConditionCount = 7;
 
 // A country offered for play, with its film, music, description, picture and ratings. It is
-// never put into the country table and takes part in no game logic.
-class SelectableNation : public Country {
+// no country: never put into the country table, it takes part in no game logic. Its identity
+// is the country's fixed id {3, index}.
+class SelectableNation : public FixedIdObject {
  public:
   explicit SelectableNation(uint32_t index);
   ~SelectableNation() override;
+
+  uint32_t GetIndex() const { return typedId.id; }
 
   // Takes the index as the nation's id and derives the description, tactics and picture.
   void SetCountry(uint32_t index);
