@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "ai/agents/AIMapMemory.h"
 #include "ai/agents/CAIAgent.h"
 #include "ai/agents/ResourceRequest.h"
 #include "world/Province.h"
@@ -227,7 +228,7 @@ class King : public CAIAgent {
   // Some front of the King whose area is the province's holds it. The garrison asks this of every
   // province it weighs and of their neighbours, and most name no front: that answer needs no call.
   bool IsOnFront(const Province* province) const {
-    return !fronts.IsEmpty() && province && province->front && IsHeldByOwnFront(*province);
+    return !fronts.IsEmpty() && province && AIMapMemory::Of(province).front && IsHeldByOwnFront(*province);
   }
   // The divisions of the armies of the King's fronts whose area is this one.
   int CountFrontDivisions(const Area* area) const;

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "ai/agents/AIMapMemory.h"
 #include "core/Prefetch.h"
 #include "world/BattleEpoch.h"
 #include "world/Province.h"
@@ -134,10 +135,10 @@ void PrefetchAhead(const Items& items, size_t i, First&& first, Second&& second)
 }
 
 // Asks ahead for what weighing the province reads first: its entry here, the record's line with
-// the controller and the one with the garrison's fields (written too).
+// the controller and the garrison's memory of it (written too).
 inline void PrefetchForWeighing(const Province* province, const ProvinceSketch* slot) {
   __builtin_prefetch(&province->controller);
-  __builtin_prefetch(&province->garrisonNeed, 1);
+  __builtin_prefetch(&AIMapMemory::Of(province).garrisonNeed, 1);
   KeepHint(province);
   PrefetchSketch(slot);
 }

@@ -1,0 +1,7 @@
+#include "ai/agents/AIMapMemory.h"
+
+void AIMapMemory::Renew() {
+  provinces.assign(ProvinceArray ? ProvinceArraySize : 0, AIProvinceMemory{});
+  outside = AIProvinceMemory{};
+  provinceEpoch = Province::GetArrayEpoch();
+}
