@@ -110,7 +110,7 @@ TEST_F(GarrisonTest, NeighbourContributionsOverThreeMeetings) {
     garrison->RebuildNeighbourThreats();
     for (size_t i = 0; i < c.needs.size(); ++i) {
       EXPECT_EQ(garrison->EvaluateProvince(GetProvince(c.province)), c.needs[i]) << c.province << " meeting " << i;
-      EXPECT_TRUE(AIMapMemory::Of(GetProvince(c.province)).garrisonFlags & Garrison::kForeignBorder);
+      EXPECT_TRUE(king->GetMapMemory().Of(GetProvince(c.province)).garrisonFlags & Garrison::kForeignBorder);
     }
   }
 }
@@ -162,17 +162,17 @@ TEST_F(GarrisonTest, APassWeighsItsProvincesAsEachWeighedAlone) {
     step.apply();
     garrison->Distribute();
     Weighed passed, alone;
-    walk([&](Province* p) { passed.push_back({AIMapMemory::Of(p).garrisonNeed, AIMapMemory::Of(p).garrisonFlags}); });
+    walk([&](Province* p) { passed.push_back({king->GetMapMemory().Of(p).garrisonNeed, king->GetMapMemory().Of(p).garrisonFlags}); });
     garrison->RebuildNeighbourThreats();
-    walk([&](Province* p) { alone.push_back({garrison->EvaluateProvince(p), AIMapMemory::Of(p).garrisonFlags}); });
+    walk([&](Province* p) { alone.push_back({garrison->EvaluateProvince(p), king->GetMapMemory().Of(p).garrisonFlags}); });
     EXPECT_EQ(passed, alone) << step.change;
     ASSERT_EQ(alone.size(), 4u);
     EXPECT_EQ(alone[2].first, step.third) << step.change;
     EXPECT_TRUE(alone[0].second & Garrison::kForeignBorder) << step.change;
   }
   // The last pass: the ally adds nothing, and the listed player counts at each of its borders.
-  EXPECT_FALSE(AIMapMemory::Of(GetProvince(2)).garrisonFlags & Garrison::kForeignBorder);
-  EXPECT_TRUE(AIMapMemory::Of(GetProvince(4)).garrisonFlags & Garrison::kListedBorder);
+  EXPECT_FALSE(king->GetMapMemory().Of(GetProvince(2)).garrisonFlags & Garrison::kForeignBorder);
+  EXPECT_TRUE(king->GetMapMemory().Of(GetProvince(4)).garrisonFlags & Garrison::kListedBorder);
   computer->relations.Get(7).allied = 0;
 }
 
@@ -237,13 +237,13 @@ TEST_F(GarrisonTest, NeighbourRecordsFollowOwnersAndLinksBetweenPasses) {
 TEST_F(GarrisonTest, ProvinceNeeds) {
   garrison->RebuildNeighbourThreats();
   EXPECT_EQ(garrison->EvaluateProvince(GetProvince(1)), 100.0f);
-  EXPECT_EQ(AIMapMemory::Of(GetProvince(1)).garrisonFlags, Garrison::kCapital);
+  EXPECT_EQ(king->GetMapMemory().Of(GetProvince(1)).garrisonFlags, Garrison::kCapital);
   Prefs().province_priorities.push_back({3, 30});
   EXPECT_EQ(garrison->EvaluateProvince(GetProvince(3)), 30.0f);
-  EXPECT_EQ(AIMapMemory::Of(GetProvince(3)).garrisonFlags, Garrison::kPriority);
+  EXPECT_EQ(king->GetMapMemory().Of(GetProvince(3)).garrisonFlags, Garrison::kPriority);
   Prefs().ignore.push_back(1);
   EXPECT_EQ(garrison->EvaluateProvince(GetProvince(1)), 0.0f);
-  EXPECT_EQ(AIMapMemory::Of(GetProvince(1)).garrisonFlags, Garrison::kCapital) << "the flags stay";
+  EXPECT_EQ(king->GetMapMemory().Of(GetProvince(1)).garrisonFlags, Garrison::kCapital) << "the flags stay";
   Prefs().ignore.clear();
   Infrastructure(1, 0.0f);
   EXPECT_EQ(garrison->EvaluateProvince(GetProvince(1)), 0.0f);
@@ -307,7 +307,7 @@ TEST_F(GarrisonTest, BattlesAndBeachesChangedBetweenWeighingsAreSeen) {
     step.apply();
     EXPECT_EQ(garrison->EvaluateProvince(GetProvince(1)), 100.0f) << step.change;
     EXPECT_EQ(garrison->EvaluateProvince(p), step.need) << step.change;
-    EXPECT_EQ(AIMapMemory::Of(p).garrisonFlags, step.flags) << step.change;
+    EXPECT_EQ(king->GetMapMemory().Of(p).garrisonFlags, step.flags) << step.change;
   }
 }
 
@@ -356,7 +356,7 @@ TEST_F(GarrisonTest, WeighingSeesNeighboursChangeHands) {
     Weighed out;
     for (uint32_t id : {1u, 2u}) {
       garrison->RebuildNeighbourThreats();
-      out.push_back({garrison->EvaluateProvince(GetProvince(id)), AIMapMemory::Of(GetProvince(id)).garrisonFlags});
+      out.push_back({garrison->EvaluateProvince(GetProvince(id)), king->GetMapMemory().Of(GetProvince(id)).garrisonFlags});
     }
     return out;
   };
@@ -373,13 +373,13 @@ TEST_F(GarrisonTest, WeighingSeesNeighboursChangeHands) {
 
 TEST_F(GarrisonTest, AProvinceWithoutPassableNeighboursKeepsItsLastNeed) {
   Province* p = GetProvince(1);
-  AIMapMemory::Of(p).garrisonNeed = 55.0f;
-  AIMapMemory::Of(p).garrisonFlags = Garrison::kBeach;
+  king->GetMapMemory().Of(p).garrisonNeed = 55.0f;
+  king->GetMapMemory().Of(p).garrisonFlags = Garrison::kBeach;
   NeighbourEntry blocked{2, kNeighbourImpassable, 0};
   p->SetNeighbours(&blocked, 1, 1);
   EXPECT_EQ(garrison->EvaluateProvince(p), 0.0f);
-  EXPECT_EQ(AIMapMemory::Of(p).garrisonNeed, 55.0f);
-  EXPECT_EQ(AIMapMemory::Of(p).garrisonFlags, Garrison::kBeach);
+  EXPECT_EQ(king->GetMapMemory().Of(p).garrisonNeed, 55.0f);
+  EXPECT_EQ(king->GetMapMemory().Of(p).garrisonFlags, Garrison::kBeach);
 }
 
 TEST_F(GarrisonTest, SecureWithThreeInFourBorderProvincesHeld) {

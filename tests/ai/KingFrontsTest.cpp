@@ -289,7 +289,7 @@ TEST_F(KingFrontsTest, TheGarrisonLeavesAFrontProvinceOfTheCapitalAreaToTheFront
   EXPECT_EQ(garrison->EvaluateProvince(GetProvince(1)), 0.0f);
   // 10 stands behind the front and holds the reserves.
   garrison->EvaluateProvince(GetProvince(10));
-  EXPECT_NE(AIMapMemory::Of(GetProvince(10)).garrisonFlags & Garrison::kNearFront, 0u);
+  EXPECT_NE(king->GetMapMemory().Of(GetProvince(10)).garrisonFlags & Garrison::kNearFront, 0u);
 }
 
 TEST_F(KingFrontsTest, WarAndPeaceReplanTheFronts) {

@@ -5,3 +5,9 @@ void AIMapMemory::Renew() {
   outside = AIProvinceMemory{};
   provinceEpoch = Province::GetArrayEpoch();
 }
+
+void KingMapMemory::Renew() {
+  garrison.assign(ProvinceArray ? ProvinceArraySize : 0, AIGarrisonMemory{});
+  outside = AIGarrisonMemory{};
+  epoch = Province::GetArrayEpoch();
+}

@@ -1,11 +1,12 @@
 #pragma once
-// What the computer opponent remembers of each province and each control area between its
-// passes, kept beside the records: by province id and by area place, so that a walk reads it as
-// cheaply as a field of the record. One table serves every country's agents, as one slot of the
-// record did: a front takes a province over from another country's front, a nuclear strike plan
-// leaves a province alone while any country's plan has claimed it, the garrison and the lenders
-// count divisions into an ally's area, the invasion weighs an enemy's, and what a country last
-// wrote of a province stays there for its next controller.
+// What the computer opponent keeps of each province and each control area, beside the records:
+// by province id and by area place, so that a walk reads it as cheaply as a field of the record.
+// What one country's agents write there another's read, so one table serves them all: a front
+// takes a province over from another country's front, a nuclear strike plan leaves a province
+// alone while any country's plan has claimed it, a King takes over provinces whose agent in
+// charge is another country's, the garrison and the lenders count divisions into an ally's area
+// and the invasion weighs the lack of the area its armies stand in, an ally's too. Only the
+// garrison's weighing of provinces is its own country's (KingMapMemory).
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -16,11 +17,6 @@
 class AIObject;
 
 struct AIProvinceMemory {
-  // The garrison's last word on the province: its need, why it matters in bits of the planner's
-  // flags, the divisions of its own idle armies here.
-  float garrisonNeed = 0.0f;
-  uint32_t garrisonFlags = 0;
-  int32_t garrisonDivisions = 0;
   AIObject* front = nullptr;             // the land front holding it; not owned
   AIObject* responsibleAgent = nullptr;  // the agent in charge; not owned
   // The one nuclear strike plan that claimed the province as its target; not owned.
@@ -62,4 +58,32 @@ class AIMapMemory {
   static inline uint32_t provinceEpoch = 0;
   static inline AIProvinceMemory outside;
   static inline std::deque<AIAreaMemory> areas;
+};
+
+// The garrison's last word on a province of its country: its need, why it matters in bits of
+// the planner's flags, the divisions of its own idle armies there. A pass reads only what it
+// wrote itself.
+struct AIGarrisonMemory {
+  float garrisonNeed = 0.0f;
+  uint32_t garrisonFlags = 0;
+  int32_t garrisonDivisions = 0;
+};
+
+// What one King's agents alone keep of each province, by province id; emptied with the array
+// of records as the shared table is.
+class KingMapMemory {
+ public:
+  AIGarrisonMemory& Of(const Province* province) {
+    if (epoch != Province::GetArrayEpoch()) Renew();
+    const uint32_t id = province->GetId();
+    return id < garrison.size() ? garrison[id] : outside;
+  }
+  AIGarrisonMemory& Of(const Province& province) { return Of(&province); }
+
+ private:
+  void Renew();
+
+  std::vector<AIGarrisonMemory> garrison;
+  uint32_t epoch = 0;
+  AIGarrisonMemory outside;
 };

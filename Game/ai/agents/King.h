@@ -230,6 +230,8 @@ class King : public CAIAgent {
   bool IsOnFront(const Province* province) const {
     return !fronts.IsEmpty() && province && AIMapMemory::Of(province).front && IsHeldByOwnFront(*province);
   }
+  // What the King's agents alone keep of each province.
+  KingMapMemory& GetMapMemory() { return mapMemory; }
   // The divisions of the armies of the King's fronts whose area is this one.
   int CountFrontDivisions(const Area* area) const;
 
@@ -325,6 +327,7 @@ class King : public CAIAgent {
   // Units lent by the last sharing of forces: their change of control is still on its way,
   // so turning units over must not lend them again.
   std::vector<TypedId> lentUnits;
+  KingMapMemory mapMemory;
   // Room for the provinces of the theatre whose fronts are being built.
   std::vector<Province*> theatreScratch;
   Researcher* researcher = nullptr;            // a child

@@ -76,8 +76,8 @@ bool HasLandPath(Unit* unit, Province* from, Province* to) {
 }
 
 // How terrain and flags weigh a move for an army of the composition.
-float Adjustment(const LandUnit& army, const Province& to, const Province& from) {
-  float adj = AIMapMemory::Of(from).garrisonNeed;
+float Adjustment(const LandUnit& army, const Province& to, const Province& from, KingMapMemory& memory) {
+  float adj = memory.Of(from).garrisonNeed;
   const int32_t kind = army.GetCompositionType();
   const auto rough = [](const Province& p) { return p.IsMountain() || p.IsMarsh() || p.IsJungle(); };
   if (kind == kMobileType) {
@@ -97,19 +97,19 @@ float Adjustment(const LandUnit& army, const Province& to, const Province& from)
     if (to.IsMountain()) adj -= 50.0f;
     if (from.IsMountain()) adj += 50.0f;
   }
-  if (AIMapMemory::Of(from).garrisonNeed == 0.0f) adj -= 20.0f;
+  if (memory.Of(from).garrisonNeed == 0.0f) adj -= 20.0f;
   if (!from.HasNoInfrastructure()) adj -= 100.0f;
   if (kind == kMobileType) {
-    if ((AIMapMemory::Of(to).garrisonFlags & kFightingFlags) == 0) adj += 100.0f;
-    if (AIMapMemory::Of(to).garrisonFlags & (Garrison::kListedBorder | Garrison::kBattle)) adj -= 15.0f;
-    if ((AIMapMemory::Of(from).garrisonFlags & kFightingFlags) == 0) adj -= 100.0f;
-    if (AIMapMemory::Of(from).garrisonFlags & (Garrison::kListedBorder | Garrison::kBattle)) adj += 15.0f;
+    if ((memory.Of(to).garrisonFlags & kFightingFlags) == 0) adj += 100.0f;
+    if (memory.Of(to).garrisonFlags & (Garrison::kListedBorder | Garrison::kBattle)) adj -= 15.0f;
+    if ((memory.Of(from).garrisonFlags & kFightingFlags) == 0) adj -= 100.0f;
+    if (memory.Of(from).garrisonFlags & (Garrison::kListedBorder | Garrison::kBattle)) adj += 15.0f;
   }
   if (army.HasGarrison()) {
-    if (AIMapMemory::Of(to).garrisonFlags & Garrison::kRevoltRisk) adj -= 20.0f;
-    if (AIMapMemory::Of(to).garrisonFlags & ~Garrison::kRevoltRisk) adj += 20.0f;
-    if (AIMapMemory::Of(from).garrisonFlags & Garrison::kRevoltRisk) adj += 20.0f;
-    if (AIMapMemory::Of(from).garrisonFlags & ~Garrison::kRevoltRisk) adj -= 20.0f;
+    if (memory.Of(to).garrisonFlags & Garrison::kRevoltRisk) adj -= 20.0f;
+    if (memory.Of(to).garrisonFlags & ~Garrison::kRevoltRisk) adj += 20.0f;
+    if (memory.Of(from).garrisonFlags & Garrison::kRevoltRisk) adj += 20.0f;
+    if (memory.Of(from).garrisonFlags & ~Garrison::kRevoltRisk) adj -= 20.0f;
   }
   return adj;
 }
@@ -120,7 +120,11 @@ float Adjustment(const LandUnit& army, const Province& to, const Province& from)
 class GarrisonPass {
  public:
   explicit GarrisonPass(Garrison& plan)
-      : g(plan), country(plan.GetCountry()), king(plan.GetKing()), prefs(plan.Prefs()) {}
+      : g(plan),
+        country(plan.GetCountry()),
+        king(plan.GetKing()),
+        memory(Garrison::MapMemory(king)),
+        prefs(plan.Prefs()) {}
 
   void Run();
 
@@ -182,6 +186,7 @@ class GarrisonPass {
   Garrison& g;
   Country* const country;
   King* const king;
+  KingMapMemory& memory;
   const GarrisonPrefs& prefs;
   CountryArea* capitalArea = nullptr;
   CountryArea* expTarget = nullptr;
@@ -468,8 +473,9 @@ float Garrison::EvaluateProvince(Province* p, Weighing& with, const garrison::Pr
   if (!prefs.ignore.empty() &&
       std::find(prefs.ignore.begin(), prefs.ignore.end(), static_cast<int32_t>(id)) != prefs.ignore.end())
     value = 0.0f;
-  AIMapMemory::Of(p).garrisonNeed = value;
-  AIMapMemory::Of(p).garrisonFlags = flags;
+  AIGarrisonMemory& word = Garrison::MapMemory(king).Of(p);
+  word.garrisonNeed = value;
+  word.garrisonFlags = flags;
   return value;
 }
 
@@ -499,26 +505,26 @@ float Garrison::EvaluateProvince(Province* p, Weighing& with, const garrison::Pr
     }
     const float need = g.EvaluateProvince(p, with, weighed[i].slot);
     s.raw += p->HasNoInfrastructure() ? 0 : 1;
-    AIMapMemory::Of(p).garrisonDivisions = 0;
+    memory.Of(p).garrisonDivisions = 0;
     if (Truncated(need) < 1) continue;
     const int mine = OwnIdleDivisionsIn(p);
-    AIMapMemory::Of(p).garrisonDivisions = mine;
+    memory.Of(p).garrisonDivisions = mine;
     size_t at = 0;
-    while (at < s.needList.size() && !(AIMapMemory::Of(s.needList[at]).garrisonNeed < need) &&
-           !(AIMapMemory::Of(s.needList[at]).garrisonNeed == need && present[at] >= mine))
+    while (at < s.needList.size() && !(memory.Of(s.needList[at]).garrisonNeed < need) &&
+           !(memory.Of(s.needList[at]).garrisonNeed == need && present[at] >= mine))
       ++at;
     s.needList.insert(s.needList.begin() + static_cast<std::ptrdiff_t>(at), p);
     present.insert(present.begin() + static_cast<std::ptrdiff_t>(at), mine);
     s.totalNeed += need;
   }
   while (static_cast<int>(s.needList.size()) > s.divisions) {
-    s.totalNeed -= AIMapMemory::Of(s.needList.back()).garrisonNeed;
+    s.totalNeed -= memory.Of(s.needList.back()).garrisonNeed;
     s.needList.pop_back();
   }
   if (!s.needList.empty()) return;
   ForEachLive(s.area->provinces, [&](Province* p) {
     if (!s.needList.empty() || p->HasNoInfrastructure()) return;
-    AIMapMemory::Of(p).garrisonNeed = 10.0f;
+    memory.Of(p).garrisonNeed = 10.0f;
     s.totalNeed += 10.0f;
     s.needList.push_back(p);
   });
@@ -637,7 +643,7 @@ void GarrisonPass::Allocate(Survey& s) {
   const float base = static_cast<float>(total + static_cast<int>(s.placed.size()));
   for (Province* p : s.needList) {
     if (p->HasNoInfrastructure()) continue;
-    const float share = AIMapMemory::Of(p).garrisonNeed / s.totalNeed;
+    const float share = memory.Of(p).garrisonNeed / s.totalNeed;
     // The divisions of the area's armies that CollectArmiesIn gathers here, counted without the
     // lists: those idle here, then those marching here, each army once.
     const uint32_t id = p->GetId();
@@ -669,24 +675,24 @@ void GarrisonPass::Allocate(Survey& s) {
         Province* src = u->GetProvince();
         int take = std::min(CountDivisions(u), deficit);
         float srcRatio = 4.0f;
-        if (Truncated(AIMapMemory::Of(src).garrisonNeed) <= 0) {
+        if (Truncated(memory.Of(src).garrisonNeed) <= 0) {
           srcRatio = 0.0f;
         } else {
-          const int srcWant = RoundHalfToEven(base * AIMapMemory::Of(src).garrisonNeed / s.totalNeed);
-          const int srcHave = AIMapMemory::Of(src).garrisonDivisions;
+          const int srcWant = RoundHalfToEven(base * memory.Of(src).garrisonNeed / s.totalNeed);
+          const int srcHave = memory.Of(src).garrisonDivisions;
           if (srcHave <= 0) continue;
           if (srcHave - 1 > 0)
             srcRatio = static_cast<float>(srcWant - (srcHave - 1)) / static_cast<float>(srcHave - 1);
           if (!(srcRatio < ratio)) continue;
           if (srcHave - CountDivisions(u) < srcWant) take = 1;
-          if (CountDivisions(u) == 1 && share == AIMapMemory::Of(src).garrisonNeed / s.totalNeed &&
+          if (CountDivisions(u) == 1 && share == memory.Of(src).garrisonNeed / s.totalNeed &&
               srcHave == presentDivisions + 1)
             continue;
         }
         if (!src->HasNoInfrastructure() && !country->CanStationUnitIn(u, p->GetId()) && !LandPathClear(u, src, p))
           continue;
         const float score =
-            10.0f * GetProvinceDistance(src->GetId(), p->GetId()) + 10000.0f * srcRatio + Adjustment(*u, *p, *src);
+            10.0f * GetProvinceDistance(src->GetId(), p->GetId()) + 10000.0f * srcRatio + Adjustment(*u, *p, *src, memory);
         if (!winner || score < bestScore) {
           winner = u;
           bestScore = score;
@@ -704,7 +710,7 @@ void GarrisonPass::Allocate(Survey& s) {
       }
       const int moving = CountDivisions(mover);
       deficit -= std::max(moving, 1);
-      AIMapMemory::Of(src).garrisonDivisions -= moving;
+      memory.Of(src).garrisonDivisions -= moving;
       if (!g.ShouldRedeploy(mover, static_cast<int>(p->GetId()))) {
         if (mover->HasGarrison()) break;
         mover->mission.IssueNoMission(mover);
@@ -755,9 +761,9 @@ void GarrisonPass::Redistribute() {
     Province* best = nullptr;
     Province* port = nullptr;
     ForEachLive(a->provinces, [&](Province* p) {
-      if (p->controller != country || !(AIMapMemory::Of(p).garrisonNeed > -10.0f)) return;
-      if (!best || AIMapMemory::Of(p).garrisonNeed > AIMapMemory::Of(best).garrisonNeed) best = p;
-      if (p->GetPort() && (!port || AIMapMemory::Of(p).garrisonNeed > AIMapMemory::Of(port).garrisonNeed)) port = p;
+      if (p->controller != country || !(memory.Of(p).garrisonNeed > -10.0f)) return;
+      if (!best || memory.Of(p).garrisonNeed > memory.Of(best).garrisonNeed) best = p;
+      if (p->GetPort() && (!port || memory.Of(p).garrisonNeed > memory.Of(port).garrisonNeed)) port = p;
     });
     const std::vector<LandUnit*> listed = pool;
     for (LandUnit* u : listed) {
