@@ -30,8 +30,8 @@ class alignas(64) Area {
   static constexpr uint32_t kLakeKind = 1;
   static constexpr uint32_t kSeaKind = 2;
 
-  Area() = default;
-  explicit Area(uint32_t areaKind) : kind(areaKind) {}
+  Area() : Area(kCountryKind) {}
+  explicit Area(uint32_t areaKind);
   virtual ~Area();
   Area(const Area&) = delete;
   Area& operator=(const Area&) = delete;
@@ -81,10 +81,11 @@ class alignas(64) Area {
   uint32_t kind = kCountryKind;
   uint8_t mark = 0;  // scratch flag of the searches
   int32_t hub = 0;
-  // The garrison planner's last survey: divisions missing (negative: surplus), wanted, held.
-  int32_t garrisonLack = 0;
-  int32_t garrisonNeed = 0;
-  int32_t garrisonDivisions = 0;
+  // The area's place among the living areas (from 0), taken again by a later area once it is
+  // gone, and its number in the order the areas were made (never 0), which a later area in the
+  // same place does not share: what is kept beside the areas by place knows a new one by it.
+  uint32_t GetId() const { return id; }
+  uint32_t GetSerial() const { return serial; }
 
  private:
   // IsLandlocked's last answer and the province list and map it was found for.
@@ -100,6 +101,8 @@ class alignas(64) Area {
   mutable uint32_t warAreaChanges = 0;
   mutable uint32_t warEpoch = 0;
   mutable bool bordersWar = false;
+  uint32_t id = 0;
+  uint32_t serial = 0;
 };
 
 // The hub score of a province: ports outrank every province without one.
@@ -112,7 +115,6 @@ class CountryArea : public Area {
   // Divisions of all units in the area's provinces, counted once per game hour.
   float GetDivisionCount();
 
-  uint32_t ai_values[3] = {};  // kept by the computer opponent
   float division_count = 0.0f;
   GameDate division_count_date;
   bool division_count_valid = false;

@@ -199,7 +199,28 @@ void Absorb(Area* keeper, Area* absorbed) {
 // ---------------------------------------------------------------------------------------
 // Area
 
-Area::~Area() { FreeLinks(); }
+namespace {
+// The places of the areas gone, the last freed taken first; and the areas made so far.
+std::vector<uint32_t> g_freeAreaIds;
+uint32_t g_areaIdCount = 0;
+uint32_t g_areasMade = 0;
+}  // namespace
+
+Area::Area(uint32_t areaKind) : kind(areaKind) {
+  if (g_freeAreaIds.empty()) {
+    id = g_areaIdCount++;
+  } else {
+    id = g_freeAreaIds.back();
+    g_freeAreaIds.pop_back();
+  }
+  if (++g_areasMade == 0) g_areasMade = 1;
+  serial = g_areasMade;
+}
+
+Area::~Area() {
+  FreeLinks();
+  g_freeAreaIds.push_back(id);
+}
 
 void Area::AddProvince(Province* province) {
   if (province && !provinces.Contains(province)) provinces.AddTail(province);

@@ -261,6 +261,7 @@ void CreateProvinceArray(uint32_t size) {
   for (uint32_t i = 0; i < size; ++i) ProvinceArray[i].SetIdParts(4, i);
   Province::NoteBorderChanged();
   Province::NoteNeighboursChanged();
+  Province::NoteArrayChanged();
 }
 
 void DestroyProvinceArray() {
@@ -273,6 +274,7 @@ void DestroyProvinceArray() {
   ProvinceArraySize = 0;
   Province::NoteBorderChanged();
   Province::NoteNeighboursChanged();
+  Province::NoteArrayChanged();
   ForgetProvincesOnScreen();
   ReleaseMarkerPlaceholder();
 }

@@ -22,7 +22,6 @@ class CImage;
 class CKQEvent;
 struct MapRect;
 struct ProvinceMarkers;
-class AIObject;
 class Country;
 class Font;
 class Unit;
@@ -233,6 +232,12 @@ class alignas(64) Province final : public UIElement, public IdentifiedObject {
     if (++neighbourEpoch == 0) neighbourEpoch = 1;
   }
   static uint32_t GetNeighbourEpoch() { return neighbourEpoch; }
+  // Moves on whenever the array of records is made or freed, so that what is kept beside the
+  // records by province id is emptied with them. Never 0.
+  static uint32_t GetArrayEpoch() { return arrayEpoch; }
+  static void NoteArrayChanged() {
+    if (++arrayEpoch == 0) arrayEpoch = 1;
+  }
 
   bool HasCombat() const { return combats && !combats->IsEmpty(); }
   // Counts every battle StartCombat makes: while it stands still, no province lists a battle
@@ -451,6 +456,7 @@ class alignas(64) Province final : public UIElement, public IdentifiedObject {
   static inline uint32_t seaLayoutEpoch = 1;
   static inline uint32_t borderEpoch = 1;
   static inline uint32_t neighbourEpoch = 1;
+  static inline uint32_t arrayEpoch = 1;
   static inline uint32_t battlesStarted = 0;
   static inline uint32_t convoyCountriesEpoch = 1;
   static inline uint32_t convoyDateEpoch = 1;
@@ -464,19 +470,10 @@ class alignas(64) Province final : public UIElement, public IdentifiedObject {
   GameDate last_revolt;  // the last rising; none for the zero date
   GamePoint army_point;
   int32_t area = 0;
-  // The sixth line holds, beside the building orders, what the computer's garrison reads and
-  // writes of every province it weighs every day or two: its last word on the province (its
-  // need, the divisions of its own idle armies here, why it matters in bits of the planner's
-  // flags), the points it weighs and the front.
+  // The sixth line: the building orders and the victory points, which the computer's weighing
+  // reads of every province beside its own memory of it, and the first of the resources.
   List<Development*> developments;  // the owner's building orders here
-  int32_t garrisonDivisions = 0;
-  float garrisonNeed = 0.0f;
-  uint32_t garrisonFlags = 0;
-  int32_t points = 0;
-  AIObject* front = nullptr;             // the computer opponent's land front holding it; not owned
-  AIObject* responsibleAgent = nullptr;  // the computer opponent's agent in charge; not owned
-  // The one nuclear strike plan that claimed the province as its target; not owned.
-  AIObject* nukeReservation = nullptr;
+  int32_t points = 0;  // victory points
   ResourceBundle resources;
   int32_t neighbour_additions = 0;
   int32_t beach_icon = 0;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/agents/AIMapMemory.h"
 #include "ai/agents/Agent.h"
 #include "ai/agents/CAIMinister.h"
 #include "ai/agents/CAIPlan.h"
@@ -335,16 +336,16 @@ TEST_F(AgentTest, ADeletedAgentLeavesNoPointerBehindAndADeletedUnitLeavesItsWatc
   // Provinces are handed over as the game hands them: the plan a land one, its sub-plan a port.
   owner->HandOverLandProvince(plan, GetProvince(3));
   owner->HandOverPortProvince(sub, GetProvince(4));
-  ASSERT_EQ(GetProvince(3)->responsibleAgent, plan);
-  ASSERT_EQ(GetProvince(4)->responsibleAgent, sub);
+  ASSERT_EQ(AIMapMemory::Of(GetProvince(3)).responsibleAgent, plan);
+  ASSERT_EQ(AIMapMemory::Of(GetProvince(4)).responsibleAgent, sub);
   plan->Subscribe(AIEventRouter::kPeace, true);
 
   owner->RemoveChild(plan);
   delete plan;  // and with it its sub-plan
   EXPECT_EQ(army->GetAIAgent(), nullptr);
   EXPECT_TRUE(army->GetWatchingAgents().IsEmpty());
-  EXPECT_EQ(GetProvince(3)->responsibleAgent, nullptr);
-  EXPECT_EQ(GetProvince(4)->responsibleAgent, nullptr);
+  EXPECT_EQ(AIMapMemory::Of(GetProvince(3)).responsibleAgent, nullptr);
+  EXPECT_EQ(AIMapMemory::Of(GetProvince(4)).responsibleAgent, nullptr);
   AIEventRouter::Broadcast2(AIEventRouter::kPeace, 1, 2);  // no call into freed memory
 
   TestPlan* watcher = Attach(owner.get(), std::make_unique<TestPlan>(owner.get()));
@@ -362,11 +363,11 @@ class NamingPlan : public TestPlan {
  public:
   using TestPlan::TestPlan;
   void HoldAsFront(Province& p) {
-    p.front = this;
+    AIMapMemory::Of(p).front = this;
     MarkNamedByProvince(p.GetId());
   }
   void Reserve(Province& p) {
-    p.nukeReservation = this;
+    AIMapMemory::Of(p).nukeReservation = this;
     MarkNamedByProvince(p.GetId());
   }
   void FlyFrom(AirBase& base) {
@@ -441,9 +442,9 @@ TEST_F(AgentTest, AnEndedAgentIsNamedByNoProvinceAndTheOthersKeepTheirNames) {
     SCOPED_TRACE(plans.size());
     for (uint32_t id = 0; id < kProvinces; ++id) {
       const Province& p = *GetProvince(id);
-      ASSERT_EQ(p.responsibleAgent, want[id][0]) << id;
-      ASSERT_EQ(p.front, want[id][1]) << id;
-      ASSERT_EQ(p.nukeReservation, want[id][2]) << id;
+      ASSERT_EQ(AIMapMemory::Of(p).responsibleAgent, want[id][0]) << id;
+      ASSERT_EQ(AIMapMemory::Of(p).front, want[id][1]) << id;
+      ASSERT_EQ(AIMapMemory::Of(p).nukeReservation, want[id][2]) << id;
       if (AirBase* base = baseOf(id)) {
         std::vector<const void*> names;
         for (const ListNode<AIObject*>* n = base->assignedPlans.GetHead(); n; n = n->next)

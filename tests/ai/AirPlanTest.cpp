@@ -1,5 +1,6 @@
 // The air plans: the measures every plan weighs a base by, the marshal's choice between
 // plans, and the plans' own steps.
+#include "ai/agents/AIMapMemory.h"
 #include "ai/plans/AirPlanRules.h"
 
 #include <gtest/gtest.h>
@@ -425,7 +426,7 @@ TEST_F(AirPlanTest, TwoNuclearStrikesForOneProvinceCountTwoAndTheSecondCancels) 
   first->ReserveTarget(6);
   second->ReserveTarget(6);
   EXPECT_EQ(AirNukeStrikePlan::GetReservedNukeCount(), 2);
-  EXPECT_EQ(GetProvince(6)->nukeReservation, first);
+  EXPECT_EQ(AIMapMemory::Of(GetProvince(6)).nukeReservation, first);
   EXPECT_EQ(second->reservedProvince, 0u);
   // The province is worth nothing to the plan that does not hold it.
   CombatValue own, enemy;
@@ -441,16 +442,16 @@ TEST_F(AirPlanTest, TwoNuclearStrikesForOneProvinceCountTwoAndTheSecondCancels) 
   EXPECT_EQ(AirNukeStrikePlan::GetReservedNukeCount(), 1);
   delete second;
   EXPECT_EQ(AirNukeStrikePlan::GetReservedNukeCount(), 0);
-  EXPECT_EQ(GetProvince(6)->nukeReservation, first);
+  EXPECT_EQ(AIMapMemory::Of(GetProvince(6)).nukeReservation, first);
   delete first;
-  EXPECT_EQ(GetProvince(6)->nukeReservation, nullptr);
+  EXPECT_EQ(AIMapMemory::Of(GetProvince(6)).nukeReservation, nullptr);
   // A chosen strike that goes before loading leaves the count as it found it.
   auto* third = new AirNukeStrikePlan(&owner);
   third->ReserveTarget(7);
   EXPECT_EQ(AirNukeStrikePlan::GetReservedNukeCount(), 1);
   delete third;
   EXPECT_EQ(AirNukeStrikePlan::GetReservedNukeCount(), 0);
-  EXPECT_EQ(GetProvince(7)->nukeReservation, nullptr);
+  EXPECT_EQ(AIMapMemory::Of(GetProvince(7)).nukeReservation, nullptr);
 }
 
 TEST_F(AirPlanTest, AMissionTickWhoseFirstUnitEntryIsNullEndsThePlan) {

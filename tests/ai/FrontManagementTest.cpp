@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "FrontFixture.h"
+#include "ai/agents/AIMapMemory.h"
 #include "country/FrontPrefs.h"
 #include "data/Globals.h"
 #include "events/EventTypes.h"
@@ -284,7 +285,7 @@ TEST_F(FrontManagementTest, ARecoveredReserveArmyRejoinsButAnHQNever) {
   EXPECT_TRUE(front->GetReservedArmyIds().Contains(*hq->GetTypedId()));
   EXPECT_TRUE(front->GetReservedArmyIds().Contains(*tired->GetTypedId()));
   EXPECT_EQ(front->GetRearHQCount(3), 1) << "kept in the front's own record";
-  EXPECT_EQ(GetProvince(3)->garrisonNeed, 0.0f) << "the garrison's value is not touched";
+  EXPECT_EQ(king->GetMapMemory().Of(GetProvince(3)).garrisonNeed, 0.0f) << "the garrison's value is not touched";
 }
 
 TEST_F(FrontManagementTest, ArmiesMergeOnlyWhileTheFrontHasMoreArmiesThanProvinces) {

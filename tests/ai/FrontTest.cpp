@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "FrontFixture.h"
+#include "ai/agents/AIMapMemory.h"
 #include "ai/plans/Front.h"
 #include "ai/plans/FrontUnits.h"
 #include "events/EventTypes.h"
@@ -29,9 +30,9 @@ TEST_F(FrontTest, TheKingOpensAFrontWithItsRecords) {
   EXPECT_TRUE(king->GetFronts().Contains(front));
   ASSERT_EQ(front->GetProvinceCount(), 2);
   EXPECT_EQ(front->GetProvinces().GetHead()->value->GetProvinceId(), 3u);
-  EXPECT_EQ(GetProvince(3)->front, front);
-  EXPECT_EQ(GetProvince(4)->front, front);
-  EXPECT_EQ(GetProvince(2)->front, nullptr);
+  EXPECT_EQ(AIMapMemory::Of(GetProvince(3)).front, front);
+  EXPECT_EQ(AIMapMemory::Of(GetProvince(4)).front, front);
+  EXPECT_EQ(AIMapMemory::Of(GetProvince(2)).front, nullptr);
   EXPECT_EQ(front->GetArea(), GetProvince(3)->area_object);
   EXPECT_EQ(front->GetAssignedArea(), GetProvince(3)->area_object);
   EXPECT_EQ(front->AddProvince(3), front->FindProvince(3)) << "no province twice";
@@ -43,11 +44,11 @@ TEST_F(FrontTest, TheKingOpensAFrontWithItsRecords) {
 TEST_F(FrontTest, AProvinceLiesInOneFrontAtMost) {
   Front* first = Open({3, 4});
   Front* second = Open({4});
-  EXPECT_EQ(GetProvince(4)->front, second);
+  EXPECT_EQ(AIMapMemory::Of(GetProvince(4)).front, second);
   EXPECT_FALSE(first->HasProvince(4));
   EXPECT_EQ(first->GetProvinceNames(), "P3");
   EXPECT_TRUE(second->RemoveProvince(4));
-  EXPECT_EQ(GetProvince(4)->front, nullptr);
+  EXPECT_EQ(AIMapMemory::Of(GetProvince(4)).front, nullptr);
   EXPECT_FALSE(second->RemoveProvince(4));
 }
 
@@ -247,8 +248,8 @@ TEST_F(FrontTest, JoiningTakesEveryRecordAndCancelsTheOther) {
 
   keeper->JoinFront(joined);
   EXPECT_EQ(keeper->GetProvinceNames(), "P4-P2-P3");
-  EXPECT_EQ(GetProvince(2)->front, keeper);
-  EXPECT_EQ(GetProvince(3)->front, keeper);
+  EXPECT_EQ(AIMapMemory::Of(GetProvince(2)).front, keeper);
+  EXPECT_EQ(AIMapMemory::Of(GetProvince(3)).front, keeper);
   EXPECT_TRUE(keeper->GetArmies()->Contains(army));
   EXPECT_EQ(army->GetAIAgent(), keeper);
   EXPECT_EQ(keeper->GetReservedArmyIds().GetCount(), 1u) << "only ids of living units";
@@ -266,7 +267,7 @@ TEST_F(FrontTest, FrontsOfTwoCountriesDoNotJoin) {
   ASSERT_NE(theirs, nullptr);
   ours->JoinFront(theirs);
   EXPECT_FALSE(theirs->IsCanceled());
-  EXPECT_EQ(GetProvince(7)->front, theirs);
+  EXPECT_EQ(AIMapMemory::Of(GetProvince(7)).front, theirs);
   EXPECT_EQ(ours->GetProvinceCount(), 1);
   other->DestroyAI();
 }
@@ -278,8 +279,8 @@ TEST_F(FrontTest, ARetiredFrontFreesItsProvincesAndGivesItsArmiesBack) {
   front->Cancel();
   EXPECT_FALSE(front->IsActive());
   EXPECT_EQ(front->GetProvinceCount(), 0);
-  EXPECT_EQ(GetProvince(3)->front, nullptr);
-  EXPECT_EQ(GetProvince(4)->front, nullptr);
+  EXPECT_EQ(AIMapMemory::Of(GetProvince(3)).front, nullptr);
+  EXPECT_EQ(AIMapMemory::Of(GetProvince(4)).front, nullptr);
   EXPECT_FALSE(king->GetFronts().Contains(front));
   EXPECT_EQ(army->GetAIAgent(), king);
   EXPECT_TRUE(king->GetArmies()->Contains(army));
@@ -292,8 +293,8 @@ TEST_F(FrontTest, ARetiredFrontFreesItsProvincesAndGivesItsArmiesBack) {
 TEST_F(FrontTest, AFrontDeletedWithItsKingLeavesNoProvinceNamingIt) {
   Open({3, 4});
   computer->DestroyAI();
-  EXPECT_EQ(GetProvince(3)->front, nullptr);
-  EXPECT_EQ(GetProvince(4)->front, nullptr);
+  EXPECT_EQ(AIMapMemory::Of(GetProvince(3)).front, nullptr);
+  EXPECT_EQ(AIMapMemory::Of(GetProvince(4)).front, nullptr);
 }
 
 }  // namespace

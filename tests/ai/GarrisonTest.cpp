@@ -10,6 +10,7 @@
 #include "ArmyHoldingPlan.h"
 #include "ThreeCountryMap.h"
 #include "ai/AICountry.h"
+#include "ai/agents/AIMapMemory.h"
 #include "ai/agents/King.h"
 #include "ai/agents/ResourceRequest.h"
 #include "ai/plans/Garrison.h"
@@ -109,7 +110,7 @@ TEST_F(GarrisonTest, NeighbourContributionsOverThreeMeetings) {
     garrison->RebuildNeighbourThreats();
     for (size_t i = 0; i < c.needs.size(); ++i) {
       EXPECT_EQ(garrison->EvaluateProvince(GetProvince(c.province)), c.needs[i]) << c.province << " meeting " << i;
-      EXPECT_TRUE(GetProvince(c.province)->garrisonFlags & Garrison::kForeignBorder);
+      EXPECT_TRUE(king->GetMapMemory().Of(GetProvince(c.province)).garrisonFlags & Garrison::kForeignBorder);
     }
   }
 }
@@ -161,17 +162,17 @@ TEST_F(GarrisonTest, APassWeighsItsProvincesAsEachWeighedAlone) {
     step.apply();
     garrison->Distribute();
     Weighed passed, alone;
-    walk([&](Province* p) { passed.push_back({p->garrisonNeed, p->garrisonFlags}); });
+    walk([&](Province* p) { passed.push_back({king->GetMapMemory().Of(p).garrisonNeed, king->GetMapMemory().Of(p).garrisonFlags}); });
     garrison->RebuildNeighbourThreats();
-    walk([&](Province* p) { alone.push_back({garrison->EvaluateProvince(p), p->garrisonFlags}); });
+    walk([&](Province* p) { alone.push_back({garrison->EvaluateProvince(p), king->GetMapMemory().Of(p).garrisonFlags}); });
     EXPECT_EQ(passed, alone) << step.change;
     ASSERT_EQ(alone.size(), 4u);
     EXPECT_EQ(alone[2].first, step.third) << step.change;
     EXPECT_TRUE(alone[0].second & Garrison::kForeignBorder) << step.change;
   }
   // The last pass: the ally adds nothing, and the listed player counts at each of its borders.
-  EXPECT_FALSE(GetProvince(2)->garrisonFlags & Garrison::kForeignBorder);
-  EXPECT_TRUE(GetProvince(4)->garrisonFlags & Garrison::kListedBorder);
+  EXPECT_FALSE(king->GetMapMemory().Of(GetProvince(2)).garrisonFlags & Garrison::kForeignBorder);
+  EXPECT_TRUE(king->GetMapMemory().Of(GetProvince(4)).garrisonFlags & Garrison::kListedBorder);
   computer->relations.Get(7).allied = 0;
 }
 
@@ -236,13 +237,13 @@ TEST_F(GarrisonTest, NeighbourRecordsFollowOwnersAndLinksBetweenPasses) {
 TEST_F(GarrisonTest, ProvinceNeeds) {
   garrison->RebuildNeighbourThreats();
   EXPECT_EQ(garrison->EvaluateProvince(GetProvince(1)), 100.0f);
-  EXPECT_EQ(GetProvince(1)->garrisonFlags, Garrison::kCapital);
+  EXPECT_EQ(king->GetMapMemory().Of(GetProvince(1)).garrisonFlags, Garrison::kCapital);
   Prefs().province_priorities.push_back({3, 30});
   EXPECT_EQ(garrison->EvaluateProvince(GetProvince(3)), 30.0f);
-  EXPECT_EQ(GetProvince(3)->garrisonFlags, Garrison::kPriority);
+  EXPECT_EQ(king->GetMapMemory().Of(GetProvince(3)).garrisonFlags, Garrison::kPriority);
   Prefs().ignore.push_back(1);
   EXPECT_EQ(garrison->EvaluateProvince(GetProvince(1)), 0.0f);
-  EXPECT_EQ(GetProvince(1)->garrisonFlags, Garrison::kCapital) << "the flags stay";
+  EXPECT_EQ(king->GetMapMemory().Of(GetProvince(1)).garrisonFlags, Garrison::kCapital) << "the flags stay";
   Prefs().ignore.clear();
   Infrastructure(1, 0.0f);
   EXPECT_EQ(garrison->EvaluateProvince(GetProvince(1)), 0.0f);
@@ -306,7 +307,7 @@ TEST_F(GarrisonTest, BattlesAndBeachesChangedBetweenWeighingsAreSeen) {
     step.apply();
     EXPECT_EQ(garrison->EvaluateProvince(GetProvince(1)), 100.0f) << step.change;
     EXPECT_EQ(garrison->EvaluateProvince(p), step.need) << step.change;
-    EXPECT_EQ(p->garrisonFlags, step.flags) << step.change;
+    EXPECT_EQ(king->GetMapMemory().Of(p).garrisonFlags, step.flags) << step.change;
   }
 }
 
@@ -355,7 +356,7 @@ TEST_F(GarrisonTest, WeighingSeesNeighboursChangeHands) {
     Weighed out;
     for (uint32_t id : {1u, 2u}) {
       garrison->RebuildNeighbourThreats();
-      out.push_back({garrison->EvaluateProvince(GetProvince(id)), GetProvince(id)->garrisonFlags});
+      out.push_back({garrison->EvaluateProvince(GetProvince(id)), king->GetMapMemory().Of(GetProvince(id)).garrisonFlags});
     }
     return out;
   };
@@ -372,13 +373,13 @@ TEST_F(GarrisonTest, WeighingSeesNeighboursChangeHands) {
 
 TEST_F(GarrisonTest, AProvinceWithoutPassableNeighboursKeepsItsLastNeed) {
   Province* p = GetProvince(1);
-  p->garrisonNeed = 55.0f;
-  p->garrisonFlags = Garrison::kBeach;
+  king->GetMapMemory().Of(p).garrisonNeed = 55.0f;
+  king->GetMapMemory().Of(p).garrisonFlags = Garrison::kBeach;
   NeighbourEntry blocked{2, kNeighbourImpassable, 0};
   p->SetNeighbours(&blocked, 1, 1);
   EXPECT_EQ(garrison->EvaluateProvince(p), 0.0f);
-  EXPECT_EQ(p->garrisonNeed, 55.0f);
-  EXPECT_EQ(p->garrisonFlags, Garrison::kBeach);
+  EXPECT_EQ(king->GetMapMemory().Of(p).garrisonNeed, 55.0f);
+  EXPECT_EQ(king->GetMapMemory().Of(p).garrisonFlags, Garrison::kBeach);
 }
 
 TEST_F(GarrisonTest, SecureWithThreeInFourBorderProvincesHeld) {
@@ -488,9 +489,9 @@ TEST_F(GarrisonTest, TheKingHandsItIdleArmiesAndTakesMostBackAtWar) {
   computer->relations.Get(6).war = player->relations.Get(4).war = 1;
   computer->relations.atWar = player->relations.atWar = 1;
   king->NotifyWar(computer, player);
-  const AIObject* front = GetProvince(4)->front;
+  const AIObject* front = AIMapMemory::Of(GetProvince(4)).front;
   ASSERT_NE(front, nullptr);
-  EXPECT_EQ(GetProvince(3)->front, nullptr);
+  EXPECT_EQ(AIMapMemory::Of(GetProvince(3)).front, nullptr);
   EXPECT_EQ(capital->GetAIAgent(), garrison);
   EXPECT_EQ(beach->GetAIAgent(), front);
   EXPECT_EQ(inland->GetAIAgent(), front);
@@ -527,10 +528,10 @@ TEST_F(GarrisonTest, ASavedGamesWarToldAtItsStartWaitsForTheFirstTick) {
     EXPECT_EQ(army->mission.type, static_cast<uint32_t>(MISSION_ANTI_PARTISAN));
     EXPECT_FALSE(army->IsMoving());
   }
-  EXPECT_EQ(GetProvince(4)->front, nullptr) << "no front before the first tick";
+  EXPECT_EQ(AIMapMemory::Of(GetProvince(4)).front, nullptr) << "no front before the first tick";
 
   king->NotifyTick(0);
-  const AIObject* front = GetProvince(4)->front;
+  const AIObject* front = AIMapMemory::Of(GetProvince(4)).front;
   ASSERT_NE(front, nullptr);
   EXPECT_EQ(capital->GetAIAgent(), garrison) << "the supply capital keeps its guard";
   EXPECT_EQ(inland->GetAIAgent(), front);
@@ -589,12 +590,12 @@ TEST_F(GarrisonTest, AreaNeedsAndFactors) {
     if (c.factor > 0.0f) Prefs().area_multiplier.push_back({10, c.factor});
     garrison->Distribute();
     garrison->Distribute();  // the capital area's divisions of the last pass lift the skip
-    EXPECT_EQ(island->garrisonNeed, c.need) << c.factor;
+    EXPECT_EQ(AIMapMemory::Of(island).garrisonNeed, c.need) << c.factor;
   }
   computer->ai_preferences->evac_islands = 0;
   Prefs().area_multiplier.clear();
   garrison->Distribute();
-  EXPECT_EQ(island->garrisonNeed, 1) << "kept when islands are not evacuated";
+  EXPECT_EQ(AIMapMemory::Of(island).garrisonNeed, 1) << "kept when islands are not evacuated";
 }
 
 // The pass keeps the room of its working lists from area to area and pass to pass: each area
@@ -616,8 +617,8 @@ TEST_F(GarrisonTest, EachAreaCountsOnlyWhatIsBoundForItOrStandsInIt) {
       computer->division_pool.AddTail(d);
     }
     garrison->Distribute();
-    EXPECT_EQ(mainland->garrisonDivisions, step.mainland) << step.boundFor;
-    EXPECT_EQ(island->garrisonDivisions, step.island) << step.boundFor;
+    EXPECT_EQ(AIMapMemory::Of(mainland).garrisonDivisions, step.mainland) << step.boundFor;
+    EXPECT_EQ(AIMapMemory::Of(island).garrisonDivisions, step.island) << step.boundFor;
   }
 }
 
@@ -718,8 +719,8 @@ TEST_F(GarrisonTest, ARequestTakesOnlyTheSurplusOfTheGarrisonsArea) {
       ASSERT_TRUE(garrison->ReceiveArmy(army)) << c.what;
     else
       army->SetAIAgent(king);
-    area->garrisonLack = c.lack;
-    area->garrisonNeed = c.need;
+    AIMapMemory::Of(area).garrisonLack = c.lack;
+    AIMapMemory::Of(area).garrisonNeed = c.need;
     ArmyHoldingPlan requester(king, 1000.0f);  // ranks above the garrison
     requester.SetParent(king);
     king->AddChild(&requester);
@@ -743,7 +744,7 @@ TEST_F(GarrisonTest, ARequestTakesOnlyTheSurplusOfTheGarrisonsArea) {
     for (const ListNode<LandUnit*>* n = garrison->GetArmies()->GetHead(); n; n = n->next)
       if (!n->deleted && n->value && n->value->location == 3) stay += static_cast<int>(n->value->divisions.GetCount());
     EXPECT_EQ(stay, c.garrisons ? 4 - c.taken : 0) << c.what;
-    EXPECT_EQ(area->garrisonLack, c.lackAfter) << c.what;
+    EXPECT_EQ(AIMapMemory::Of(area).garrisonLack, c.lackAfter) << c.what;
     king->ReleaseRequests(&requester);
     qortest::DeleteUnitsOf(computer);
     king->RemoveChild(&requester);

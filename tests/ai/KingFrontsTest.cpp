@@ -9,6 +9,7 @@
 
 #include "ThreeCountryMap.h"
 #include "ai/AICountry.h"
+#include "ai/agents/AIMapMemory.h"
 #include "ai/agents/King.h"
 #include "ai/plans/Front.h"
 #include "ai/plans/FrontProvince.h"
@@ -68,7 +69,7 @@ class KingFrontsTest : public ThreeCountryMap {
     computer->division_pool.AddTail(d);
     return d;
   }
-  Front* FrontOf(uint32_t id) const { return king->FindOwnFront(GetProvince(id)->front); }
+  Front* FrontOf(uint32_t id) const { return king->FindOwnFront(AIMapMemory::Of(GetProvince(id)).front); }
   std::vector<Front*> Fronts() const {
     std::vector<Front*> out;
     garrison::ForEachLive(king->GetFronts(), [&](Front* f) { out.push_back(f); });
@@ -97,8 +98,8 @@ TEST_F(KingFrontsTest, ProvincesFacingAnEnemyAcrossInfrastructureHoldFronts) {
     EXPECT_EQ(FrontOf(1) != nullptr, c.front);
     // 3 faces 9 either way; 2 faces the peaceful 7 and 10 no one.
     EXPECT_NE(FrontOf(3), nullptr);
-    EXPECT_EQ(GetProvince(2)->front, nullptr);
-    EXPECT_EQ(GetProvince(10)->front, nullptr);
+    EXPECT_EQ(AIMapMemory::Of(GetProvince(2)).front, nullptr);
+    EXPECT_EQ(AIMapMemory::Of(GetProvince(10)).front, nullptr);
   }
 }
 
@@ -128,7 +129,7 @@ TEST_P(KingFrontsJoinTest, FrontsMeetingAtANewFrontProvinceJoinIntoTheStronger) 
   king->RebuildFronts();
   Front* survivor = c.westSurvives ? westFront : eastFront;
   EXPECT_EQ(Fronts(), std::vector<Front*>{survivor});
-  for (uint32_t id : {1u, 2u, 3u, 4u}) EXPECT_EQ(GetProvince(id)->front, survivor) << id;
+  for (uint32_t id : {1u, 2u, 3u, 4u}) EXPECT_EQ(AIMapMemory::Of(GetProvince(id)).front, survivor) << id;
   EXPECT_EQ(survivor->GetProvinceCount(), 4);
   EXPECT_EQ(west->GetAIAgent(), survivor);
   EXPECT_EQ(east->GetAIAgent(), survivor);
@@ -148,7 +149,7 @@ TEST_F(KingFrontsTest, AFrontLosingItsLastProvinceEndsAndGivesItsArmiesBack) {
 
   for (uint32_t id : {5u, 9u}) qortest::SetBuilding(id, kInfrastructure, 0.0f);
   king->RebuildFronts();
-  for (uint32_t id : {3u, 4u}) EXPECT_EQ(GetProvince(id)->front, nullptr) << id;
+  for (uint32_t id : {3u, 4u}) EXPECT_EQ(AIMapMemory::Of(GetProvince(id)).front, nullptr) << id;
   EXPECT_EQ(Fronts().size(), 1u);  // the western one stays
   EXPECT_EQ(east->GetAIAgent(), king);
   for (const char* name : {"P3", "P4"})
@@ -167,7 +168,7 @@ TEST_F(KingFrontsTest, NoProvinceLiesInTwoFronts) {
     int holding = 0;
     for (Front* f : Fronts()) holding += f->FindProvince(id) ? 1 : 0;
     EXPECT_LE(holding, 1) << id;
-    EXPECT_EQ(holding == 1, GetProvince(id)->front != nullptr) << id;
+    EXPECT_EQ(holding == 1, AIMapMemory::Of(GetProvince(id)).front != nullptr) << id;
   }
 }
 
@@ -288,7 +289,7 @@ TEST_F(KingFrontsTest, TheGarrisonLeavesAFrontProvinceOfTheCapitalAreaToTheFront
   EXPECT_EQ(garrison->EvaluateProvince(GetProvince(1)), 0.0f);
   // 10 stands behind the front and holds the reserves.
   garrison->EvaluateProvince(GetProvince(10));
-  EXPECT_NE(GetProvince(10)->garrisonFlags & Garrison::kNearFront, 0u);
+  EXPECT_NE(king->GetMapMemory().Of(GetProvince(10)).garrisonFlags & Garrison::kNearFront, 0u);
 }
 
 TEST_F(KingFrontsTest, WarAndPeaceReplanTheFronts) {
@@ -300,7 +301,7 @@ TEST_F(KingFrontsTest, WarAndPeaceReplanTheFronts) {
   computer->relations.atWar = player->relations.atWar = other->relations.atWar = 0;
   king->NotifyPeace(computer, other);
   EXPECT_TRUE(Fronts().empty());
-  for (uint32_t id : {1u, 2u, 3u, 4u}) EXPECT_EQ(GetProvince(id)->front, nullptr) << id;
+  for (uint32_t id : {1u, 2u, 3u, 4u}) EXPECT_EQ(AIMapMemory::Of(GetProvince(id)).front, nullptr) << id;
   // A change of control of one of its provinces replans too; one of a stranger's does not.
   War(computer, player);
   king->NotifyProvinceControlChanged(other, GetProvince(7));
@@ -341,7 +342,7 @@ TEST_F(KingFrontsTest, AQuietTheatreIsLookedAtAgainAfterEachChangeItCouldMiss) {
     king->RebuildFronts();
     if (c.frontProvince == 0) {
       EXPECT_TRUE(Fronts().empty());
-      EXPECT_EQ(GetProvince(10)->front, nullptr);
+      EXPECT_EQ(AIMapMemory::Of(GetProvince(10)).front, nullptr);
     } else {
       EXPECT_NE(FrontOf(c.frontProvince), nullptr);
     }

@@ -9,6 +9,7 @@
 
 #include "RunningScenario1936.h"
 #include "ai/AICountry.h"
+#include "ai/agents/AIMapMemory.h"
 #include "ai/agents/King.h"
 #include "ai/plans/Front.h"
 #include "ai/plans/FrontProvince.h"
@@ -43,7 +44,7 @@ class Fronts1936 : public sampletest::RunningScenario1936 {
       for (Front* f : fronts) holding += f->FindProvince(id) ? 1 : 0;
       EXPECT_LE(holding, 1) << p->GetName() << " lies on two fronts";
       if (holding == 1) {
-        EXPECT_NE(king->FindOwnFront(p->front), nullptr) << p->GetName();
+        EXPECT_NE(king->FindOwnFront(AIMapMemory::Of(p).front), nullptr) << p->GetName();
         EXPECT_TRUE(FrontProvince::IsFrontLine(*p, side)) << p->GetName() << " holds no front line";
       }
       if (p->IsLand() && p->controller == &side && FrontProvince::IsFrontLine(*p, side) &&

@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <typeinfo>
 
+#include "ai/agents/AIMapMemory.h"
 #include "core/Log.h"
 #include "country/AIEventRouter.h"
 #include "country/Country.h"
@@ -86,9 +87,10 @@ void CAIAgent::ForgetReferences() {
     }
   }
   auto forgetIn = [this](Province& p) {
-    if (p.responsibleAgent == this) p.responsibleAgent = nullptr;
-    if (p.front == this) p.front = nullptr;
-    if (p.nukeReservation == this) p.nukeReservation = nullptr;
+    AIProvinceMemory& m = AIMapMemory::Of(p);
+    if (m.responsibleAgent == this) m.responsibleAgent = nullptr;
+    if (m.front == this) m.front = nullptr;
+    if (m.nukeReservation == this) m.nukeReservation = nullptr;
     // The slot's own kind test, not a cast by name.
     ProvinceImprovement* slot = p.GetImprovement(kAirBase);
     if (slot->IsAirBase()) static_cast<AirBase*>(slot)->RemovePlan(this);
@@ -296,19 +298,19 @@ bool CAIAgent::HandOverUnits(CAIAgent* receiver, List<Unit*>* units) {
 
 void CAIAgent::HandOverLandProvince(CAIAgent* receiver, Province* province) {
   if (!receiver || !province) return;
-  province->responsibleAgent = receiver;
+  AIMapMemory::Of(province).responsibleAgent = receiver;
   receiver->MarkNamedByProvince(province->GetId());
   receiver->AssignLandProvince(province);
-  if (receiver->IsPlan() && province->responsibleAgent == receiver)
+  if (receiver->IsPlan() && AIMapMemory::Of(province).responsibleAgent == receiver)
     if (CAIAgent* owner = receiver->GetOwner()) owner->AddHolder(8, receiver->AsPlan());
 }
 
 void CAIAgent::HandOverPortProvince(CAIAgent* receiver, Province* province) {
   if (!receiver || !province) return;
-  province->responsibleAgent = receiver;
+  AIMapMemory::Of(province).responsibleAgent = receiver;
   receiver->MarkNamedByProvince(province->GetId());
   receiver->AssignPortProvince(province);
-  if (receiver->IsPlan() && province->responsibleAgent == receiver)
+  if (receiver->IsPlan() && AIMapMemory::Of(province).responsibleAgent == receiver)
     if (CAIAgent* owner = receiver->GetOwner()) owner->AddHolder(9, receiver->AsPlan());
 }
 

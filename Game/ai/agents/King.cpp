@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ai/ComputerLeader.h"
+#include "ai/agents/AIMapMemory.h"
 #include "ai/agents/AITransportMinister.h"
 #include "ai/agents/Admiral.h"
 #include "ai/agents/AirMarshal.h"
@@ -149,7 +150,7 @@ void King::TakeProvinces() {
   for (ListNode<uint32_t>* n = country->owned_provinces.GetHead(); n; n = n->next)
     if (Province* p = n->deleted ? nullptr : GetProvince(n->value)) {
       if (!provinces.Contains(p)) provinces.AddTail(p);
-      p->responsibleAgent = this;
+      AIMapMemory::Of(p).responsibleAgent = this;
       MarkNamedByProvince(p->GetId());
     }
 }
@@ -381,11 +382,11 @@ void King::NotifyProvinceOwnerChanged(Country* previousOwner, Province* province
   if (!IsActive() || !province) return;
   if (province->owner && province->owner == country) {
     if (!provinces.Contains(province)) provinces.AddTail(province);
-    province->responsibleAgent = this;
+    AIMapMemory::Of(province).responsibleAgent = this;
     MarkNamedByProvince(province->GetId());
   } else if (previousOwner && previousOwner == country) {
     provinces.Remove(province);
-    if (province->responsibleAgent == this) province->responsibleAgent = nullptr;
+    if (AIProvinceMemory& m = AIMapMemory::Of(province); m.responsibleAgent == this) m.responsibleAgent = nullptr;
   }
 }
 
@@ -466,7 +467,7 @@ void King::ScheduleReview(int kind) {
 
 // ---- Units
 
-bool King::IsResponsibleForLand(Province* province) const { return province && province->responsibleAgent == this; }
+bool King::IsResponsibleForLand(Province* province) const { return province && AIMapMemory::Of(province).responsibleAgent == this; }
 
 bool King::ReceiveArmy(LandUnit* army) {
   if (!army || MarkedForRemoval(*army)) return false;

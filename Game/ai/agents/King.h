@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "ai/agents/AIMapMemory.h"
 #include "ai/agents/CAIAgent.h"
 #include "ai/agents/ResourceRequest.h"
 #include "world/Province.h"
@@ -227,8 +228,10 @@ class King : public CAIAgent {
   // Some front of the King whose area is the province's holds it. The garrison asks this of every
   // province it weighs and of their neighbours, and most name no front: that answer needs no call.
   bool IsOnFront(const Province* province) const {
-    return !fronts.IsEmpty() && province && province->front && IsHeldByOwnFront(*province);
+    return !fronts.IsEmpty() && province && AIMapMemory::Of(province).front && IsHeldByOwnFront(*province);
   }
+  // What the King's agents alone keep of each province.
+  KingMapMemory& GetMapMemory() { return mapMemory; }
   // The divisions of the armies of the King's fronts whose area is this one.
   int CountFrontDivisions(const Area* area) const;
 
@@ -324,6 +327,7 @@ class King : public CAIAgent {
   // Units lent by the last sharing of forces: their change of control is still on its way,
   // so turning units over must not lend them again.
   std::vector<TypedId> lentUnits;
+  KingMapMemory mapMemory;
   // Room for the provinces of the theatre whose fronts are being built.
   std::vector<Province*> theatreScratch;
   Researcher* researcher = nullptr;            // a child

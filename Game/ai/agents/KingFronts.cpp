@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/agents/AIMapMemory.h"
 #include "ai/agents/King.h"
 #include "ai/plans/Front.h"
 #include "ai/plans/FrontProvince.h"
@@ -144,7 +145,7 @@ Front* King::FindOwnFront(const AIObject* object) const {
 
 bool King::IsHeldByOwnFront(const Province& province) const {
   // A province names the one front holding it.
-  const Front* f = FindOwnFront(province.front);
+  const Front* f = FindOwnFront(AIMapMemory::Of(province).front);
   return f && f->GetArea() == province.area_object && f->FindProvince(province.GetId());
 }
 
@@ -294,15 +295,15 @@ void King::BuildFrontsIn(AreaGroup& theatre) {
     if (quiet(p)) continue;
     const uint32_t stamp = QuietProvinces::Stamp();
     // 1. The province's own front.
-    if (p->front) {
-      Front* own = FindOwnFront(p->front);
+    if (AIMapMemory::Of(p).front) {
+      Front* own = FindOwnFront(AIMapMemory::Of(p).front);
       if (!own) {
-        auto* other = dynamic_cast<Front*>(p->front);
+        auto* other = dynamic_cast<Front*>(AIMapMemory::Of(p).front);
         if (other && !other->IsActive()) {
-          p->front = nullptr;
+          AIMapMemory::Of(p).front = nullptr;
         } else if (other && !other->IsBusy()) {
           other->RemoveProvince(p->GetId());
-          p->front = nullptr;
+          AIMapMemory::Of(p).front = nullptr;
         }
       }
     }
@@ -312,7 +313,7 @@ void King::BuildFrontsIn(AreaGroup& theatre) {
     if (!FrontProvince::IsFrontLine(*p, *country, enemyFree)) {
       DropFrontProvince(p);
       // No front of ours holds it now; none other may name it either.
-      if (enemyFree && !p->front && QuietProvinces::Stamp() == stamp)
+      if (enemyFree && !AIMapMemory::Of(p).front && QuietProvinces::Stamp() == stamp)
         QuietProvinces::NoteQuiet(idOf(p), self, stamp);
       else
         allQuiet = false;
@@ -322,12 +323,12 @@ void King::BuildFrontsIn(AreaGroup& theatre) {
     std::vector<Front*> noted;
     garrison::ForEachPassableNeighbour(p, [&](Province& n) {
       if (n.IsSea() || noted.size() >= 3) return;
-      Front* f = FindOwnFront(n.front);
+      Front* f = FindOwnFront(AIMapMemory::Of(n).front);
       if (f && f->IsActive() && std::find(noted.begin(), noted.end(), f) == noted.end()) noted.push_back(f);
     });
     // 3. A province without a front takes a neighbour's or a new one.
-    Front* used = FindOwnFront(p->front);
-    if (!used && !p->front) {
+    Front* used = FindOwnFront(AIMapMemory::Of(p).front);
+    if (!used && !AIMapMemory::Of(p).front) {
       used = noted.empty() ? nullptr : noted.front();
       if (used) {
         used->AddProvince(p->GetId());
@@ -399,7 +400,7 @@ void King::DropFrontProvince(Province* p) {
   for (Front* front : Snapshot(fronts)) {
     if (!front->FindProvince(p->GetId())) continue;
     front->RemoveProvince(p->GetId());
-    if (p->front == front) p->front = nullptr;
+    if (AIMapMemory::Of(p).front == front) AIMapMemory::Of(p).front = nullptr;
     AILog("%s: Province %s is no longer in the front.", country->tag, p->GetName());
     if (!IsEmpty(*front)) continue;
     AILog("\t\tFront is now of 0 size and is deleted.");
@@ -475,7 +476,7 @@ void King::DeployInArea(AreaGroup& theatre, CountryArea& area, bool ownDefence, 
       if (Province* base = FindNearestAirBase(static_cast<int>(army->location)))
         if (OrderUnitMove(army, base, 0) == 0) continue;
     }
-    Front* front = FindOwnFront(at->front);
+    Front* front = FindOwnFront(AIMapMemory::Of(at).front);
     if (ownDefence && !army->HasGarrison() && !army->HasLockedDivision() && front && front->IsActive() &&
         !IsEmpty(*front)) {
       HandOverUnit(front, army);
@@ -569,8 +570,8 @@ void King::LendTo(AreaGroup& theatre, Country& d) {
     if (agent && agent != this && !agent->IsGarrison()) continue;
     if (!Contains(&theatre, at->area_object)) continue;
     if (capitalArea && at->area_object == capitalArea && !capitalArea->BordersWarEnemy()) {
-      if (anyWarArea && capitalArea->garrisonLack >= 0) continue;
-      capitalArea->garrisonLack += Divisions(unit);
+      if (anyWarArea && AIMapMemory::Of(capitalArea).garrisonLack >= 0) continue;
+      AIMapMemory::Of(capitalArea).garrisonLack += Divisions(unit);
     }
     expeditionaryWeight += Divisions(unit);
     AILog("%s turns '%s' over to %s", NameOf(country), unit->GetName(), d.GetName());

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "ai/agents/AIMapMemory.h"
 #include "ai/agents/AITransportMinister.h"
 #include "ai/agents/King.h"
 #include "ai/plans/Front.h"
@@ -165,7 +166,7 @@ void King::PlanInvasion() {
     const Province* at = u->GetProvince();
     if (!at || at->BordersEnemy(false)) return;
     const Area* area = at->area_object;
-    float score = 10.0f * static_cast<float>(area ? area->garrisonLack : 0);
+    float score = 10.0f * static_cast<float>(area ? AIMapMemory::Of(area).garrisonLack : 0);
     score -= GetProvinceDistance(at->GetId(), 0);
     score -= u->GetAverageStrengthDeficit();
     ForEachLive(u->divisions, [&](Division* d) {

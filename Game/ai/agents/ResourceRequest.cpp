@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "ai/agents/AIMapMemory.h"
 #include "ai/agents/AITransportMinister.h"
 #include "ai/agents/CAIPlan.h"
 #include "ai/agents/King.h"
@@ -237,8 +238,9 @@ class UnitRequest : public ResourceRequest {
     const Province* at = unit.GetProvince();
     Area* area = at ? at->area_object : nullptr;
     if (!garrison || !area || at->controller != unit.owner) return true;
-    if (area->garrisonLack > 0 && area->garrisonNeed > 0) return false;
-    if (split) garrison->SplitKeeping(static_cast<LandUnit*>(&unit), -area->garrisonLack);
+    const AIAreaMemory& survey = AIMapMemory::Of(area);
+    if (survey.garrisonLack > 0 && survey.garrisonNeed > 0) return false;
+    if (split) garrison->SplitKeeping(static_cast<LandUnit*>(&unit), -survey.garrisonLack);
     return true;
   }
 
@@ -294,7 +296,7 @@ class UnitRequest : public ResourceRequest {
         const int32_t divisions = unit.GetTransportWeight();
         // The area lacks what left it.
         if (Area* area = unit.GetProvince() ? unit.GetProvince()->area_object : nullptr)
-          area->garrisonLack += divisions;
+          AIMapMemory::Of(area).garrisonLack += divisions;
         SetAmount(amount - static_cast<float>(divisions));
         if (amount < 0.5f) Clear();
         return;

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "ai/agents/AIMapMemory.h"
 #include "ai/plans/AirPlanRules.h"
 #include "core/Log.h"
 #include "country/AirMarshalPrefs.h"
@@ -179,7 +180,8 @@ void AirMissionPlan::NotifyTick(int param) {
 
 AirNukeStrikePlan::~AirNukeStrikePlan() {
   if (reservedProvince != 0)
-    if (Province* p = ::GetProvince(reservedProvince); p && p->nukeReservation == this) p->nukeReservation = nullptr;
+    if (Province* p = ::GetProvince(reservedProvince); p && AIMapMemory::Of(p).nukeReservation == this)
+      AIMapMemory::Of(p).nukeReservation = nullptr;
   ReleaseCount();
 }
 
@@ -192,22 +194,22 @@ void AirNukeStrikePlan::ReserveTarget(uint32_t provinceId) {
   ++reservedNukeCount;
   reservationCounted = 1;
   countedIn = countGeneration;
-  if (Province* p = ::GetProvince(provinceId); p && !p->nukeReservation) {
+  if (Province* p = ::GetProvince(provinceId); p && !AIMapMemory::Of(p).nukeReservation) {
     reservedProvince = provinceId;
-    p->nukeReservation = this;
+    AIMapMemory::Of(p).nukeReservation = this;
     MarkNamedByProvince(provinceId);
   }
 }
 
 float AirNukeStrikePlan::ValueTarget(CombatValue& own, CombatValue& enemy, Province* province) {
   if (!province || !country) return 0.0f;
-  if (province->nukeReservation && province->nukeReservation != this) return 0.0f;
+  if (const AIObject* claim = AIMapMemory::Of(province).nukeReservation; claim && claim != this) return 0.0f;
   return country->GetNuclearStrikeValue(own, enemy, province->GetId());
 }
 
 void AirNukeStrikePlan::IssueMission(AirUnit* unit, uint32_t provinceId) {
   if (!unit || !country) return;
-  if (const Province* p = ::GetProvince(provinceId); p && p->nukeReservation != this) {
+  if (const Province* p = ::GetProvince(provinceId); p && AIMapMemory::Of(p).nukeReservation != this) {
     Cancel();
     return;
   }

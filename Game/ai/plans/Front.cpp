@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ai/agents/AIMapMemory.h"
 #include "ai/agents/King.h"
 #include "ai/plans/FrontProvince.h"
 #include "ai/plans/FrontRules.h"
@@ -74,7 +75,8 @@ void Front::FreeRecords() {
     FrontProvince* record = n->value;
     provinces.RemoveNode(n);
     if (!record) continue;
-    if (Province* p = GetProvince(record->GetProvinceId()); p && p->front == this) p->front = nullptr;
+    if (Province* p = GetProvince(record->GetProvinceId()); p && AIMapMemory::Of(p).front == this)
+      AIMapMemory::Of(p).front = nullptr;
     delete record;
   }
   while (ListNode<FrontProvince*>* n = enemyProvinces.GetHead()) {
@@ -176,11 +178,12 @@ FrontProvince* Front::AddProvince(uint32_t provinceId) {
   if (!p) return nullptr;
   if (FrontProvince* present = FindProvince(provinceId)) return present;
   // A province lies in one front at most: another front holding it lets it go first.
-  if (auto* previous = dynamic_cast<Front*>(p->front); previous && previous != this) previous->RemoveProvince(provinceId);
+  if (auto* previous = dynamic_cast<Front*>(AIMapMemory::Of(p).front); previous && previous != this)
+    previous->RemoveProvince(provinceId);
   auto* record = new FrontProvince(provinceId);
   provinces.AddTail(record);
   recordIndex.emplace_back(provinceId, record);
-  p->front = this;
+  AIMapMemory::Of(p).front = this;
   QuietProvinces::Forget(provinceId);
   MarkNamedByProvince(provinceId);
   return record;
@@ -193,7 +196,7 @@ bool Front::RemoveProvince(uint32_t provinceId) {
   recordIndex.erase(std::find(recordIndex.begin(), recordIndex.end(), std::make_pair(provinceId, record)));
   // Other records may list it as a neighbour.
   garrison::ForEachLive(provinces, [&](FrontProvince* other) { other->neighbours.Remove(record); });
-  if (Province* p = GetProvince(provinceId); p && p->front == this) p->front = nullptr;
+  if (Province* p = GetProvince(provinceId); p && AIMapMemory::Of(p).front == this) AIMapMemory::Of(p).front = nullptr;
   delete record;
   return true;
 }

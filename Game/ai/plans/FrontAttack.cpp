@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "ai/agents/AIMapMemory.h"
 #include "ai/plans/Front.h"
 #include "ai/plans/FrontProvince.h"
 #include "ai/plans/FrontUnits.h"
@@ -138,9 +139,10 @@ int Front::PlanAttacks(int) {
       if (n.IsSea() || !by) return;
       if (by == c || c->relations.IsAllied(by->GetIndex())) ++held;
       // Most friendly neighbours lie in no front or in this one; once shared, the target stays so.
-      if (r->sharedTarget || !n.front || n.front == static_cast<const AIObject*>(this)) return;
+      const AIObject* held = AIMapMemory::Of(n).front;
+      if (r->sharedTarget || !held || held == static_cast<const AIObject*>(this)) return;
       if (by == country || by->GetRelationFlag37(self))
-        if (auto* other = dynamic_cast<Front*>(n.front);
+        if (auto* other = dynamic_cast<Front*>(AIMapMemory::Of(n).front);
             other && other != this && other->country == country && other->GetProvinceCount() > 0)
           r->sharedTarget = 1;
     });

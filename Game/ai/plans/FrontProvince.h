@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "ai/agents/AIMapMemory.h"
 #include "ai/plans/FrontSector.h"
 #include "ai/plans/GarrisonSketch.h"
 #include "rules/WarFlag.h"
@@ -31,11 +32,12 @@ class FrontProvince : public FrontSector {
   // neighbour across a passable link is held by a country at war with ours.
   static bool IsFrontLine(const Province& province, const Country& country, bool& quiet);
   // Asks ahead for what the test above reads first of a province: the record's line with its
-  // controller and its front, and its neighbours' entry. A walk over a theatre's provinces is
-  // otherwise one wait on memory after another. Reads none of them itself.
+  // controller, the front the computer's memory names for it and its neighbours' entry. A walk
+  // over a theatre's provinces is otherwise one wait on memory after another. Reads none of
+  // them itself.
   static void PrefetchForFrontLine(const Province* province) {
     __builtin_prefetch(&province->controller);
-    __builtin_prefetch(&province->front);
+    __builtin_prefetch(&AIMapMemory::Of(province).front);
     garrison::PrefetchSketch(province);
   }
   // The second step, for a province asked for a little earlier: its neighbours' controllers and

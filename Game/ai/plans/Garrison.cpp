@@ -62,6 +62,11 @@ void Garrison::Activate() {
 
 King* Garrison::GetKing() const { return dynamic_cast<King*>(const_cast<Garrison*>(this)->GetOwner()); }
 
+KingMapMemory& Garrison::MapMemory(King* king) {
+  static KingMapMemory kingless;
+  return king ? king->GetMapMemory() : kingless;
+}
+
 const GarrisonPrefs& Garrison::Prefs() const {
   return country && country->ai_preferences ? country->ai_preferences->garrison : DefaultPrefs();
 }

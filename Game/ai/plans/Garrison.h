@@ -16,6 +16,7 @@ class Country;
 class Division;
 class GarrisonPrefs;
 class King;
+class KingMapMemory;
 class LandUnit;
 class Unit;
 
@@ -144,6 +145,8 @@ class Garrison : public CAIPlan {
   void SplitKeeping(LandUnit* army, int keep);
 
   King* GetKing() const;
+  // The King's memory of the provinces; one of its own for a garrison no King owns.
+  static KingMapMemory& MapMemory(King* king);
   const GarrisonPrefs& Prefs() const;
 
  private:

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "ai/agents/AIMapMemory.h"
 #include "ai/agents/AITransportMinister.h"
 #include "ai/agents/King.h"
 #include "ai/plans/Garrison.h"
@@ -75,8 +76,8 @@ bool HasLandPath(Unit* unit, Province* from, Province* to) {
 }
 
 // How terrain and flags weigh a move for an army of the composition.
-float Adjustment(const LandUnit& army, const Province& to, const Province& from) {
-  float adj = from.garrisonNeed;
+float Adjustment(const LandUnit& army, const Province& to, const Province& from, KingMapMemory& memory) {
+  float adj = memory.Of(from).garrisonNeed;
   const int32_t kind = army.GetCompositionType();
   const auto rough = [](const Province& p) { return p.IsMountain() || p.IsMarsh() || p.IsJungle(); };
   if (kind == kMobileType) {
@@ -96,19 +97,19 @@ float Adjustment(const LandUnit& army, const Province& to, const Province& from)
     if (to.IsMountain()) adj -= 50.0f;
     if (from.IsMountain()) adj += 50.0f;
   }
-  if (from.garrisonNeed == 0.0f) adj -= 20.0f;
+  if (memory.Of(from).garrisonNeed == 0.0f) adj -= 20.0f;
   if (!from.HasNoInfrastructure()) adj -= 100.0f;
   if (kind == kMobileType) {
-    if ((to.garrisonFlags & kFightingFlags) == 0) adj += 100.0f;
-    if (to.garrisonFlags & (Garrison::kListedBorder | Garrison::kBattle)) adj -= 15.0f;
-    if ((from.garrisonFlags & kFightingFlags) == 0) adj -= 100.0f;
-    if (from.garrisonFlags & (Garrison::kListedBorder | Garrison::kBattle)) adj += 15.0f;
+    if ((memory.Of(to).garrisonFlags & kFightingFlags) == 0) adj += 100.0f;
+    if (memory.Of(to).garrisonFlags & (Garrison::kListedBorder | Garrison::kBattle)) adj -= 15.0f;
+    if ((memory.Of(from).garrisonFlags & kFightingFlags) == 0) adj -= 100.0f;
+    if (memory.Of(from).garrisonFlags & (Garrison::kListedBorder | Garrison::kBattle)) adj += 15.0f;
   }
   if (army.HasGarrison()) {
-    if (to.garrisonFlags & Garrison::kRevoltRisk) adj -= 20.0f;
-    if (to.garrisonFlags & ~Garrison::kRevoltRisk) adj += 20.0f;
-    if (from.garrisonFlags & Garrison::kRevoltRisk) adj += 20.0f;
-    if (from.garrisonFlags & ~Garrison::kRevoltRisk) adj -= 20.0f;
+    if (memory.Of(to).garrisonFlags & Garrison::kRevoltRisk) adj -= 20.0f;
+    if (memory.Of(to).garrisonFlags & ~Garrison::kRevoltRisk) adj += 20.0f;
+    if (memory.Of(from).garrisonFlags & Garrison::kRevoltRisk) adj += 20.0f;
+    if (memory.Of(from).garrisonFlags & ~Garrison::kRevoltRisk) adj -= 20.0f;
   }
   return adj;
 }
@@ -119,7 +120,11 @@ float Adjustment(const LandUnit& army, const Province& to, const Province& from)
 class GarrisonPass {
  public:
   explicit GarrisonPass(Garrison& plan)
-      : g(plan), country(plan.GetCountry()), king(plan.GetKing()), prefs(plan.Prefs()) {}
+      : g(plan),
+        country(plan.GetCountry()),
+        king(plan.GetKing()),
+        memory(Garrison::MapMemory(king)),
+        prefs(plan.Prefs()) {}
 
   void Run();
 
@@ -181,6 +186,7 @@ class GarrisonPass {
   Garrison& g;
   Country* const country;
   King* const king;
+  KingMapMemory& memory;
   const GarrisonPrefs& prefs;
   CountryArea* capitalArea = nullptr;
   CountryArea* expTarget = nullptr;
@@ -467,8 +473,9 @@ float Garrison::EvaluateProvince(Province* p, Weighing& with, const garrison::Pr
   if (!prefs.ignore.empty() &&
       std::find(prefs.ignore.begin(), prefs.ignore.end(), static_cast<int32_t>(id)) != prefs.ignore.end())
     value = 0.0f;
-  p->garrisonNeed = value;
-  p->garrisonFlags = flags;
+  AIGarrisonMemory& word = Garrison::MapMemory(king).Of(p);
+  word.garrisonNeed = value;
+  word.garrisonFlags = flags;
   return value;
 }
 
@@ -498,26 +505,26 @@ float Garrison::EvaluateProvince(Province* p, Weighing& with, const garrison::Pr
     }
     const float need = g.EvaluateProvince(p, with, weighed[i].slot);
     s.raw += p->HasNoInfrastructure() ? 0 : 1;
-    p->garrisonDivisions = 0;
+    memory.Of(p).garrisonDivisions = 0;
     if (Truncated(need) < 1) continue;
     const int mine = OwnIdleDivisionsIn(p);
-    p->garrisonDivisions = mine;
+    memory.Of(p).garrisonDivisions = mine;
     size_t at = 0;
-    while (at < s.needList.size() && !(s.needList[at]->garrisonNeed < need) &&
-           !(s.needList[at]->garrisonNeed == need && present[at] >= mine))
+    while (at < s.needList.size() && !(memory.Of(s.needList[at]).garrisonNeed < need) &&
+           !(memory.Of(s.needList[at]).garrisonNeed == need && present[at] >= mine))
       ++at;
     s.needList.insert(s.needList.begin() + static_cast<std::ptrdiff_t>(at), p);
     present.insert(present.begin() + static_cast<std::ptrdiff_t>(at), mine);
     s.totalNeed += need;
   }
   while (static_cast<int>(s.needList.size()) > s.divisions) {
-    s.totalNeed -= s.needList.back()->garrisonNeed;
+    s.totalNeed -= memory.Of(s.needList.back()).garrisonNeed;
     s.needList.pop_back();
   }
   if (!s.needList.empty()) return;
   ForEachLive(s.area->provinces, [&](Province* p) {
     if (!s.needList.empty() || p->HasNoInfrastructure()) return;
-    p->garrisonNeed = 10.0f;
+    memory.Of(p).garrisonNeed = 10.0f;
     s.totalNeed += 10.0f;
     s.needList.push_back(p);
   });
@@ -531,7 +538,7 @@ void GarrisonPass::ComputeNeed(Survey& s) {
   bool skip;
   const Province* capitalProvince = GetProvince(country->GetCapital());
   if (OccupationRatio() <= 0.1f && capitalProvince && capitalProvince->controller == country && capitalArea &&
-      capitalArea->garrisonDivisions >= 1) {
+      AIMapMemory::Of(capitalArea).garrisonDivisions >= 1) {
     skip = false;
   } else if (area != capitalArea && !inWar) {
     skip = true;
@@ -620,11 +627,11 @@ void GarrisonPass::ComputeNeed(Survey& s) {
   }
   s.need = need;
   s.lack = lack;
-  area->garrisonLack = lack;
-  area->garrisonNeed = need;
-  area->garrisonDivisions = s.divisions;
+  AIMapMemory::Of(area).garrisonLack = lack;
+  AIMapMemory::Of(area).garrisonNeed = need;
+  AIMapMemory::Of(area).garrisonDivisions = s.divisions;
   size_t at = 0;
-  while (at < areaOrder.size() && !(areaOrder[at]->garrisonLack < lack)) ++at;
+  while (at < areaOrder.size() && !(AIMapMemory::Of(areaOrder[at]).garrisonLack < lack)) ++at;
   areaOrder.insert(areaOrder.begin() + static_cast<std::ptrdiff_t>(at), area);
 }
 
@@ -636,7 +643,7 @@ void GarrisonPass::Allocate(Survey& s) {
   const float base = static_cast<float>(total + static_cast<int>(s.placed.size()));
   for (Province* p : s.needList) {
     if (p->HasNoInfrastructure()) continue;
-    const float share = p->garrisonNeed / s.totalNeed;
+    const float share = memory.Of(p).garrisonNeed / s.totalNeed;
     // The divisions of the area's armies that CollectArmiesIn gathers here, counted without the
     // lists: those idle here, then those marching here, each army once.
     const uint32_t id = p->GetId();
@@ -668,23 +675,24 @@ void GarrisonPass::Allocate(Survey& s) {
         Province* src = u->GetProvince();
         int take = std::min(CountDivisions(u), deficit);
         float srcRatio = 4.0f;
-        if (Truncated(src->garrisonNeed) <= 0) {
+        if (Truncated(memory.Of(src).garrisonNeed) <= 0) {
           srcRatio = 0.0f;
         } else {
-          const int srcWant = RoundHalfToEven(base * src->garrisonNeed / s.totalNeed);
-          const int srcHave = src->garrisonDivisions;
+          const int srcWant = RoundHalfToEven(base * memory.Of(src).garrisonNeed / s.totalNeed);
+          const int srcHave = memory.Of(src).garrisonDivisions;
           if (srcHave <= 0) continue;
           if (srcHave - 1 > 0)
             srcRatio = static_cast<float>(srcWant - (srcHave - 1)) / static_cast<float>(srcHave - 1);
           if (!(srcRatio < ratio)) continue;
           if (srcHave - CountDivisions(u) < srcWant) take = 1;
-          if (CountDivisions(u) == 1 && share == src->garrisonNeed / s.totalNeed && srcHave == presentDivisions + 1)
+          if (CountDivisions(u) == 1 && share == memory.Of(src).garrisonNeed / s.totalNeed &&
+              srcHave == presentDivisions + 1)
             continue;
         }
         if (!src->HasNoInfrastructure() && !country->CanStationUnitIn(u, p->GetId()) && !LandPathClear(u, src, p))
           continue;
         const float score =
-            10.0f * GetProvinceDistance(src->GetId(), p->GetId()) + 10000.0f * srcRatio + Adjustment(*u, *p, *src);
+            10.0f * GetProvinceDistance(src->GetId(), p->GetId()) + 10000.0f * srcRatio + Adjustment(*u, *p, *src, memory);
         if (!winner || score < bestScore) {
           winner = u;
           bestScore = score;
@@ -702,7 +710,7 @@ void GarrisonPass::Allocate(Survey& s) {
       }
       const int moving = CountDivisions(mover);
       deficit -= std::max(moving, 1);
-      src->garrisonDivisions -= moving;
+      memory.Of(src).garrisonDivisions -= moving;
       if (!g.ShouldRedeploy(mover, static_cast<int>(p->GetId()))) {
         if (mover->HasGarrison()) break;
         mover->mission.IssueNoMission(mover);
@@ -738,14 +746,14 @@ void GarrisonPass::ReleaseSurplus(Survey& s) {
 void GarrisonPass::Redistribute() {
   if (homeOnly)
     for (const CountryArea* a : areaOrder)
-      if (a->garrisonLack >= 1 && a != capitalArea) homeOnly = false;
+      if (AIMapMemory::Of(a).garrisonLack >= 1 && a != capitalArea) homeOnly = false;
   int freeFighters = 0;
   for (const LandUnit* u : pool) freeFighters += !u->HasGarrison();
   for (CountryArea* a : areaOrder) {
     if (pool.empty()) break;
     const bool frontier = a != capitalArea && a->BordersWarEnemy();
     if (frontier && freeFighters < 1) continue;
-    int lack = a->garrisonLack;
+    int lack = AIMapMemory::Of(a).garrisonLack;
     if (homeOnly && lack < 10 && a == capitalArea)
       lack = 10;
     else if (lack <= 0)
@@ -753,9 +761,9 @@ void GarrisonPass::Redistribute() {
     Province* best = nullptr;
     Province* port = nullptr;
     ForEachLive(a->provinces, [&](Province* p) {
-      if (p->controller != country || !(p->garrisonNeed > -10.0f)) return;
-      if (!best || p->garrisonNeed > best->garrisonNeed) best = p;
-      if (p->GetPort() && (!port || p->garrisonNeed > port->garrisonNeed)) port = p;
+      if (p->controller != country || !(memory.Of(p).garrisonNeed > -10.0f)) return;
+      if (!best || memory.Of(p).garrisonNeed > memory.Of(best).garrisonNeed) best = p;
+      if (p->GetPort() && (!port || memory.Of(p).garrisonNeed > memory.Of(port).garrisonNeed)) port = p;
     });
     const std::vector<LandUnit*> listed = pool;
     for (LandUnit* u : listed) {
@@ -773,7 +781,7 @@ void GarrisonPass::Redistribute() {
       CountryArea* src = nullptr;
       for (auto it = areaOrder.rbegin(); it != areaOrder.rend() && !src; ++it)
         if (*it == AreaOf(u)) src = *it;
-      if (!src || src->garrisonLack >= 0) {
+      if (!src || AIMapMemory::Of(src).garrisonLack >= 0) {
         Drop(pool, u);
         continue;
       }
@@ -789,13 +797,13 @@ void GarrisonPass::Redistribute() {
           Drop(pool, u);
           g.ReleaseArmy(u);
           lack -= size;
-          src->garrisonLack += size;
+          AIMapMemory::Of(src).garrisonLack += size;
           country->PostRedeployUnit(u, static_cast<uint16_t>(best->GetId()));
         } else if (!u->HasGarrison()) {
           --freeFighters;
           Drop(pool, u);
           lack -= size;
-          src->garrisonLack += size;
+          AIMapMemory::Of(src).garrisonLack += size;
           u->mission.IssueNoMission(u);
           g.OrderUnitMove(u, best, 0);
           if (CAIAgent* owner = g.GetOwner()) owner->ReceiveArmy(u);
@@ -806,7 +814,7 @@ void GarrisonPass::Redistribute() {
         if (!u->HasGarrison()) --freeFighters;
         Drop(pool, u);
         lack -= size;
-        src->garrisonLack += size;
+        AIMapMemory::Of(src).garrisonLack += size;
         continue;
       }
       break;
@@ -845,8 +853,8 @@ void GarrisonPass::SendExpeditionaryForces() {
     if (u->location != 0 && (from == expTarget || (from && from->FindLink(expTarget)))) continue;
     const int size = CountDivisions(u);
     if (king->ShipUnitTo(u, static_cast<int>(target->GetId()), false) != 0) continue;
-    if (from) from->garrisonLack += size;
-    expTarget->garrisonLack -= size;
+    if (from) AIMapMemory::Of(from).garrisonLack += size;
+    AIMapMemory::Of(expTarget).garrisonLack -= size;
     sent += size;
     remaining -= size;
   }

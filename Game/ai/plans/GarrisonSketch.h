@@ -133,11 +133,10 @@ void PrefetchAhead(const Items& items, size_t i, First&& first, Second&& second)
   if (i + kSecondAhead < items.size()) second(items[i + kSecondAhead]);
 }
 
-// Asks ahead for what weighing the province reads first: its entry here, the record's line with
-// the controller and the one with the garrison's fields (written too).
+// Asks ahead for what weighing the province reads first: its entry here and the record's line
+// with the controller.
 inline void PrefetchForWeighing(const Province* province, const ProvinceSketch* slot) {
   __builtin_prefetch(&province->controller);
-  __builtin_prefetch(&province->garrisonNeed, 1);
   KeepHint(province);
   PrefetchSketch(slot);
 }
