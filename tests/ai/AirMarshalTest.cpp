@@ -1038,17 +1038,20 @@ TEST_F(AirMarshalTest, AUnitsTypeComesFromItsMarshalAndNeedsAnAgent) {
 
 TEST_F(AirMarshalTest, TheMarshalsTablesBendTheCountrysMissionValues) {
   CombatValue own, enemy;
-  Country& base = *computer;
-  // No enemy at 5: the plain interdiction value is -1000000; away from a priority province
-  // the computer halves it.
-  EXPECT_FLOAT_EQ(base.Country::GetInterdictionValue(own, enemy, 5), -1000000.0f);
-  EXPECT_FLOAT_EQ(computer->GetInterdictionValue(own, enemy, 5), -500000.0f);
-  EXPECT_FLOAT_EQ(computer->GetLogisticalStrikeValue(own, enemy, 5),
-                  base.Country::GetLogisticalStrikeValue(own, enemy, 5));
-  // A naval-strike bonus counts at sea only.
+  const float interdiction = computer->GetInterdictionValue(own, enemy, 5);
+  const float logistical = computer->GetLogisticalStrikeValue(own, enemy, 5);
   Marshal()->AddNavalStrikeBonus(5, timer.date, timer.date, 3.0f, 7.0f);
   Marshal()->UpdateProvinceTables();
-  EXPECT_FLOAT_EQ(computer->GetNavalStrikeValue(own, enemy, 5), base.Country::GetNavalStrikeValue(own, enemy, 5));
+  const float naval = computer->GetNavalStrikeValue(own, enemy, 5);
+  // Without the marshal the country's values are the model's own, unweighed.
+  computer->DestroyAI();
+  // No enemy at 5: the plain interdiction value is -1000000; away from a priority province
+  // the computer halved it.
+  EXPECT_FLOAT_EQ(computer->GetInterdictionValue(own, enemy, 5), -1000000.0f);
+  EXPECT_FLOAT_EQ(interdiction, -500000.0f);
+  EXPECT_FLOAT_EQ(logistical, computer->GetLogisticalStrikeValue(own, enemy, 5));
+  // A naval-strike bonus counts at sea only.
+  EXPECT_FLOAT_EQ(naval, computer->GetNavalStrikeValue(own, enemy, 5));
 }
 
 TEST_F(AirMarshalTest, TheReservedNuclearStrikesCountFromZeroInTheNextGame) {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ThreeCountryMap.h"
-#include "ai/AICountry.h"
+#include "ai/ComputerLeader.h"
 #include "ai/agents/ForeignMinister.h"
 #include "ai/agents/King.h"
 #include "core/Identity.h"
@@ -31,6 +31,7 @@
 #include "rules/Peace.h"
 #include "rules/Relation.h"
 #include "rules/War.h"
+#include "support/ComputerCountry.h"
 #include "support/RecordingSink.h"
 #include "support/ScopedIdRegistries.h"
 #include "support/ScopedService.h"
@@ -51,12 +52,13 @@ class ForeignMinisterTest : public ::testing::Test {
     CreateProvinceArray();
     InstallProvinceWorthQuery(&WorthOne);
     timer.date = GameDate(0, 10, 5, 1938);
-    own = new AICountry(kOwn);
-    enemy = new AICountry(kEnemy);
+    own = qortest::MakeComputerCountry(kOwn);
+    enemy = qortest::MakeComputerCountry(kEnemy);
+    ownLeader = ComputerLeader::Of(own);
     CountryTable[kOwn] = own;
     CountryTable[kEnemy] = enemy;
     CountryTable[kHuman] = new Country(kHuman);
-    CountryTable[kOther] = new AICountry(kOther);
+    CountryTable[kOther] = qortest::MakeComputerCountry(kOther);
     CountryControllerTable[kHuman] = 1;
     for (uint32_t id = 1; id <= 20; ++id) Hold(id, id <= 10 ? own : enemy);
     own->capital = 1;
@@ -74,7 +76,7 @@ class ForeignMinisterTest : public ::testing::Test {
     own->relations.Get(kEnemy).war = enemy->relations.Get(kOwn).war = 1;
     own->relations.UpdateAtWarFlag();
     enemy->relations.UpdateAtWarFlag();
-    minister = std::make_unique<ForeignMinister>(own->GetKing());
+    minister = std::make_unique<ForeignMinister>(ownLeader->GetKing());
   }
   void TearDown() override {
     minister.reset();
@@ -114,8 +116,9 @@ class ForeignMinisterTest : public ::testing::Test {
   ScopedService<GameTimer> timerService{TheGameTimer, &timer};
   Globals globals;
   ScopedService<Globals> globalsService{TheGlobals, &globals};
-  AICountry* own = nullptr;
-  AICountry* enemy = nullptr;
+  Country* own = nullptr;
+  ComputerLeader* ownLeader = nullptr;
+  Country* enemy = nullptr;
   War* war = nullptr;
   std::unique_ptr<ForeignMinister> minister;
 };
@@ -126,7 +129,7 @@ TEST_F(ForeignMinisterTest, OnlyABestAboveFiftyIsSent) {
     bool sent;
   } const cases[] = {{50.0f, false}, {50.0001f, true}, {-1.0f, false}, {1e13f, true}};
   for (const Case& c : cases) {
-    minister = std::make_unique<ForeignMinister>(own->GetKing());
+    minister = std::make_unique<ForeignMinister>(ownLeader->GetKing());
     RecordingSink sink;
     minister->Consider(ForeignMinister::kInfluence, kOther, c.score);
     minister->SendBestIfWorth();
@@ -135,7 +138,7 @@ TEST_F(ForeignMinisterTest, OnlyABestAboveFiftyIsSent) {
     EXPECT_EQ(minister->lastAction, c.sent ? ForeignMinister::kInfluence : 0) << c.score;
   }
   // A best it cannot pay stays at home.
-  minister = std::make_unique<ForeignMinister>(own->GetKing());
+  minister = std::make_unique<ForeignMinister>(ownLeader->GetKing());
   minister->Consider(ForeignMinister::kInfluence, kOther, 80.0f);
   minister->best.cost = own->money + 1.0f;
   RecordingSink sink;
@@ -235,7 +238,7 @@ TEST_F(ForeignMinisterTest, WithoutDiplomacyItTicksOnceAndNeverAgain) {
 TEST_F(ForeignMinisterTest, AWarScoreOfMinusTenOffersConcessionsAndZeroNever) {
   for (uint32_t seed = 1; seed <= 20; ++seed) {
     platform::AuthorityRandom().Seed(seed);
-    minister = std::make_unique<ForeignMinister>(own->GetKing());
+    minister = std::make_unique<ForeignMinister>(ownLeader->GetKing());
     minister->ConsiderPeace(kEnemy);
     // Even: a winning offer demands; never a concession.
     EXPECT_TRUE(minister->lastOfferTarget == 0 || minister->lastOfferWasDemand) << seed;
@@ -245,7 +248,7 @@ TEST_F(ForeignMinisterTest, AWarScoreOfMinusTenOffersConcessionsAndZeroNever) {
   int concessions = 0;
   for (uint32_t seed = 1; seed <= 20; ++seed) {
     platform::AuthorityRandom().Seed(seed);
-    minister = std::make_unique<ForeignMinister>(own->GetKing());
+    minister = std::make_unique<ForeignMinister>(ownLeader->GetKing());
     if (minister->ConsiderPeace(kEnemy)) {
       EXPECT_EQ(minister->lastOfferTarget, kEnemy);
       EXPECT_FALSE(minister->lastOfferWasDemand) << seed;
@@ -470,7 +473,7 @@ class ListeningMinister : public ForeignMinister {
 };
 
 TEST_F(ForeignMinisterTest, ItHearsItsHappeningsWhileActiveAndNoneOnceDeactivated) {
-  ListeningMinister listener(own->GetKing());
+  ListeningMinister listener(ownLeader->GetKing());
   listener.AssignNewId();
   LandUnit army(kNullId, own);
   const auto tellAll = [&] {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ai/AICountry.h"
+#include "ai/ComputerLeader.h"
 #include "country/CountrySeams.h"
 #include "country/FrontPrefs.h"
 #include "data/Globals.h"
@@ -13,6 +13,7 @@
 #include "platform/GameRandom.h"
 #include "rules/CountryGroup.h"
 #include "rules/War.h"
+#include "support/ComputerCountry.h"
 #include "support/ProvinceBuilding.h"
 #include "support/ScopedIdRegistries.h"
 #include "support/ScopedSeams.h"
@@ -26,7 +27,7 @@ class FrontRulesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     CreateProvinceArray();
-    computer = new AICountry(4);
+    computer = qortest::MakeComputerCountry(4);
     CountryTable[4] = computer;
     player = new Country(6);
     CountryTable[6] = player;
@@ -55,7 +56,7 @@ class FrontRulesTest : public ::testing::Test {
   qortest::ScopedIdRegistries registries;
   ScopedSeams countrySeams{InstallCountrySeams, RemoveCountrySeams};
   FrontPrefs prefs;
-  AICountry* computer = nullptr;
+  Country* computer = nullptr;
   Country* player = nullptr;
   FrontRules Rules() const { return FrontRules(*computer, prefs); }
 };

@@ -263,7 +263,7 @@ TEST_F(FrontTest, JoiningTakesEveryRecordAndCancelsTheOther) {
 TEST_F(FrontTest, FrontsOfTwoCountriesDoNotJoin) {
   Front* ours = Open({4});
   other->StartAI();
-  Front* theirs = Front::Open(other->GetKing(), {7});
+  Front* theirs = Front::Open(qortest::ComputerKing(other), {7});
   ASSERT_NE(theirs, nullptr);
   ours->JoinFront(theirs);
   EXPECT_FALSE(theirs->IsCanceled());

@@ -9,7 +9,6 @@
 
 #include "ArmyHoldingPlan.h"
 #include "ThreeCountryMap.h"
-#include "ai/AICountry.h"
 #include "ai/agents/AIMapMemory.h"
 #include "ai/agents/King.h"
 #include "ai/agents/ResourceRequest.h"

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "ThreeCountryMap.h"
-#include "ai/AICountry.h"
 #include "ai/agents/AIMapMemory.h"
 #include "ai/agents/King.h"
 #include "ai/plans/Front.h"

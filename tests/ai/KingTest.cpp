@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "ai/AICountry.h"
+#include "ai/ComputerLeader.h"
 #include "ai/agents/AirMarshal.h"
 #include "ai/agents/CAIPlan.h"
 #include "ai/agents/ResourceRequest.h"
@@ -25,6 +25,7 @@
 #include "events/Scheduler.h"
 #include "military/Division.h"
 #include "military/Unit.h"
+#include "support/ComputerCountry.h"
 #include "support/RecordingSink.h"
 #include "support/ScopedIdRegistries.h"
 #include "support/ScopedService.h"
@@ -70,10 +71,10 @@ class KingTest : public ::testing::Test {
     CreateProvinceArray(16);
     timer.date = GameDate(10, 4, 2, 1938);
     for (uint32_t i : {1u, 2u, 3u, 6u}) CountryTable[i] = new Country(i);
-    computer = new AICountry(4);
+    computer = qortest::MakeComputerCountry(4);
     CountryTable[4] = computer;
     computer->capital = 3;
-    king = computer->GetKing();
+    king = ComputerLeader::Of(computer)->GetKing();
     computer->StartAI();
     scheduler.RunAll();  // nothing is due yet
   }
@@ -158,7 +159,7 @@ class KingTest : public ::testing::Test {
   ScopedService<Scheduler> schedulerService{TheScheduler, &scheduler};
   GameTimer timer;
   ScopedService<GameTimer> timerService{TheGameTimer, &timer};
-  AICountry* computer = nullptr;
+  Country* computer = nullptr;
   King* king = nullptr;
   std::vector<TestPlan*> plans;
 };

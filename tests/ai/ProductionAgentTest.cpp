@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "ai/AICountry.h"
+#include "ai/ComputerLeader.h"
 #include "ai/agents/King.h"
 #include "country/AIEventRouter.h"
 #include "country/AIPreferences.h"
@@ -21,6 +21,7 @@
 #include "military/DivisionTypes.h"
 #include "platform/GameRandom.h"
 #include "rules/ProvinceImprovement.h"
+#include "support/ComputerCountry.h"
 #include "support/RecordingSink.h"
 #include "support/ScopedIdRegistries.h"
 #include "support/ScopedService.h"
@@ -34,8 +35,9 @@ class ProductionAgentTest : public ::testing::Test {
     CreateProvinceArray(16);
     timer.date = GameDate(0, 0, 0, 1937);
     globals.endDate = GameDate(0, 0, 0, 1948);
-    computer = new AICountry(4);
+    computer = qortest::MakeComputerCountry(4);
     CountryTable[4] = computer;
+    leader = ComputerLeader::Of(computer);
     computer->capital = 3;
     computer->ic = 100;
     computer->gross_ic = 100;
@@ -43,7 +45,7 @@ class ProductionAgentTest : public ::testing::Test {
     // A consumer-goods need well below the whole IC, a share of IC making 1 supply.
     globals.economyValues[1] = 1.0f;
     globals.economyValues[2] = 1.0f;
-    agent = new ProductionAgent(computer->GetKing());
+    agent = new ProductionAgent(leader->GetKing());
   }
   void TearDown() override {
     delete agent;
@@ -83,7 +85,8 @@ class ProductionAgentTest : public ::testing::Test {
   ScopedService<GameTimer> timerService{TheGameTimer, &timer};
   Globals globals;
   ScopedService<Globals> globalsService{TheGlobals, &globals};
-  AICountry* computer = nullptr;
+  Country* computer = nullptr;
+  ComputerLeader* leader = nullptr;
   ProductionAgent* agent = nullptr;
 };
 
@@ -239,7 +242,7 @@ TEST_F(ProductionAgentTest, TheStandInsKeptFromTheLastChoiceFollowEveryChangeOfT
       computer->naval_base_count = (x >> 30) & 1u;
       computer->air_base_count = (x >> 31) & 1u;
     }
-    ProductionAgent fresh(computer->GetKing());
+    ProductionAgent fresh(leader->GetKing());
     for (ProductionAgent* a : {agent, &fresh}) {
       a->unitTotal = 40;
       for (int32_t t = 0; t < kDivisionTypeCount; ++t) a->unitCount[t] = t % 3;

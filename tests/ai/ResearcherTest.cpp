@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "ai/AICountry.h"
+#include "ai/ComputerLeader.h"
 #include "ai/agents/King.h"
 #include "country/AIEventRouter.h"
 #include "country/AIPreferences.h"
@@ -18,6 +18,7 @@
 #include "events/EventTypes.h"
 #include "events/GameTimer.h"
 #include "events/Scheduler.h"
+#include "support/ComputerCountry.h"
 #include "support/RecordingSink.h"
 #include "support/ScopedIdRegistries.h"
 #include "support/ScopedService.h"
@@ -28,10 +29,11 @@ class ResearcherTest : public ::testing::Test {
  protected:
   void SetUp() override {
     timer.date = GameDate(0, 0, 0, 1938);
-    computer = new AICountry(4);
+    computer = qortest::MakeComputerCountry(4);
     CountryTable[4] = computer;
+    leader = ComputerLeader::Of(computer);
     computer->gross_ic = 100;
-    researcher = new Researcher(computer->GetKing());
+    researcher = new Researcher(leader->GetKing());
   }
   void TearDown() override {
     delete researcher;
@@ -82,7 +84,8 @@ class ResearcherTest : public ::testing::Test {
   ScopedService<Scheduler> schedulerService{TheScheduler, &scheduler};
   GameTimer timer;
   ScopedService<GameTimer> timerService{TheGameTimer, &timer};
-  AICountry* computer = nullptr;
+  Country* computer = nullptr;
+  ComputerLeader* leader = nullptr;
   Researcher* researcher = nullptr;
   std::vector<std::pair<int32_t, std::unique_ptr<TechApplication>>> added;
   std::vector<std::unique_ptr<TechTeam>> teams;

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <vector>
 
-#include "ai/AICountry.h"
 #include "ai/agents/King.h"
 #include "core/Identity.h"
 #include "country/AIEventRouter.h"
@@ -21,6 +20,7 @@
 #include "military/Unit.h"
 #include "platform/PathResolver.h"
 #include "rules/ProvinceImprovement.h"
+#include "support/ComputerCountry.h"
 #include "support/LandMap.h"
 #include "support/ProvinceBuilding.h"
 #include "support/ScopedIdRegistries.h"
@@ -39,9 +39,9 @@ class ThreeCountryMap : public ::testing::Test {
     timer.date = GameDate(0, 1, 1, 1936);
     player = new Country(6);
     CountryTable[6] = player;
-    computer = new AICountry(4);
+    computer = qortest::MakeComputerCountry(4);
     CountryTable[4] = computer;
-    other = new AICountry(7);
+    other = qortest::MakeComputerCountry(7);
     CountryTable[7] = other;
     for (uint32_t id : {1u, 2u, 3u, 4u}) Land(id, computer);
     for (uint32_t id : {5u, 6u}) Land(id, player);
@@ -63,7 +63,7 @@ class ThreeCountryMap : public ::testing::Test {
     BuildControlAreas();
     RebuildAreaNeighbourLists();
     computer->StartAI();
-    king = computer->GetKing();
+    king = qortest::ComputerKing(computer);
     ASSERT_NE(king, nullptr);
   }
   void TearDown() override {
@@ -98,7 +98,7 @@ class ThreeCountryMap : public ::testing::Test {
   ScopedService<GameTimer> timerService{TheGameTimer, &timer};
   qortest::NeighbourGraph graph;
   Country* player = nullptr;
-  AICountry* computer = nullptr;
-  AICountry* other = nullptr;
+  Country* computer = nullptr;
+  Country* other = nullptr;
   King* king = nullptr;
 };

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "ai/AICountry.h"
+#include "ai/ComputerLeader.h"
 #include "ai/agents/Admiral.h"
 #include "ai/agents/AirMarshal.h"
 #include "ai/agents/King.h"
@@ -29,6 +29,7 @@
 #include "rules/GameReceiver.h"
 #include "rules/RulesSeams.h"
 #include "rules/UnitServer.h"
+#include "support/ComputerCountry.h"
 #include "support/RecordingSink.h"
 #include "support/ScopedIdRegistries.h"
 #include "support/ScopedSeams.h"
@@ -47,8 +48,9 @@ class TransportMinisterTest : public ::testing::Test {
     CreateProvinceArray();
     timer.date = GameDate(0, 1, 9, 1939);
     CountryTable[6] = new Country(6);
-    computer = new AICountry(4);
+    computer = qortest::MakeComputerCountry(4);
     CountryTable[4] = computer;
+    leader = ComputerLeader::Of(computer);
     computer->relations.Get(6).war = CountryTable[6]->relations.Get(4).war = 1;
     // Staging port 1 off sea 8; the enemy's coast 3 off sea 9; 8 and 9 meet.
     Hold(1, computer);
@@ -60,7 +62,7 @@ class TransportMinisterTest : public ::testing::Test {
     Link(8, 9);
     Link(9, 3);
     computer->StartAI();
-    minister = computer->GetKing()->GetTransportMinister();
+    minister = leader->GetKing()->GetTransportMinister();
     ASSERT_NE(minister, nullptr);
   }
   void TearDown() override {
@@ -157,7 +159,8 @@ class TransportMinisterTest : public ::testing::Test {
   ScopedService<Scheduler> schedulerService{TheScheduler, &scheduler};
   GameTimer timer;
   ScopedService<GameTimer> timerService{TheGameTimer, &timer};
-  AICountry* computer = nullptr;
+  Country* computer = nullptr;
+  ComputerLeader* leader = nullptr;
   AITransportMinister* minister = nullptr;
 };
 
@@ -173,7 +176,7 @@ TEST_F(TransportMinisterTest, TheLogIsDatedByTheCalendarNotByTheStoredCounts) {
   for (const Case& c : cases) {
     const size_t before = Log().size();
     timer.date = c.stored;
-    computer->GetKing()->LogInvasion("first");
+    leader->GetKing()->LogInvasion("first");
     EXPECT_EQ(Log().substr(before), c.line);
   }
 }
@@ -184,7 +187,7 @@ TEST_F(TransportMinisterTest, WithoutFleetsEveryArmyGoesBackToTheKing) {
   minister->Update();
   EXPECT_TRUE(minister->GetArmies()->IsEmpty());
   for (LandUnit* army : {a, b}) {
-    EXPECT_EQ(army->GetAIAgent(), computer->GetKing());
+    EXPECT_EQ(army->GetAIAgent(), leader->GetKing());
     EXPECT_EQ(army->invasionTarget, 0);
     EXPECT_EQ(army->stagingProvince, 0);
   }
@@ -207,7 +210,7 @@ TEST_F(TransportMinisterTest, AFleetOfItsOwnOutsideItsListsComesBackAtTheUpdate)
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
     NavalUnit* fleet = Fleet(r.where, 1);
-    fleet->SetAIAgent(r.kings ? static_cast<AIObject*>(computer->GetKing()) : minister);
+    fleet->SetAIAgent(r.kings ? static_cast<AIObject*>(leader->GetKing()) : minister);
     fleet->deleteRequested = r.goingAway;
     minister->Update();
     EXPECT_EQ(minister->GetFleets()->Contains(fleet), r.taken);
@@ -264,7 +267,7 @@ TEST_F(TransportMinisterTest, AnInvasionThatCannotSailToItsTargetIsAbortedWithOn
   const std::string log = Log();
   EXPECT_EQ(log, "1939-10-02 : TestCountry aborting invasion with 4 divisions from " +
                      std::string(GetProvince(1)->GetName()) + "\n");
-  EXPECT_EQ(army->GetAIAgent(), computer->GetKing());
+  EXPECT_EQ(army->GetAIAgent(), leader->GetKing());
 }
 
 TEST_F(TransportMinisterTest, AnArmyTooBigForTheShipsAtItsCoastIsSplit) {
@@ -435,8 +438,8 @@ TEST_F(TransportMinisterTest, ALaunchAsksForAirSupportInlandAndTheKingsEscortBom
   Area enemyCoast;
   Beach(3, enemyCoast);
   Loading loading;
-  Admiral* admiral = computer->GetKing()->GetAdmiral();
-  AirMarshal* marshal = computer->GetKing()->GetAirMarshal();
+  Admiral* admiral = leader->GetKing()->GetAdmiral();
+  AirMarshal* marshal = leader->GetKing()->GetAirMarshal();
   ASSERT_NE(admiral, nullptr);
   ASSERT_NE(marshal, nullptr);
   for (const Case& c : cases) {

@@ -2,9 +2,10 @@
 
 #include <cstring>
 
-#include "ai/AICountry.h"
+#include "ai/ComputerLeader.h"
 #include "military/Division.h"
 #include "military/Unit.h"
+#include "support/ComputerCountry.h"
 #include "WarWorld.h"
 
 namespace {
@@ -145,17 +146,18 @@ TEST_F(CountryDiplomacyTest, ATradedDivisionArrivesWeakAndItsEmptiedUnitGoes) {
 }
 
 TEST_F(CountryDiplomacyTest, ADeclinedDealResetsTheComputersRecordOnlyOnTheAuthority) {
-  AICountry offerer(kC);
+  Country offerer(kC);
+  ComputerLeader& leader = qortest::LeadBy<ComputerLeader>(offerer);
   ScopedService<Country> slot(CountryTable[kC], &offerer);
-  offerer.declinedDeals.push_back({kE, 7});
-  offerer.declinedDeals.push_back({kD, 9});
+  leader.declinedDeals.push_back({kE, 7});
+  leader.declinedDeals.push_back({kD, 9});
   Run(Diplomatic(18, 1, kC, kD));
   Run(Diplomatic(21, 1, kC, kE));
   Run(Diplomatic(21, 1, kC, kF));
-  ASSERT_EQ(offerer.declinedDeals.size(), 3u);
-  EXPECT_EQ(offerer.declinedDeals[0].value, 0);
-  EXPECT_EQ(offerer.declinedDeals[1].value, 0);
-  EXPECT_EQ(offerer.declinedDeals[2].country, kF);
+  ASSERT_EQ(leader.declinedDeals.size(), 3u);
+  EXPECT_EQ(leader.declinedDeals[0].value, 0);
+  EXPECT_EQ(leader.declinedDeals[1].value, 0);
+  EXPECT_EQ(leader.declinedDeals[2].country, kF);
 }
 
 TEST_F(CountryDiplomacyTest, EachAgreementTellsExactlyOneForm) {

@@ -31,11 +31,11 @@ plant events/Scheduler.h engine/Display.h
 plant engine/Widget.cpp country/Country.h
 plant world/Province.cpp ui/GameScreen.h
 plant ui/GameScreen.cpp net/NetSession.h
-plant country/Country.cpp ai/AICountry.h
+plant country/Country.cpp ai/ComputerLeader.h
 plant world/Province.cpp scripting/EventDatabase.h
 plant data/Globals.cpp scenario/ScenarioReader.h
 plant ai/AISeams.cpp scripting/EventDatabase.h
-plant scripting/EventDatabase.cpp ai/AICountry.h
+plant scripting/EventDatabase.cpp ai/ComputerLeader.h
 plant scenario/ScenarioReader.cpp ui/GameScreen.h
 
 plant_dep() {  # plant_dep FOLDER DEP: the folder's library also names qor_DEP

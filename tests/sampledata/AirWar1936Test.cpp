@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "RunningScenario1936.h"
-#include "ai/AICountry.h"
 #include "ai/agents/AirMarshal.h"
 #include "ai/agents/King.h"
 #include "ai/plans/AirMissionPlan.h"
@@ -18,6 +17,7 @@
 #include "military/Division.h"
 #include "military/Mission.h"
 #include "military/Unit.h"
+#include "support/ComputerCountry.h"
 #include "world/Province.h"
 
 namespace {
@@ -50,14 +50,12 @@ class AirWar1936 : public sampletest::RunningScenario1936 {
 };
 
 TEST_F(AirWar1936, GermanAirUnitsFlyMissionsOverTheWarInAMonth) {
-  auto* germany = dynamic_cast<AICountry*>(Tagged("GER"));
-  auto* poland = dynamic_cast<AICountry*>(Tagged("POL"));
-  auto* france = dynamic_cast<AICountry*>(Tagged("FRA"));
-  ASSERT_NE(germany, nullptr);
-  ASSERT_NE(poland, nullptr);
-  ASSERT_NE(france, nullptr);
+  Country* germany = Tagged("GER");
+  Country* poland = Tagged("POL");
+  Country* france = Tagged("FRA");
+  for (Country* c : {germany, poland, france}) ASSERT_TRUE(c && c->IsComputerControlled());
   ASSERT_FALSE(AirUnitsOf(*germany).empty()) << "the sample gives Germany an air force";
-  for (AICountry* c : {germany, poland, france}) c->StartAI();
+  for (Country* c : {germany, poland, france}) c->StartAI();
   DeclareWar(*germany, *poland);
   DeclareWar(*germany, *france);
   ProvinceCombatStats* stats = globals.GetProvinceCombatStats();
@@ -69,7 +67,8 @@ TEST_F(AirWar1936, GermanAirUnitsFlyMissionsOverTheWarInAMonth) {
     Hour();
   }
 
-  AirMarshal* marshal = germany->GetKing() ? germany->GetKing()->GetAirMarshal() : nullptr;
+  King* king = qortest::ComputerKing(germany);
+  AirMarshal* marshal = king ? king->GetAirMarshal() : nullptr;
   ASSERT_NE(marshal, nullptr);
   ASSERT_NE(marshal->GetOptimiser(), nullptr);
   int onMission = 0;

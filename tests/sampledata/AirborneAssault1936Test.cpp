@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "ai/AICountry.h"
+#include "ai/ComputerLeader.h"
 #include "ai/agents/AirMarshal.h"
 #include "ai/agents/King.h"
 #include "ai/plans/AirborneAssaultPlan.h"
@@ -48,9 +48,10 @@ TEST(AirborneAssault1936, TheComputersPlanDropsItsParatroopersAndEndsOfItself) {
   qortest::MakeDataFolder(root);
   qortest::AiGame game((root / "").string());
   ASSERT_TRUE(game.Started());
-  auto* germany = dynamic_cast<AICountry*>(GetCountryByIndex(static_cast<int32_t>(FindCountryByTag("GER"))));
-  ASSERT_NE(germany, nullptr);
-  AirMarshal* marshal = germany->GetKing() ? germany->GetKing()->GetAirMarshal() : nullptr;
+  Country* germany = GetCountryByIndex(static_cast<int32_t>(FindCountryByTag("GER")));
+  const ComputerLeader* leader = ComputerLeader::Of(germany);
+  ASSERT_NE(leader, nullptr);
+  AirMarshal* marshal = leader->GetKing() ? leader->GetKing()->GetAirMarshal() : nullptr;
   ASSERT_NE(marshal, nullptr);
   // The capital's air base, and another German province to take from the air.
   const uint32_t base = germany->capital;

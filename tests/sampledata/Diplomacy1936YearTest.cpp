@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "RunningScenario1936.h"
-#include "ai/AICountry.h"
+#include "ai/ComputerLeader.h"
 #include "country/AIPreferences.h"
 #include "data/Globals.h"
 #include "data/Technology.h"
@@ -110,7 +110,7 @@ TEST_F(Diplomacy1936Year, ComputerCountriesAskForAlliancesGuaranteesAccessAndTra
     for (Country* c : CountryTable)
       if (c && it.Get() && it.Get()->IsMember(c->GetIndex())) c->SetAlliance(it.Get());
   for (Country* c : CountryTable)
-    if (auto* computer = dynamic_cast<AICountry*>(c)) computer->StartAI();
+    if (ComputerLeader* computer = ComputerLeader::Of(c)) computer->Start();
   const auto began = std::chrono::steady_clock::now();
   bool polishWar = false;
   for (int hour = 0; hour < 365 * 24; ++hour) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "RunningScenario1936.h"
-#include "ai/AICountry.h"
+#include "ai/ComputerLeader.h"
 #include "ai/agents/AIMapMemory.h"
 #include "ai/agents/King.h"
 #include "ai/plans/Front.h"
@@ -30,7 +30,9 @@ class Fronts1936 : public sampletest::RunningScenario1936 {
   // What a month of war left on one side's border.
   void ExpectBorderHeld(Country& side, Country& enemy) {
     SCOPED_TRACE(side.GetName());
-    King* king = dynamic_cast<AICountry&>(side).GetKing();
+    const ComputerLeader* leader = ComputerLeader::Of(&side);
+    ASSERT_NE(leader, nullptr);
+    King* king = leader->GetKing();
     ASSERT_NE(king, nullptr);
     const std::vector<Front*> fronts = FrontsOf(*king);
     ASSERT_FALSE(fronts.empty());
@@ -58,10 +60,10 @@ class Fronts1936 : public sampletest::RunningScenario1936 {
 };
 
 TEST_F(Fronts1936, GermanyAndPolandHoldTheirBorderThroughAMonthOfWar) {
-  auto* germany = dynamic_cast<AICountry*>(Tagged("GER"));
-  auto* poland = dynamic_cast<AICountry*>(Tagged("POL"));
-  ASSERT_NE(germany, nullptr);
-  ASSERT_NE(poland, nullptr);
+  Country* germany = Tagged("GER");
+  Country* poland = Tagged("POL");
+  ASSERT_NE(ComputerLeader::Of(germany), nullptr);
+  ASSERT_NE(ComputerLeader::Of(poland), nullptr);
   germany->StartAI();
   poland->StartAI();
   germany->BeginWarWith(poland->GetIndex());

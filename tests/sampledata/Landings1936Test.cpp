@@ -13,7 +13,7 @@
 #include <string>
 
 #include "RunningScenario1936.h"
-#include "ai/AICountry.h"
+#include "ai/ComputerLeader.h"
 #include "core/TextDatabase.h"
 #include "country/AIEventRouter.h"
 #include "military/Unit.h"
@@ -61,10 +61,10 @@ class Landings1936 : public sampletest::RunningScenario1936 {
 };
 
 TEST_F(Landings1936, JapanLandsOnTheChineseCoastWithinHalfAYear) {
-  auto* japan = dynamic_cast<AICountry*>(Tagged("JAP"));
-  auto* china = dynamic_cast<AICountry*>(Tagged("CHI"));
-  ASSERT_NE(japan, nullptr);
-  ASSERT_NE(china, nullptr);
+  Country* japan = Tagged("JAP");
+  Country* china = Tagged("CHI");
+  ASSERT_NE(ComputerLeader::Of(japan), nullptr);
+  ASSERT_NE(ComputerLeader::Of(china), nullptr);
   ASSERT_EQ(ReadLog(), "") << "the case's log begins empty";
   japan->StartAI();
   china->StartAI();

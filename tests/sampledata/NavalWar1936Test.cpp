@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "RunningScenario1936.h"
-#include "ai/AICountry.h"
+#include "ai/ComputerLeader.h"
 #include "ai/agents/Admiral.h"
 #include "ai/agents/King.h"
 #include "ai/plans/NavalAswPlan.h"
@@ -80,31 +80,32 @@ class NavalWar1936 : public sampletest::RunningScenario1936 {
 };
 
 TEST_F(NavalWar1936, FleetsMeetTheEnemyAtSeaAndPatrolsGuardRaidedWaters) {
-  std::vector<AICountry*> sides[2];
-  for (const char* tag : {"ENG", "FRA"}) sides[0].push_back(dynamic_cast<AICountry*>(Tagged(tag)));
-  for (const char* tag : {"GER", "ITA"}) sides[1].push_back(dynamic_cast<AICountry*>(Tagged(tag)));
-  std::vector<AICountry*> all;
+  std::vector<Country*> sides[2];
+  for (const char* tag : {"ENG", "FRA"}) sides[0].push_back(Tagged(tag));
+  for (const char* tag : {"GER", "ITA"}) sides[1].push_back(Tagged(tag));
+  std::vector<Country*> all;
   for (auto& side : sides)
-    for (AICountry* c : side) {
-      ASSERT_NE(c, nullptr);
+    for (Country* c : side) {
+      ASSERT_NE(ComputerLeader::Of(c), nullptr);
       all.push_back(c);
     }
   // The same draws whatever ran before in this process.
   platform::GameSrand(1936);
   platform::AuthorityRandom().Seed(1936);
-  for (AICountry* c : all) c->StartAI();
-  for (AICountry* a : sides[0])
-    for (AICountry* b : sides[1]) DeclareWar(*a, *b);
+  for (Country* c : all) c->StartAI();
+  for (Country* a : sides[0])
+    for (Country* b : sides[1]) DeclareWar(*a, *b);
   // The United States stay at peace; their built-in home ports are none of theirs on our map
   // and resolve to their naval base.
-  auto* usa = dynamic_cast<AICountry*>(Tagged("USA"));
-  ASSERT_NE(usa, nullptr);
+  Country* usa = Tagged("USA");
+  ASSERT_NE(ComputerLeader::Of(usa), nullptr);
   usa->StartAI();
-  std::vector<AICountry*> admirals = all;
+  std::vector<Country*> admirals = all;
   admirals.push_back(usa);
-  for (AICountry* c : admirals) {
-    ASSERT_NE(c->GetKing(), nullptr);
-    Admiral* admiral = c->GetKing()->GetAdmiral();
+  for (Country* c : admirals) {
+    King* king = ComputerLeader::Of(c)->GetKing();
+    ASSERT_NE(king, nullptr);
+    Admiral* admiral = king->GetAdmiral();
     ASSERT_NE(admiral, nullptr) << c->GetName();
     EXPECT_FALSE(admiral->GetHomePorts().empty()) << c->GetName() << " finds its home ports";
     for (uint32_t port : admiral->GetHomePorts()) {
@@ -149,8 +150,8 @@ TEST_F(NavalWar1936, FleetsMeetTheEnemyAtSeaAndPatrolsGuardRaidedWaters) {
             seaBattles.insert(battle);
           }
     }
-    for (AICountry* c : all)
-      if (King* king = c->GetKing())
+    for (Country* c : all)
+      if (King* king = ComputerLeader::Of(c)->GetKing())
         for (int32_t area : PatrolledAreas(*king)) patrolled[c->GetIndex()].insert(area);
   }
   AIEventRouter::Unsubscribe(AIEventRouter::kConvoyAttacked, &watch);

@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "Scenario1936Fixture.h"
-#include "ai/AICountry.h"
 #include "ai/AISeams.h"
 #include "core/UserSettings.h"
 #include "country/AIEventRouter.h"
@@ -35,7 +34,7 @@ class RunningScenario1936 : public StartedScenario1936 {
   }
   void TearDown() override {
     for (Country* c : CountryTable)
-      if (auto* computer = dynamic_cast<AICountry*>(c)) computer->DestroyAI();
+      if (c) c->DestroyAI();
     scheduler.Clear();
     scheduler.SendOutgoing();
     AIEventRouter::Clear();

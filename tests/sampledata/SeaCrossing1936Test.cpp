@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "RunningScenario1936.h"
-#include "ai/AICountry.h"
+#include "ai/ComputerLeader.h"
 #include "ai/AISeams.h"
 #include "ai/agents/AITransportMinister.h"
 #include "ai/agents/King.h"
@@ -56,9 +56,9 @@ class SeaCrossing1936 : public sampletest::RunningScenario1936 {
 };
 
 TEST_F(SeaCrossing1936, BritainShipsACorpsAcrossTheChannelThroughATransportPlan) {
-  auto* britain = dynamic_cast<AICountry*>(Tagged("ENG"));
+  Country* britain = Tagged("ENG");
   Country* france = Tagged("FRA");
-  ASSERT_NE(britain, nullptr) << "a computer-run Britain on the machine with authority";
+  ASSERT_NE(ComputerLeader::Of(britain), nullptr) << "a computer-run Britain on the machine with authority";
   ASSERT_NE(france, nullptr);
   // Allies, each open to the other's troops: the corps lands where France holds the coast.
   for (auto [from, to] : {std::pair<Country*, Country*>{britain, france}, std::pair<Country*, Country*>{france, britain}}) {
@@ -76,7 +76,7 @@ TEST_F(SeaCrossing1936, BritainShipsACorpsAcrossTheChannelThroughATransportPlan)
   ASSERT_NE(target, 0u) << "a French coast on the sea before " << GetProvince(port)->GetName();
 
   britain->StartAI();
-  King* king = britain->GetKing();
+  King* king = ComputerLeader::Of(britain)->GetKing();
   ASSERT_NE(king, nullptr);
   ASSERT_EQ(fleet->GetAIAgent(), king->GetTransportMinister()) << "a fleet with transports goes to the minister";
   ASSERT_EQ(corps->GetAIAgent(), king);

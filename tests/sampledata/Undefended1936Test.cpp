@@ -8,7 +8,7 @@
 #include <string>
 
 #include "RunningScenario1936.h"
-#include "ai/AICountry.h"
+#include "ai/ComputerLeader.h"
 #include "ai/agents/King.h"
 #include "ai/plans/Front.h"
 #include "military/Unit.h"
@@ -25,7 +25,7 @@ class Undefended1936 : public sampletest::RunningScenario1936 {
       if (GetProvince(id)->IsLand() && GetProvince(id)->controller == &c) ++n;
     return n;
   }
-  static int FrontArmies(AICountry& side) {
+  static int FrontArmies(const ComputerLeader& side) {
     int armies = 0;
     for (ListNode<Front*>* n = side.GetKing()->GetFronts().GetHead(); n; n = n->next)
       if (!n->deleted && n->value) armies += static_cast<int>(n->value->GetArmies()->GetCount());
@@ -57,10 +57,10 @@ class Undefended1936 : public sampletest::RunningScenario1936 {
 };
 
 TEST_F(Undefended1936, ItalyWalksIntoUndefendedEthiopia) {
-  auto* italy = dynamic_cast<AICountry*>(Tagged("ITA"));
-  auto* ethiopia = dynamic_cast<AICountry*>(Tagged("ETH"));
-  ASSERT_NE(italy, nullptr);
-  ASSERT_NE(ethiopia, nullptr);
+  Country* italy = Tagged("ITA");
+  Country* ethiopia = Tagged("ETH");
+  ASSERT_NE(ComputerLeader::Of(italy), nullptr);
+  ASSERT_NE(ComputerLeader::Of(ethiopia), nullptr);
   ASSERT_EQ(Divisions(*ethiopia), 0) << "the stage: nobody defends Ethiopia";
   const int before = Controlled(*ethiopia);
   const uint32_t border = BorderNearest(*italy, *ethiopia);
@@ -77,7 +77,7 @@ TEST_F(Undefended1936, ItalyWalksIntoUndefendedEthiopia) {
   if (!italy->IsAtWarWith(ethiopia->GetIndex())) DeclareWar(*italy, *ethiopia);
   RunWholeHours();
   for (int hour = 0; hour < 24; ++hour) Hour();
-  EXPECT_GT(FrontArmies(*italy), 0) << "the corps in East Africa holds a front against Ethiopia";
+  EXPECT_GT(FrontArmies(*ComputerLeader::Of(italy)), 0) << "the corps in East Africa holds a front against Ethiopia";
   // Two months: the first step across the border takes over five weeks.
   for (int day = 1; day < 60; ++day)
     for (int hour = 0; hour < 24; ++hour) Hour();

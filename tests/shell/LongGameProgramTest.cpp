@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "ai/AICountry.h"
+#include "ai/ComputerLeader.h"
 #include "ai/agents/King.h"
 #include "ai/agents/Trader.h"
 #include "ai/plans/Garrison.h"
@@ -117,7 +117,7 @@ class DutyWatch {
     const int32_t now = GetGameDate().ToHours();
     std::map<std::pair<uint16_t, uint32_t>, int32_t> still;
     for (int32_t i = 0; i < kCountryCount; ++i) {
-      const auto* computer = dynamic_cast<const AICountry*>(CountryTable[i]);
+      const ComputerLeader* computer = ComputerLeader::Of(CountryTable[i]);
       if (!computer || CountryControllerTable[i] != 0 || !computer->GetKing()) continue;
       ForEachGarrisonArmy(*computer->GetKing(), [&](const LandUnit& army, const Province&) {
         if (army.IsMoving() || OnAntiPartisanDuty(army)) return;
@@ -125,7 +125,7 @@ class DutyWatch {
         const int32_t since = still[Key(army)] = before == since_.end() ? now : before->second;
         if (now - since <= kGarrisonTickHours) return;
         auto& [what, hours] = late_[Key(army)];
-        what = std::string(computer->tag) + " army in " + std::to_string(army.location);
+        what = std::string(computer->GetCountry().tag) + " army in " + std::to_string(army.location);
         hours = std::max(hours, now - since);
       });
     }
@@ -181,7 +181,7 @@ Census TakeCensus() {
     for (const ListNode<RegisteredObject*>* n = c->research_projects.GetHead(); n; n = n->next)
       if (const auto* p = dynamic_cast<const ResearchProject*>(n->deleted ? nullptr : n->value))
         for (float part : p->progress) out.research += part;
-    if (const auto* computer = dynamic_cast<const AICountry*>(c); computer && CountryControllerTable[i] == 0) {
+    if (const ComputerLeader* computer = ComputerLeader::Of(c); computer && CountryControllerTable[i] == 0) {
       out.shares[c->tag] = {c->consumer, c->production, c->supply, c->reinforcement, c->upgrading};
       if (c->developments.IsEmpty()) out.withoutOrders.push_back(c->tag);
       if (c->research_projects.IsEmpty()) out.withoutResearch.push_back(c->tag);

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "ai/AICountry.h"
+#include "ai/ComputerLeader.h"
 #include "ai/agents/King.h"
 #include "core/DataDirFixture.h"
 #include "data/CommandHost.h"
@@ -14,6 +14,7 @@
 #include "scripting/EventDatabase.h"
 #include "scripting/GameEvent.h"
 #include "shell/GameSession.h"
+#include "support/ComputerCountry.h"
 #include "support/RecordingSink.h"
 #include "support/ScopedIdRegistries.h"
 #include "support/ScopedService.h"
@@ -104,16 +105,17 @@ TEST_F(ShellCommandHostEnd, TheEndGoesToTheLocalPlayersCountryAndWithoutOneIsNot
 // A war being prepared sets the King's value of the target, on a computer-run country's King only.
 TEST(ShellCommandHost, APreparedWarSetsTheValueOnTheKingOfAComputerRunCountry) {
   qortest::ScopedIdRegistries ids;
-  AICountry computer(4);
+  Country computer(4);
+  ComputerLeader& leader = qortest::LeadBy<ComputerLeader>(computer);
   Country plain(5);
-  ASSERT_NE(computer.GetKing(), nullptr);
+  ASSERT_NE(leader.GetKing(), nullptr);
   CommandHost& host = *GetCommandHost();
   host.SetKingCountryValue(computer, 7, 10000.0f);
   host.SetKingCountryValue(computer, 8, 1.0f);
   host.SetKingCountryValue(computer, 7, 20000.0f);
-  EXPECT_EQ(computer.GetKing()->GetCountryValue(7), 20000.0f);
-  EXPECT_EQ(computer.GetKing()->GetCountryValue(8), 1.0f);
-  EXPECT_EQ(computer.GetKing()->GetCountryValues().size(), 2u);
+  EXPECT_EQ(leader.GetKing()->GetCountryValue(7), 20000.0f);
+  EXPECT_EQ(leader.GetKing()->GetCountryValue(8), 1.0f);
+  EXPECT_EQ(leader.GetKing()->GetCountryValues().size(), 2u);
   host.SetKingCountryValue(plain, 7, 1.0f);  // no King: nothing happens
 }
 

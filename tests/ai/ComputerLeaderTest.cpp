@@ -1,6 +1,6 @@
-// The computer-run country: its King, its answers to proposals, the military-control test and
-// the wars told again once a game starts.
-#include "ai/AICountry.h"
+// The computer's controller of a country: its King, its answers to proposals, the military-control
+// test and the wars told again once a game starts.
+#include "ai/ComputerLeader.h"
 
 #include <gtest/gtest.h>
 
@@ -19,18 +19,20 @@
 #include "rules/CountryGroup.h"
 #include "rules/War.h"
 #include "support/RecordingAgent.h"
+#include "support/ComputerCountry.h"
 #include "support/RecordingSink.h"
 #include "support/ScopedIdRegistries.h"
 #include "support/ScopedService.h"
 
 namespace {
 
-class AICountryTest : public ::testing::Test {
+class ComputerLeaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     for (uint32_t i : {1u, 2u, 3u}) CountryTable[i] = new Country(i);
-    computer = new AICountry(4);
+    computer = qortest::MakeComputerCountry(4);
     CountryTable[4] = computer;
+    leader = ComputerLeader::Of(computer);
   }
   void TearDown() override {
     for (uint32_t i : {1u, 2u, 3u, 4u}) {
@@ -51,21 +53,22 @@ class AICountryTest : public ::testing::Test {
   qortest::ScopedIdRegistries registries;
   Scheduler scheduler;
   ScopedService<Scheduler> schedulerService{TheScheduler, &scheduler};
-  AICountry* computer = nullptr;
+  Country* computer = nullptr;
+  ComputerLeader* leader = nullptr;
 };
 
-TEST_F(AICountryTest, ChanceZeroNeverAndHundredAlways) {
+TEST_F(ComputerLeaderTest, ChanceZeroNeverAndHundredAlways) {
   platform::AuthorityRandom().Seed(12345);
   int zero = 0, hundred = 0;
   for (int i = 0; i < 500; ++i) {
-    zero += AICountry::Accepts(0);
-    hundred += AICountry::Accepts(100);
+    zero += ComputerLeader::Accepts(0);
+    hundred += ComputerLeader::Accepts(100);
   }
   EXPECT_EQ(zero, 0);
   EXPECT_EQ(hundred, 500);
 }
 
-TEST_F(AICountryTest, ProposalsAreAnsweredOnlyAtStageZero) {
+TEST_F(ComputerLeaderTest, ProposalsAreAnsweredOnlyAtStageZero) {
   struct Case {
     uint32_t action;
     uint32_t stage;
@@ -83,7 +86,7 @@ TEST_F(AICountryTest, ProposalsAreAnsweredOnlyAtStageZero) {
   for (const Case& c : cases) {
     RecordingSink sink;
     EventDiplomatic proposal(CKQEVT_DIPLOMATIC_EVENT, *computer->GetTypedId(), c.action, c.stage, 3, 4, 0, kNullId);
-    EXPECT_EQ(computer->OnDiplomaticEvent(&proposal), 3);
+    EXPECT_EQ(computer->HandleEvent(&proposal), 3);
     scheduler.RunAll();
     EXPECT_EQ(Answers(sink), c.answers) << "action " << c.action << " stage " << c.stage;
   }
@@ -91,61 +94,61 @@ TEST_F(AICountryTest, ProposalsAreAnsweredOnlyAtStageZero) {
   CountryTable[3]->ic = 41;
   RecordingSink sink;
   EventDiplomatic proposal(CKQEVT_DIPLOMATIC_EVENT, *computer->GetTypedId(), 11, 0, 3, 4, 0, kNullId);
-  computer->OnDiplomaticEvent(&proposal);
+  computer->HandleEvent(&proposal);
   scheduler.RunAll();
   EXPECT_EQ(Answers(sink), (std::vector<std::pair<uint32_t, uint32_t>>{{11, 2}}));
 }
 
-TEST_F(AICountryTest, TradeOffersAreWeighedByTheForeignMinisterOnceItRuns) {
-  ASSERT_EQ(computer->StartAI(), 0);
-  ASSERT_NE(computer->GetKing()->GetForeignMinister(), nullptr);
+TEST_F(ComputerLeaderTest, TradeOffersAreWeighedByTheForeignMinisterOnceItRuns) {
+  ASSERT_EQ(leader->Start(), 0);
+  ASSERT_NE(leader->GetKing()->GetForeignMinister(), nullptr);
   // The accept-all switch folds to a human's offer: the minister's answer, not a refusal.
   ConsoleSwitches.acceptAll = 1;
   RecordingSink sink;
   EventDiplomatic proposal(CKQEVT_DIPLOMATIC_EVENT, *computer->GetTypedId(), 18, 0, 3, 4, 0, kNullId);
-  computer->OnDiplomaticEvent(&proposal);
+  computer->HandleEvent(&proposal);
   ConsoleSwitches.acceptAll = 0;
   EXPECT_EQ(Answers(sink), (std::vector<std::pair<uint32_t, uint32_t>>{{18, 2}}));
-  computer->DestroyAI();
+  leader->Destroy();
 }
 
-TEST_F(AICountryTest, AProposalFromNoCountryIsNotAnswered) {
+TEST_F(ComputerLeaderTest, AProposalFromNoCountryIsNotAnswered) {
   for (uint32_t proposer : {0u, 9u, 284u, 0xFFFFFFFFu}) {
     RecordingSink sink;
     EventDiplomatic proposal(CKQEVT_DIPLOMATIC_EVENT, *computer->GetTypedId(), 11, 0, proposer, 4, 0, kNullId);
-    computer->OnDiplomaticEvent(&proposal);
+    computer->HandleEvent(&proposal);
     scheduler.RunAll();
     EXPECT_TRUE(Answers(sink).empty()) << proposer;
   }
 }
 
-TEST_F(AICountryTest, TheKingStartsTicksAndStops) {
-  King* king = computer->GetKing();
+TEST_F(ComputerLeaderTest, TheKingStartsTicksAndStops) {
+  King* king = leader->GetKing();
   ASSERT_NE(king, nullptr);
   EXPECT_TRUE(computer->IsKingPresent());
   EXPECT_FALSE(king->IsActive());
-  EXPECT_EQ(computer->StartAI(), 0);
+  EXPECT_EQ(leader->Start(), 0);
   EXPECT_TRUE(king->IsActive());
   // Its own first tick and the first ticks of the researcher, the air marshal, the foreign
   // minister, the production agent, the trader, the garrison and the transport minister it made,
   // and the admiral's two (planning and operations).
   EXPECT_EQ(scheduler.GetTotalCount(), 10u) << "the first ticks";
-  computer->DestroyAI();
+  leader->Destroy();
   EXPECT_FALSE(computer->IsKingPresent());
-  EXPECT_EQ(computer->GetKing(), nullptr);
+  EXPECT_EQ(leader->GetKing(), nullptr);
   scheduler.RunAll();  // the orphaned tick finds nobody
 }
 
-TEST_F(AICountryTest, ManpowerGainsGoToTheKingLossesDoNot) {
-  computer->StartAI();
+TEST_F(ComputerLeaderTest, ManpowerGainsGoToTheKingLossesDoNot) {
+  leader->Start();
   computer->manpower = 10.0f;
   computer->AddManpower(5.0f);
-  EXPECT_EQ(computer->GetKing()->GetManpower(), 5.0f);
+  EXPECT_EQ(leader->GetKing()->GetManpower(), 5.0f);
   computer->AddManpower(-3.0f);
-  EXPECT_EQ(computer->GetKing()->GetManpower(), 5.0f);
+  EXPECT_EQ(leader->GetKing()->GetManpower(), 5.0f);
 }
 
-TEST_F(AICountryTest, OnlyAPlayerFirstInLineHoldsMilitaryControl) {
+TEST_F(ComputerLeaderTest, OnlyAPlayerFirstInLineHoldsMilitaryControl) {
   constexpr uint32_t kLast = kCountryCount - 1;  // the very end of the table is looked at too
   struct Case {
     std::vector<uint32_t> controllers;
@@ -164,7 +167,7 @@ TEST_F(AICountryTest, OnlyAPlayerFirstInLineHoldsMilitaryControl) {
   CountryControllerTable[kLast] = 0;
 }
 
-TEST_F(AICountryTest, ReplayWarsTellsEveryPairFirstSideAgainstSecond) {
+TEST_F(ComputerLeaderTest, ReplayWarsTellsEveryPairFirstSideAgainstSecond) {
   Globals globals;
   ScopedService<Globals> globalsService{TheGlobals, &globals};
   auto* war = new War(kNullId);

@@ -3,11 +3,12 @@
 
 #include <vector>
 
-#include "ai/AICountry.h"
+#include "ai/ComputerLeader.h"
 #include "country/RevoltDefinition.h"
 #include "events/EventPayloads.h"
 #include "events/EventTypes.h"
 #include "events/SessionState.h"
+#include "support/ComputerCountry.h"
 #include "support/RecordingSink.h"
 #include "ThreeCountryMap.h"
 
@@ -17,10 +18,11 @@ constexpr uint32_t kNotInPlay = 200;
 NetworkFacts g_network;
 
 // The rebels hold province 3 of country 4 (which holds 1-2-3-4, capital 1).
-class RebelCountryTest : public ThreeCountryMap {
+class RebelLeaderTest : public ThreeCountryMap {
  protected:
   void AddToMap() override {
-    rebels = new CountryVariant4(kRebelCountry);
+    rebels = new Country(kRebelCountry);
+    leader = &qortest::LeadBy<RebelLeader>(*rebels);
     CountryTable[kRebelCountry] = rebels;
     Control(3);
   }
@@ -44,7 +46,7 @@ class RebelCountryTest : public ThreeCountryMap {
   };
   Orders RunMonth() {
     RecordingSink sink;
-    rebels->ManageUnits();
+    leader->ManageUnits();
     Orders out;
     for (const RecordedEvent& e : sink.events) {
       if (e.type == CKQEVT_REQUEST_MERGE) ++out.merges;
@@ -53,10 +55,11 @@ class RebelCountryTest : public ThreeCountryMap {
     return out;
   }
 
-  CountryVariant4* rebels = nullptr;
+  Country* rebels = nullptr;
+  RebelLeader* leader = nullptr;
 };
 
-TEST_F(RebelCountryTest, TwoUnitsInAProvinceMakeOneMergeRequestAndNoMove) {
+TEST_F(RebelLeaderTest, TwoUnitsInAProvinceMakeOneMergeRequestAndNoMove) {
   Army(rebels, 3, 1);
   Army(rebels, 3, 2);
   const Orders orders = RunMonth();
@@ -64,7 +67,7 @@ TEST_F(RebelCountryTest, TwoUnitsInAProvinceMakeOneMergeRequestAndNoMove) {
   EXPECT_TRUE(orders.moves.empty());
 }
 
-TEST_F(RebelCountryTest, ALoneUnitMarchesOnTheFirstBestProvinceOfTheOwner) {
+TEST_F(RebelLeaderTest, ALoneUnitMarchesOnTheFirstBestProvinceOfTheOwner) {
   struct Case {
     const char* name;
     std::vector<uint32_t> rebelHeld;  // besides 3
@@ -101,7 +104,7 @@ TEST_F(RebelCountryTest, ALoneUnitMarchesOnTheFirstBestProvinceOfTheOwner) {
   }
 }
 
-TEST_F(RebelCountryTest, AnOwnerWithoutACapitalGivesNoDestination) {
+TEST_F(RebelLeaderTest, AnOwnerWithoutACapitalGivesNoDestination) {
   Control(2);
   Control(4);
   computer->capital = 0;
@@ -109,7 +112,7 @@ TEST_F(RebelCountryTest, AnOwnerWithoutACapitalGivesNoDestination) {
   EXPECT_TRUE(RunMonth().moves.empty());
 }
 
-TEST_F(RebelCountryTest, OnAClientNothingIsMergedOrMoved) {
+TEST_F(RebelLeaderTest, OnAClientNothingIsMergedOrMoved) {
   Army(rebels, 3, 1);
   Army(rebels, 3, 1);
   Army(rebels, 2, 1);

@@ -4,13 +4,14 @@
 #include <algorithm>
 #include <vector>
 
-#include "ai/AICountry.h"
+#include "ai/ComputerLeader.h"
 #include "data/Globals.h"
 #include "military/DivisionModel.h"
 #include "events/EventClasses.h"
 #include "events/EventPayloads.h"
 #include "events/EventTypes.h"
 #include "platform/GameRandom.h"
+#include "support/ComputerCountry.h"
 #include "support/RecordingSink.h"
 #include "ThreeCountryMap.h"
 
@@ -19,10 +20,11 @@ namespace {
 constexpr uint32_t kInvader = 163;
 
 // The invader holds province 8 (its capital) next to the player's 6.
-class InvaderCountryTest : public ThreeCountryMap {
+class InvaderLeaderTest : public ThreeCountryMap {
  protected:
   void AddToMap() override {
-    invader = new AICountryVariant5(kInvader);
+    invader = new Country(kInvader);
+    leader = &qortest::LeadBy<InvaderLeader>(*invader);
     CountryTable[kInvader] = invader;
     Land(8, invader);
     Connect(6, 8);
@@ -31,7 +33,7 @@ class InvaderCountryTest : public ThreeCountryMap {
       Globals::AppendUnitTypeModel(type, NewDivisionModelForType(type));
   }
   void TearDown() override {
-    invader->DestroyAI();
+    leader->Destroy();
     scheduler.RunAll();
     qortest::DeleteUnitsOf(invader);
     ThreeCountryMap::TearDown();
@@ -49,13 +51,14 @@ class InvaderCountryTest : public ThreeCountryMap {
   void Day() {
     TimerDayEvent day(CKQEVT_TIMER_DAY, *invader->GetTypedId());
     day.Record().date = timer.date;
-    invader->OnTimerDay(&day);
+    invader->HandleEvent(&day);
   }
 
-  AICountryVariant5* invader = nullptr;
+  Country* invader = nullptr;
+  InvaderLeader* leader = nullptr;
 };
 
-TEST_F(InvaderCountryTest, TheDrawGivesTheTypeAndNavalTypesOnlyWithAPort) {
+TEST_F(InvaderLeaderTest, TheDrawGivesTheTypeAndNavalTypesOnlyWithAPort) {
   struct Case {
     uint32_t draw;
     int32_t withPort, without;
@@ -65,16 +68,16 @@ TEST_F(InvaderCountryTest, TheDrawGivesTheTypeAndNavalTypesOnlyWithAPort) {
       {8, kArmor, kArmor},        {9, kInfantry, kInfantry}, {19, kInfantry, kInfantry}, {32759, kInfantry, kInfantry},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(AICountryVariant5::DivisionTypeOfDraw(c.draw, true), c.withPort) << c.draw;
-    EXPECT_EQ(AICountryVariant5::DivisionTypeOfDraw(c.draw, false), c.without) << c.draw;
+    EXPECT_EQ(InvaderLeader::DivisionTypeOfDraw(c.draw, true), c.withPort) << c.draw;
+    EXPECT_EQ(InvaderLeader::DivisionTypeOfDraw(c.draw, false), c.without) << c.draw;
   }
 }
 
-TEST_F(InvaderCountryTest, ANavalBaseWithoutAPortRaisesNoFleet) {
+TEST_F(InvaderLeaderTest, ANavalBaseWithoutAPortRaisesNoFleet) {
   invader->naval_base_count = 1;
   platform::AuthorityRandom().Seed(7);
   RecordingSink sink;
-  invader->SpawnRandomDivisions(60);
+  leader->SpawnRandomDivisions(60);
   const std::vector<int32_t> types = RaisedTypes(sink);
   ASSERT_EQ(types.size(), 60u);
   for (int32_t type : types) EXPECT_FALSE(IsNavalDivisionType(type)) << type;
@@ -88,7 +91,7 @@ TEST_F(InvaderCountryTest, ANavalBaseWithoutAPortRaisesNoFleet) {
   EXPECT_EQ(divisions, 60);
 }
 
-TEST_F(InvaderCountryTest, StocksBelowTheMarkAreToppedUpOnce) {
+TEST_F(InvaderLeaderTest, StocksBelowTheMarkAreToppedUpOnce) {
   struct Case {
     float before, after;
   } const cases[] = {{99998.9f, 99998.9f + 99999.0f}, {0.0f, 99999.0f}, {99999.0f, 99999.0f}, {150000.0f, 150000.0f}};
@@ -103,7 +106,7 @@ TEST_F(InvaderCountryTest, StocksBelowTheMarkAreToppedUpOnce) {
   }
 }
 
-TEST_F(InvaderCountryTest, ItsForcesBelowAWeightOfAThousandGrowByOneOrTwo) {
+TEST_F(InvaderLeaderTest, ItsForcesBelowAWeightOfAThousandGrowByOneOrTwo) {
   struct Case {
     int weight;
     bool grows;
@@ -123,7 +126,7 @@ TEST_F(InvaderCountryTest, ItsForcesBelowAWeightOfAThousandGrowByOneOrTwo) {
   }
 }
 
-TEST_F(InvaderCountryTest, TheCapitalGetsOneAirBaseAndAnotherOnlyOnceItIsLost) {
+TEST_F(InvaderLeaderTest, TheCapitalGetsOneAirBaseAndAnotherOnlyOnceItIsLost) {
   Day();
   ProvinceImprovement* base = GetProvince(8)->GetAirBase();
   ASSERT_NE(base, nullptr);
@@ -136,12 +139,12 @@ TEST_F(InvaderCountryTest, TheCapitalGetsOneAirBaseAndAnotherOnlyOnceItIsLost) {
   EXPECT_NE(GetProvince(8)->GetAirBase(), nullptr);
 }
 
-TEST_F(InvaderCountryTest, EveryPeaceOfferIsRefusedEvenWithoutARunningKing) {
-  ASSERT_FALSE(invader->GetKing()->IsActive());
+TEST_F(InvaderLeaderTest, EveryPeaceOfferIsRefusedEvenWithoutARunningKing) {
+  ASSERT_FALSE(leader->GetKing()->IsActive());
   const TypedId offer = NewTypedId();
   RecordingSink sink;
   OfferPeaceEvent event(CKQEVT_OFFER_PEACE, *invader->GetTypedId(), offer, 6);
-  EXPECT_EQ(invader->OnOfferPeace(&event), 3);
+  EXPECT_EQ(invader->HandleEvent(&event), 3);
   int refusals = 0;
   for (const RecordedEvent& e : sink.events)
     if (e.type == CKQEVT_REQ_DECLINE_PEACE) {
@@ -151,7 +154,7 @@ TEST_F(InvaderCountryTest, EveryPeaceOfferIsRefusedEvenWithoutARunningKing) {
   EXPECT_EQ(refusals, 1);
 }
 
-TEST_F(InvaderCountryTest, WarsGoOnAgainstNeighboursItFights) {
+TEST_F(InvaderLeaderTest, WarsGoOnAgainstNeighboursItFights) {
   // At war with the player, its neighbour, and with country 4, which it does not border.
   invader->relations.Get(6).war = 1;
   invader->relations.Get(4).war = 1;
