@@ -13,15 +13,10 @@
 #include "military/Unit.h"
 #include "support/RecordingAgent.h"
 #include "support/ScopedService.h"
+#include "support/TestControllers.h"
 #include "world/Area.h"
 
 namespace {
-
-class ComputerCountry : public Country {
- public:
-  using Country::Country;
-  bool IsComputerControlled() const override { return true; }
-};
 
 std::vector<std::string> g_heard;
 NetworkFacts g_network;
@@ -151,7 +146,8 @@ TEST_F(AIEventRouterTest, PlansFirstThenOthersInOrderAndTwiceForADoubleSubscript
 }
 
 TEST_F(AIEventRouterTest, FinishedAndDeletedUnitsGoBackAndLeaveTheirAgent) {
-  ComputerCountry owner(4);
+  Country owner(4);
+  qortest::Lead<qortest::ComputerController>(owner);
   LandUnit army(kNullId, &owner);
   TakingAgent commander({6, 9});
   army.SetAIAgent(&commander);
@@ -255,7 +251,8 @@ TEST_F(AIEventRouterTest, AnAgentThatLeftOneKindIsStillForgottenInTheOther) {
 
 TEST_F(AIEventRouterTest, ATargetGoneIsToldOnlyToAComputerRunCountry) {
   Country human(5);
-  ComputerCountry computer(6);
+  Country computer(6);
+  qortest::Lead<qortest::ComputerController>(computer);
   CountryArea area;
   AIEventRouter::NotifyTargetGone(&human, &area);
   AIEventRouter::NotifyTargetGone(&computer, nullptr);

@@ -68,7 +68,7 @@ TEST_F(CountryAIFileTest, AComputerRunCountryOfAStartedGamePassesItsUpgradePermi
     delivered.clear();
     TheScheduler->Clear();
     TheScheduler->SendOutgoing();
-    A().computer = c.computer;
+    LeaderOf(kA).computer = c.computer;
     g_game.started = c.started;
     A().LoadAIFile("GER_1935.ai");
     EXPECT_STREQ(A().ai_file, "GER_1935.ai");
@@ -110,7 +110,7 @@ TEST_F(CountryAIFileTest, YearChangeCreationAndTagChangeLookForTheFile) {
   for (const Case& c : cases) {
     std::snprintf(A().ai_file, sizeof A().ai_file, "%s", "");
     std::snprintf(B().ai_file, sizeof B().ai_file, "%s", "minor_default.ai");
-    A().computer = c.computer;
+    LeaderOf(kA).computer = c.computer;
     A().ai_preferences->switch_ = c.yearly;
     A().ai_preferences->war = 50;
     const uint32_t relationEvents = A().relations.eventsOffered;
@@ -149,10 +149,10 @@ TEST_F(CountryAIFileTest, YearChangeCreationAndTagChangeLookForTheFile) {
 // A computer-run country whose file forbids upgrading armor stops upgrading its armor once the
 // file is read in a running game; its infantry still upgrades.
 TEST_F(CountryAIFileTest, AFileForbiddingArmorUpgradesStopsThemInARunningGame) {
-  RecordingCountry& own = C();
+  Country& own = C();
   std::snprintf(own.tag, sizeof own.tag, "FRA");
   Put("ai/noarmor.ai", "upgrade = { armor = no heavy_armor = maybe }");
-  own.computer = true;
+  LeaderOf(kC).computer = true;
   g_game.started = true;
   ASSERT_EQ(CountryControllerTable[kC], 0u) << "led by the computer";
   ArmyDivision armor(kNullId, &own), infantry(kNullId, &own);
@@ -163,13 +163,13 @@ TEST_F(CountryAIFileTest, AFileForbiddingArmorUpgradesStopsThemInARunningGame) {
   EXPECT_TRUE(own.CanUpgrade(&armor));
   EXPECT_TRUE(own.CanUpgrade(&infantry));
   own.LoadAIFile("noarmor.ai");
-  // The recording country keeps what it was sent: the country's own handler takes it here.
+  // The recording controller keeps what the country was sent: the country's own dispatch takes it here.
   for (const Delivered& d : delivered)
     if (d.receiver == TypedId(3, kC) && (d.type == CKQEVT_CAN_UPGRADE_UNIT_TYPE || d.type == CKQEVT_CAN_UPGRADE_BRIGADE_TYPE)) {
       CanUpgradeUnitTypeEvent permission(d.type, TypedId(3, kC));
       permission.Record().unitType = d.U32(14);
       permission.Record().permission = d.bytes[18];
-      own.Country::HandleEvent(&permission);
+      own.Dispatch(&permission);
     }
   EXPECT_FALSE(own.CanUpgrade(&armor));
   EXPECT_TRUE(own.CanUpgrade(&infantry));

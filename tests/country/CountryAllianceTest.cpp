@@ -110,8 +110,8 @@ TEST_F(CountryAllianceTest, AWarSetupOpensAWarOnceOnly) {
   EXPECT_EQ(MembersOf(war->GetAttackers()), std::vector<uint32_t>{kA});
   EXPECT_EQ(MembersOf(war->GetDefenders()), std::vector<uint32_t>{kD});
   EXPECT_EQ(C(kA).relations.Get(kD).war, 1);
-  EXPECT_EQ(C(kA).Count(CKQEVT_WE_DECLARE_WAR), 1u);
-  EXPECT_EQ(C(kD).Count(CKQEVT_THEY_DECLARE_WAR), 1u);
+  EXPECT_EQ(Heard(kA).Count(CKQEVT_WE_DECLARE_WAR), 1u);
+  EXPECT_EQ(Heard(kD).Count(CKQEVT_THEY_DECLARE_WAR), 1u);
   SetupWar(NewTypedId(), kA, kD);
   EXPECT_EQ(globals.wars.GetCount(), 1u);
 }

@@ -109,7 +109,8 @@ TEST_F(CountryAnnexTest, AReunionPassesUnitsPoolDivisionsAndOrdersWithoutBellige
 
 TEST_F(CountryAnnexTest, IndexFortySevenKeepsItsUnitsOutOfAReunion) {
   constexpr uint32_t k47 = 47;
-  countries[k47] = std::make_unique<wartest::WatchingCountry>(k47);
+  countries[k47] = std::make_unique<Country>(k47);
+  watchers[k47] = &qortest::Lead<qortest::EventRecorder>(*countries[k47]);
   slots[k47].emplace(CountryTable[k47], countries[k47].get());
   controllers[k47].emplace(CountryControllerTable[k47], 0u);
   countries[k47]->regular_id = kA;

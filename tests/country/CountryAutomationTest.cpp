@@ -33,8 +33,7 @@ class CountryAutomation : public worldtest::AreaWorld {
     timer.SetDate(GameDate(0, 0, 4, 1936));
     receiver.SetServer(1, &server);
     player = &Make(1);
-    computer = &Make(2);
-    computer->computer = true;
+    computer = &Make(2, true);
   }
   void TearDown() override {
     TheScheduler->Clear();
@@ -44,9 +43,11 @@ class CountryAutomation : public worldtest::AreaWorld {
     AreaWorld::TearDown();
     g_delivered = nullptr;
   }
-  RecordingCountry& Make(uint32_t index) {
-    auto made = std::make_unique<RecordingCountry>(index);
-    RecordingCountry& c = *made;
+  Country& Make(uint32_t index, bool led = false) {
+    RecordingLeader* leader = nullptr;
+    auto made = MakeRecordingCountry(index, &leader);
+    leader->computer = led;
+    Country& c = *made;
     CountryTable[index] = made.get();
     countries.push_back(std::move(made));
     return c;
@@ -90,15 +91,15 @@ class CountryAutomation : public worldtest::AreaWorld {
   std::vector<Delivered> delivered;
   std::vector<std::unique_ptr<Unit>> units;
   std::vector<std::unique_ptr<Convoy>> convoys;
-  RecordingCountry* player = nullptr;
-  RecordingCountry* computer = nullptr;
+  Country* player = nullptr;
+  Country* computer = nullptr;
 };
 
 // A rank 3 leader may command no division here, a rank 2 one a single division.
 TEST_F(CountryAutomation, ThePlayerNeverReplacesACommanderTheComputerDoes) {
   globals.combatValues[29] = 0.0f;
   globals.combatValues[28] = 1.0f;
-  for (RecordingCountry* c : {player, computer}) {
+  for (Country* c : {player, computer}) {
     Unit& unit = MakeUnit(*c, 1);
     Leader* present = MakeLeader(3, 0);
     unit.leader = present;
@@ -226,7 +227,7 @@ TEST_F(OverseasSupply, AMasterShipsFromHomeForEachPuppetOnlyWhenHomesHubLiesAbro
     SCOPED_TRACE(c.what);
     home->hub = c.hub;
     computer->relations.master = c.puppets > 0 ? player->GetIndex() : 0;
-    RecordingCountry& other = Make(3);
+    Country& other = Make(3);
     other.relations.master = c.puppets > 1 ? player->GetIndex() : 0;
     delivered.clear();
     player->ManageResourceConvoys();
@@ -362,7 +363,7 @@ TEST_F(CountryAutomation, TradeNeedsOnTwoDaysOfThree) {
 }
 
 TEST_F(CountryAutomation, NoRevoltWithinFourteenDaysOfTheLast) {
-  RecordingCountry& rebels = Make(kRebelCountry);
+  Country& rebels = Make(kRebelCountry);
   (void)rebels;
   Land(1, player);
   Land(2, player);

@@ -22,33 +22,24 @@
 #include "rules/Treaty.h"
 #include "support/ScopedLocalPlayerSide.h"
 #include "support/ScopedService.h"
+#include "support/TestControllers.h"
 #include "world/Weather.h"
 
 namespace {
 
 using namespace countrytest;
 
-// Keeps the clock events its handlers get, in order.
-class ClockProbe : public Country {
+// Keeps the clock events its country gets, in order, in place of the country's handlers.
+class ClockProbe : public CountryController {
  public:
-  using Country::Country;
-  int OnTimerHour(CKQEvent*) override { return Note(23); }
-  int OnTimerDay(CKQEvent*) override { return Note(24); }
-  int OnTimerMonth(CKQEvent*) override { return Note(25); }
-  int OnTimerYear(CKQEvent*) override { return Note(26); }
-  std::vector<int> seen;
-
- private:
-  int Note(int type) {
+  using CountryController::CountryController;
+  int Receive(CKQEvent* event) override {
+    const uint16_t type = event->GetType();
+    if (type < CKQEVT_TIMER_HOUR || type > CKQEVT_TIMER_YEAR) return GetCountry().Dispatch(event);
     seen.push_back(type);
     return 0;
   }
-};
-
-class ComputerCountry : public Country {
- public:
-  using Country::Country;
-  bool IsComputerControlled() const override { return true; }
+  std::vector<int> seen;
 };
 
 class CountryClock : public ProductionWorld {
@@ -86,8 +77,9 @@ class CountryClock : public ProductionWorld {
 
 TEST_F(CountryClock, AtMidnightACountryRunsDayMonthYearThenHour) {
   OwningList<Country> list;
-  auto* probe = new ClockProbe(7);
-  list.AddTail(probe);
+  auto* clock = new Country(7);
+  ClockProbe* probe = &qortest::Lead<ClockProbe>(*clock);
+  list.AddTail(clock);
   ScopedValue<OwningList<Country>*> countries(CountryList, &list);
   const struct {
     GameDate before;
@@ -195,7 +187,8 @@ TEST_F(CountryClock, AComputersOrderKeepsItsLowestDaysAndCostAPlayersFollowsTheT
   const float cost = A().GetUnitBuildCost(kInfantry, 0, 0, 0);
   ASSERT_GT(days, 10);
   ASSERT_GT(cost, 1.0f);
-  auto* computer = new ComputerCountry(7);
+  auto* computer = new Country(7);
+  qortest::Lead<qortest::ComputerController>(*computer);
   CountryTable[7] = computer;
   computer->AddDivisionModel(kInfantry, 0);
   const struct {

@@ -18,6 +18,7 @@
 #include "rules/RuleRequests.h"
 #include "rules/Treaty.h"
 #include "support/ScopedService.h"
+#include "support/TestControllers.h"
 #include "world/Weather.h"
 
 namespace {
@@ -45,19 +46,25 @@ std::string Picture(const Country& c) {
   return out.str();
 }
 
-// A country after the others in the list that notes, when the day reaches it, what country A
-// holds: the state the rest of the day's delivery sees.
-class DayWitness : public Country {
+// The controller of a country after the others in the list that notes, when the day reaches
+// it, what country A holds: the state the rest of the day's delivery sees. The day and the
+// hour stop there.
+class DayWitness : public CountryController {
  public:
-  using Country::Country;
-  int OnTimerDay(CKQEvent*) override {
-    const Country& a = *CountryTable[kA];
-    seen.push_back("units " + std::to_string(a.units.GetCount()) + " pool " +
-                   std::to_string(a.division_pool.GetCount()));
-    return 0;
+  using CountryController::CountryController;
+  int Receive(CKQEvent* event) override {
+    switch (event->GetType()) {
+      case CKQEVT_TIMER_DAY: {
+        const Country& a = *CountryTable[kA];
+        seen.push_back("units " + std::to_string(a.units.GetCount()) + " pool " +
+                       std::to_string(a.division_pool.GetCount()));
+        return 0;
+      }
+      // Without provinces it would dissolve at the hour.
+      case CKQEVT_TIMER_HOUR: return 0;
+      default: return GetCountry().Dispatch(event);
+    }
   }
-  // Without provinces it would dissolve at the hour.
-  int OnTimerHour(CKQEvent*) override { return 0; }
   std::vector<std::string> seen;
 };
 
@@ -154,8 +161,8 @@ TEST_F(CountryClockTwoMachines, ARedeployedDivisionJoinsItsUnitAfterTheDaysDeliv
       d->date = GameDate(0, 2, 0, 1936);
       CountryTable[kA]->division_pool.AddTail(d);
     }
-    witness[static_cast<size_t>(m)] = new DayWitness(3);
-    CountryTable[3] = witness[static_cast<size_t>(m)];
+    CountryTable[3] = new Country(3);
+    witness[static_cast<size_t>(m)] = &qortest::Lead<DayWitness>(*CountryTable[3]);
     TwoMachines::ListCountries();
     world.AtEnd(m, [] {
       if (!CountryTable[kA]) return;

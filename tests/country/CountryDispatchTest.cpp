@@ -8,8 +8,10 @@
 #include "country/Country.h"
 #include "events/EventClasses.h"
 #include "events/EventPayloads.h"
+#include "events/EventTypes.h"
 #include "military/Unit.h"
 #include "support/ScopedService.h"
+#include "support/TestControllers.h"
 
 namespace {
 
@@ -80,17 +82,14 @@ TEST(CountryDispatch, EveryTypeReachesItsHandlerOrTheUnitsAndTheRelationTable) {
   EXPECT_EQ(kHandled.size() + 3u, 227u);
 }
 
-// A derived class changes a reaction by replacing the handler.
-class TracedCountry : public Country {
+// A controller notes the hour and the redeployment as its country takes them, then leaves
+// them to the country's handlers.
+class Traced : public CountryController {
  public:
-  TracedCountry(uint32_t index, std::vector<uint32_t>* trace) : Country(index), trace(trace) {}
-  int OnTimerHour(CKQEvent* event) override {
-    trace->push_back(GetIndex());
-    return Country::OnTimerHour(event);
-  }
-  int OnRedeployUnit(CKQEvent* event) override {
-    trace->push_back(GetIndex());
-    return Country::OnRedeployUnit(event);
+  Traced(Country& country, std::vector<uint32_t>* trace) : CountryController(country), trace(trace) {}
+  int Receive(CKQEvent* event) override {
+    if (event->GetType() == CKQEVT_TIMER_HOUR || event->GetType() == 54) trace->push_back(GetCountry().GetIndex());
+    return GetCountry().Dispatch(event);
   }
   std::vector<uint32_t>* trace;
 };
@@ -98,9 +97,11 @@ class TracedCountry : public Country {
 TEST(CountryDispatch, BroadcastsReachTheNewestCountryFirst) {
   std::vector<uint32_t> trace;
   OwningList<Country> countries;
-  countries.AddTail(new TracedCountry(1, &trace));
-  countries.AddTail(new TracedCountry(2, &trace));
-  countries.AddTail(new TracedCountry(3, &trace));
+  for (uint32_t index : {1u, 2u, 3u}) {
+    auto* country = new Country(index);
+    qortest::Lead<Traced>(*country, &trace);
+    countries.AddTail(country);
+  }
   RawEvent hour(23);
   EXPECT_EQ(countries.HandleEvent(&hour), 0);
   EXPECT_EQ(trace, (std::vector<uint32_t>{3, 2, 1}));

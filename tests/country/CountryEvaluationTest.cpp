@@ -28,15 +28,9 @@
 #include "rules/Treaty.h"
 #include "rules/War.h"
 #include "support/ScopedService.h"
+#include "support/TestControllers.h"
 
 namespace {
-
-// A country the computer leads.
-class ComputerCountry : public Country {
- public:
-  using Country::Country;
-  bool IsComputerControlled() const override { return true; }
-};
 
 GameFacts g_facts;
 GameFacts* Facts() { return &g_facts; }
@@ -67,7 +61,9 @@ class CountryEvaluation : public worldtest::AreaWorld {
     AreaWorld::TearDown();
   }
   Country& MakeComputer(uint32_t index) {
-    countries.push_back(std::make_unique<ComputerCountry>(index));
+    // A country the computer leads.
+    countries.push_back(std::make_unique<Country>(index));
+    qortest::Lead<qortest::ComputerController>(*countries.back());
     CountryTable[index] = countries.back().get();
     return *countries.back();
   }

@@ -69,7 +69,7 @@ TEST_F(CountryIcSharesTest, TheAnswerSetsTheSharesAsTheyCome) {
   answer.Record().supply = std::bit_cast<uint32_t>(0.5f);
   answer.Record().reinforcement = std::bit_cast<uint32_t>(0.125f);
   answer.Record().upgrading = std::bit_cast<uint32_t>(0.0f);
-  EXPECT_EQ(A().Country::HandleEvent(&answer), 3);
+  EXPECT_EQ(A().Dispatch(&answer), 3);
   EXPECT_FLOAT_EQ(A().consumer, 0.5f);
   EXPECT_FLOAT_EQ(A().production, 0.25f);
   EXPECT_FLOAT_EQ(A().supply, 0.5f);

@@ -9,11 +9,13 @@ namespace {
 
 using peacetest::PeaceWorld;
 
-// The tag change is not this test's: it is only counted.
-class TagWatchingCountry : public wartest::WatchingCountry {
+// The tag change is not this test's: it is only counted, in place of the country's handler.
+class TagWatcher : public qortest::EventRecorder {
  public:
-  using WatchingCountry::WatchingCountry;
-  int OnChangeTag(CKQEvent* event) override {
+  using EventRecorder::EventRecorder;
+  int Receive(CKQEvent* event) override {
+    if (event->GetType() != CKQEVT_CHANGE_TAG) return EventRecorder::Receive(event);
+    Note(*event);
     const uint32_t to = RecordOf<BreakGuaranteePayload>(event)->country;  // packed: copied out
     changedTo.push_back(to);
     return 3;
@@ -77,12 +79,11 @@ TEST_F(CountryInfluenceTest, WithEverySliderEqualNothingMovesButThePolicyTextIsF
 
 TEST_F(CountryInfluenceTest, ASuccessfulCoupLeavesDissentTwentyAndRelationTwoHundredAndChangesTheTag) {
   slots[kD].reset();
-  auto watched = std::make_unique<TagWatchingCountry>(kD);
-  TagWatchingCountry& target = *watched;
-  target.SetName("Denmark");
-  target.capital = kD;
-  countries[kD] = std::move(watched);
+  countries[kD] = std::make_unique<Country>(kD);
+  countries[kD]->SetName("Denmark");
+  countries[kD]->capital = kD;
   slots[kD].emplace(CountryTable[kD], countries[kD].get());
+  TagWatcher& target = Watch<TagWatcher>(kD);
   SetCategory(C(kA), 1);
   C(kD).intrinsic_gov_type = 9;
   C(kD).dissent = 55.0f;
@@ -105,7 +106,7 @@ TEST_F(CountryInfluenceTest, AFailedCoupCostsRelationAndFrustration) {
   Run(std::move(event));
   EXPECT_FLOAT_EQ(C(kD).relations.Get(kA).GetValue(), -50.0f);
   EXPECT_FLOAT_EQ(C(kA).relations.Get(kD).GetFrustration(), 2.0f);
-  EXPECT_EQ(C(kD).Count(CKQEVT_CHANGE_TAG), 0u);
+  EXPECT_EQ(Heard(kD).Count(CKQEVT_CHANGE_TAG), 0u);
   EXPECT_EQ(messages.back().type, 56);
 }
 

@@ -12,20 +12,23 @@
 #include "data/Technology.h"
 #include "military/Leader.h"
 #include "rules/Combat.h"
+#include "support/TestControllers.h"
 
 namespace {
 
 using namespace countrytest;
 
-// Counts the technologies it is told to switch off, and switches them off.
-class CountingCountry : public Country {
+// Counts the technologies its country is told to switch off, and switches them off in place
+// of the country's handler.
+class Counting : public CountryController {
  public:
-  using Country::Country;
-  int OnDeactivateTech(CKQEvent* event) override {
+  using CountryController::CountryController;
+  int Receive(CKQEvent* event) override {
+    if (event->GetType() != CKQEVT_DEACTIVATE_TECH) return GetCountry().Dispatch(event);
     const auto* r = RecordOf<DeactivateTechPayload>(event);
     const uint32_t id = r->technology;  // packed: copied before use
     deactivated.push_back(id);
-    deactivated_techs.AddTail(TypedId(kTechIdType, id));
+    GetCountry().deactivated_techs.AddTail(TypedId(kTechIdType, id));
     return 3;
   }
   std::vector<uint32_t> deactivated;
@@ -36,7 +39,8 @@ class CountryPeople : public ProductionWorld {
   void SetUp() override {
     ProductionWorld::SetUp();
     delete CountryTable[kA];
-    country = new CountingCountry(kA);
+    country = new Country(kA);
+    counting = &qortest::Lead<Counting>(*country);
     country->SetName("Testland");
     CountryTable[kA] = country;
     TheGlobals->researchValues[2] = 1.0f;
@@ -68,7 +72,8 @@ class CountryPeople : public ProductionWorld {
     ExecEvent(e);
   }
 
-  CountingCountry* country = nullptr;
+  Country* country = nullptr;
+  Counting* counting = nullptr;
   std::vector<std::unique_ptr<TechTeam>> teams;
 };
 
@@ -84,7 +89,7 @@ TEST_F(CountryPeople, AProjectSwitchesOffWhatItReplacesAndCancellingBringsItBack
   TechTeam* team = Team(1);
   const TypedId project = NextId();
   StartProject(*technology->GetTypedId(), project, *team->GetTypedId());
-  EXPECT_EQ(country->deactivated, (std::vector<uint32_t>{701, 702}));
+  EXPECT_EQ(counting->deactivated, (std::vector<uint32_t>{701, 702}));
   ASSERT_EQ(country->research_projects.GetCount(), 1u);
   auto* made = dynamic_cast<ResearchProject*>(FindObject(project));
   ASSERT_NE(made, nullptr);

@@ -8,6 +8,7 @@
 
 #include "ProductionWorld.h"
 #include "rules/Convoy.h"
+#include "support/TestControllers.h"
 
 namespace {
 
@@ -136,17 +137,17 @@ TEST_F(CountryProduction, AHaltedOrderCancelledReturnsNoManpower) {
 }
 
 // A computer-run country on the authority plans its next production once a series ends.
-class PlanningCountry : public Country {
+class Planning : public qortest::ComputerController {
  public:
-  using Country::Country;
-  bool IsComputerControlled() const override { return true; }
+  using ComputerController::ComputerController;
   void OnSeriesFinished() override { ++planned; }
   int planned = 0;
 };
 
 TEST_F(CountryProduction, ASeriesOfOneEndsWithItsFirstDivisionInThePool) {
   delete CountryTable[kA];
-  auto* computer = new PlanningCountry(kA);
+  auto* computer = new Country(kA);
+  Planning& planner = qortest::Lead<Planning>(*computer);
   CountryTable[kA] = computer;
   computer->manpower = 100.0f;
   computer->policy->sliders[kSliderProfessionalArmy] = 9;
@@ -162,7 +163,7 @@ TEST_F(CountryProduction, ASeriesOfOneEndsWithItsFirstDivisionInThePool) {
   EXPECT_FLOAT_EQ(d->organisation, 0.0f);
   EXPECT_FLOAT_EQ(d->experience, 20.0f);
   EXPECT_EQ(d->type, kInfantry);
-  EXPECT_EQ(computer->planned, 1);
+  EXPECT_EQ(planner.planned, 1);
   // The same placement again finds no order: nothing more.
   Deploy(CKQEVT_DEPLOY_TO_POOL, order, NextId());
   EXPECT_EQ(computer->division_pool.GetCount(), 1u);

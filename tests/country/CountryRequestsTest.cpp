@@ -304,7 +304,7 @@ TEST_F(CountryRequestsTest, ComputerPeaceOfferLeavesOutProvincesHeldByAThirdCoun
 
   for (bool computer : {false, true}) {
     SCOPED_TRACE(computer);
-    A().computer = computer;
+    LeaderOf(kA).computer = computer;
     delivered.clear();
     A().PostPeaceOfferRequest(offer);
     ASSERT_EQ(delivered.size(), 1u);

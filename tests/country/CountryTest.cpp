@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <typeinfo>
+#include <vector>
 
 #include "../core/DataDirFixture.h"
 #include "engine/Drawable.h"
 #include "engine/Palette.h"
+#include "country/CountryController.h"
 #include "country/CountryEvents.h"
 #include "country/CountryFactory.h"
 #include "data/Globals.h"
@@ -18,49 +22,97 @@
 #include "military/Unit.h"
 #include "world/Sprite.h"
 #include "support/ScopedService.h"
+#include "support/TestControllers.h"
 
 namespace {
 
 class CountryFactoryTest : public qortest::DataDirTest {};
 
-// A country class of a layer above the state, made for the kinds a test lends it to.
-class LentCountry : public Country {
+// What a lent controller saw of its country as it went.
+struct Farewell {
+  int maker = 0;
+  bool inTable = false;
+  bool flagKept = false;
+  std::string tag;
+};
+Farewell LastFarewell;
+
+// A controller of a layer above the state, made for the kinds a test lends its maker to.
+class LentController : public CountryController {
  public:
-  using Country::Country;
+  LentController(Country& country, int maker) : CountryController(country), maker(maker) {}
+  ~LentController() override {
+    const Country& c = GetCountry();
+    LastFarewell = {maker, CountryTable[c.GetIndex()] == &c, c.flag_image != nullptr, c.tag};
+  }
+  int maker;
 };
 
-// The makers of every controller kind for a test's scope: none but those it lends.
-class ScopedCountryMakers {
+template <int Maker>
+std::unique_ptr<CountryController> MakeLent(Country& country) {
+  return std::make_unique<LentController>(country, Maker);
+}
+
+// The makers of every kind, of controllers and of countries, for a test's scope: none but
+// those it lends.
+class ScopedMakers {
  public:
-  ScopedCountryMakers() { Clear(); }
-  ~ScopedCountryMakers() { Clear(); }
-  ScopedCountryMakers(const ScopedCountryMakers&) = delete;
-  ScopedCountryMakers& operator=(const ScopedCountryMakers&) = delete;
-  void Lend(uint32_t kind, CountryMaker maker) { InstallCountryMaker(kind, maker); }
+  ScopedMakers() { Clear(); }
+  ~ScopedMakers() { Clear(); }
+  ScopedMakers(const ScopedMakers&) = delete;
+  ScopedMakers& operator=(const ScopedMakers&) = delete;
+  void Lend(uint32_t kind, ControllerMaker maker) { InstallControllerMaker(kind, maker); }
+  void LendCountry(uint32_t kind, CountryMaker maker) { InstallCountryMaker(kind, maker); }
 
  private:
   static void Clear() {
-    for (uint32_t kind = 0; kind < 8; ++kind) InstallCountryMaker(kind, nullptr);
+    for (uint32_t kind = 0; kind < 8; ++kind) {
+      InstallControllerMaker(kind, nullptr);
+      InstallCountryMaker(kind, nullptr);
+    }
   }
 };
 
-TEST_F(CountryFactoryTest, ClassByControllerKindFromTheLentMakers) {
-  ScopedCountryMakers makers;
-  makers.Lend(2, [](uint32_t index) -> Country* { return new LentCountry(index); });
-  makers.Lend(3, [](uint32_t) -> Country* { return nullptr; });  // declines: a plain one
-  makers.Lend(9, [](uint32_t index) -> Country* { return new LentCountry(index); });  // no such kind
+// The maker of the controller the country got; 0 for none.
+int MakerOf(const Country& country) {
+  const auto* lent = qortest::ControllerOf<LentController>(&country);
+  if (!lent) return 0;
+  EXPECT_EQ(&lent->GetCountry(), &country);
+  return lent->maker;
+}
+
+TEST_F(CountryFactoryTest, ControllerByKindFromTheLentMakersGoesBeforeTheRecord) {
+  ScopedMakers makers;
+  makers.Lend(2, &MakeLent<1>);
+  makers.Lend(3, [](Country&) -> std::unique_ptr<CountryController> { return nullptr; });  // declines: none
+  makers.Lend(9, &MakeLent<9>);  // no such kind
   struct Case {
+    const char* what;
+    std::function<void()> lend;
     uint32_t kind;
-    const std::type_info& made;
+    int maker;
   } const cases[] = {
-      {0, typeid(Country)}, {1, typeid(Country)}, {2, typeid(LentCountry)}, {3, typeid(Country)},
-      {4, typeid(Country)}, {5, typeid(Country)}, {7, typeid(Country)},     {9, typeid(Country)},
+      {"the computer's kind, no maker", [] {}, 0, 0},
+      {"the local player's kind, no maker", [] {}, 1, 0},
+      {"lent", [] {}, 2, 1},
+      {"a maker that declines", [] {}, 3, 0},
+      {"the rebels' kind, no maker", [] {}, 4, 0},
+      {"the invader's kind, no maker", [] {}, 5, 0},
+      {"the last kind, no maker", [] {}, 7, 0},
+      {"beyond the kinds", [] {}, 9, 0},
+      {"replaced", [&makers] { makers.Lend(2, &MakeLent<2>); }, 2, 2},
+      {"removed", [&makers] { makers.Lend(2, nullptr); }, 2, 0},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.lend();
     ScopedValue kind(CountryControllerTable[3], c.kind);
+    LastFarewell = {};
     std::unique_ptr<Country> made(CreateCountry(3));
     ASSERT_TRUE(made);
-    EXPECT_EQ(typeid(*made), c.made) << c.kind;
+    EXPECT_EQ(typeid(*made), typeid(Country));
+    EXPECT_EQ(MakerOf(*made), c.maker);
+    EXPECT_EQ(made->GetCountryController() != nullptr, c.maker != 0);
     EXPECT_EQ(CountryTable[3], made.get());
     EXPECT_EQ(*made->GetTypedId(), TypedId(3, 3));
     EXPECT_STREQ(made->tag, "GER");
@@ -70,11 +122,46 @@ TEST_F(CountryFactoryTest, ClassByControllerKindFromTheLentMakers) {
     EXPECT_STREQ(made->shield_sprites[0].GetImageFileName(), "gfx\\map\\shields\\shield_GER.bmp");
     EXPECT_EQ(made->shield_sprites[0].frameCount, 4);
     EXPECT_EQ(made->shield_sprites[0].currentFrame, 0);
-    EXPECT_FALSE(made->IsComputerControlled()) << c.kind;
+    EXPECT_FALSE(made->IsComputerControlled());
     made.reset();
     EXPECT_EQ(CountryTable[3], nullptr);
+    // The controller went first, while the record it leads was whole and in the table.
+    EXPECT_EQ(LastFarewell.maker, c.maker);
+    if (c.maker) {
+      EXPECT_TRUE(LastFarewell.inTable);
+      EXPECT_TRUE(LastFarewell.flagKept);
+      EXPECT_EQ(LastFarewell.tag, "GER");
+    }
   }
   EXPECT_EQ(CreateCountry(284), nullptr);
+  DeleteAllPalettes();
+}
+
+// The local player's kind still lends a maker of the record itself; the controller of the
+// kind then leads the record that maker made.
+TEST_F(CountryFactoryTest, ACountryMakerMakesTheRecordOfItsKindOnly) {
+  static std::vector<uint32_t> asked;
+  asked.clear();
+  ScopedMakers makers;
+  makers.LendCountry(1, [](uint32_t index) -> Country* {
+    asked.push_back(index);
+    return new Country(index);
+  });
+  makers.LendCountry(9, [](uint32_t index) -> Country* {  // no such kind
+    asked.push_back(1000 + index);
+    return new Country(index);
+  });
+  makers.Lend(1, &MakeLent<1>);
+  for (uint32_t kind : {0u, 1u, 2u, 9u}) {
+    SCOPED_TRACE(kind);
+    ScopedValue k(CountryControllerTable[3], kind);
+    asked.clear();
+    std::unique_ptr<Country> made(CreateCountry(3));
+    ASSERT_TRUE(made);
+    EXPECT_EQ(asked, kind == 1 ? std::vector<uint32_t>{3} : std::vector<uint32_t>{});
+    EXPECT_EQ(MakerOf(*made), kind == 1 ? 1 : 0);
+    EXPECT_EQ(CountryTable[3], made.get());
+  }
   DeleteAllPalettes();
 }
 

@@ -16,6 +16,7 @@
 #include "military/UnitMarker.h"
 #include "rules/Convoy.h"
 #include "rules/UnitServer.h"
+#include "support/TestControllers.h"
 #include "support/TwoMachines.h"
 
 namespace {
@@ -29,12 +30,12 @@ struct Seen {
   TypedId other;
 };
 
-// Keeps what it is sent; the unit deletions and division removals stop here, so the test
-// sees them without the units going.
-class RecordingCountry : public Country {
+// Keeps what its country is sent; the unit deletions and division removals stop here, so the
+// test sees them without the units going.
+class Recording : public CountryController {
  public:
-  using Country::Country;
-  int HandleEvent(CKQEvent* event) override {
+  using CountryController::CountryController;
+  int Receive(CKQEvent* event) override {
     const uint16_t type = event->GetType();
     if (type == CKQEVT_REPLACE_LEADER) {
       const auto* r = RecordOf<Size26Payload>(event);
@@ -49,7 +50,7 @@ class RecordingCountry : public Country {
       seen.push_back({type, kNullId, kNullId});
       return 3;
     }
-    return Country::HandleEvent(event);
+    return GetCountry().Dispatch(event);
   }
   size_t Count(uint16_t type) const {
     size_t n = 0;
@@ -82,9 +83,9 @@ class CountryUnitCreation : public ::testing::Test {
     world.StartTwoCountries(kStart, kA, kB, 3, [&](int i) {
       for (uint32_t c : {kA, kB}) {
         delete CountryTable[c];
-        CountryTable[c] = new RecordingCountry(c);
+        CountryTable[c] = Recorded(c);
       }
-      for (uint32_t c : {0u, 163u, kRebelCountry}) CountryTable[c] = new RecordingCountry(c);
+      for (uint32_t c : {0u, 163u, kRebelCountry}) CountryTable[c] = Recorded(c);
       for (uint32_t id = 1; id <= 3; ++id) {
         Country* holder = CountryTable[id == 3 ? kB : kA];
         GetProvince(id)->owner = GetProvince(id)->controller = holder;
@@ -97,7 +98,14 @@ class CountryUnitCreation : public ::testing::Test {
   RevoltListener listener;
   std::vector<HeardNotice>& RouterNotices = listener.heard;
 
-  static RecordingCountry& C(uint32_t index) { return *static_cast<RecordingCountry*>(CountryTable[index]); }
+  static Country* Recorded(uint32_t index) {
+    auto* country = new Country(index);
+    qortest::Lead<Recording>(*country);
+    return country;
+  }
+  static Country& C(uint32_t index) { return *CountryTable[index]; }
+  // What the country of the current machine was sent.
+  static Recording& Heard(uint32_t index) { return *qortest::ControllerOf<Recording>(CountryTable[index]); }
   // The unit is freed with the host's state.
   template <class UnitKind>
   UnitKind* Keep(UnitKind* unit) {
@@ -134,7 +142,7 @@ TEST_F(CountryUnitCreation, TheArmyIsListedStandsInItsProvinceAndKeepsItsIdAndDa
   EXPECT_EQ(army->location, 2u);
   EXPECT_EQ(army->GetProvince(), GetProvince(2));
   EXPECT_STREQ(army->GetName(), "First Guard");
-  EXPECT_EQ(C(kA).Count(CKQEVT_REPLACE_LEADER), 0u) << "no leader was given";
+  EXPECT_EQ(Heard(kA).Count(CKQEVT_REPLACE_LEADER), 0u) << "no leader was given";
 }
 
 TEST_F(CountryUnitCreation, EveryKindIsListedAirGroupsStandAtTheirBaseAndFleetsWhereMade) {
@@ -177,9 +185,9 @@ TEST_F(CountryUnitCreation, ARebelArmyWithoutANameIsReportedWithItsProvinceOnThe
 TEST_F(CountryUnitCreation, AGivenLeaderIsPutInCommandThroughTheReplaceLeaderEvent) {
   const TypedId leader(kLeaderIdType, 77);
   LandUnit* army = Keep(C(kA).CreateArmy(1, NextId(), kStart, kNullId, leader, "Guard"));
-  ASSERT_EQ(C(kA).Count(CKQEVT_REPLACE_LEADER), 1u);
-  EXPECT_EQ(C(kA).seen[0].unit, *army->GetTypedId());
-  EXPECT_EQ(C(kA).seen[0].other, leader);
+  ASSERT_EQ(Heard(kA).Count(CKQEVT_REPLACE_LEADER), 1u);
+  EXPECT_EQ(Heard(kA).seen[0].unit, *army->GetTypedId());
+  EXPECT_EQ(Heard(kA).seen[0].other, leader);
 }
 
 TEST_F(CountryUnitCreation, AConvoyIsListedUnderItsId) {
@@ -206,11 +214,11 @@ TEST_F(CountryUnitCreation, AnIdleUnitAbroadIsScrappedAndOnlyTheHostDeletesIt) {
     EXPECT_EQ(unit->scrapped, 1) << "machine " << i;
     EXPECT_EQ(unit->isExiled, 0) << "machine " << i;
   }
-  EXPECT_EQ(C(kA).Count(CKQEVT_REMOVE_DIVISION), 2u);
-  ASSERT_EQ(C(kA).Count(CKQEVT_UNITDELETE), 1u);
-  EXPECT_EQ(C(kA).seen.back().unit, id);
+  EXPECT_EQ(Heard(kA).Count(CKQEVT_REMOVE_DIVISION), 2u);
+  ASSERT_EQ(Heard(kA).Count(CKQEVT_UNITDELETE), 1u);
+  EXPECT_EQ(Heard(kA).seen.back().unit, id);
   world.Use(TwoMachines::kClient);
-  EXPECT_TRUE(C(kA).seen.empty()) << "the client deletes nothing itself";
+  EXPECT_TRUE(Heard(kA).seen.empty()) << "the client deletes nothing itself";
   world.Use(TwoMachines::kHost);
 }
 
@@ -228,7 +236,7 @@ TEST_F(CountryUnitCreation, AMovingOrLockedUnitAbroadIsKept) {
   C(kA).ReviewUnitsAfterWarChange();
   EXPECT_EQ(TwoMachines::UnitOf(moving)->scrapped, 0);
   EXPECT_EQ(TwoMachines::UnitOf(locked)->scrapped, 0);
-  EXPECT_EQ(C(kA).Count(CKQEVT_UNITDELETE), 0u);
+  EXPECT_EQ(Heard(kA).Count(CKQEVT_UNITDELETE), 0u);
 }
 
 TEST_F(CountryUnitCreation, ControlIsTakenBackFromAnEnemyOrTheRebelsButNotFromAFriend) {

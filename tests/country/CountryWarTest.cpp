@@ -54,9 +54,9 @@ TEST_F(CountryWarTest, AnAllyAlreadyAtWarWithTheDefenderIsNotAskedToJoin) {
   War* war = MakeWar({kA}, {kD});
   Declare(*war, kA, kD);
   TheScheduler->RunAll();
-  EXPECT_EQ(C(kC).Count(CKQEVT_JOIN_WAR), 1u);
-  EXPECT_EQ(C(kE).Count(CKQEVT_JOIN_WAR), 0u);
-  EXPECT_EQ(C(kA).Count(CKQEVT_JOIN_WAR), 0u);
+  EXPECT_EQ(Heard(kC).Count(CKQEVT_JOIN_WAR), 1u);
+  EXPECT_EQ(Heard(kE).Count(CKQEVT_JOIN_WAR), 0u);
+  EXPECT_EQ(Heard(kA).Count(CKQEVT_JOIN_WAR), 0u);
   // The partner took the attacking side and is at war with the defender.
   EXPECT_TRUE(war->GetAttackers()->IsMember(kC));
   EXPECT_TRUE(C(kC).IsAtWarWith(kD));
@@ -146,7 +146,7 @@ TEST_F(CountryWarTest, APuppetAttackedByItsMasterIsFreedAndAnotherMasterJoins) {
   War* second = MakeWar({kA}, {kE});
   Declare(*second, kA, kE);
   TheScheduler->RunAll();
-  EXPECT_EQ(C(kC).Count(CKQEVT_JOIN_WAR), 1u);
+  EXPECT_EQ(Heard(kC).Count(CKQEVT_JOIN_WAR), 1u);
   EXPECT_TRUE(second->GetDefenders()->IsMember(kC));
   EXPECT_TRUE(C(kC).IsAtWarWith(kA));
 }
@@ -199,7 +199,7 @@ TEST_F(CountryWarTest, AJoinerWithAPactAsksTheEnemyToCancelIt) {
   C(kE).relations.Get(kA).nonAggression = C(kA).relations.Get(kE).nonAggression = 1;
   Join(*war, *war->GetDefenders(), kE, kA);
   TheScheduler->RunAll();
-  EXPECT_EQ(C(kA).Count(CKQEVT_DIPLOMATIC_EVENT), 1u);
+  EXPECT_EQ(Heard(kA).Count(CKQEVT_DIPLOMATIC_EVENT), 1u);
   EXPECT_EQ(C(kA).relations.Get(kE).nonAggression, 0);
   EXPECT_EQ(C(kE).relations.Get(kA).nonAggression, 0);
   EXPECT_EQ(FindTreatyBetween(kA, kE, Treaty::kNonAggression), nullptr);

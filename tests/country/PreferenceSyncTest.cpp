@@ -20,6 +20,7 @@
 #include "platform/PathResolver.h"
 #include "support/ScopedLocalPlayerSide.h"
 #include "support/ScopedService.h"
+#include "support/TestControllers.h"
 #include "support/TestDir.h"
 #include "support/TwoMachines.h"
 
@@ -30,12 +31,6 @@ constexpr uint32_t kGuest = 4;     // led by the client's player
 constexpr uint32_t kComputer = 5;  // run by the computer: its agents live on the host
 const GameDate kStart(0, 0, 0, 1936);
 
-// The host's copy of a computer-run country, as the factory makes it there.
-class HostComputerCountry : public Country {
- public:
-  using Country::Country;
-  bool IsComputerControlled() const override { return true; }
-};
 
 class PreferenceSyncTest : public ::testing::Test {
  protected:
@@ -44,7 +39,9 @@ class PreferenceSyncTest : public ::testing::Test {
     platform::SetDataRoot(root.string());
     platform::ClearPathCache();
     world.StartTwoCountries(kStart, kHuman, kGuest, 4, [](int i) {
-      CountryTable[kComputer] = i == TwoMachines::kHost ? new HostComputerCountry(kComputer) : new Country(kComputer);
+      CountryTable[kComputer] = new Country(kComputer);
+      // The host's copy of a computer-run country has the computer's controller, as made there.
+      if (i == TwoMachines::kHost) qortest::Lead<qortest::ComputerController>(*CountryTable[kComputer]);
       CountryControllerTable[kComputer] = 0;
     });
   }

@@ -28,25 +28,10 @@
 #include "rules/War.h"
 #include "support/ScopedLocalPlayerSide.h"
 #include "support/ScopedService.h"
+#include "support/TestControllers.h"
 #include "world/Province.h"
 
 namespace wartest {
-
-// Keeps the type of every event it is given, then handles it as any country.
-class WatchingCountry : public Country {
- public:
-  using Country::Country;
-  int HandleEvent(CKQEvent* event) override {
-    seen.push_back(event->GetType());
-    return Country::HandleEvent(event);
-  }
-  size_t Count(uint16_t type) const {
-    size_t n = 0;
-    for (uint16_t t : seen) n += t == type ? 1 : 0;
-    return n;
-  }
-  std::vector<uint16_t> seen;
-};
 
 struct Message {
   int32_t type;
@@ -70,7 +55,9 @@ class WarWorld : public ::testing::Test {
     const char* names[] = {"Austria", "Denmark", "Chile", "Egypt", "Finland"};
     for (size_t n = 0; n < 5; ++n) {
       const uint32_t i = kAll[n];
-      countries[i] = std::make_unique<WatchingCountry>(i);
+      // Each keeps the type of every event it is given, then handles it as any country.
+      countries[i] = std::make_unique<Country>(i);
+      watchers[i] = &qortest::Lead<qortest::EventRecorder>(*countries[i]);
       countries[i]->SetName(names[n]);
       InsertText(GetCountryTagRecord(i).tag, names[n]);
       countries[i]->capital = i;  // province i, on continent 1
@@ -95,6 +82,7 @@ class WarWorld : public ::testing::Test {
       slots[i].reset();
       controllers[i].reset();
       countries[i].reset();
+      watchers[i] = nullptr;
     }
     DiplomaticActionCosts.RemoveAll();
     for (size_t column = 0; column < savedMatrix.size(); ++column)
@@ -110,7 +98,16 @@ class WarWorld : public ::testing::Test {
     TheTextDatabase.Insert(key, copy);
   }
 
-  WatchingCountry& C(uint32_t index) { return *countries[index]; }
+  Country& C(uint32_t index) { return *countries[index]; }
+  // What the country was given.
+  const qortest::EventRecorder& Heard(uint32_t index) const { return *watchers[index]; }
+  // The country's watcher becomes one of the kind (a stand-in for one of its handlers).
+  template <class Watcher>
+  Watcher& Watch(uint32_t index) {
+    Watcher& watcher = qortest::Lead<Watcher>(C(index));
+    watchers[index] = &watcher;
+    return watcher;
+  }
   void MakeLocalPlayer(uint32_t index) { CountryControllerTable[index] = 1; }
 
   // Policy sliders that give the ideology category: row 9 of the matrix, column = category.
@@ -169,7 +166,8 @@ class WarWorld : public ::testing::Test {
   qortest::ScopedLocalPlayerSide side;
   std::vector<Message> messages;
   std::vector<int32_t> savedMatrix;
-  std::unique_ptr<WatchingCountry> countries[kCountryCount];
+  std::unique_ptr<Country> countries[kCountryCount];
+  qortest::EventRecorder* watchers[kCountryCount] = {};
   std::optional<ScopedService<Country>> slots[kCountryCount];
   std::optional<ScopedValue<uint32_t>> controllers[kCountryCount];
 };

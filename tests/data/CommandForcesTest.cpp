@@ -8,12 +8,14 @@
 #include "CommandFixture.h"
 #include "country/CountrySeams.h"
 #include "events/EventClasses.h"
+#include "events/EventTypes.h"
 #include "military/Division.h"
 #include "military/DivisionModel.h"
 #include "military/DivisionTypes.h"
 #include "military/Unit.h"
 #include "rules/CountryGroup.h"
 #include "support/ScopedSeams.h"
+#include "support/TestControllers.h"
 #include "world/WorldSeams.h"
 #include "world/Province.h"
 
@@ -21,28 +23,35 @@ namespace {
 
 using namespace commandtest;
 
-// Stands in for the country's unit-creation handlers, which come with the country clock.
-class RaisingCountry : public Country {
+// Stands in for the country's unit-creation handlers, which come with the country clock: the
+// country's controller takes their events.
+class Raising : public CountryController {
  public:
-  using Country::Country;
-  ~RaisingCountry() override {
-    // A unit leaves its owner's list as it goes.
+  using CountryController::CountryController;
+  ~Raising() override {
+    // Deleted before the country's record goes; a unit leaves its owner's list as it goes.
     std::vector<Unit*> raised;
-    for (auto* n = units.GetHead(); n; n = n->next) raised.push_back(n->value);
+    for (auto* n = GetCountry().units.GetHead(); n; n = n->next) raised.push_back(n->value);
     for (Unit* unit : raised) delete unit;
   }
-  int OnCreateArmy(CKQEvent* e) override { return Raise(e, 0); }
-  int OnCreateFleet(CKQEvent* e) override { return Raise(e, 1); }
-  int OnCreateAir(CKQEvent* e) override { return Raise(e, 2); }
+  int Receive(CKQEvent* e) override {
+    switch (e->GetType()) {
+      case CKQEVT_CREATE_ARMY: return Raise(e, 0);
+      case CKQEVT_CREATE_FLEET: return Raise(e, 1);
+      case CKQEVT_CREATE_AIR: return Raise(e, 2);
+      default: return GetCountry().Dispatch(e);
+    }
+  }
 
  private:
   int Raise(CKQEvent* e, int kind) {
     const auto* p = RecordOf<CreateArmyPayload>(e);
     if (!p || FindObject(p->unit)) return 3;
     const std::string name(p->name, strnlen(p->name, sizeof p->name));
-    if (kind == 0) CreateArmy(p->provinceId, p->unit, GetGameDate(), kNullId, p->leader, name.c_str());
-    if (kind == 1) CreateFleet(p->provinceId, p->unit, GetGameDate(), kNullId, p->leader, name.c_str());
-    if (kind == 2) CreateAirUnit(p->provinceId, p->unit, GetGameDate(), kNullId, p->leader, name.c_str());
+    Country& c = GetCountry();
+    if (kind == 0) c.CreateArmy(p->provinceId, p->unit, GetGameDate(), kNullId, p->leader, name.c_str());
+    if (kind == 1) c.CreateFleet(p->provinceId, p->unit, GetGameDate(), kNullId, p->leader, name.c_str());
+    if (kind == 2) c.CreateAirUnit(p->provinceId, p->unit, GetGameDate(), kNullId, p->leader, name.c_str());
     return 3;
   }
 };
@@ -65,7 +74,8 @@ class CommandForces : public CommandWorld {
     for (uint32_t c : {kA, kB}) {
       const uint32_t controller = CountryControllerTable[c];
       delete CountryTable[c];
-      CountryTable[c] = new RaisingCountry(c);
+      CountryTable[c] = new Country(c);
+      qortest::Lead<Raising>(*CountryTable[c]);
       CountryControllerTable[c] = controller;
       for (int32_t type : {kInfantry, kDestroyer, kMultiRole}) CountryTable[c]->AddDivisionModel(type, 0);
     }

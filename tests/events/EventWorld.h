@@ -19,21 +19,14 @@
 #include "shell/FrontEndManager.h"
 #include "shell/GameSession.h"
 #include "support/ScopedService.h"
+#include "support/TestControllers.h"
 #include "support/TestDir.h"
 
 namespace qortest {
 
-// A country that notes every event it is handed and answers with a set result.
-class RecordingCountry : public Country {
- public:
-  using Country::Country;
-  int HandleEvent(CKQEvent* event) override {
-    seen.push_back(event->GetType());
-    return answer;
-  }
-  std::vector<uint16_t> seen;
-  int answer = 3;
-};
+// The country notes every event it is handed and answers 3: the country's rules have no part
+// in the event system's tests.
+inline EventRecorder& Heard(Country& country) { return Lead<EventRecorder>(country, 3); }
 
 // A screen element that adds up the animation ticks it is handed.
 class CountingElement : public UIElement {

@@ -26,7 +26,7 @@
 namespace {
 
 using qortest::EventWorld;
-using qortest::RecordingCountry;
+using qortest::Heard;
 using qortest::Simple;
 
 uint16_t U16(const std::vector<uint8_t>& b, size_t at) {
@@ -114,13 +114,14 @@ TEST_F(NetworkTest, MessagesArePaddedToFourBytesAndCountedByTheirLength) {
 }
 
 TEST_F(NetworkTest, QueuedCopiesLeaveWithTheSendersDateAtTheDrain) {
-  RecordingCountry country(3);
+  Country country(3);
+  auto& heard = Heard(country);
   CountryTable[3] = &country;
   timer.date = GameDate(0, 9, 4, 1936);
   auto* e = Simple(46, TypedId(3, 3));
   e->GetPayload()->stamp = GameDate(0, 0, 0, 1937);
   ExecEventNetLocal(e);
-  EXPECT_EQ(country.seen.size(), 1u);
+  EXPECT_EQ(heard.seen.size(), 1u);
   EXPECT_TRUE(PeerInbox().empty());  // only at the end of the frame
 
   scheduler.SendOutgoing();
@@ -183,7 +184,8 @@ TEST_F(NetworkTest, AReceivedEventRunsHereAndIsNeverSentOn) {
   // This machine a client, the peer its host.
   session.host = false;
   session.hostPlayerId = 2;
-  RecordingCountry country(4);
+  Country country(4);
+  auto& heard = Heard(country);
   CountryTable[4] = &country;
   auto* copy = new UnitAddDestinationEvent(46, TypedId(3, 4));
   copy->sendFlag = 1;
@@ -199,7 +201,7 @@ TEST_F(NetworkTest, AReceivedEventRunsHereAndIsNeverSentOn) {
   EXPECT_EQ(posted->rawPayload, 1);
   EXPECT_NE(dynamic_cast<UnitAddDestinationEvent*>(posted), nullptr);
   scheduler.RunAll();
-  EXPECT_EQ(country.seen, (std::vector<uint16_t>{46}));
+  EXPECT_EQ(heard.seen, (std::vector<uint16_t>{46}));
   EXPECT_EQ(scheduler.GetOutgoingCount(), 0u);
 }
 

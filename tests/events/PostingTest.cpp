@@ -10,7 +10,7 @@
 namespace {
 
 using qortest::EventWorld;
-using qortest::RecordingCountry;
+using qortest::Heard;
 using qortest::Simple;
 
 enum class Machine { Alone, Host, Client };
@@ -56,7 +56,8 @@ TEST_P(PostingTable, FlagsAndQueue) {
   session.active = c.machine != Machine::Alone;
   session.host = c.machine == Machine::Host;
   ScopedService sessionService(TheNetSession, &session);  // inactive: alone
-  RecordingCountry country(1);
+  Country country(1);
+  auto& heard = Heard(country);
   CountryTable[1] = &country;
 
   auto* e = Simple(50, TypedId(3, 1));
@@ -65,7 +66,7 @@ TEST_P(PostingTable, FlagsAndQueue) {
 
   if (c.queue == Queue::Ran) {
     EXPECT_TRUE(scheduler.IsIdle());
-    EXPECT_EQ(country.seen.size(), c.local ? 1u : 0u);
+    EXPECT_EQ(heard.seen.size(), c.local ? 1u : 0u);
     EXPECT_EQ(result, c.local ? 3 : 0);
     EXPECT_EQ(scheduler.GetOutgoingCount(), c.send ? 1u : 0u);
   } else {
@@ -76,7 +77,7 @@ TEST_P(PostingTable, FlagsAndQueue) {
     EXPECT_EQ(scheduler.IsImmediateEmpty(), c.queue == Queue::Dated);
     const GameDate stamp = queued->GetPayload()->stamp;
     EXPECT_EQ(stamp == kStamp, c.queue == Queue::Dated);
-    EXPECT_TRUE(country.seen.empty());
+    EXPECT_TRUE(heard.seen.empty());
   }
   scheduler.SendOutgoing();
 }
@@ -125,26 +126,28 @@ TEST_F(PostingTest, AnHourOnlyStampIsQueuedAsImmediate) {
 }
 
 TEST_F(PostingTest, ProcessAtCurrentDateStampsAndKeepsTheEvent) {
-  RecordingCountry country(1);
+  Country country(1);
+  auto& heard = Heard(country);
   CountryTable[1] = &country;
   timer.date = GameDate(7, 9, 4, 1936);
   SimpleEvent e(50, TypedId(3, 1));
   EXPECT_EQ(CKQEvent::ProcessAtCurrentDate(&e), 3);
   EXPECT_TRUE(e.GetPayload()->stamp == GameDate(7, 9, 4, 1936));
-  EXPECT_EQ(country.seen.size(), 1u);
+  EXPECT_EQ(heard.seen.size(), 1u);
 }
 
 }  // namespace
 
 namespace {
 
-// A country that, as it takes the first event every machine runs, makes a request of its
-// rules and posts a local event, as the day's production on the host places a finished part.
-class RequestingCountry : public qortest::RecordingCountry {
+// A country's controller that, as the country takes the first event every machine runs, makes
+// a request of its rules and posts a local event, as the day's production on the host places a
+// finished part.
+class Requesting : public qortest::EventRecorder {
  public:
-  using RecordingCountry::RecordingCountry;
-  int HandleEvent(CKQEvent* event) override {
-    RecordingCountry::HandleEvent(event);
+  explicit Requesting(Country& country) : EventRecorder(country, 3) {}
+  int Receive(CKQEvent* event) override {
+    EventRecorder::Receive(event);
     if (event->GetType() == 1 && !asked) {
       asked = true;
       ExecEventByAuthorityInTurn(qortest::Simple(3, TypedId(3, 1)));
@@ -176,14 +179,15 @@ TEST_F(InTurnTest, TheHostsRequestWithinASharedEventRunsWhereTheOthersRunItsAnsw
     session.active = c.session;
     session.host = true;
     ScopedService sessionService(TheNetSession, &session);
-    RequestingCountry country(1);
+    Country country(1);
+    Requesting& heard = qortest::Lead<Requesting>(country);
     CountryTable[1] = &country;
     CKQEvent* outer = qortest::Simple(1, TypedId(3, 1));
     outer->sendFlag = c.shared ? 1 : 0;
     outer->localFlag = 1;
     TheScheduler->PostInTurn(outer);
     TheScheduler->RunAll();
-    EXPECT_EQ(country.seen, c.seen) << c.what;
+    EXPECT_EQ(heard.seen, c.seen) << c.what;
     CountryTable[1] = nullptr;
   }
 }

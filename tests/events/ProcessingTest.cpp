@@ -12,6 +12,7 @@
 #include "rules/SessionReceiver.h"
 #include "scripting/GameEvent.h"
 #include "support/ScopedService.h"
+#include "support/TestControllers.h"
 #include "ui/GameScreen.h"
 #include "ui/InGameMenu.h"
 #include "ui/PlayerCountry.h"
@@ -21,7 +22,7 @@ namespace {
 
 using qortest::CountingElement;
 using qortest::EventWorld;
-using qortest::RecordingCountry;
+using qortest::Heard;
 using qortest::Simple;
 
 // Every receiver writes its name into one shared trace, so the order of a chain shows.
@@ -138,11 +139,12 @@ class TracedFrontEnd : public FrontEndManager {
   }
 };
 
-class TracedCountry : public Country {
+// A country's controller: the country's rules have no part here.
+class TracedLeader : public CountryController {
  public:
-  explicit TracedCountry(uint32_t index) : Country(index) {}
-  int HandleEvent(CKQEvent*) override {
-    trace.push_back("country " + std::to_string(GetIndex()));
+  using CountryController::CountryController;
+  int Receive(CKQEvent*) override {
+    trace.push_back("country " + std::to_string(GetCountry().GetIndex()));
     return answer;
   }
   int answer = 0;
@@ -180,10 +182,11 @@ TEST_F(ProcessingTest, KillDeletesRunTimeObjectsOnlyAndOtherEventsAreDispatched)
   // A queued event for a deleted object finds nobody.
   EXPECT_EQ(ExecEvent(Simple(50, unitId)), 0);
 
-  RecordingCountry country(5);
+  Country country(5);
+  auto& heard = Heard(country);
   CountryTable[5] = &country;
   EXPECT_EQ(ExecEvent(Simple(CKQEVT_KILL, TypedId(3, 5))), 3);
-  EXPECT_EQ(country.seen, (std::vector<uint16_t>{CKQEVT_KILL}));
+  EXPECT_EQ(heard.seen, (std::vector<uint16_t>{CKQEVT_KILL}));
 }
 
 TEST_F(ProcessingTest, FixedReceiversAreRoutedByTheirType) {
@@ -230,7 +233,8 @@ TEST_F(ProcessingTest, FlagsDecideSendingAndDelivery) {
   hosted.active = true;
   hosted.host = true;
   ScopedService hostedSession(TheNetSession, &hosted);
-  RecordingCountry country(1);
+  Country country(1);
+  auto& heard = Heard(country);
   CountryTable[1] = &country;
   auto* nobody = Simple(50, kNullId);
   nobody->sendFlag = 1;
@@ -239,20 +243,21 @@ TEST_F(ProcessingTest, FlagsDecideSendingAndDelivery) {
 
   EXPECT_EQ(ExecEventNetOnly(Simple(50, TypedId(3, 1))), 0);
   EXPECT_EQ(scheduler.GetOutgoingCount(), 1u);
-  EXPECT_TRUE(country.seen.empty());
+  EXPECT_TRUE(heard.seen.empty());
   scheduler.SendOutgoing();
 }
 
 // A copy for the other players is made only while a session is open: alone, a sent event is
 // delivered here as ever and leaves nothing queued for the end of the frame.
 TEST_F(ProcessingTest, WithoutAnOpenSessionNoCopyIsQueued) {
-  RecordingCountry country(1);
+  Country country(1);
+  auto& heard = Heard(country);
   CountryTable[1] = &country;
   EXPECT_EQ(ExecEventNetLocal(Simple(50, TypedId(3, 1))), 3);
   EXPECT_EQ(ExecEventNetOnly(Simple(51, TypedId(3, 1))), 0);
   PostEventNetLocal(Simple(52, TypedId(3, 1)));
   scheduler.RunAll();
-  EXPECT_EQ(country.seen, (std::vector<uint16_t>{50, 52}));
+  EXPECT_EQ(heard.seen, (std::vector<uint16_t>{50, 52}));
   EXPECT_EQ(scheduler.GetOutgoingCount(), 0u);
 
   NetSession closed;
@@ -264,13 +269,14 @@ TEST_F(ProcessingTest, WithoutAnOpenSessionNoCopyIsQueued) {
   closed.host = true;
   EXPECT_EQ(ExecEventNetLocal(Simple(54, TypedId(3, 1))), 3);
   EXPECT_EQ(scheduler.GetOutgoingCount(), 1u);
-  EXPECT_EQ(country.seen, (std::vector<uint16_t>{50, 52, 53, 54}));
+  EXPECT_EQ(heard.seen, (std::vector<uint16_t>{50, 52, 53, 54}));
   scheduler.SendOutgoing();
 }
 
 TEST_F(ProcessingTest, DebugFlagTracesStartAndFinishOfEachEvent) {
   DebugFlag = 1;
-  RecordingCountry country(1);
+  Country country(1);
+  Heard(country);
   CountryTable[1] = &country;
   ExecEvent(Simple(46, TypedId(3, 1)));
   TracedMenu menu;
@@ -292,8 +298,10 @@ struct BroadcastWorld {
   TracedMap map;
   TracedScreen screen;
   OwningList<Country> countries;
-  TracedCountry* first = new TracedCountry(1);
-  TracedCountry* second = new TracedCountry(2);
+  Country* first = new Country(1);
+  Country* second = new Country(2);
+  TracedLeader& firstLeader = qortest::Lead<TracedLeader>(*first);
+  TracedLeader& secondLeader = qortest::Lead<TracedLeader>(*second);
   ScopedService<GameTimer> timerService{TheGameTimer, &timer};
   ScopedService<GameSession> sessionService{TheGameSession, &session};
   ScopedService<GameReceiver> gameReceiverService{TheGameReceiver, &gameReceiver};
@@ -321,7 +329,7 @@ TEST_F(ProcessingTest, BroadcastReachesTheWorldOnlyOnceTheGameHasStarted) {
                                              "country 2", "country 1"}));
 
   trace.clear();
-  w.second->answer = 3;
+  w.secondLeader.answer = 3;
   EXPECT_EQ(ExecEvent(Simple(50, kBroadcastId)), 3);
   EXPECT_EQ(trace.back(), "country 2");
 
@@ -414,7 +422,9 @@ TEST_F(ProcessingTest, AnimationTicksAndInputGoStraightToTheirHandlers) {
 }
 
 TEST_F(ProcessingTest, GameStartedRecomputesTheRelationFlagsUnlessTheMenuConsumedIt) {
-  RecordingCountry first(1), second(2);
+  Country first(1), second(2);
+  Heard(first);
+  Heard(second);
   CountryTable[1] = &first;
   CountryTable[2] = &second;
   first.relations.Get(2).war = 1;

@@ -13,7 +13,7 @@
 namespace {
 
 using qortest::EventWorld;
-using qortest::RecordingCountry;
+using qortest::Heard;
 using qortest::Simple;
 
 class SchedulerTest : public EventWorld {};
@@ -276,7 +276,8 @@ TEST_F(SchedulerTest, ForEachVisitsImmediateHeadToTailThenTheHeapInPreOrder) {
 }
 
 TEST_F(SchedulerTest, RemoveMatchingNeutralisesWithoutRemoving) {
-  RecordingCountry country(1);
+  Country country(1);
+  auto& heard = Heard(country);
   CountryTable[1] = &country;
   const TypedId target(2, 7);
   auto make = [&](uint32_t value, bool dated) {
@@ -305,7 +306,7 @@ TEST_F(SchedulerTest, RemoveMatchingNeutralisesWithoutRemoving) {
   timer.date = GameDate(0, 2, 0, 1936);
   scheduler.RunAll();
   EXPECT_TRUE(scheduler.IsIdle());
-  EXPECT_EQ(country.seen, (std::vector<uint16_t>{160}));  // only the other receiver's event
+  EXPECT_EQ(heard.seen, (std::vector<uint16_t>{160}));  // only the other receiver's event
 }
 
 TEST_F(SchedulerTest, ClearDeletesQueuedEventsButLeavesInputAndOutgoing) {
@@ -331,13 +332,14 @@ TEST_F(SchedulerTest, SendOutgoingWithoutAnActiveSessionDeletesTheCopiesUnsent) 
 }
 
 TEST_F(SchedulerTest, RunInputRunsQueuedInputInOrderAndEmptiesTheList) {
-  RecordingCountry country(2);
+  Country country(2);
+  auto& heard = Heard(country);
   CountryTable[2] = &country;
   // Input classes hand themselves to the game screen; plain events stand in for them here.
   scheduler.QueueInput(Simple(40, TypedId(3, 2)));
   scheduler.QueueInput(Simple(41, TypedId(3, 2)));
   scheduler.RunInput();
-  EXPECT_EQ(country.seen, (std::vector<uint16_t>{40, 41}));
+  EXPECT_EQ(heard.seen, (std::vector<uint16_t>{40, 41}));
   EXPECT_EQ(scheduler.GetInputCount(), 0u);
 }
 

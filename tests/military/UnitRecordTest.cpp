@@ -18,6 +18,7 @@
 #include "military/DivisionTypes.h"
 #include "military/Unit.h"
 #include "support/ScopedService.h"
+#include "support/TestControllers.h"
 #include "world/Province.h"
 #include "ScriptTestSupport.h"
 
@@ -284,29 +285,6 @@ TEST_F(UnitBlockTest, ProvinceIdsFromFilesStayInsideTheTable) {
   }
 }
 
-// Events a country is handed, kept with their bytes.
-struct Seen {
-  uint16_t type;
-  TypedId receiver;
-  std::vector<uint8_t> bytes;
-  TypedId Id(size_t offset) const {
-    TypedId v;
-    std::memcpy(&v, bytes.data() + offset, 6);
-    return v;
-  }
-};
-
-class RecordingCountry : public Country {
- public:
-  using Country::Country;
-  int HandleEvent(CKQEvent* event) override {
-    const auto* p = reinterpret_cast<const uint8_t*>(event->GetPayload());
-    seen.push_back({event->GetType(), event->GetReceiver(), {p, p + event->GetSize()}});
-    return 3;
-  }
-  std::vector<Seen> seen;
-};
-
 // The machine's part in a session for one scope.
 class AsMachine {
  public:
@@ -329,7 +307,9 @@ TEST_F(UnitBlockTest, AnOverFullAirGroupSplitsOnTheHost) {
   Globals globals;
   globals.combatValues[41] = 41.0f;
   ScopedService<Globals> misc(TheGlobals, &globals);
-  RecordingCountry owner(9);
+  // The events the country is handed, kept with their bytes; they stop there.
+  Country owner(9);
+  qortest::EventRecorder& heard = qortest::Lead<qortest::EventRecorder>(owner, 3);
   ScopedService<Country> inTable(CountryTable[9], &owner);
   // The events reach the country through its id, as the country folder installs it.
   SetFixedObjectResolver(3, [](const TypedId& id) -> FixedIdObject* {
@@ -348,7 +328,7 @@ TEST_F(UnitBlockTest, AnOverFullAirGroupSplitsOnTheHost) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     AsMachine machine(c.host);
-    owner.seen.clear();
+    heard.Clear();
     std::string block = "location = 7 ";
     for (int i = 0; i < c.wings; ++i) block += "division = { strength = 100.0000 } ";
     {
@@ -360,7 +340,7 @@ TEST_F(UnitBlockTest, AnOverFullAirGroupSplitsOnTheHost) {
       size_t created = 0;
       std::vector<TypedId> added;
       TypedId newGroup;
-      for (const Seen& e : owner.seen) {
+      for (const RecordedEvent& e : heard.events) {
         EXPECT_EQ(e.receiver, *owner.GetTypedId());
         if (e.type == CKQEVT_CREATE_AIR) {
           ++created;

@@ -24,6 +24,7 @@
 #include "rules/Convoy.h"
 #include "rules/ProvinceImprovement.h"
 #include "support/ScopedService.h"
+#include "support/TestControllers.h"
 #include "world/Geography.h"
 #include "world/Province.h"
 #include "world/Weather.h"
@@ -327,13 +328,6 @@ TEST_F(UnitUpkeepTest, AUnitsHourGivesEachDivisionWhatItsOwnChangeWouldGive) {
   }
 }
 
-// What the machine with authority holds for a computer-led country: the computer's class.
-class ComputerHere : public Country {
- public:
-  using Country::Country;
-  bool IsComputerControlled() const override { return true; }
-};
-
 // An army under way loses organisation by the computer's rule or the player's as every machine
 // sees the country's leader: alike where the computer's class lives and where it does not.
 TEST_F(UnitUpkeepTest, AnArmyUnderWayLosesOrganisationAlikeOnEveryMachine) {
@@ -341,7 +335,9 @@ TEST_F(UnitUpkeepTest, AnArmyUnderWayLosesOrganisationAlikeOnEveryMachine) {
   them.relations.Get(5).war = 0;
   GetProvince(5)->owner = GetProvince(5)->controller = &us;
   GetProvince(5)->GetImprovement(kInfrastructure)->currentLevel = 0.5f;
-  ComputerHere host{5};
+  // What the machine with authority holds for a computer-led country: the computer's controller.
+  Country host{5};
+  qortest::Lead<qortest::ComputerController>(host);
   for (Country* c : {static_cast<Country*>(&us), static_cast<Country*>(&host)}) c->AddToStockpile(5, 1000.0f);
   UnitStack carrier;  // an army on board counts as supplied
   const auto change = [&](Country& owner) {

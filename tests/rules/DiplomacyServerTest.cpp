@@ -508,11 +508,14 @@ TEST_F(DiplomacyServerTest, StartWarSkipsAWarWhereTheJoinerFightsEitherSide) {
   EXPECT_FALSE(withA->GetAttackers()->IsMember(kE));
 }
 
-// Country creation stands in: the liberator makes the new nation when its event comes.
-class CreatingCountry : public wartest::WatchingCountry {
+// Country creation stands in for the liberator's handler: it makes the new nation when its
+// event comes.
+class Creating : public qortest::EventRecorder {
  public:
-  using WatchingCountry::WatchingCountry;
-  int OnCreateCountry(CKQEvent* event) override {
+  using EventRecorder::EventRecorder;
+  int Receive(CKQEvent* event) override {
+    if (event->GetType() != CKQEVT_CREATE_COUNTRY) return EventRecorder::Receive(event);
+    Note(*event);
     const auto* r = RecordOf<CreateCountryPayload>(event);
     if (r && r->newCountry < static_cast<uint32_t>(kCountryCount) && !CountryTable[r->newCountry])
       CountryTable[r->newCountry] = new Country(r->newCountry);
@@ -526,9 +529,10 @@ class LiberationTest : public DiplomacyServerTest {
   void SetUp() override {
     DiplomacyServerTest::SetUp();
     slots[kA].reset();
-    countries[kA] = std::make_unique<CreatingCountry>(kA);
+    countries[kA] = std::make_unique<Country>(kA);
     countries[kA]->capital = kA;
     slots[kA].emplace(CountryTable[kA], countries[kA].get());
+    Watch<Creating>(kA);
     saved = &RevoltDefinitions[kNation];
     for (uint32_t p = 1; p <= 8; ++p) GetProvince(p)->controller = &C(kA);
   }

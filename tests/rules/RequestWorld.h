@@ -11,6 +11,7 @@
 
 #include "core/Identity.h"
 #include "country/Country.h"
+#include "country/CountryController.h"
 #include "data/Globals.h"
 #include "events/CKQEvent.h"
 #include "events/GameTimer.h"
@@ -74,13 +75,24 @@ class RecordingServer : public FixedIdObject {
   uint32_t slot;
 };
 
-class RecordingCountry : public Country {
+// Whoever leads a country of the game: every event the country receives is recorded and
+// stops there; the computer leads it when the test says so.
+class RecordingLeader : public CountryController {
  public:
-  using Country::Country;
-  int HandleEvent(CKQEvent* event) override { return Record(event); }
-  bool IsComputerControlled() const override { return computer; }
+  using CountryController::CountryController;
+  int Receive(CKQEvent* event) override { return Record(event); }
+  bool IsComputer() const override { return computer; }
   bool computer = false;
 };
+
+// A country whose events are recorded, and its controller.
+inline std::unique_ptr<Country> MakeRecordingCountry(uint32_t index, RecordingLeader** leader = nullptr) {
+  auto country = std::make_unique<Country>(index);
+  auto made = std::make_unique<RecordingLeader>(*country);
+  if (leader) *leader = made.get();
+  country->SetCountryController(std::move(made));
+  return country;
+}
 
 class RequestWorld : public ::testing::Test {
  protected:
@@ -102,7 +114,7 @@ class RequestWorld : public ::testing::Test {
       receiver->SetServer(slot, servers.back().get());
     }
     for (uint32_t i : {kA, kB, kC}) {
-      countries[i] = std::make_unique<RecordingCountry>(i);
+      countries[i] = MakeRecordingCountry(i, &leaders[i]);
       countrySlots[i].emplace(CountryTable[i], countries[i].get());
     }
     localPlayer.emplace(CountryControllerTable[kA], 1u);
@@ -118,6 +130,7 @@ class RequestWorld : public ::testing::Test {
     for (uint32_t i : {kA, kB, kC}) {
       countrySlots[i].reset();
       countries[i].reset();
+      leaders[i] = nullptr;
     }
     receiverService.reset();
     receiver.reset();
@@ -129,16 +142,18 @@ class RequestWorld : public ::testing::Test {
     g_delivered = nullptr;
   }
 
-  RecordingCountry& A() { return *countries[kA]; }
-  RecordingCountry& B() { return *countries[kB]; }
-  RecordingCountry& C() { return *countries[kC]; }
+  Country& A() { return *countries[kA]; }
+  Country& B() { return *countries[kB]; }
+  Country& C() { return *countries[kC]; }
+  RecordingLeader& LeaderOf(uint32_t index) { return *leaders[index]; }
 
   // Delivers whatever the helpers queued.
   void RunQueued() { TheScheduler->RunAll(); }
 
   std::vector<Delivered> delivered;
   std::vector<std::unique_ptr<RecordingServer>> servers;
-  std::unique_ptr<RecordingCountry> countries[4];
+  std::unique_ptr<Country> countries[4];
+  RecordingLeader* leaders[4] = {};
 
  private:
   std::unique_ptr<GameTimer> timer;

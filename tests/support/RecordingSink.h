@@ -36,6 +36,20 @@ struct RecordedEvent {
   float F32(size_t offset) const { return std::bit_cast<float>(At<uint32_t>(offset)); }
   uint8_t U8(size_t offset) const { return At<uint8_t>(offset); }
   TypedId Id(size_t offset) const { return TypedId(At<uint16_t>(offset), At<uint32_t>(offset + 2)); }
+
+  // The event as it stands now.
+  static RecordedEvent Of(const CKQEvent& event) {
+    RecordedEvent r;
+    r.type = event.GetType();
+    r.receiver = event.GetReceiver();
+    r.sendFlag = event.sendFlag;
+    r.localFlag = event.localFlag;
+    r.authority = IsAuthority();
+    r.eventClass = &typeid(event);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(event.GetPayload());
+    r.bytes.assign(bytes, bytes + event.GetSize());
+    return r;
+  }
 };
 
 class RecordingSink {
@@ -76,15 +90,6 @@ class RecordingSink {
   static void Observe(const CKQEvent* event) {
     RecordingSink* sink = Current();
     if (!sink || !event) return;
-    RecordedEvent r;
-    r.type = event->GetType();
-    r.receiver = event->GetReceiver();
-    r.sendFlag = event->sendFlag;
-    r.localFlag = event->localFlag;
-    r.authority = IsAuthority();
-    r.eventClass = &typeid(*event);
-    const auto* bytes = reinterpret_cast<const uint8_t*>(event->GetPayload());
-    r.bytes.assign(bytes, bytes + event->GetSize());
-    sink->events.push_back(std::move(r));
+    sink->events.push_back(RecordedEvent::Of(*event));
   }
 };

@@ -23,14 +23,9 @@
 #include "events/EventTypes.h"
 #include "core/TypedId.h"
 #include "support/ScopedLocalPlayerSide.h"
+#include "support/TestControllers.h"
 
 namespace {
-
-class ComputerCountry : public Country {
- public:
-  using Country::Country;
-  bool IsComputerControlled() const override { return true; }
-};
 
 // The whole array, as the map allocates it.
 class ProvinceTest : public ::testing::Test {
@@ -422,9 +417,10 @@ TEST_F(ProvinceTest, ProductionForTheController) {
   ScopedValue<uint32_t> computerKind(CountryControllerTable[6], 0);
   for (const Case& c : cases) {
     Country player(5);
-    ComputerCountry computer(6);
+    Country computer(6);
+    qortest::Lead<qortest::ComputerController>(computer);
     Country other(7);
-    Country& k = c.computer ? static_cast<Country&>(computer) : player;
+    Country& k = c.computer ? computer : player;
     Province* p = GetProvince(20);
     p->table_id = 20;
     p->oil = p->metal = 100.0f;
