@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "country/Country.h"
+#include "country/CountryTable.h"
 #include "data/Minister.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "core/DataPath.h"
-#include "country/Country.h"
+#include "country/CountryTable.h"
 #include "engine/Drawable.h"
 #include "platform/FileSystem.h"
 #include "platform/PathResolver.h"

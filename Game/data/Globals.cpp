@@ -14,7 +14,7 @@
 #include "core/ScriptFile.h"
 #include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
-#include "country/Country.h"
+#include "country/CountryTable.h"
 #include "country/RevoltDefinition.h"
 #include "data/Minister.h"
 #include "data/ScenarioHeader.h"

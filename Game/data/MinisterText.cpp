@@ -5,7 +5,7 @@
 
 #include "core/FormatArgs.h"
 #include "core/TextDatabase.h"
-#include "country/Country.h"
+#include "country/CountryTable.h"
 #include "data/Minister.h"
 #include "rules/Relation.h"
 

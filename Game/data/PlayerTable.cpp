@@ -1,8 +1,9 @@
 #include "data/PlayerTable.h"
 
 #include <algorithm>
+#include <iterator>
 
-#include "country/Country.h"
+#include "country/CountryTable.h"
 
 void ResetPlayerTable() {
   std::fill(std::begin(CountryControllerTable), std::end(CountryControllerTable), 0u);

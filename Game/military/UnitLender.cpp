@@ -1,6 +1,6 @@
 #include "military/UnitLender.h"
 
-#include "country/Country.h"
+#include "country/CountryTable.h"
 
 namespace {
 

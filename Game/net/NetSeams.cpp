@@ -1,6 +1,5 @@
 #include "net/NetSeams.h"
 
-#include "country/Country.h"
 #include "country/CountryMessages.h"
 #include "events/EventRouting.h"
 #include "events/NetworkEvent.h"

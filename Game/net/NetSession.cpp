@@ -11,7 +11,7 @@
 #include "core/Identity.h"
 #include "core/Log.h"
 #include "core/TextDatabase.h"
-#include "country/Country.h"
+#include "country/CountryTable.h"
 #include "country/CountryTag.h"
 #include "country/PreferenceSync.h"
 #include "data/PlayerTable.h"

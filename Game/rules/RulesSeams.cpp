@@ -1,7 +1,7 @@
 #include "rules/RulesSeams.h"
 
 #include "core/Identity.h"
-#include "country/Country.h"
+#include "country/CountryTable.h"
 #include "events/EventRouting.h"
 #include "military/Leader.h"
 #include "rules/GameReceiver.h"

@@ -1,7 +1,7 @@
 #include "rules/SessionReceiver.h"
 
 #include "core/Log.h"
-#include "country/Country.h"
+#include "country/CountryTable.h"
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"
 #include "events/GameClock.h"

@@ -8,7 +8,7 @@
 #include "core/Log.h"
 #include "core/ScriptNode.h"
 #include "core/TextHelpers.h"
-#include "country/Country.h"
+#include "country/CountryTable.h"
 #include "data/ScenarioHeader.h"
 #include "events/CKQEvent.h"
 #include "events/ConsoleSwitches.h"

@@ -9,7 +9,7 @@
 #include "core/TextDatabase.h"
 #include "core/TypedId.h"
 #include "core/UserSettings.h"
-#include "country/Country.h"
+#include "country/CountryTable.h"
 #include "data/Globals.h"
 #include "data/ScenarioHeader.h"
 #include "engine/PriorityList.h"

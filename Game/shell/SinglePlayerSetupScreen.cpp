@@ -9,7 +9,7 @@
 #include "core/ScriptFile.h"
 #include "core/TextDatabase.h"
 #include "core/UserSettings.h"
-#include "country/Country.h"
+#include "country/CountryTable.h"
 #include "country/CountryTag.h"
 #include "data/Globals.h"
 #include "data/PlayerTable.h"

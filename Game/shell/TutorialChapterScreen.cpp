@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "core/TextDatabase.h"
-#include "country/Country.h"
+#include "country/CountryTable.h"
 #include "data/PlayerTable.h"
 #include "data/ScenarioHeader.h"
 #include "engine/Button.h"

@@ -5,7 +5,6 @@
 
 #include "core/ChangeCount.h"
 #include "core/FormatArgs.h"
-#include "country/Country.h"
 #include "engine/Display.h"
 #include "engine/Drawable.h"
 #include "engine/Font.h"
@@ -20,6 +19,8 @@
 #include "ui/ChatWindow.h"
 #include "ui/MessageLogWindow.h"
 #include "ui/PlayerCountry.h"
+
+class Country;
 
 namespace {
 

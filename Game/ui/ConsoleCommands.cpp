@@ -6,7 +6,7 @@
 #include <strings.h>
 
 #include "core/TextDatabase.h"
-#include "country/Country.h"
+#include "country/CountryTable.h"
 #include "country/CountryTag.h"
 #include "events/SessionState.h"
 #include "ui/ConsoleHost.h"

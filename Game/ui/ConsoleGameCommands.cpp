@@ -13,7 +13,7 @@
 #include "ai/agents/King.h"
 #include "core/DataPath.h"
 #include "core/TypedId.h"
-#include "country/Country.h"
+#include "country/CountryTable.h"
 #include "events/ConsoleSwitches.h"
 #include "events/EventClasses.h"
 #include "events/EventPayloads.h"

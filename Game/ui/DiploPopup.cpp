@@ -4,7 +4,7 @@
 #include "core/Log.h"
 #include "core/TextDatabase.h"
 #include "core/TextHelpers.h"
-#include "country/Country.h"
+#include "country/CountryTable.h"
 #include "engine/CImage.h"
 #include "engine/Display.h"
 #include "engine/Drawable.h"

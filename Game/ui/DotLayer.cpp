@@ -2,7 +2,6 @@
 
 #include "core/GameDate.h"
 #include "core/List.h"
-#include "country/Country.h"
 #include "engine/Drawable.h"
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"
@@ -13,6 +12,8 @@
 #include "ui/PlayerCountry.h"
 #include "world/Map.h"
 #include "world/Province.h"
+
+class Country;
 
 namespace {
 constexpr int kResetAfterDays = 10;

@@ -5,7 +5,6 @@
 
 #include "core/Identity.h"
 #include "core/TextDatabase.h"
-#include "country/Country.h"
 #include "country/CountryTag.h"
 #include "engine/Button.h"
 #include "engine/Display.h"
@@ -27,6 +26,8 @@
 #include "ui/GameScreen.h"
 #include "ui/MessageCenter.h"
 #include "ui/PlayerCountry.h"
+
+class Country;
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "core/TextDatabase.h"
 #include "core/TextHelpers.h"
-#include "country/Country.h"
+#include "country/CountryTable.h"
 #include "country/CountryTag.h"
 #include "engine/CImage.h"
 #include "engine/Display.h"

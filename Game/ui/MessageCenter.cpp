@@ -8,7 +8,7 @@
 #include "core/Log.h"
 #include "core/TextDatabase.h"
 #include "core/UserSettings.h"
-#include "country/Country.h"
+#include "country/CountryTable.h"
 #include "engine/Drawable.h"
 #include "engine/GenericButton.h"
 #include "engine/RadioGroup.h"

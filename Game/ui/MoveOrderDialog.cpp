@@ -6,7 +6,6 @@
 #include "core/FormatArgs.h"
 #include "core/TextDatabase.h"
 #include "core/TextHelpers.h"
-#include "country/Country.h"
 #include "engine/Button.h"
 #include "engine/CImage.h"
 #include "engine/Display.h"
@@ -29,6 +28,8 @@
 #include "ui/GameScreen.h"
 #include "ui/PlayerCountry.h"
 #include "world/Province.h"
+
+class Country;
 
 GameDate SyncArrivalDate;
 

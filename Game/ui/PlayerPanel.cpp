@@ -1,12 +1,13 @@
 #include "ui/PlayerPanel.h"
 
-#include "country/Country.h"
 #include "engine/Button.h"
 #include "rules/RequestHelpers.h"
 #include "military/Leader.h"
 #include "military/Unit.h"
 #include "military/UnitList.h"
 #include "ui/PlayerCountry.h"
+
+class Country;
 
 namespace {
 

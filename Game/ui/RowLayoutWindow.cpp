@@ -6,7 +6,7 @@
 #include "core/TextDatabase.h"
 #include "core/FormatArgs.h"
 #include "core/TextHelpers.h"
-#include "country/Country.h"
+#include "country/CountryTable.h"
 #include "country/CountryTag.h"
 #include "data/Globals.h"
 #include "engine/CImage.h"

@@ -7,7 +7,7 @@
 #include "core/Log.h"
 #include "core/TextDatabase.h"
 #include "core/UserSettings.h"
-#include "country/Country.h"
+#include "country/CountryTable.h"
 #include "engine/CImage.h"
 #include "engine/Dialog.h"
 #include "engine/Drawable.h"

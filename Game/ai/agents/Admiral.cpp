@@ -12,7 +12,7 @@
 #include "core/Log.h"
 #include "country/AIEventRouter.h"
 #include "country/AIPreferences.h"
-#include "country/Country.h"
+#include "country/CountryTable.h"
 #include "country/WarRecord.h"
 #include "military/Division.h"
 #include "military/DivisionTypes.h"

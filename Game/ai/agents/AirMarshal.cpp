@@ -11,7 +11,6 @@
 #include "ai/plans/FrontProvince.h"
 #include "core/Log.h"
 #include "country/AirMarshalPrefs.h"
-#include "country/Country.h"
 #include "events/SessionState.h"
 #include "military/Unit.h"
 #include "rules/ProvinceImprovement.h"

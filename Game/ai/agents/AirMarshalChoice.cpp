@@ -14,7 +14,7 @@
 #include "ai/plans/AirPlanRules.h"
 #include "country/AIPreferences.h"
 #include "country/AirTaskForceType.h"
-#include "country/Country.h"
+#include "country/CountryTable.h"
 #include "military/Division.h"
 #include "military/Unit.h"
 #include "platform/GameRandom.h"

@@ -9,7 +9,6 @@
 #include "core/Identity.h"
 #include "core/Prefetch.h"
 #include "country/AIPreferences.h"
-#include "country/Country.h"
 #include "country/DiplomaticRequests.h"
 #include "country/RevoltDefinition.h"
 #include "country/WarDesire.h"

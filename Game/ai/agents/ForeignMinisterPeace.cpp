@@ -8,7 +8,6 @@
 #include "ai/agents/ForeignMinister.h"
 #include "core/Identity.h"
 #include "country/AIPreferences.h"
-#include "country/Country.h"
 #include "events/SessionState.h"
 #include "platform/GameRandom.h"
 #include "rules/CountryGroup.h"

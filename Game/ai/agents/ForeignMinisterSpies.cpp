@@ -6,7 +6,6 @@
 
 #include "ai/agents/ForeignMinister.h"
 #include "country/AIPreferences.h"
-#include "country/Country.h"
 #include "events/EventClasses.h"
 #include "events/EventPayloads.h"
 #include "events/Posting.h"

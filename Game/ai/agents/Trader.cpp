@@ -1,6 +1,5 @@
 #include "ai/agents/Trader.h"
 
-#include "country/Country.h"
 #include "country/TradeDesk.h"
 #include "platform/GameRandom.h"
 

@@ -1,6 +1,5 @@
 #include "ui/diplomacy/ActionListItems.h"
 
-#include "country/Country.h"
 #include "engine/Display.h"
 #include "engine/Drawable.h"
 #include "engine/Font.h"

@@ -4,7 +4,7 @@
 
 #include "core/FormatArgs.h"
 #include "core/TextDatabase.h"
-#include "country/Country.h"
+#include "country/CountryTable.h"
 #include "country/CountryTag.h"
 #include "data/DomesticPolicy.h"
 #include "engine/Display.h"

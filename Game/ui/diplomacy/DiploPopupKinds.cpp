@@ -4,8 +4,8 @@
 
 #include "core/Identity.h"
 #include "core/TextDatabase.h"
-#include "country/Country.h"
 #include "country/CountryNames.h"
+#include "country/CountryTable.h"
 #include "data/Globals.h"
 #include "engine/Drawable.h"
 #include "engine/GenericButton.h"

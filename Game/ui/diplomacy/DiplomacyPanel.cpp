@@ -5,7 +5,7 @@
 
 #include "core/FormatArgs.h"
 #include "core/TextDatabase.h"
-#include "country/Country.h"
+#include "country/CountryTable.h"
 #include "data/DomesticPolicy.h"
 #include "data/Globals.h"
 #include "data/Minister.h"

@@ -6,7 +6,7 @@
 #include "core/FormatArgs.h"
 #include "core/GameDate.h"
 #include "core/TextDatabase.h"
-#include "country/Country.h"
+#include "country/CountryTable.h"
 #include "data/DomesticPolicy.h"
 #include "data/Minister.h"
 #include "engine/Button.h"

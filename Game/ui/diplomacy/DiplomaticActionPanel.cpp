@@ -6,8 +6,8 @@
 
 #include "core/FormatArgs.h"
 #include "core/TextDatabase.h"
-#include "country/Country.h"
 #include "country/CountryNames.h"
+#include "country/CountryTable.h"
 #include "data/Minister.h"
 #include "engine/Display.h"
 #include "engine/Font.h"

@@ -7,7 +7,7 @@
 
 #include "core/FormatArgs.h"
 #include "core/TextDatabase.h"
-#include "country/Country.h"
+#include "country/CountryTable.h"
 #include "data/Minister.h"
 #include "engine/Button.h"
 #include "engine/Display.h"

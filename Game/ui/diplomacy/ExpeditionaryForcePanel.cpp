@@ -2,13 +2,14 @@
 
 #include "core/FormatArgs.h"
 #include "core/TextDatabase.h"
-#include "country/Country.h"
 #include "engine/Display.h"
 #include "engine/Font.h"
 #include "engine/WidgetList.h"
 #include "military/Unit.h"
 #include "ui/PlayerCountry.h"
 #include "ui/military/UnitListItem.h"
+
+class Country;
 
 namespace {
 

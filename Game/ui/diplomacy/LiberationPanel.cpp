@@ -5,7 +5,7 @@
 
 #include "core/FormatArgs.h"
 #include "core/TextDatabase.h"
-#include "country/Country.h"
+#include "country/CountryTable.h"
 #include "country/CountryTag.h"
 #include "country/RevoltDefinition.h"
 #include "engine/Display.h"

@@ -4,7 +4,6 @@
 
 #include "core/Identity.h"
 #include "core/TextDatabase.h"
-#include "country/Country.h"
 #include "data/Minister.h"
 #include "engine/Button.h"
 #include "engine/Display.h"
@@ -19,6 +18,8 @@
 #include "events/EventTypes.h"
 #include "events/Posting.h"
 #include "ui/PlayerCountry.h"
+
+class Country;
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "core/FormatArgs.h"
 #include "core/TextDatabase.h"
 #include "core/TextHelpers.h"
-#include "country/Country.h"
+#include "country/CountryTable.h"
 #include "country/CountryTag.h"
 #include "engine/Button.h"
 #include "engine/Display.h"

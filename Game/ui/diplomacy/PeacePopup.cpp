@@ -7,7 +7,7 @@
 #include "core/Identity.h"
 #include "core/Log.h"
 #include "core/TextDatabase.h"
-#include "country/Country.h"
+#include "country/CountryTable.h"
 #include "engine/Drawable.h"
 #include "engine/Font.h"
 #include "engine/GenericButton.h"

@@ -6,7 +6,7 @@
 #include "core/FormatArgs.h"
 #include "core/Identity.h"
 #include "core/TextDatabase.h"
-#include "country/Country.h"
+#include "country/CountryTable.h"
 #include "engine/Display.h"
 #include "engine/Font.h"
 #include "engine/Palette.h"

@@ -7,7 +7,7 @@
 #include "core/FormatArgs.h"
 #include "core/Identity.h"
 #include "core/TextDatabase.h"
-#include "country/Country.h"
+#include "country/CountryTable.h"
 #include "data/Technology.h"
 #include "engine/Drawable.h"
 #include "engine/SoundInterface.h"

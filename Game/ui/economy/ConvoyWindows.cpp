@@ -8,7 +8,6 @@
 #include "core/TextDatabase.h"
 #include "core/TextHelpers.h"
 #include "core/UserSettings.h"
-#include "country/Country.h"
 #include "engine/Button.h"
 #include "engine/Display.h"
 #include "engine/Font.h"
@@ -25,6 +24,8 @@
 #include "world/Area.h"
 #include "world/Geography.h"
 #include "world/Province.h"
+
+class Country;
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include "core/Identity.h"
 #include "core/TextDatabase.h"
 #include "core/TextHelpers.h"
-#include "country/Country.h"
 #include "engine/Display.h"
 #include "engine/Drawable.h"
 #include "engine/Font.h"
@@ -19,6 +18,8 @@
 #include "ui/economy/ProvinceListPanel.h"
 #include "ui/economy/WarningColour.h"
 #include "world/Province.h"
+
+class Country;
 
 namespace {
 

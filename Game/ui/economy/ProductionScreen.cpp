@@ -12,7 +12,7 @@
 #include "core/Identity.h"
 #include "core/TextDatabase.h"
 #include "core/TextHelpers.h"
-#include "country/Country.h"
+#include "country/CountryTable.h"
 #include "data/Globals.h"
 #include "engine/Button.h"
 #include "engine/Display.h"

@@ -5,7 +5,6 @@
 #include "core/FormatArgs.h"
 #include "core/TextDatabase.h"
 #include "core/TextHelpers.h"
-#include "country/Country.h"
 #include "engine/Button.h"
 #include "engine/Display.h"
 #include "engine/Drawable.h"
@@ -19,6 +18,8 @@
 #include "ui/economy/AdjacencyListItem.h"
 #include "world/Map.h"
 #include "world/Province.h"
+
+class Country;
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include "core/Identity.h"
 #include "core/TextDatabase.h"
 #include "core/TextHelpers.h"
-#include "country/Country.h"
 #include "data/Research.h"
 #include "data/Technology.h"
 #include "engine/Button.h"

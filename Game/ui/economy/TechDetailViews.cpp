@@ -6,7 +6,6 @@
 #include "core/FormatArgs.h"
 #include "core/Identity.h"
 #include "core/TextDatabase.h"
-#include "country/Country.h"
 #include "data/Research.h"
 #include "data/Technology.h"
 #include "engine/Display.h"
@@ -16,6 +15,8 @@
 #include "military/ProgressBarSprite.h"
 #include "ui/PlayerCountry.h"
 #include "ui/economy/ResearchTeamCard.h"
+
+class Country;
 
 namespace {
 

@@ -4,7 +4,6 @@
 
 #include "core/FormatArgs.h"
 #include "core/TextDatabase.h"
-#include "country/Country.h"
 #include "engine/Display.h"
 #include "engine/Font.h"
 #include "engine/Palette.h"
@@ -12,6 +11,8 @@
 #include "military/Mission.h"
 #include "rules/CombatEvent.h"
 #include "ui/PlayerCountry.h"
+
+class Country;
 
 namespace {
 

@@ -4,12 +4,13 @@
 
 #include "core/Identity.h"
 #include "core/Log.h"
-#include "country/Country.h"
 #include "data/Technology.h"
 #include "engine/Display.h"
 #include "engine/Font.h"
 #include "scripting/GameEvent.h"
 #include "ui/PlayerCountry.h"
+
+class Country;
 
 namespace {
 

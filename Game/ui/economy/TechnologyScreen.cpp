@@ -2,7 +2,6 @@
 
 #include "core/Identity.h"
 #include "core/TextDatabase.h"
-#include "country/Country.h"
 #include "data/Globals.h"
 #include "data/Research.h"
 #include "data/Technology.h"

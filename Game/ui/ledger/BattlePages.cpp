@@ -4,7 +4,6 @@
 
 #include "core/Identity.h"
 #include "core/TextDatabase.h"
-#include "country/Country.h"
 #include "engine/Font.h"
 #include "military/BattleHistory.h"
 #include "military/Division.h"
@@ -16,6 +15,8 @@
 #include "ui/ledger/LedgerRow.h"
 #include "ui/ledger/VictoryPointPages.h"
 #include "world/Province.h"
+
+class Country;
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "core/Identity.h"
 #include "core/TextDatabase.h"
-#include "country/Country.h"
+#include "country/CountryTable.h"
 #include "engine/Font.h"
 #include "rules/Convoy.h"
 #include "rules/ProvinceImprovement.h"

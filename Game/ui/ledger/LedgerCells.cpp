@@ -6,7 +6,7 @@
 
 #include "core/Identity.h"
 #include "core/TextHelpers.h"
-#include "country/Country.h"
+#include "country/CountryTable.h"
 #include "country/CountryTag.h"
 #include "engine/Drawable.h"
 #include "engine/Palette.h"

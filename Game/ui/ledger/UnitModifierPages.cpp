@@ -4,7 +4,6 @@
 
 #include "core/TextDatabase.h"
 #include "core/Token.h"
-#include "country/Country.h"
 #include "country/UnitModifiers.h"
 #include "engine/Font.h"
 #include "military/DivisionTypes.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/TextDatabase.h"
-#include "country/Country.h"
+#include "country/CountryTable.h"
 #include "data/Globals.h"
 #include "engine/Font.h"
 #include "engine/WidgetList.h"

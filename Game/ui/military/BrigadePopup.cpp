@@ -4,7 +4,6 @@
 
 #include "core/Identity.h"
 #include "core/TextDatabase.h"
-#include "country/Country.h"
 #include "engine/Button.h"
 #include "engine/Display.h"
 #include "engine/Font.h"
@@ -18,6 +17,8 @@
 #include "rules/RequestHelpers.h"
 #include "ui/PlayerCountry.h"
 #include "ui/military/ForcePoolItem.h"
+
+class Country;
 
 namespace {
 

@@ -4,7 +4,6 @@
 
 #include "core/FormatArgs.h"
 #include "core/TextDatabase.h"
-#include "country/Country.h"
 #include "engine/Button.h"
 #include "engine/Display.h"
 #include "engine/Drawable.h"
@@ -24,6 +23,8 @@
 #include "ui/military/CombatUnitPlate.h"
 #include "world/Map.h"
 #include "world/Province.h"
+
+class Country;
 
 namespace {
 

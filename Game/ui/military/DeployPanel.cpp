@@ -5,7 +5,6 @@
 #include "core/FormatArgs.h"
 #include "core/Identity.h"
 #include "core/TextDatabase.h"
-#include "country/Country.h"
 #include "data/Globals.h"
 #include "engine/Display.h"
 #include "engine/Drawable.h"
@@ -24,6 +23,8 @@
 #include "ui/military/ForcePoolItem.h"
 #include "ui/military/UnitListItem.h"
 #include "world/Map.h"
+
+class Country;
 
 namespace {
 

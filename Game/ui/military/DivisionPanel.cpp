@@ -8,7 +8,6 @@
 #include "core/FormatArgs.h"
 #include "core/Identity.h"
 #include "core/TextDatabase.h"
-#include "country/Country.h"
 #include "engine/Button.h"
 #include "engine/Display.h"
 #include "engine/Drawable.h"
@@ -30,6 +29,8 @@
 #include "ui/military/UnitListItem.h"
 #include "world/Map.h"
 #include "world/Province.h"
+
+class Country;
 
 namespace {
 

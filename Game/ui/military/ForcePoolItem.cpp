@@ -6,7 +6,6 @@
 #include "core/FormatArgs.h"
 #include "core/GameDate.h"
 #include "core/TextDatabase.h"
-#include "country/Country.h"
 #include "engine/Button.h"
 #include "engine/Display.h"
 #include "engine/Drawable.h"
@@ -24,6 +23,8 @@
 #include "ui/TooltipText.h"
 #include "ui/military/DivisionPlate.h"
 #include "world/Province.h"
+
+class Country;
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include "core/GameDate.h"
 #include "core/TextDatabase.h"
-#include "country/Country.h"
 #include "engine/Display.h"
 #include "engine/Drawable.h"
 #include "engine/Font.h"

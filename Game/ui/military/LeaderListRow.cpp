@@ -4,7 +4,6 @@
 
 #include "core/FormatArgs.h"
 #include "core/TextDatabase.h"
-#include "country/Country.h"
 #include "engine/Button.h"
 #include "engine/Display.h"
 #include "engine/Drawable.h"
@@ -15,6 +14,8 @@
 #include "ui/PlayerCountry.h"
 #include "ui/PlayerPanel.h"
 #include "ui/TooltipText.h"
+
+class Country;
 
 namespace {
 

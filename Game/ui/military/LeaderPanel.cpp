@@ -6,7 +6,6 @@
 #include "core/TextDatabase.h"
 #include "core/TextHelpers.h"
 #include "core/UserSettings.h"
-#include "country/Country.h"
 #include "engine/Button.h"
 #include "engine/Display.h"
 #include "engine/Drawable.h"
@@ -23,6 +22,8 @@
 #include "ui/TooltipText.h"
 #include "ui/military/LeaderListRow.h"
 #include "world/Map.h"
+
+class Country;
 
 namespace {
 

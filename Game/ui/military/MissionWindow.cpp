@@ -5,7 +5,6 @@
 #include "core/Identity.h"
 #include "core/TextDatabase.h"
 #include "core/TextHelpers.h"
-#include "country/Country.h"
 #include "engine/Display.h"
 #include "engine/Input.h"
 #include "engine/MessageDialog.h"
@@ -23,6 +22,8 @@
 #include "world/Geography.h"
 #include "world/Map.h"
 #include "world/Province.h"
+
+class Country;
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include "core/FormatArgs.h"
 #include "core/Identity.h"
 #include "core/TextDatabase.h"
-#include "country/Country.h"
 #include "country/UnitGroup.h"
 #include "engine/Button.h"
 #include "engine/Display.h"
@@ -25,6 +24,8 @@
 #include "world/Map.h"
 #include "world/PortMarker.h"
 #include "world/Province.h"
+
+class Country;
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include "core/FormatArgs.h"
 #include "core/Identity.h"
 #include "core/TextDatabase.h"
-#include "country/Country.h"
 #include "data/Globals.h"
 #include "engine/Button.h"
 #include "engine/Drawable.h"
@@ -17,6 +16,8 @@
 #include "ui/PlayerCountry.h"
 #include "ui/military/UnitListItem.h"
 #include "world/Map.h"
+
+class Country;
 
 namespace {
 

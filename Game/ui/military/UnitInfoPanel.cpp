@@ -8,7 +8,6 @@
 #include "core/FormatArgs.h"
 #include "core/Identity.h"
 #include "core/TextDatabase.h"
-#include "country/Country.h"
 #include "country/UnitGroup.h"
 #include "engine/Button.h"
 #include "engine/Display.h"
@@ -41,6 +40,8 @@
 #include "world/PortMarker.h"
 #include "world/Province.h"
 #include "world/UnitSprite.h"
+
+class Country;
 
 namespace {
 
