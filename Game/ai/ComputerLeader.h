@@ -48,7 +48,7 @@ class ComputerLeader : public CountryController {
   void OnDivisionAdded() override;
   void UpdateAirOob() override;
   // The air marshal's own weights (ai/plans/AirMissionWeights.h).
-  float WeighAirMission(AirMissionKind mission, float value, uint32_t province) const override;
+  float WeighAirMission(WeighedMission mission, float value, uint32_t province) const override;
   bool GetAirSupremacyBonus(uint32_t province, AirValueBonus& bonus) const override;
 
   // Set by a civil war here; the King's war reaction reads and clears it.

@@ -111,7 +111,7 @@ float Country::GetGroundAttackValue(CombatValue& o, CombatValue& e, uint32_t pro
 float Country::GetInterdictionValue(CombatValue& o, CombatValue& e, uint32_t province) {
   const float value =
       GroundStrikeValue(o, e, province, AirMarshal().interdictionlosstolerance, AirMarshal().inderdictiondesirability);
-  return controller_ ? controller_->WeighAirMission(AirMissionKind::Interdiction, value, province) : value;
+  return controller_ ? controller_->WeighAirMission(WeighedMission::Interdiction, value, province) : value;
 }
 
 float Country::GetLogisticalStrikeValue(CombatValue& o, CombatValue& e, uint32_t province) {
@@ -120,7 +120,7 @@ float Country::GetLogisticalStrikeValue(CombatValue& o, CombatValue& e, uint32_t
   const float hit =
       AtWar(p, o) ? std::min(p->GetInfrastructure(), o.strategicKillPower * w.logisticalstrikeefficency) : 0.0f;
   const float value = (Exchange(o, e, w.logisticalstrikelosstolerance) + hit) * w.logisticalstrikedesirability;
-  return controller_ ? controller_->WeighAirMission(AirMissionKind::LogisticalStrike, value, province) : value;
+  return controller_ ? controller_->WeighAirMission(WeighedMission::LogisticalStrike, value, province) : value;
 }
 
 float Country::GetRunwayCrateringValue(CombatValue& o, CombatValue& e, uint32_t province) {
@@ -176,7 +176,7 @@ float Country::GetNavalStrikeValue(CombatValue& o, CombatValue& e, uint32_t prov
                           ? 0.0f
                           : ShipStrike(*this, o, e, *p->GetUnits(), AirMarshal().navalstriketolerance,
                                        AirMarshal().navalstrikedesirability);
-  return controller_ ? controller_->WeighAirMission(AirMissionKind::NavalStrike, value, province) : value;
+  return controller_ ? controller_->WeighAirMission(WeighedMission::NavalStrike, value, province) : value;
 }
 
 float Country::GetPortStrikeValue(CombatValue& o, CombatValue& e, uint32_t province) {

@@ -20,7 +20,7 @@ class Unit;
 struct TypedId;
 
 // The air missions whose value a controller may weigh (Country's Get...Value functions).
-enum class AirMissionKind : uint8_t { Interdiction, LogisticalStrike, NavalStrike };
+enum class WeighedMission : uint8_t { Interdiction, LogisticalStrike, NavalStrike };
 
 // A controller's bend of the air-superiority value at a province: value * factor + addend.
 struct AirValueBonus {
@@ -120,7 +120,7 @@ class CountryController {
   // --- Air-mission values ---
   // The model's value of a mission at the province (Country::Get...Value), weighed by the
   // controller; the default keeps it.
-  virtual float WeighAirMission(AirMissionKind mission, float value, uint32_t province) const {
+  virtual float WeighAirMission(WeighedMission mission, float value, uint32_t province) const {
     static_cast<void>(mission);
     static_cast<void>(province);
     return value;

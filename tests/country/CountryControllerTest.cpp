@@ -66,13 +66,13 @@ class Witness : public qortest::EventRecorder {
   void OnDealDeclined(uint32_t partner) override { calls.push_back({"OnDealDeclined", 0, -1, static_cast<int>(partner)}); }
   void OnSeriesFinished() override { calls.push_back({"OnSeriesFinished", 0, -1, probe()}); }
 
-  float WeighAirMission(AirMissionKind mission, float value, uint32_t province) const override {
+  float WeighAirMission(WeighedMission mission, float value, uint32_t province) const override {
     weighed.push_back({mission, value, province});
     return value * 2.0f + 1.0f;
   }
 
   struct Weighed {
-    AirMissionKind mission;
+    WeighedMission mission;
     float value;
     uint32_t province;
   };
@@ -315,13 +315,13 @@ TEST_F(CountryControllerTest, TheControllerWeighsTheAirMissionsItIsAskedAbout) {
     const char* what;
     Value value;
     bool weighed;
-    AirMissionKind mission;
+    WeighedMission mission;
   } const cases[] = {
-      {"interdiction", &Country::GetInterdictionValue, true, AirMissionKind::Interdiction},
-      {"logistical strike", &Country::GetLogisticalStrikeValue, true, AirMissionKind::LogisticalStrike},
-      {"naval strike", &Country::GetNavalStrikeValue, true, AirMissionKind::NavalStrike},
-      {"ground attack", &Country::GetGroundAttackValue, false, AirMissionKind::Interdiction},
-      {"runway cratering", &Country::GetRunwayCrateringValue, false, AirMissionKind::Interdiction},
+      {"interdiction", &Country::GetInterdictionValue, true, WeighedMission::Interdiction},
+      {"logistical strike", &Country::GetLogisticalStrikeValue, true, WeighedMission::LogisticalStrike},
+      {"naval strike", &Country::GetNavalStrikeValue, true, WeighedMission::NavalStrike},
+      {"ground attack", &Country::GetGroundAttackValue, false, WeighedMission::Interdiction},
+      {"runway cratering", &Country::GetRunwayCrateringValue, false, WeighedMission::Interdiction},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

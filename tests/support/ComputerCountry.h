@@ -1,9 +1,7 @@
 #pragma once
 // Plain countries led by the computer's controllers (ai/ComputerLeader.h), for fixtures that
-// build their countries by hand instead of through CreateCountry's makers by kind. The
-// controller's header stays out of this one, so that the air marshal's tests may include it
-// beside ai/plans/AirMissionPlan.h (both declare an AirMissionKind); ComputerCountry.cpp makes
-// the computer's controller.
+// build their countries by hand instead of through CreateCountry's makers by kind;
+// ComputerCountry.cpp makes the computer's controller.
 #include <cstdint>
 #include <memory>
 

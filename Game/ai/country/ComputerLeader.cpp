@@ -259,7 +259,7 @@ void ComputerLeader::OnDivisionAdded() {
   if (IsAuthority() && GetCountry().IsComputerLed()) UpdateAirOob();
 }
 
-float ComputerLeader::WeighAirMission(AirMissionKind mission, float value, uint32_t province) const {
+float ComputerLeader::WeighAirMission(WeighedMission mission, float value, uint32_t province) const {
   return ::WeighAirMission(GetAirMarshal(), mission, value, province);
 }
 

@@ -3,14 +3,14 @@
 #include "ai/agents/AirMarshal.h"
 #include "world/Province.h"
 
-float WeighAirMission(const AirMarshal* marshal, AirMissionKind mission, float value, uint32_t province) {
+float WeighAirMission(const AirMarshal* marshal, WeighedMission mission, float value, uint32_t province) {
   if (!marshal) return value;
   switch (mission) {
-    case AirMissionKind::Interdiction:
+    case WeighedMission::Interdiction:
       return marshal->IsPriorityProvince(province) ? value * 2.0f : value * 0.5f;
-    case AirMissionKind::LogisticalStrike:
+    case WeighedMission::LogisticalStrike:
       return marshal->IsPriorityProvince(province) ? value * 10.0f : value;
-    case AirMissionKind::NavalStrike: {
+    case WeighedMission::NavalStrike: {
       const Province* p = GetProvince(province);
       if (!p || !p->IsSea()) return value;
       const AirMarshal::Bonus bonus = marshal->GetNavalStrikeBonus(province);

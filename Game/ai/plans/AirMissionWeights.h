@@ -9,6 +9,6 @@
 
 class AirMarshal;
 
-float WeighAirMission(const AirMarshal* marshal, AirMissionKind mission, float value, uint32_t province);
+float WeighAirMission(const AirMarshal* marshal, WeighedMission mission, float value, uint32_t province);
 // The marshal's bend of air superiority at the province; false without a marshal.
 bool GetAirSupremacyBonus(const AirMarshal* marshal, uint32_t province, AirValueBonus& bonus);
