@@ -10,13 +10,13 @@
 class Button;
 class Country;
 class Leader;
-class PlayerCountry;
+class LocalPlayer;
 
 class PlayerPanel : public SidebarPanel {
  public:
-  explicit PlayerPanel(PlayerCountry* owner);
+  explicit PlayerPanel(LocalPlayer* owner);
 
-  PlayerCountry* owner = nullptr;
+  LocalPlayer* owner = nullptr;
 
  protected:
   int PassCommand(int32_t commandId) override;

@@ -1,4 +1,5 @@
-// The country record, its class family and its factory, and what a destroyed country leaves.
+// The country record, its factory and the controllers it makes by kind, and what a destroyed
+// country leaves.
 #include "country/Country.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@
 #include "engine/Drawable.h"
 #include "engine/Palette.h"
 #include "country/CountryEvents.h"
-#include "country/CountryFactory.h"
+#include "country/CountryController.h"
 #include "data/Globals.h"
 #include "events/SessionState.h"
 #include "military/DivisionModel.h"
@@ -23,44 +24,53 @@ namespace {
 
 class CountryFactoryTest : public qortest::DataDirTest {};
 
-// A country class of a layer above the state, made for the kinds a test lends it to.
-class LentCountry : public Country {
+// A controller of a layer above the state, made for the kinds a test lends it to.
+class LentController : public CountryController {
  public:
-  using Country::Country;
+  using CountryController::CountryController;
 };
 
+std::unique_ptr<CountryController> MakeLent(Country& country) { return std::make_unique<LentController>(country); }
+
 // The makers of every controller kind for a test's scope: none but those it lends.
-class ScopedCountryMakers {
+class ScopedControllerMakers {
  public:
-  ScopedCountryMakers() { Clear(); }
-  ~ScopedCountryMakers() { Clear(); }
-  ScopedCountryMakers(const ScopedCountryMakers&) = delete;
-  ScopedCountryMakers& operator=(const ScopedCountryMakers&) = delete;
-  void Lend(uint32_t kind, CountryMaker maker) { InstallCountryMaker(kind, maker); }
+  ScopedControllerMakers() { Clear(); }
+  ~ScopedControllerMakers() { Clear(); }
+  ScopedControllerMakers(const ScopedControllerMakers&) = delete;
+  ScopedControllerMakers& operator=(const ScopedControllerMakers&) = delete;
+  void Lend(uint32_t kind, ControllerMaker maker) { InstallControllerMaker(kind, maker); }
 
  private:
   static void Clear() {
-    for (uint32_t kind = 0; kind < 8; ++kind) InstallCountryMaker(kind, nullptr);
+    for (uint32_t kind = 0; kind < 8; ++kind) InstallControllerMaker(kind, nullptr);
   }
 };
 
-TEST_F(CountryFactoryTest, ClassByControllerKindFromTheLentMakers) {
-  ScopedCountryMakers makers;
-  makers.Lend(2, [](uint32_t index) -> Country* { return new LentCountry(index); });
-  makers.Lend(3, [](uint32_t) -> Country* { return nullptr; });  // declines: a plain one
-  makers.Lend(9, [](uint32_t index) -> Country* { return new LentCountry(index); });  // no such kind
+TEST_F(CountryFactoryTest, ControllerByKindFromTheLentMakers) {
+  ScopedControllerMakers makers;
+  makers.Lend(2, MakeLent);
+  makers.Lend(3, [](Country&) -> std::unique_ptr<CountryController> { return nullptr; });  // declines: none
+  makers.Lend(9, MakeLent);  // no such kind
   struct Case {
     uint32_t kind;
-    const std::type_info& made;
+    bool led;  // the lent controller stands beside the country
   } const cases[] = {
-      {0, typeid(Country)}, {1, typeid(Country)}, {2, typeid(LentCountry)}, {3, typeid(Country)},
-      {4, typeid(Country)}, {5, typeid(Country)}, {7, typeid(Country)},     {9, typeid(Country)},
+      {0, false}, {1, false}, {2, true}, {3, false}, {4, false}, {5, false}, {7, false}, {9, false},
   };
   for (const Case& c : cases) {
     ScopedValue kind(CountryControllerTable[3], c.kind);
     std::unique_ptr<Country> made(CreateCountry(3));
     ASSERT_TRUE(made);
-    EXPECT_EQ(typeid(*made), c.made) << c.kind;
+    EXPECT_EQ(typeid(*made), typeid(Country)) << c.kind;
+    const CountryController* leader = made->GetCountryController();
+    if (c.led) {
+      ASSERT_NE(leader, nullptr) << c.kind;
+      EXPECT_EQ(typeid(*leader), typeid(LentController)) << c.kind;
+      EXPECT_EQ(&leader->GetCountry(), made.get());
+    } else {
+      EXPECT_EQ(leader, nullptr) << c.kind;
+    }
     EXPECT_EQ(CountryTable[3], made.get());
     EXPECT_EQ(*made->GetTypedId(), TypedId(3, 3));
     EXPECT_STREQ(made->tag, "GER");

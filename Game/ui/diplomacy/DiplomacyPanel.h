@@ -29,7 +29,7 @@ inline constexpr int32_t kPolicySliders = 7;
 
 class DiplomacyPanel : public PlayerPanel {
  public:
-  explicit DiplomacyPanel(PlayerCountry* owner);
+  explicit DiplomacyPanel(LocalPlayer* owner);
   ~DiplomacyPanel() override;
 
   int HandleEvent(CKQEvent* event) override;

@@ -25,7 +25,7 @@ class WidgetList;
 
 class IntelligencePanel : public PlayerPanel {
  public:
-  explicit IntelligencePanel(PlayerCountry* owner);
+  explicit IntelligencePanel(LocalPlayer* owner);
   ~IntelligencePanel() override;
 
   int HandleEvent(CKQEvent* event) override;

@@ -27,7 +27,7 @@ class ProductionScreen : public PlayerPanel {
  public:
   enum SliderIndex { kConsumerGoods = 0, kProduction = 1, kSupplies = 2, kReinforcement = 3, kUpgrade = 4 };
 
-  explicit ProductionScreen(PlayerCountry* owner);
+  explicit ProductionScreen(LocalPlayer* owner);
   ~ProductionScreen() override;
 
   int HandleEvent(CKQEvent* event) override;

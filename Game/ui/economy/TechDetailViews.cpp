@@ -14,7 +14,7 @@
 #include "engine/Palette.h"
 #include "engine/WidgetList.h"
 #include "military/ProgressBarSprite.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/economy/ResearchTeamCard.h"
 
 namespace {
@@ -39,7 +39,7 @@ void Write(const char* fontName, const std::string& text, int32_t x, int32_t y, 
 }
 
 bool PlayerHasBlueprint(const TechApplication& technology) {
-  Country* player = LocalPlayerCountry;
+  Country* player = LocalPlayerCountry();
   return player && player->GetBlueprints()->Contains(*technology.GetTypedId());
 }
 

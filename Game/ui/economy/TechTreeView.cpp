@@ -9,7 +9,7 @@
 #include "engine/Display.h"
 #include "engine/Font.h"
 #include "scripting/GameEvent.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ const char* const kBackgrounds[TechTreeView::kTreeCount] = {
 
 std::string TooltipText;
 
-Country* Player() { return LocalPlayerCountry; }
+Country* Player() { return LocalPlayerCountry(); }
 
 }  // namespace
 

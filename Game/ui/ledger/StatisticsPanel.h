@@ -10,7 +10,7 @@ class LedgerWindow;
 
 class StatisticsPanel : public PlayerPanel {
  public:
-  explicit StatisticsPanel(PlayerCountry* owner);
+  explicit StatisticsPanel(LocalPlayer* owner);
   ~StatisticsPanel() override;
 
   int HandleEvent(CKQEvent* event) override;

@@ -4,13 +4,13 @@
 #include "ui/ChatLog.h"
 #include "ui/ChatWindow.h"
 #include "ui/MessageLogWindow.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 
 namespace {
 constexpr int32_t kChatLineY = 728;
 }  // namespace
 
-int32_t PlayerCountry::OpenChatInput() {
+int32_t LocalPlayer::OpenChatInput() {
   if (!IsNetworkActive()) return 0;
   if (chatWindow) {
     chatWindow->focused = true;
