@@ -1,6 +1,6 @@
 #pragma once
-// The yes-or-no dialog before an order of the player country is carried out (a division
-// disbanded, paratroopers boarded). The player country owns it, hands it the input while it
+// The yes-or-no dialog before an order of the local player is carried out (a division
+// disbanded, paratroopers boarded). The local player owns it, hands it the input while it
 // is open and draws it; OK has the country carry the order out, either button closes it.
 #include <cstdint>
 #include <memory>

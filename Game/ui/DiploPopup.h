@@ -5,7 +5,7 @@
 // it. An icon left past its expiry date pulses for a while and then declines by itself; a
 // proposal that can no longer be answered declines and goes at once.
 //
-// The pending list of the player country holds it from creation to destruction; an open one
+// The pending list of the local player holds it from creation to destruction; an open one
 // is also a window of the game screen. Whichever list deletes it, the destructor takes it out
 // of both.
 #include <cstdint>

@@ -182,7 +182,7 @@ int GameScreen::HandleInput(CKQEvent* event) {
   }
   // The speed keys act whatever an earlier handler answered.
   if (int speed = HandleSpeedKey(event)) return speed;
-  // The player country's open context menu first.
+  // The local player's open context menu first.
   if (!answer && TheLocalPlayer) answer = TheLocalPlayer->RouteContextMenuEvent(event);
   if (!answer)
     for (InterfaceButton* button : std::vector<InterfaceButton*>(interfaceButtons))

@@ -108,7 +108,7 @@ LocalPlayer::LocalPlayer(Country& country) : CountryController(country) {
   if (TheUserSettings)
     autosaveMonths = kAutosaveMonths[std::clamp(TheUserSettings->autosave, 0, 4)];
   TheLocalPlayer = this;
-  // The chat of a network game: its lines reach the player country's handler.
+  // The chat of a network game: its lines reach the local player's handler.
   if (IsNetworkActive()) chatLog = std::make_unique<ChatLog>();
   // The pause is the machine's, with or without an interface.
   pauseWindow = std::make_unique<PauseWindow>(this);

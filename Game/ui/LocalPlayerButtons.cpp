@@ -1,4 +1,4 @@
-// The player country's interface-button commands.
+// The local player's interface-button commands.
 #include "core/Identity.h"
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"

@@ -1,4 +1,4 @@
-// The player country's chat key.
+// The local player's chat key.
 #include "engine/TextInput.h"
 #include "events/SessionState.h"
 #include "ui/ChatLog.h"

@@ -1,4 +1,4 @@
-// The player country's keyboard commands and question answers.
+// The local player's keyboard commands and question answers.
 #include <string>
 
 #include "core/Identity.h"

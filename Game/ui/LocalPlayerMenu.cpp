@@ -1,4 +1,4 @@
-// The right-click menus of the player country: what they offer for what lies under the
+// The right-click menus of the local player: what they offer for what lies under the
 // pointer, and the commands their entries carry out.
 #include <cstdio>
 #include <memory>

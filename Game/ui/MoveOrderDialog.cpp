@@ -42,7 +42,7 @@ constexpr int32_t kLastMission = 29;
 constexpr int32_t kStepperRows[3] = {141, 167, 193};
 constexpr int32_t kLandSound = 28, kAirSound = 26, kOtherSound = 30;
 
-// The selection of the player country, read live; null without one.
+// The selection of the local player, read live; null without one.
 UnitList* Selection() { return TheLocalPlayer ? TheLocalPlayer->selectedUnits.get() : nullptr; }
 
 template <typename F>

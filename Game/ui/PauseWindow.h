@@ -1,5 +1,5 @@
 #pragma once
-// The pause of this machine: the player country gives it every event it receives first, and
+// The pause of this machine: the local player gives it every event it receives first, and
 // it turns the pause events (174 pause, 175 unpause, 176 pause available again) into the
 // game clock's state. In a network game only the player who paused may lift the pause for
 // its first 30 units; later anyone may.

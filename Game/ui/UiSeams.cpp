@@ -60,7 +60,7 @@ const LedgerSectionHooks kLedgerSection{
       return history ? history->Save() : nullptr;
     }};
 
-// The local player's side of the game as the model sees it: the player country, the mission
+// The local player's side of the game as the model sees it: the local player, the mission
 // windows' marks, the message centre and the game screen's message windows.
 class UiLocalPlayerSide : public LocalPlayerSide {
  public:
