@@ -16,8 +16,8 @@
 #include "platform/ErrorPrompt.h"
 #include "platform/TickSource.h"
 #include "rules/SessionReceiver.h"
-#include "support/ScopedService.h"
 #include "support/LedCountry.h"
+#include "support/ScopedService.h"
 #include "ui/LocalPlayer.h"
 #include "core/UserSettings.h"
 

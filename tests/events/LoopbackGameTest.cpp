@@ -15,8 +15,8 @@
 #include "platform/TickSource.h"
 #include "rules/SessionReceiver.h"
 #include "shell/GameSession.h"
-#include "support/ScopedService.h"
 #include "support/LedCountry.h"
+#include "support/ScopedService.h"
 #include "ui/LocalPlayer.h"
 #include "core/UserSettings.h"
 

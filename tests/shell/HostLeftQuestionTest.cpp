@@ -13,9 +13,9 @@
 #include "net/NetTransport.h"
 #include "shell/GameSession.h"
 #include "ui/LocalPlayer.h"
-#include "support/LedCountry.h"
 #include "ui/PlayerFixture.h"
 #include "ui/QuestionDialog.h"
+#include "support/LedCountry.h"
 
 using namespace dialogtest;
 

@@ -7,8 +7,8 @@
 #include "rules/GameReceiver.h"
 #include "shell/FrontEndManager.h"
 #include "shell/GameSession.h"
-#include "support/ScopedService.h"
 #include "support/LedCountry.h"
+#include "support/ScopedService.h"
 #include "ui/LocalPlayer.h"
 #include "world/Province.h"
 

@@ -13,8 +13,8 @@
 #include "events/GameTimer.h"
 #include "events/Scheduler.h"
 #include "military/Unit.h"
-#include "support/ScopedService.h"
 #include "support/LedCountry.h"
+#include "support/ScopedService.h"
 #include "ui/LocalPlayer.h"
 #include "world/Province.h"
 

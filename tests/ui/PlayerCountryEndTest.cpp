@@ -5,8 +5,8 @@
 #include "PlayerFixture.h"
 #include "events/EventTypes.h"
 #include "events/SessionState.h"
-#include "support/RecordingSink.h"
 #include "support/LedCountry.h"
+#include "support/RecordingSink.h"
 #include "support/ScopedService.h"
 #include "ui/LocalPlayer.h"
 

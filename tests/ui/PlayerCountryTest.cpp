@@ -1,5 +1,4 @@
 #include "ui/LocalPlayer.h"
-#include "support/LedCountry.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +18,7 @@
 #include "military/UnitList.h"
 #include "rules/Development.h"
 #include "ui/DotLayer.h"
+#include "support/LedCountry.h"
 #include "support/ScopedIdRegistries.h"
 #include "ui/GameScreen.h"
 #include "ui/TutorialPlayer.h"
