@@ -106,6 +106,23 @@ class TutorialCountryTest : public playertest::PlayerFixture {
   qortest::LedCountry<TutorialPlayer> tutorial;
 };
 
+// The tutorial is found by asking the local player, in a tutorial game only; the plain player
+// is none.
+TEST_F(TutorialCountryTest, TheTutorialIsTheLocalPlayerAskedInATutorialGame) {
+  EXPECT_EQ(TheLocalPlayer, tutorial.get());
+  EXPECT_EQ(TheLocalPlayer->AsTutorial(), tutorial.get());
+  EXPECT_EQ(GetTutorialPlayer(), tutorial.get());
+  EXPECT_EQ(&tutorial->CountryController::GetCountry(), tutorial.country());
+  EXPECT_EQ(tutorial.country()->GetCountryController(), tutorial.get());
+  g_facts.tutorial = false;
+  EXPECT_EQ(GetTutorialPlayer(), nullptr) << "outside a tutorial game";
+  g_facts.tutorial = true;
+  tutorial.reset();
+  qortest::LedCountry<> plain(3);
+  EXPECT_EQ(plain->AsTutorial(), nullptr);
+  EXPECT_EQ(GetTutorialPlayer(), nullptr) << "the plain player is no tutorial";
+}
+
 TEST_F(TutorialCountryTest, StepsThatCompleteAtOnceRunAHundredAFrame) {
   Script(std::vector<TutorialStep>(150, Step(kTutAlwaysSuccess)));
   Frame();
