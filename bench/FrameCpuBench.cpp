@@ -25,7 +25,7 @@
 #include "support/PlayerInput.h"
 #include "support/StartAsGermany.h"
 #include "ui/PauseWindow.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 
 namespace {
 
@@ -97,7 +97,7 @@ class Run {
         break;
       case Stage::PausedSettle:
         if (now > 2) {
-          if (!LocalPlayerCountry || !LocalPlayerCountry->pauseWindow || !LocalPlayerCountry->pauseWindow->IsPaused())
+          if (!TheLocalPlayer || !TheLocalPlayer->pauseWindow || !TheLocalPlayer->pauseWindow->IsPaused())
             return Fail(true);
           Measure(Stage::Paused);
         }

@@ -36,7 +36,7 @@
 #include "scenario/ScenarioReader.h"
 #include "shell/Seams.h"
 #include "ui/GameScreen.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "world/Map.h"
 #include "world/Province.h"
 #include "world/UnitSprite.h"
@@ -104,7 +104,7 @@ class PlayerBattles {
       if (!country) continue;
       for (auto* n = country->units.GetHead(); n; n = n->next)
         if (!n->deleted && n->value && n->value->IsLand() && n->value->GetProvince())
-          (country == game.player ? ours : others).push_back(n->value);
+          (country == CountryOf(game.player) ? ours : others).push_back(n->value);
     }
     if (ours.empty() || others.empty()) return;
     for (size_t i = 0; i < 30; ++i) {

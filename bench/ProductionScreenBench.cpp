@@ -16,7 +16,7 @@
 #include "engine/SidebarPanel.h"
 #include "events/CKQEvent.h"
 #include "events/EventTypes.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/economy/SliderBalance.h"
 #include "world/Map.h"
 

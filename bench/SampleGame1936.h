@@ -18,7 +18,7 @@
 #include "scenario/ScenarioReader.h"
 #include "shell/Seams.h"
 #include "ui/GameScreen.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "world/Map.h"
 #include "world/Province.h"
 #include "world/UnitSprite.h"
@@ -51,10 +51,10 @@ struct SampleGame1936 {
       ScenarioReader reader(&file);
       read = ReadWholeScenarioFile(reader) == 0;
     }
-    player = LocalPlayerCountry;
-    map.ApplyMapMode(0, player ? static_cast<int32_t>(player->GetIndex()) : 0);
+    player = TheLocalPlayer;
+    map.ApplyMapMode(0, player ? static_cast<int32_t>(player->GetCountry()->GetIndex()) : 0);
     // The mouse rests over Berlin, the view centred on it.
-    if (const Province* capital = player ? player->GetCapitalProvince() : nullptr) {
+    if (const Province* capital = player ? player->GetCountry()->GetCapitalProvince() : nullptr) {
       map.ScrollTo(capital->army_point.x, capital->army_point.y);
       MapPoint s{};
       if (map.MapToScreen(capital->army_point.x, capital->army_point.y, &s)) {
@@ -68,6 +68,6 @@ struct SampleGame1936 {
   GameTimer timer;
   Globals globals;
   Map map;
-  PlayerCountry* player = nullptr;
+  LocalPlayer* player = nullptr;
   bool read = false;
 };

@@ -8,7 +8,6 @@
 #include "country/AIPreferences.h"
 #include "core/DataPath.h"
 #include "country/CountryController.h"
-#include "country/CountryFactory.h"
 #include "country/CountryTag.h"
 #include "country/ReachEpoch.h"
 #include "country/ResearchProjects.h"
@@ -46,9 +45,6 @@ namespace {
 // and naval combat patrol, besides mission 0.
 constexpr int kEnabledMissions[] = {0, 1, 2, 4, 5, 6, 7, 8, 23, 24, 26, 27};
 
-constexpr uint32_t kControllerKinds = 8;
-CountryMaker CountryMakers[kControllerKinds] = {};
-
 template <class T>
 void DeleteElements(List<T*>& list) {
   for (ListNode<T*>* n = list.GetHead(); n; n = n->next)
@@ -57,10 +53,6 @@ void DeleteElements(List<T*>& list) {
 }
 
 }  // namespace
-
-void InstallCountryMaker(uint32_t kind, CountryMaker maker) {
-  if (kind < kControllerKinds) CountryMakers[kind] = maker;
-}
 
 Country::Country(uint32_t index)
     : ai_preferences(new AIPreferences),
@@ -152,9 +144,7 @@ Country::~Country() {
 
 Country* CreateCountry(uint32_t index) {
   if (index >= static_cast<uint32_t>(kCountryCount)) return nullptr;
-  const uint32_t kind = CountryControllerTable[index];
-  Country* country = kind < kControllerKinds && CountryMakers[kind] ? CountryMakers[kind](index) : nullptr;
-  if (!country) country = new Country(index);
+  auto* country = new Country(index);
   country->SetCountryController(MakeCountryController(*country));
   CountryTable[index] = country;
   NoteReachChanged();

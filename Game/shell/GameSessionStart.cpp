@@ -39,7 +39,7 @@
 #include "ui/ConsoleWindow.h"
 #include "ui/GameScreen.h"
 #include "ui/MessageLogWindow.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/ScenarioGoalWindow.h"
 #include "world/Area.h"
 #include "world/AreaGroup.h"
@@ -66,9 +66,9 @@ void ShowGameScreen() {
   TheGameScreen->AddInputListener(TheMapView);
   if (TheMap) TheGameScreen->AddInputListener(TheMap->GetMinimap());
   // The map's own objects see a click before the player's picking does.
-  if (LocalPlayerCountry && LocalPlayerCountry->screenListener) {
-    TheGameScreen->RemoveInputListener(LocalPlayerCountry->screenListener.get());
-    TheGameScreen->AddInputListener(LocalPlayerCountry->screenListener.get());
+  if (TheLocalPlayer && TheLocalPlayer->screenListener) {
+    TheGameScreen->RemoveInputListener(TheLocalPlayer->screenListener.get());
+    TheGameScreen->AddInputListener(TheLocalPlayer->screenListener.get());
   }
 }
 
@@ -175,7 +175,7 @@ bool GameSession::Start() {
   StartGameWorld();
   // The colours on the provinces were set for the records as they stood before the reload
   // (at start-up every province is plains): colour the game's provinces by the mode shown.
-  if (TheMap) TheMap->ApplyMapMode(TheMap->GetMapMode(), LocalPlayerCountry ? static_cast<int32_t>(LocalPlayerCountry->GetIndex()) : 0);
+  if (TheMap) TheMap->ApplyMapMode(TheMap->GetMapMode(), TheLocalPlayer ? static_cast<int32_t>(TheLocalPlayer->GetCountry()->GetIndex()) : 0);
   ShowLoadProgress(95, "INIT_SCRIPT");
   delete GameLoadingWindow;
   GameLoadingWindow = nullptr;

@@ -41,7 +41,7 @@
 #include "shell/NetTestMode.h"
 #include "shell/PlayerDropWindow.h"
 #include "shell/StartUp.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/GameScreen.h"
 #include "ui/InGameMenu.h"
 #include "ui/ConsoleWindow.h"
@@ -153,14 +153,14 @@ void CloseGameWindows() {
 // The end screen by the kind the session receiver stored: the victory screen for a member of
 // the winning side, else the defeat screen; drawn once and shown.
 void CheckGameEnd() {
-  if (!LocalPlayerCountry) return;
+  if (!TheLocalPlayer) return;
   const uint32_t kind = TheSessionReceiver ? TheSessionReceiver->endCode : 0;
-  const PlayerCountry::GameEndChoice end = LocalPlayerCountry->ChooseGameEnd(kind);
+  const LocalPlayer::GameEndChoice end = TheLocalPlayer->ChooseGameEnd(kind);
   if (TheFrontEndManager) {
     TheFrontEndManager->SetScreen(end.screen);
     if (auto* screen = dynamic_cast<EndScreenBase*>(TheFrontEndManager->currentScreen)) {
       screen->SetText(GetText(end.textKey));
-      screen->SetCountry(LocalPlayerCountry->GetIndex());
+      screen->SetCountry(TheLocalPlayer->GetCountry()->GetIndex());
     }
     TheFrontEndManager->Draw(0);
   }
@@ -339,7 +339,7 @@ void RunFrame() {
   // A game whose picture nothing changed keeps it: no fog of war, no drawing, no compare.
   const bool kept = !undrawn && playing && !LoadingPicture && TheGamePictureKeeper.KeepPicture();
   if (!playing || LoadingPicture || undrawn) TheGamePictureKeeper.Forget();
-  if (LocalPlayerCountry && !kept && !undrawn) LocalPlayerCountry->UpdateVisibility();
+  if (TheLocalPlayer && !kept && !undrawn) TheLocalPlayer->UpdateVisibility();
   if (playing && !kept && !undrawn) {
     if (AnimationList) AnimationList->DrawAll();
     if (TheConsoleWindow) TheConsoleWindow->Draw(0);

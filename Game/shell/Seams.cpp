@@ -32,7 +32,7 @@
 #include "shell/VersionBlock.h"
 #include "ui/GameScreen.h"
 #include "ui/MessageCenter.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/QuestionDialog.h"
 #include "ui/UiSeams.h"
 #include "ui/economy/ProductionQueueEntry.h"
@@ -87,7 +87,7 @@ void InstallShellSeams() {
   ProductionQueueEntry::InstallDateText(
       static_cast<void (*)(char*, size_t, const GameDate&)>(FormatGameDateTimeShort));
   // The status bar's date and the tooltips' dates.
-  PlayerCountry::InstallDateTexts(
+  LocalPlayer::InstallDateTexts(
       static_cast<void (*)(char*, size_t, const GameDate&)>(FormatGameDate),
       static_cast<void (*)(char*, size_t, const GameDate&)>(FormatGameDateTime),
       static_cast<void (*)(char*, size_t, const GameDate&)>(FormatGameDateTimeShort));
@@ -117,7 +117,7 @@ void RemoveShellSeams() {
   ProductionQueueEntry::InstallDateText(nullptr);
   BattleHistory::InstallDateText(nullptr);
   Development::InstallDateText(nullptr);
-  PlayerCountry::InstallDateTexts(nullptr, nullptr);
+  LocalPlayer::InstallDateTexts(nullptr, nullptr);
   SetFrontEndInputHandler(nullptr);
   SetGameStartedStep(GameStartedStep::SavedDraws, nullptr);
   SetBroadcastHandler(BroadcastSlot::FrontEnd, nullptr);

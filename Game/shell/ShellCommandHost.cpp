@@ -12,7 +12,7 @@
 #include "scripting/EventDatabase.h"
 #include "scripting/GameEvent.h"
 #include "shell/GameSession.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ class ShellCommandHost : public CommandHost {
     return TheGameSession && TheGameSession->RequestLoad(name, static_cast<uint32_t>(when), readTempSave ? 1 : 0);
   }
   void DeclareWinner(int32_t outcome, const TypedId& eventId) override {
-    if (LocalPlayerCountry) LocalPlayerCountry->DeclareWinner(true, outcome, eventId);
+    if (TheLocalPlayer) TheLocalPlayer->DeclareWinner(true, outcome, eventId);
   }
   std::string PeekScenarioName(const char* name) override {
     const std::string path = std::string("scenarios\\") + (name ? name : "");

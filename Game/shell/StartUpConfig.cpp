@@ -10,7 +10,7 @@
 #include "engine/Display.h"
 #include "engine/MusicPlayer.h"
 #include "shell/StartUp.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 
 char LobbyServerName[256] = "localhost";
 uint32_t LobbyPort = kDefaultLobbyPort;
@@ -28,11 +28,11 @@ bool ParseCommandLine(const char* commandLine, int showCommand) {
     WindowedFlag = 1;
   }
   // The developer's positions editor, for a single-player game.
-  PlayerCountry::positionsEditorRequested = 0;
+  LocalPlayer::positionsEditorRequested = 0;
   if (std::strncmp(rest, "POSITIONS", 9) == 0) {
     rest += 9;
     if (*rest) ++rest;
-    PlayerCountry::positionsEditorRequested = 1;
+    LocalPlayer::positionsEditorRequested = 1;
   }
   bool accepted = true;
   if (CompareNoCase(rest, "DEBUG") == 0) {

@@ -18,7 +18,7 @@
 #include "ui/ChatSlots.h"
 #include "ui/ChatWindow.h"
 #include "ui/MessageLogWindow.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 
 class Country;
 
@@ -97,7 +97,7 @@ int ChatLog::Draw(uint32_t pass) {
   Font* font = GetFont(kLineFont);
   CImage* buffer = Display::backBuffer;
   if (!font || !buffer || lines.empty()) return 0;
-  const int32_t p = LocalPlayerCountry && LocalPlayerCountry->IsMapPanelActive() ? kMapPanelLeft : 0;
+  const int32_t p = TheLocalPlayer && TheLocalPlayer->IsMapPanelActive() ? kMapPanelLeft : 0;
   int32_t y = 2 * font->cellHeight + 30;
   for (auto& line : lines) {
     int32_t f = 0;

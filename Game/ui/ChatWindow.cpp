@@ -18,7 +18,7 @@
 #include "events/EventTypes.h"
 #include "events/SessionState.h"
 #include "ui/ChatSlots.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 
 int32_t ChatScope = kChatAll;
 
@@ -130,7 +130,7 @@ void ChatWindow::Choose(int32_t slot, bool chosen) {
 }
 
 void ChatWindow::ApplyGroup(Group group) {
-  const PlayerCountry* local = LocalPlayerCountry;
+  const LocalPlayer* local = TheLocalPlayer;
   for (int32_t i = 0; i < ChatSlots::kSlotCount; ++i) {
     if (!IsOtherPlayer(i)) continue;
     const int32_t country = CountryOf(PlayerAt(i));
@@ -138,15 +138,15 @@ void ChatWindow::ApplyGroup(Group group) {
     switch (group) {
       case kAllies: {
         const Country* other = CountryInPlay(country);
-        chosen = local && other && local->GetAllianceIdValue() != 0 &&
-                 local->GetAllianceIdValue() == other->GetAllianceIdValue();
+        chosen = local && other && local->GetCountry()->GetAllianceIdValue() != 0 &&
+                 local->GetCountry()->GetAllianceIdValue() == other->GetAllianceIdValue();
         break;
       }
       case kEnemy:
-        chosen = local && local->relations.Get(static_cast<uint32_t>(country)).war;
+        chosen = local && local->GetCountry()->relations.Get(static_cast<uint32_t>(country)).war;
         break;
       case kNeighbor:
-        chosen = local && static_cast<uint32_t>(country) == local->GetIndex();
+        chosen = local && static_cast<uint32_t>(country) == local->GetCountry()->GetIndex();
         break;
       case kAll:
         chosen = true;

@@ -25,7 +25,7 @@
 #include "scripting/EventDatabase.h"
 #include "ui/ConsoleCommands.h"
 #include "ui/ConsoleWindow.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "world/Province.h"
 
 namespace {
@@ -40,7 +40,7 @@ constexpr int32_t kTerrainRiver = 9;
 
 void Close(ConsoleWindow& c) { c.Print("\n"); }
 
-int32_t LocalIndex() { return LocalPlayerCountry ? static_cast<int32_t>(LocalPlayerCountry->GetIndex()) : -1; }
+int32_t LocalIndex() { return TheLocalPlayer ? static_cast<int32_t>(TheLocalPlayer->GetCountry()->GetIndex()) : -1; }
 
 TypedId CountryIdOf(int32_t index) { return TypedId(3, static_cast<uint32_t>(index)); }
 
@@ -130,7 +130,7 @@ constexpr GiftWord kGifts[] = {
 bool RunGift(ConsoleWindow& c, const char* word) {
   for (const GiftWord& g : kGifts) {
     if (strcasecmp(word, g.word) != 0) continue;
-    if (LocalPlayerCountry) g.give(*LocalPlayerCountry);
+    if (TheLocalPlayer) g.give(*LocalPlayerCountry());
     c.Print("%s", g.answer);
     Close(c);
     return true;
@@ -139,11 +139,11 @@ bool RunGift(ConsoleWindow& c, const char* word) {
 }
 
 void DifRules(ConsoleWindow& c, const char* /*line*/) {
-  if (LocalPlayerCountry) {
-    const uint16_t type = LocalPlayerCountry->god_mode ? CKQEVT_DISABLE_GODMODE : CKQEVT_ENABLE_GODMODE;
+  if (TheLocalPlayer) {
+    const uint16_t type = TheLocalPlayer->GetCountry()->god_mode ? CKQEVT_DISABLE_GODMODE : CKQEVT_ENABLE_GODMODE;
     ExecEventNetLocal(new SimpleEvent(type, CountryIdOf(LocalIndex())));
   }
-  if (LocalPlayerCountry && LocalPlayerCountry->god_mode)
+  if (TheLocalPlayer && TheLocalPlayer->GetCountry()->god_mode)
     c.Print("[CHEAT ON] Playing by different rules!\n");
   else
     c.Print("[CHEAT OFF] Playing like everybody else...\n");
@@ -154,7 +154,7 @@ void Nuke(ConsoleWindow& c, const char* line) {
   char word[kWordSize], tag[kWordSize];
   const int fields = std::sscanf(line, "%127s %127s", word, tag);
   if (fields == 1) {
-    if (LocalPlayerCountry) ++LocalPlayerCountry->nuke;
+    if (TheLocalPlayer) ++TheLocalPlayer->GetCountry()->nuke;
     c.Print("[CHEAT] Thanks for the nuclear bomb!\n");
   } else if (fields == 2) {
     for (int32_t i = 0; i < kCountryCount; ++i) {
@@ -177,8 +177,8 @@ void Teleport(ConsoleWindow& c, const char* line) {
     Close(c);
     return;
   }
-  if (LocalPlayerCountry && LocalPlayerCountry->selectedUnits)
-    for (auto* n = LocalPlayerCountry->selectedUnits->GetHead(); n; n = n->next)
+  if (TheLocalPlayer && TheLocalPlayer->selectedUnits)
+    for (auto* n = TheLocalPlayer->selectedUnits->GetHead(); n; n = n->next)
       if (!n->deleted && n->value) {
         n->value->ArriveInProvince(static_cast<uint32_t>(id));
         break;
@@ -235,7 +235,7 @@ void AlienAttack(ConsoleWindow& c, const char* line) {
   // An id outside the map must not reach a province record.
   Province* p = IsProvinceId(id) ? GetProvince(static_cast<uint32_t>(id)) : nullptr;
   if (!p || p->terrain == kTerrainOcean || p->terrain == kTerrainRiver || !p->controller) return Close(c);
-  if (LocalPlayerCountry && LocalPlayerCountry->GetCapital() == static_cast<uint32_t>(id)) return Close(c);
+  if (TheLocalPlayer && TheLocalPlayer->GetCountry()->GetCapital() == static_cast<uint32_t>(id)) return Close(c);
   if (CountryTable[kAlienCountry]) {
     c.Print("\n%%007But they are already here!\n");
     return Close(c);
@@ -300,7 +300,7 @@ void Info(ConsoleWindow& c, const char* line) {
 void Ai(ConsoleWindow& c, const char* line) {
   char word[kWordSize], name[kWordSize];
   // The country's loader refuses, with its message, any name that is no bare file name.
-  if (std::sscanf(line, "%127s %127s", word, name) == 2 && LocalPlayerCountry) LocalPlayerCountry->LoadAIFile(name);
+  if (std::sscanf(line, "%127s %127s", word, name) == 2 && TheLocalPlayer) TheLocalPlayer->GetCountry()->LoadAIFile(name);
   Close(c);
 }
 

@@ -11,7 +11,7 @@
 #include "events/CKQEvent.h"
 #include "events/EventTypes.h"
 #include "ui/GameScreen.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 
 namespace {
 
@@ -126,7 +126,7 @@ void ContextMenu::SelectItem(Widget* item) {
 void ContextMenu::OnItemChosen(Widget* item) {
   auto* entry = dynamic_cast<ContextMenuItem*>(item);
   if (!entry || !entry->enabled) return;
-  if (LocalPlayerCountry) LocalPlayerCountry->ExecuteMenuCommand(entry->GetCommand(), entry->parameter);
+  if (TheLocalPlayer) TheLocalPlayer->ExecuteMenuCommand(entry->GetCommand(), entry->parameter);
   // The pointer now lies outside the frame: the next event closes the menu.
   if (frame) {
     frame->x = kOffScreen;

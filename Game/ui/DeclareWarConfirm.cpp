@@ -7,7 +7,7 @@
 #include "engine/Font.h"
 #include "engine/GenericButton.h"
 #include "engine/WidgetList.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ void DrawCentred(const char* fontName, const char* key, int32_t atY, CImageBase*
 
 }  // namespace
 
-DeclareWarConfirm::DeclareWarConfirm(const char* text, int32_t confirmKind, PlayerCountry* country)
+DeclareWarConfirm::DeclareWarConfirm(const char* text, int32_t confirmKind, LocalPlayer* country)
     : kind(confirmKind), owner(country) {
   x = GetScreenWidth() / 2 - kWidth / 2;
   // The message is measured and drawn into the picture once.

@@ -1,6 +1,6 @@
 #pragma once
-// The yes-or-no dialog before an order of the player country is carried out (a division
-// disbanded, paratroopers boarded). The player country owns it, hands it the input while it
+// The yes-or-no dialog before an order of the local player is carried out (a division
+// disbanded, paratroopers boarded). The local player owns it, hands it the input while it
 // is open and draws it; OK has the country carry the order out, either button closes it.
 #include <cstdint>
 #include <memory>
@@ -9,12 +9,12 @@
 
 class Dialog;
 class GenericButton;
-class PlayerCountry;
+class LocalPlayer;
 
 class DeclareWarConfirm : public UIElement {
  public:
   // The text is the caller's; the kind is the order to confirm (0 disband, 1 paratroopers).
-  DeclareWarConfirm(const char* text, int32_t kind, PlayerCountry* owner);
+  DeclareWarConfirm(const char* text, int32_t kind, LocalPlayer* owner);
   ~DeclareWarConfirm() override;
   DeclareWarConfirm(const DeclareWarConfirm&) = delete;
   DeclareWarConfirm& operator=(const DeclareWarConfirm&) = delete;
@@ -27,7 +27,7 @@ class DeclareWarConfirm : public UIElement {
   int32_t x = 0, y = 0;
   std::unique_ptr<Dialog> picture;
   int32_t kind = 0;
-  PlayerCountry* owner = nullptr;  // not owned
+  LocalPlayer* owner = nullptr;  // not owned
   std::unique_ptr<GenericButton> ok;
   std::unique_ptr<GenericButton> cancel;
 };

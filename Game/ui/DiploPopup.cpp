@@ -18,7 +18,7 @@
 #include "ui/DisplayChoicePopup.h"
 #include "ui/GameScreen.h"
 #include "ui/MessageCenter.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ char RollOverText[2048] = {};
 
 }  // namespace
 
-DiploPopup::DiploPopup(int32_t type, PlayerCountry* player) : PausingPopup(type, nullptr), playerCountry(player) {
+DiploPopup::DiploPopup(int32_t type, LocalPlayer* player) : PausingPopup(type, nullptr), playerCountry(player) {
   iconified = true;
   pulseCounter = 0;
   expiryDate = GetGameDate().Plus(GameDate(0, 7, 0, 0));

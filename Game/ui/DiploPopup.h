@@ -5,7 +5,7 @@
 // it. An icon left past its expiry date pulses for a while and then declines by itself; a
 // proposal that can no longer be answered declines and goes at once.
 //
-// The pending list of the player country holds it from creation to destruction; an open one
+// The pending list of the local player holds it from creation to destruction; an open one
 // is also a window of the game screen. Whichever list deletes it, the destructor takes it out
 // of both.
 #include <cstdint>
@@ -18,7 +18,7 @@
 class Country;
 class Drawable;
 class GenericButton;
-class PlayerCountry;
+class LocalPlayer;
 
 class DiploPopup : public PausingPopup {
  public:
@@ -30,7 +30,7 @@ class DiploPopup : public PausingPopup {
   static constexpr int32_t kPulseTicks = 320;
   static constexpr int32_t kStripFrames = 10;
 
-  DiploPopup(int32_t messageType, PlayerCountry* player);
+  DiploPopup(int32_t messageType, LocalPlayer* player);
   ~DiploPopup() override;
 
   // 1 to be removed and deleted (answered, void, expired, all windows closed), 3 consumed.
@@ -55,7 +55,7 @@ class DiploPopup : public PausingPopup {
   // The proposer whose shield and flag the window and icon show.
   void SetProposer(uint32_t country);
 
-  PlayerCountry* playerCountry = nullptr;  // not owned
+  LocalPlayer* playerCountry = nullptr;  // not owned
   std::unique_ptr<Drawable> icon;
   std::unique_ptr<Drawable> strip;
   std::unique_ptr<GenericButton> acceptButton;

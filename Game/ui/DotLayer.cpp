@@ -9,7 +9,7 @@
 #include "events/SessionState.h"
 #include "military/Unit.h"
 #include "ui/GameScreen.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "world/Map.h"
 #include "world/Province.h"
 
@@ -99,7 +99,7 @@ void DotLayer::DrawDotAt(int32_t mapX, int32_t mapY, int32_t colour) {
 
 std::vector<uint32_t> DotLayer::CollectDots() const {
   std::vector<uint32_t> shown;
-  if (!LocalPlayerCountry || !LocalPlayerCountry->IsMapPanelActive()) return shown;
+  if (!TheLocalPlayer || !TheLocalPlayer->IsMapPanelActive()) return shown;
   if (mode != kFighting) {
     for (uint32_t entry : dots)
       if (entry != 0) shown.push_back(entry);

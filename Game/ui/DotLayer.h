@@ -23,7 +23,7 @@ class DotLayer : public UIElement {
   static constexpr int32_t kNeighbours = 5;
   static constexpr int32_t kRed = 0;
   static constexpr int32_t kPink = 1;
-  // The draw list's place, directly above the player country's first phase.
+  // The draw list's place, directly above the local player's first phase.
   static constexpr int32_t kDrawPriority = 2152;
 
   explicit DotLayer(Country* owner);

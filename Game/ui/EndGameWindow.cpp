@@ -24,7 +24,7 @@ constexpr const char* kTotalsFont = "gfx\\fonts\\eurostilecond24bold.bmp";
 
 bool InCountryTable(uint32_t index) { return index < static_cast<uint32_t>(kCountryCount); }
 
-// The game is over here: the player country then leaves for the end screens.
+// The game is over here: the local player then leaves for the end screens.
 void PostGameWinner(uint32_t winnerCountry) {
   auto* winner = new GameWinnerEvent(CKQEVT_GAME_WINNER, kBroadcastId);
   winner->Record().winner = winnerCountry;

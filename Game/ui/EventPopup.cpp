@@ -14,7 +14,7 @@
 #include "events/EventTypes.h"
 #include "events/SessionState.h"
 #include "scripting/GameEvent.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ const RowLook kRows[kPopupRowCount] = {
     {kFont14, 208, 232, 248}, {kFont14Bold, 255, 255, 255}, {kFont14, 208, 232, 248}, {kFont14, 208, 232, 248},
 };
 
-bool PausesGame() { return !IsMultiplayerGame() && !ConsoleSwitches.handsOff && LocalPlayerCountry; }
+bool PausesGame() { return !IsMultiplayerGame() && !ConsoleSwitches.handsOff && TheLocalPlayer; }
 
 int32_t TextHeight(const WidgetList& row) {
   return static_cast<int32_t>(row.GetCount()) * (row.font ? row.font->cellHeight : 0);
@@ -51,15 +51,15 @@ int32_t EventPopup::PaperHeight(int32_t contentHeight) {
   return 620;
 }
 
-EventPopup::EventPopup(GameEvent* shown) : PicturePopup(0, LocalPlayerCountry), event(shown) {
+EventPopup::EventPopup(GameEvent* shown) : PicturePopup(0, LocalPlayerCountry()), event(shown) {
   if (PausesGame()) {
-    LocalPlayerCountry->SetPause(true);
+    TheLocalPlayer->SetPause(true);
     holdsPause = true;
   }
 }
 
 EventPopup::~EventPopup() {
-  if (holdsPause && LocalPlayerCountry) LocalPlayerCountry->SetPause(false);
+  if (holdsPause && TheLocalPlayer) TheLocalPlayer->SetPause(false);
 }
 
 void EventPopup::Build() {
@@ -124,7 +124,7 @@ void EventPopup::Build() {
 
 int EventPopup::OnButton(int32_t index) {
   if (!event || index < 0 || index >= kEventActionCount) return 0;
-  if (LocalPlayerCountry) event->firingCountry = LocalPlayerCountry;
+  if (TheLocalPlayer) event->firingCountry = LocalPlayerCountry();
   event->PostChoice(index);
   return 1;
 }

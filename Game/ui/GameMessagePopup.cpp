@@ -25,7 +25,7 @@
 #include "ui/DisplayChoicePopup.h"
 #include "ui/GameScreen.h"
 #include "ui/MessageCenter.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 
 class Country;
 
@@ -57,14 +57,14 @@ PausingPopup::PausingPopup(int32_t type, Country* country)
   const MessageSetting* setting = TheMessageCenter.GetSetting(type);
   const GameFacts* game = GetGameFacts();
   if (game && game->running && !IsMultiplayerGame() && setting && setting->PausesGame() && !ConsoleSwitches.handsOff &&
-      LocalPlayerCountry) {
-    LocalPlayerCountry->SetPause(true);
+      TheLocalPlayer) {
+    TheLocalPlayer->SetPause(true);
     holdsPause = true;
   }
 }
 
 PausingPopup::~PausingPopup() {
-  if (holdsPause && GetGameFacts() && !IsMultiplayerGame() && LocalPlayerCountry) LocalPlayerCountry->SetPause(false);
+  if (holdsPause && GetGameFacts() && !IsMultiplayerGame() && TheLocalPlayer) TheLocalPlayer->SetPause(false);
 }
 
 PicturePopup::PicturePopup(uint8_t popupFlag, Country* country)
@@ -145,7 +145,7 @@ int PressedOrAnswer(GenericButton* button, CKQEvent* event, bool* pressed) {
 }
 
 void OpenPanel(int32_t panel) {
-  if (panel != -1 && LocalPlayerCountry) LocalPlayerCountry->ShowPanel(panel);
+  if (panel != -1 && TheLocalPlayer) TheLocalPlayer->ShowPanel(panel);
 }
 
 void CentreMapAbove0(int32_t province) {
@@ -204,7 +204,7 @@ void MessageBoxPopup::MakeButtons(const char* caption1, const char* caption2) {
 
 int MessageBoxPopup::HandleEvent(CKQEvent* event) {
   // With the chat line of a multiplayer game open, Enter and Space are typed into it.
-  const bool chatOpen = IsMultiplayerGame() && LocalPlayerCountry && LocalPlayerCountry->chatWindow;
+  const bool chatOpen = IsMultiplayerGame() && TheLocalPlayer && TheLocalPlayer->chatWindow;
   if (firstButton) firstButton->hotkey = chatOpen ? -1 : kEnterKey;
   if (secondButton) secondButton->hotkey = chatOpen ? -1 : kSpaceKey;
   bool pressed = false;
@@ -253,7 +253,7 @@ int SubjectMessagePopup::OnSecondButton() {
 
 void GoToMessageSubject(int32_t type, int32_t panel, const TypedId& subject) {
   RegisteredObject* object = FindObject(subject);
-  PlayerCountry* player = LocalPlayerCountry;
+  LocalPlayer* player = TheLocalPlayer;
   if (!object || !player) return;
   auto deselect = [&] {
     if (player->selectedUnits) player->selectedUnits->DeselectAll();

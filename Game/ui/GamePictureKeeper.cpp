@@ -12,13 +12,13 @@
 #include "ui/GameScreen.h"
 #include "ui/InfoMarkers.h"
 #include "ui/PauseWindow.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "world/Map.h"
 
 GamePictureKeeper TheGamePictureKeeper;
 
 std::optional<GamePictureKeeper::Inputs> GamePictureKeeper::Current() {
-  PlayerCountry* country = LocalPlayerCountry;
+  LocalPlayer* country = TheLocalPlayer;
   CImage* buffer = Display::backBuffer;
   if (!country || !buffer || !TheMap || !TheGameScreen || !AnimationList) return std::nullopt;
   if (!TheGameTimer || TheGameTimer->IsRunning() || IsMultiplayerGame()) return std::nullopt;

@@ -29,7 +29,7 @@
 #include "ui/InterfaceButton.h"
 #include "ui/MessageLogWindow.h"
 #include "ui/PauseWindow.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "world/Map.h"
 #include "world/MapView.h"
 #include "world/Minimap.h"
@@ -59,8 +59,8 @@ void GameScreen::PassToConsole(CKQEvent* event) {
 }
 
 std::optional<bool> GameScreen::IsLocalPlayerAtWar() {
-  if (!LocalPlayerCountry) return std::nullopt;
-  return LocalPlayerCountry->IsAtWar();
+  if (!TheLocalPlayer) return std::nullopt;
+  return TheLocalPlayer->GetCountry()->IsAtWar();
 }
 
 void GameScreen::SetCursor(int32_t n) { SetCursorImage(n == 0 ? activeCursor : inactiveCursor); }
@@ -145,7 +145,7 @@ bool IsClickOnLogBand(CKQEvent* event) {
   const uint16_t type = event->GetType();
   const bool click = type == CKQEVT_MOUSELBUP || type == CKQEVT_MOUSERBUP || type == CKQEVT_MOUSELBDOWN ||
                      type == CKQEVT_MOUSERBDOWN || type == CKQEVT_MOUSELBDOUBLECLICK;
-  return click && TheMessageLogWindow && LocalPlayerCountry && LocalPlayerCountry->IsMapPanelActive() &&
+  return click && TheMessageLogWindow && TheLocalPlayer && TheLocalPlayer->IsMapPanelActive() &&
          EventX(event) >= MessageLogWindow::kBandLeft && TheMessageLogWindow->HitTest(EventX(event), EventY(event));
 }
 
@@ -173,7 +173,7 @@ int GameScreen::HandleInput(CKQEvent* event) {
   int answer = TheConsoleWindow ? TheConsoleWindow->HandleEvent(event) : 0;
   // The in-game menu is modal.
   if (TheInGameMenu) return answer ? answer : TheInGameMenu->HandleEvent(event);
-  if (!answer && gotoBox && IsGameRunning() && !(LocalPlayerCountry && LocalPlayerCountry->chatWindow))
+  if (!answer && gotoBox && IsGameRunning() && !(TheLocalPlayer && TheLocalPlayer->chatWindow))
     answer = gotoBox->HandleEvent(event);
   if (!IsGameRunning()) {
     if (answer) return answer;
@@ -182,8 +182,8 @@ int GameScreen::HandleInput(CKQEvent* event) {
   }
   // The speed keys act whatever an earlier handler answered.
   if (int speed = HandleSpeedKey(event)) return speed;
-  // The player country's open context menu first.
-  if (!answer && LocalPlayerCountry) answer = LocalPlayerCountry->RouteContextMenuEvent(event);
+  // The local player's open context menu first.
+  if (!answer && TheLocalPlayer) answer = TheLocalPlayer->RouteContextMenuEvent(event);
   if (!answer)
     for (InterfaceButton* button : std::vector<InterfaceButton*>(interfaceButtons))
       if (button->id == kPauseButtonId) {
@@ -192,8 +192,8 @@ int GameScreen::HandleInput(CKQEvent* event) {
       }
   if (!answer) answer = HandleChatInput(event);
   if (!answer) answer = windows.HandleEvent(event);
-  if (!answer && LocalPlayerCountry && IsTutorialGame()) answer = LocalPlayerCountry->FilterEvent(event);
-  if (!answer && TheMessageLogWindow && LocalPlayerCountry && LocalPlayerCountry->IsMapPanelActive())
+  if (!answer && TheLocalPlayer && IsTutorialGame()) answer = TheLocalPlayer->FilterEvent(event);
+  if (!answer && TheMessageLogWindow && TheLocalPlayer && TheLocalPlayer->IsMapPanelActive())
     answer = TheMessageLogWindow->HandleEvent(event);
   // A copy: a button's listener may change the list.
   if (!answer)
@@ -202,7 +202,7 @@ int GameScreen::HandleInput(CKQEvent* event) {
   if (!answer && IsClickOnLogBand(event)) return 0;
   // The map's own objects see nothing while a context menu is open: a key or a release over
   // the menu stays off the map.
-  const bool menuOpen = LocalPlayerCountry && LocalPlayerCountry->contextMenu;
+  const bool menuOpen = TheLocalPlayer && TheLocalPlayer->contextMenu;
   const UIElement* minimap = TheMap ? TheMap->GetMinimap() : nullptr;
   if (!answer)
     for (UIElement* listener : std::vector<UIElement*>(inputListeners)) {
@@ -215,17 +215,17 @@ int GameScreen::HandleInput(CKQEvent* event) {
 void GameScreen::LoadSkin() {
   gotoBox = std::make_unique<GotoBox>();
   plate = std::make_unique<Drawable>("gfx\\interface\\topbar_plate.bmp");
-  const PlayerCountry* country = LocalPlayerCountry;
+  const LocalPlayer* country = TheLocalPlayer;
   const std::pair<std::unique_ptr<Drawable>*, const char*> pictures[] = {
       {&topBar, "topbar.bmp"}, {&sidebarBackground, "sidebar_A.bmp"}, {&fullScreenBackground, "fullscreen.bmp"}};
   for (const auto& [picture, file] : pictures) {
     const std::string fallback = std::string("gfx\\skins\\default\\") + file;
-    std::string path = country ? std::string("gfx\\skins\\") + country->tag + "\\" + file : fallback;
+    std::string path = country ? std::string("gfx\\skins\\") + country->GetCountry()->tag + "\\" + file : fallback;
     // A skin folder may hold only some of the pictures.
     if (!DataFileExists(path)) path = fallback;
     *picture = std::make_unique<Drawable>(path.c_str());
   }
-  skinCountry = country ? static_cast<int32_t>(country->GetIndex()) : -1;
+  skinCountry = country ? static_cast<int32_t>(country->GetCountry()->GetIndex()) : -1;
 }
 
 int32_t GameScreen::GetTopBarBottom() {
@@ -234,14 +234,14 @@ int32_t GameScreen::GetTopBarBottom() {
 }
 
 void GameScreen::DrawFrame() {
-  const int32_t localCountry = LocalPlayerCountry ? static_cast<int32_t>(LocalPlayerCountry->GetIndex()) : -1;
+  const int32_t localCountry = TheLocalPlayer ? static_cast<int32_t>(TheLocalPlayer->GetCountry()->GetIndex()) : -1;
   if (!topBar || skinCountry != localCountry) LoadSkin();
   const int32_t below = topBar->GetHeight();
   topBar->SetPosition(0, 0);
   sidebarBackground->SetPosition(0, below);
   fullScreenBackground->SetPosition(0, below);
   topBar->Draw(0);
-  if (LocalPlayerCountry && !LocalPlayerCountry->IsMapPanelActive()) fullScreenBackground->Draw(0);
+  if (TheLocalPlayer && !TheLocalPlayer->IsMapPanelActive()) fullScreenBackground->Draw(0);
   else sidebarBackground->Draw(0);
   plate->SetPosition(kPlateX, 0);
   plate->Draw(0);
@@ -262,11 +262,11 @@ int GameScreen::Draw(uint32_t arg) {
       font->DrawTextShadowed(text, 256, 380, Display::backBuffer, 0xFFFF);
     }
   // The log band and the buttons stand under the windows.
-  if (TheMessageLogWindow && IsGameRunning() && LocalPlayerCountry && LocalPlayerCountry->IsMapPanelActive())
+  if (TheMessageLogWindow && IsGameRunning() && TheLocalPlayer && TheLocalPlayer->IsMapPanelActive())
     TheMessageLogWindow->Draw(0);
   for (InterfaceButton* button : interfaceButtons) button->Draw(0);
   // The pause text over the map, under the windows.
-  if (IsGameRunning() && LocalPlayerCountry && LocalPlayerCountry->pauseWindow) LocalPlayerCountry->pauseWindow->Draw(0);
+  if (IsGameRunning() && TheLocalPlayer && TheLocalPlayer->pauseWindow) TheLocalPlayer->pauseWindow->Draw(0);
   ResetScreenSpans();
   windows.DrawAll(0);
   if (gotoBox && IsGameRunning()) gotoBox->Draw(0);

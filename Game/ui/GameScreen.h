@@ -70,7 +70,7 @@ class GameScreen : public UIElement, public WindowHost {
   DrawableList windows;
   std::vector<UIElement*> inputListeners;
 
-  // Interface buttons and the dot layer of the player country
+  // Interface buttons and the dot layer of the local player
   // The frame's tick: the interface buttons see every tick-loop event.
   int HandleEvent(CKQEvent* event) override;
   // Each button is added once; not owned.
@@ -95,7 +95,7 @@ class GameScreen : public UIElement, public WindowHost {
   // Ctrl '+' raises, Ctrl '-' lowers the game speed on the machine with authority; elsewhere
   // the key is swallowed. 3 for those keys, else 0.
   int HandleSpeedKey(CKQEvent* event);
-  // The player country's chat input line, while open: Esc closes it (3), a committed line goes
+  // The local player's chat input line, while open: Esc closes it (3), a committed line goes
   // to its own log and to every chosen player (GameScreenChat.cpp).
   int HandleChatInput(CKQEvent* event);
   // The x origin of the sidebar panels.

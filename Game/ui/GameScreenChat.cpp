@@ -9,10 +9,10 @@
 #include "ui/ChatWindow.h"
 #include "ui/GameScreen.h"
 #include "ui/MessageLogWindow.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 
 int GameScreen::HandleChatInput(CKQEvent* event) {
-  PlayerCountry* country = LocalPlayerCountry;
+  LocalPlayer* country = TheLocalPlayer;
   if (!country || !country->chatWindow) return kNotHandled;
   ChatWindow& window = *country->chatWindow;
   const int answer = window.HandleEvent(event);

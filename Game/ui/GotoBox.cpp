@@ -15,7 +15,7 @@
 #include "events/ConsoleSwitches.h"
 #include "events/SessionState.h"
 #include "ui/GameMessagePopup.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "world/Map.h"
 #include "world/Province.h"
 
@@ -65,12 +65,12 @@ GotoBox::GotoBox()
 
 GotoBox::~GotoBox() {
   // A box that goes while open gives its pause back.
-  if (holdsPause && LocalPlayerCountry) LocalPlayerCountry->SetPause(false);
+  if (holdsPause && TheLocalPlayer) TheLocalPlayer->SetPause(false);
 }
 
 void GotoBox::Close() {
   open = false;
-  if (holdsPause && LocalPlayerCountry) LocalPlayerCountry->SetPause(false);
+  if (holdsPause && TheLocalPlayer) TheLocalPlayer->SetPause(false);
   holdsPause = false;
 }
 
@@ -85,8 +85,8 @@ int GotoBox::HandleEvent(CKQEvent* event) {
     input->focused = true;
     prompt = GetText("GOTOBOX");
     open = true;
-    if (!IsMultiplayerGame() && !ConsoleSwitches.handsOff && LocalPlayerCountry && !holdsPause) {
-      LocalPlayerCountry->SetPause(true);
+    if (!IsMultiplayerGame() && !ConsoleSwitches.handsOff && TheLocalPlayer && !holdsPause) {
+      TheLocalPlayer->SetPause(true);
       holdsPause = true;
     }
     return 3;

@@ -29,7 +29,7 @@ class GotoBox {
   std::unique_ptr<TextInput> input;
   bool open = false;
   const char* prompt = nullptr;
-  // Set while the box holds a pause of the player country; only that pause is given back.
+  // Set while the box holds a pause of the local player; only that pause is given back.
   bool holdsPause = false;
 };
 

@@ -19,7 +19,7 @@
 #include "events/SessionState.h"
 #include "ui/HintsWindow.h"
 #include "ui/OptionsDialog.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/QuestionDialog.h"
 
 InGameMenu* TheInGameMenu = nullptr;
@@ -116,7 +116,7 @@ int InGameMenu::OnButton(int32_t index, int result) {
   switch (index) {
     case kSave: {
       const char* country =
-          LocalPlayerCountry ? GetCountryName(LocalPlayerCountry->GetIndex()) : "";
+          TheLocalPlayer ? GetCountryName(TheLocalPlayer->GetCountry()->GetIndex()) : "";
       const std::string name = DefaultSaveName(country, GetGameDate());
       saveDialog = std::make_unique<FileListDialog>(GetText("SAVEGAME"), background.get(), name.c_str(), kSaveFolder,
                                                     "kqg");

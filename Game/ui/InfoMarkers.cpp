@@ -24,7 +24,7 @@
 #include "ui/DotLayer.h"
 #include "ui/InterfaceButton.h"
 #include "ui/ListItems.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "world/Map.h"
 #include "world/Province.h"
 
@@ -48,7 +48,7 @@ bool HasServed(const InfoMarker& marker, const CKQEvent* event) {
 }
 
 InterfaceButton* ButtonOf(int32_t id) {
-  return LocalPlayerCountry && LocalPlayerCountry->buttons ? LocalPlayerCountry->buttons->GetButton(id) : nullptr;
+  return TheLocalPlayer && TheLocalPlayer->buttons ? TheLocalPlayer->buttons->GetButton(id) : nullptr;
 }
 
 Province* RealProvince(int32_t id) {

@@ -16,7 +16,7 @@
 #include "events/EventTypes.h"
 #include "events/SessionState.h"
 #include "ui/GameScreen.h"
-#include "ui/TutorialCountry.h"
+#include "ui/TutorialPlayer.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ std::string FormatWithValue(const char* format, int32_t value) {
   return IsFormatFor(format, FormatArgKind::Int) ? FormatChecked(format, static_cast<long>(value)) : std::string(format);
 }
 
-TutorialCountry* Tutorial() { return IsTutorialGame() ? dynamic_cast<TutorialCountry*>(LocalPlayerCountry) : nullptr; }
+TutorialPlayer* Tutorial() { return GetTutorialPlayer(); }
 
 }  // namespace
 
@@ -176,7 +176,7 @@ void InterfaceButton::SetHomePosition(int32_t px, int32_t py) {
 
 void InterfaceButton::OnClick() {
   if (listener) listener->OnInterfaceButton(id);
-  if (TutorialCountry* tutorial = Tutorial()) tutorial->lastPressedButton = id;
+  if (TutorialPlayer* tutorial = Tutorial()) tutorial->lastPressedButton = id;
   if (releases.empty()) {
     Release();
     return;
@@ -193,7 +193,7 @@ void InterfaceButton::SwitchOff() {
 }
 
 void InterfaceButton::Update() {
-  if (TutorialCountry* tutorial = Tutorial(); tutorial && tutorial->IsButtonSwitchedOff(id)) {
+  if (TutorialPlayer* tutorial = Tutorial(); tutorial && tutorial->IsButtonSwitchedOff(id)) {
     SwitchOff();
   } else if (disabled) {
     ShowNormal();

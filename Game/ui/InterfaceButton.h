@@ -1,7 +1,7 @@
 #pragma once
 // The buttons around the map, read from "config\buttons.txt": a set of 65 slots indexed by
 // fixed button ids, and four kinds of button (lit, press, hold, text). A pressed button tells
-// its listener (the player country) its id.
+// its listener (the local player) its id.
 #include <array>
 #include <cstdint>
 #include <memory>

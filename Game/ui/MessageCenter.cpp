@@ -19,7 +19,7 @@
 #include "ui/GameMessagePopup.h"
 #include "ui/GameScreen.h"
 #include "ui/MessageLogWindow.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 
 MessageCenter TheMessageCenter;
 
@@ -40,8 +40,8 @@ MessageCenter::DateText g_dateText = nullptr;
 const char* TitleKey() {
   static const char* const kKeys[] = {"MESS_MASTERCALL1", "MESS_MASTERCALL2", "MESS_MASTERCALL3",
                                       "MESS_MASTERCALL4", "MESS_MASTERCALL5", "MESS_MASTERCALL6"};
-  if (!LocalPlayerCountry) return kKeys[0];
-  const auto step = static_cast<int32_t>(static_cast<double>(LocalPlayerCountry->victory_points) * 0.01);
+  if (!TheLocalPlayer) return kKeys[0];
+  const auto step = static_cast<int32_t>(static_cast<double>(TheLocalPlayer->GetCountry()->victory_points) * 0.01);
   return kKeys[std::clamp(step, 0, 5)];
 }
 

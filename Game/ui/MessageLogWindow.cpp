@@ -13,7 +13,7 @@
 #include "events/EventTypes.h"
 #include "ui/DisplayChoicePopup.h"
 #include "ui/GameMessagePopup.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "world/Map.h"
 #include "ui/ledger/LedgerWindow.h"
 
@@ -112,7 +112,7 @@ int MessageLogLine::HandleEvent(CKQEvent* event) {
     if (entry->province != -1) {
       CentreMapOn(entry->province);
     } else if (entry->subject.IsNull()) {
-      if (entry->panel != -1 && LocalPlayerCountry) LocalPlayerCountry->ShowPanel(entry->panel);
+      if (entry->panel != -1 && TheLocalPlayer) TheLocalPlayer->ShowPanel(entry->panel);
     } else if (entry->panel != kDeployPanel) {
       GoToMessageSubject(type, entry->panel, entry->subject);
     }
@@ -163,8 +163,8 @@ void MessageLogWindow::Add(std::unique_ptr<MessageLogEntry> entry, int32_t type)
   entries.push_back(std::move(entry));
   // The text is no format: a '%' in it is written as it stands.
   HistoryLog("%s", added->text.c_str());
-  if (LocalPlayerCountry)
-    if (LedgerWindow* ledger = LocalPlayerCountry->GetLedgerWindow()) ledger->AddHistoryEntry(added->text.c_str());
+  if (TheLocalPlayer)
+    if (LedgerWindow* ledger = TheLocalPlayer->GetLedgerWindow()) ledger->AddHistoryEntry(added->text.c_str());
   auto* line = new MessageLogLine(GetFont(kLogFont), added->text.c_str(), nullptr, ScreenWidth() - 296, 0, -1);
   line->type = type;
   line->entry = added;

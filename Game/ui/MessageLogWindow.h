@@ -27,7 +27,7 @@ struct MessageLogEntry {
 
   std::string text;
   int32_t province = -1;  // -1: none
-  int32_t panel = -1;     // the player country's sidebar panel; -1: none
+  int32_t panel = -1;     // the local player's sidebar panel; -1: none
   TypedId subject;
 };
 

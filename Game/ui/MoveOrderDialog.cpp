@@ -26,7 +26,7 @@
 #include "military/UnitList.h"
 #include "rules/UnitServer.h"
 #include "ui/GameScreen.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "world/Province.h"
 
 class Country;
@@ -43,8 +43,8 @@ constexpr int32_t kLastMission = 29;
 constexpr int32_t kStepperRows[3] = {141, 167, 193};
 constexpr int32_t kLandSound = 28, kAirSound = 26, kOtherSound = 30;
 
-// The selection of the player country, read live; null without one.
-UnitList* Selection() { return LocalPlayerCountry ? LocalPlayerCountry->selectedUnits.get() : nullptr; }
+// The selection of the local player, read live; null without one.
+UnitList* Selection() { return TheLocalPlayer ? TheLocalPlayer->selectedUnits.get() : nullptr; }
 
 template <typename F>
 void ForEachSelected(F f) {
@@ -166,7 +166,7 @@ void MoveOrderDialog::AddMissions() {
 }
 
 MoveOrderDialog::~MoveOrderDialog() {
-  if (LocalPlayerCountry && LocalPlayerCountry->orderDialog == this) LocalPlayerCountry->orderDialog = nullptr;
+  if (TheLocalPlayer && TheLocalPlayer->orderDialog == this) TheLocalPlayer->orderDialog = nullptr;
 }
 
 int32_t MoveOrderDialog::GetMission() const { return missions ? missions->current : 0; }

@@ -22,7 +22,7 @@ class MoveOrderDialog : public Dialog {
 
   // Adds itself to the game screen's window list, which owns it from then on.
   explicit MoveOrderDialog(uint32_t targetProvince);
-  // Clears the player country's orderDialog when it points here.
+  // Clears the local player's orderDialog when it points here.
   ~MoveOrderDialog() override;
   // 1 closes the dialog (OK after the orders, CANCEL, an empty selection).
   int HandleEvent(CKQEvent* event) override;

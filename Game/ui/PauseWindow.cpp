@@ -15,7 +15,7 @@
 #include "events/SessionState.h"
 #include "ui/ChatSlots.h"
 #include "ui/InterfaceButton.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ void StopClock() {
 
 }  // namespace
 
-PauseWindow::PauseWindow(PlayerCountry* windowOwner) : owner(windowOwner) {}
+PauseWindow::PauseWindow(LocalPlayer* windowOwner) : owner(windowOwner) {}
 
 PauseWindow::~PauseWindow() = default;
 
@@ -118,7 +118,7 @@ int PauseWindow::HandlePaused(CKQEvent* event) {
         slots && pausingPlayer < static_cast<uint32_t>(ChatSlots::kSlotCount)
             ? slots->Get(static_cast<int32_t>(pausingPlayer)).country
             : -1;
-    if (owner && pauserCountry == static_cast<int32_t>(owner->GetIndex())) {
+    if (owner && pauserCountry == static_cast<int32_t>(owner->GetCountry()->GetIndex())) {
       auto* reminder = new PauseEvent(CKQEVT_PAUSEADD, kBroadcastId);
       reminder->Record().playerSlot = OwnSlot();
       GameDate at = event->GetPayload()->stamp;

@@ -1,5 +1,5 @@
 #pragma once
-// The pause of this machine: the player country gives it every event it receives first, and
+// The pause of this machine: the local player gives it every event it receives first, and
 // it turns the pause events (174 pause, 175 unpause, 176 pause available again) into the
 // game clock's state. In a network game only the player who paused may lift the pause for
 // its first 30 units; later anyone may.
@@ -9,7 +9,7 @@
 
 #include "engine/UIElement.h"
 
-class PlayerCountry;
+class LocalPlayer;
 class UiTimer;
 
 class PauseWindow : public UIElement {
@@ -17,7 +17,7 @@ class PauseWindow : public UIElement {
   static constexpr uint32_t kProtectedUnits = 30;
   static constexpr int32_t kPauseButton = 56;
 
-  explicit PauseWindow(PlayerCountry* windowOwner);
+  explicit PauseWindow(LocalPlayer* windowOwner);
   ~PauseWindow() override;
 
   // 3 for the pause events, 0 for all others.
@@ -34,7 +34,7 @@ class PauseWindow : public UIElement {
   bool paused = false;
   bool starting = true;
   std::string pauseText;
-  PlayerCountry* owner = nullptr;  // not owned
+  LocalPlayer* owner = nullptr;  // not owned
   std::unique_ptr<UiTimer> countdown;
 
  private:

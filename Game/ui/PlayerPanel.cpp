@@ -5,7 +5,7 @@
 #include "military/Leader.h"
 #include "military/Unit.h"
 #include "military/UnitList.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 
 class Country;
 
@@ -39,7 +39,7 @@ Unit* FindFullestNeighbour(Unit* unit) {
 
 }  // namespace
 
-PlayerPanel::PlayerPanel(PlayerCountry* panelOwner) : owner(panelOwner) {}
+PlayerPanel::PlayerPanel(LocalPlayer* panelOwner) : owner(panelOwner) {}
 
 int PlayerPanel::PassCommand(int32_t commandId) {
   if (!owner || !owner->commandHandler) return 0;

@@ -1,5 +1,5 @@
 #pragma once
-// The game's side of the sidebar panels: a panel of the player country, which hands the
+// The game's side of the sidebar panels: a panel of the local player, which hands the
 // commands it does not keep to the country's panel command handler; the leader portraits;
 // and the clean-up of units that moving divisions left empty.
 #include <cstdint>
@@ -10,13 +10,13 @@
 class Button;
 class Country;
 class Leader;
-class PlayerCountry;
+class LocalPlayer;
 
 class PlayerPanel : public SidebarPanel {
  public:
-  explicit PlayerPanel(PlayerCountry* owner);
+  explicit PlayerPanel(LocalPlayer* owner);
 
-  PlayerCountry* owner = nullptr;
+  LocalPlayer* owner = nullptr;
 
  protected:
   int PassCommand(int32_t commandId) override;

@@ -18,7 +18,7 @@
 #include "military/Unit.h"
 #include "rules/ProvinceImprovement.h"
 #include "ui/GameScreen.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "world/Map.h"
 #include "world/PortMarker.h"
 #include "world/Province.h"
@@ -63,7 +63,7 @@ void Append(std::string& out, int32_t value) {
 
 }  // namespace
 
-bool PlayerCountry::WritePositionsFile(const char* path) {
+bool LocalPlayer::WritePositionsFile(const char* path) {
   std::string out = "id;City XPos;City YPos;Army XPos;ArmyYPos;PortXPos;Port YPos;Beach XPos; Beach YPos; Beach "
                     "Icon;Fort x;Fort Y;AA X;AA Y\r\n";
   for (uint32_t id = 0; id < kMapProvinceCount; ++id) {
@@ -89,7 +89,7 @@ bool PlayerCountry::WritePositionsFile(const char* path) {
   return std::fclose(file) == 0 && written;
 }
 
-void PlayerCountry::StartPositionsEditor() {
+void LocalPlayer::StartPositionsEditor() {
   const GameDate today = GetGameDate();
   for (uint32_t id = 1; id < kMapProvinceCount; ++id) {
     Province* p = GetProvince(id);
@@ -97,15 +97,15 @@ void PlayerCountry::StartPositionsEditor() {
     p->visible = 1;
     if (p->IsLand()) {
       if (!p->owner) {
-        p->SetOwner(this);
-        p->SetController(this, 0);
+        p->SetOwner(GetCountry());
+        p->SetController(GetCountry(), 0);
         p->points = kEditorLevel;
         SetEditorLevel(*p, kAirBase);
         SetEditorLevel(*p, kAntiAir);
       }
-      CreateArmy(id, kNullId, today, kNullId, kNullId, "");
+      GetCountry()->CreateArmy(id, kNullId, today, kNullId, kNullId, "");
     } else if (p->terrain != kTerrainRiver) {
-      CreateFleet(id, kNullId, today, kNullId, kNullId, "");
+      GetCountry()->CreateFleet(id, kNullId, today, kNullId, kNullId, "");
     }
   }
   if (buttons) {
@@ -117,7 +117,7 @@ void PlayerCountry::StartPositionsEditor() {
   if (TheMap) TheMap->Invalidate();
 }
 
-int32_t PlayerCountry::HandlePositionsEditorEvent(CKQEvent* event) {
+int32_t LocalPlayer::HandlePositionsEditorEvent(CKQEvent* event) {
   if (!event) return 0;
   const uint16_t type = event->GetType();
   if (type == CKQEVT_GAME_STARTED) {
@@ -181,7 +181,7 @@ int32_t PlayerCountry::HandlePositionsEditorEvent(CKQEvent* event) {
   return 3;
 }
 
-void PlayerCountry::PlacePort(Province& clicked, const GamePoint& point) {
+void LocalPlayer::PlacePort(Province& clicked, const GamePoint& point) {
   Province* pending = RealProvince(pendingPortProvince);
   if (clicked.IsLand() || !pending) {
     // A province without owner cancels the placement; the one waiting for its port is lit.

@@ -9,7 +9,7 @@
 #include "events/EventTypes.h"
 #include "events/Posting.h"
 #include "events/SessionState.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 
 namespace {
 
@@ -22,17 +22,17 @@ constexpr int32_t kButtonMargin = 16;
 // On top of every open window: a question under a pop-up would give the pop-up the click
 // meant for its answer.
 QuestionDialog::QuestionDialog(const char* prefix, uint32_t id)
-    : GameMessagePopup(LocalPlayerCountry, true), keyPrefix(prefix ? prefix : ""), answerId(id) {
-  if (!IsMultiplayerGame() && !ConsoleSwitches.handsOff && LocalPlayerCountry) {
-    LocalPlayerCountry->SetPause(true);
+    : GameMessagePopup(LocalPlayerCountry(), true), keyPrefix(prefix ? prefix : ""), answerId(id) {
+  if (!IsMultiplayerGame() && !ConsoleSwitches.handsOff && TheLocalPlayer) {
+    TheLocalPlayer->SetPause(true);
     holdsPause = true;
   }
-  if (LocalPlayerCountry) receiver = *LocalPlayerCountry->GetTypedId();
+  if (TheLocalPlayer) receiver = *TheLocalPlayer->GetCountry()->GetTypedId();
   Build();
 }
 
 QuestionDialog::~QuestionDialog() {
-  if (holdsPause && !IsMultiplayerGame() && LocalPlayerCountry) LocalPlayerCountry->SetPause(false);
+  if (holdsPause && !IsMultiplayerGame() && TheLocalPlayer) TheLocalPlayer->SetPause(false);
 }
 
 void QuestionDialog::Build() {

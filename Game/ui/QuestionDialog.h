@@ -1,7 +1,7 @@
 #pragma once
 // The yes-or-no question to the local player during a game. Its texts come from a key prefix
 // K (K_HEADER, K_1..K_6, K_BTN1, K_BTN2); the first button (Enter) answers 298, the second
-// 299, each with the answer id, to the player country on this machine only. It opens at the
+// 299, each with the answer id, to the local player on this machine only. It opens at the
 // head of the game screen's windows and holds a single-player game paused while open.
 #include <cstdint>
 #include <memory>

@@ -20,7 +20,7 @@
 #include "events/CKQEvent.h"
 #include "scripting/EventDatabase.h"
 #include "scripting/GameEvent.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 
 namespace {
 
@@ -144,12 +144,12 @@ void RowLayoutWindow::AddWinningConditions() {
                                 GetCountryName(static_cast<uint32_t>(event->country)) + "\n";
       list.AddTextItem(title.c_str(), 0, true, kNullId);
       if (event->date.year > 0) {
-        const std::string first = PlayerCountry::FormatDate(event->date);
+        const std::string first = LocalPlayer::FormatDate(event->date);
         const GameDate lastDate = event->GetLastDate();
         const std::string line =
             lastDate == event->date
                 ? FormatChecked(GetText("AT_DATE"), first.c_str())
-                : FormatCheckedArgs(GetText("BETWEEN_DATE"), {first.c_str(), PlayerCountry::FormatDate(lastDate).c_str()});
+                : FormatCheckedArgs(GetText("BETWEEN_DATE"), {first.c_str(), LocalPlayer::FormatDate(lastDate).c_str()});
         list.AddTextItem(line.c_str(), 0, true, kNullId);
       }
       std::string conditions;

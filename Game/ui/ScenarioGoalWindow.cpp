@@ -11,7 +11,7 @@
 #include "events/Posting.h"
 #include "events/SessionState.h"
 #include "ui/HintsWindow.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/RowLayoutWindow.h"
 
 ScenarioGoalWindow* TheScenarioGoalWindow = nullptr;
@@ -19,7 +19,7 @@ ScenarioGoalWindow* TheScenarioGoalWindow = nullptr;
 std::string ComposeGoalText(const char* key) {
   const std::string joined =
       JoinKeyTexts(key, 4) + ";" + GetText("SCENARIO_STANDSUP_INFO1") + "\n\n";
-  return FormatChecked(joined.c_str(), PlayerCountry::FormatDateTime(GoalEndDate()).c_str());
+  return FormatChecked(joined.c_str(), LocalPlayer::FormatDateTime(GoalEndDate()).c_str());
 }
 
 // The goal's rows with their OK button. It never closes by itself: only the player's

@@ -10,13 +10,13 @@
 #include "engine/WidgetList.h"
 #include "engine/WindowHost.h"
 #include "ui/EndGameWindow.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 
 std::string ComposeInfoText(const char* key) {
   bool complete = false;
   const std::string joined = JoinKeyTexts(key, 5, &complete);
   if (!complete) return joined;
-  return FormatChecked(joined.c_str(), PlayerCountry::FormatDateTime(GoalEndDate()).c_str());
+  return FormatChecked(joined.c_str(), LocalPlayer::FormatDateTime(GoalEndDate()).c_str());
 }
 
 ScenarioInfoWindow::ScenarioInfoWindow(uint32_t country) : RowLayoutWindow(country, RowLayoutKind::Info) {

@@ -1,6 +1,6 @@
 #include "ui/SelectionPanel.h"
 
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 
 int SelectionPanel::HandleEvent(CKQEvent* event) {
   if (owner)

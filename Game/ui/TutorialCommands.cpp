@@ -27,7 +27,7 @@
 #include "ui/InfoMarkers.h"
 #include "ui/MessageCenter.h"
 #include "ui/PauseWindow.h"
-#include "ui/TutorialCountry.h"
+#include "ui/TutorialPlayer.h"
 #include "ui/TutorialMessagePopup.h"
 #include "world/Map.h"
 #include "world/Province.h"
@@ -97,11 +97,11 @@ const char* TextOf(const TutorialStep& step, size_t i) {
 
 }  // namespace
 
-void TutorialCountry::EndTutorial() {
-  if (const PlayerSessionLink* link = GetPlayerSessionLink(); link && link->setGameOver) link->setGameOver(GetIndex());
+void TutorialPlayer::EndTutorial() {
+  if (const PlayerSessionLink* link = GetPlayerSessionLink(); link && link->setGameOver) link->setGameOver(GetCountry()->GetIndex());
 }
 
-void TutorialCountry::RunMessageStep(TutorialStep& step) {
+void TutorialPlayer::RunMessageStep(TutorialStep& step) {
   if (!messageStepStarted) {
     messageStepStarted = 1;
     // The window is the pop-up this message opens; the dialog laid out last may be another's.
@@ -109,9 +109,9 @@ void TutorialCountry::RunMessageStep(TutorialStep& step) {
     const char* title = TextOf(step, 0);
     const char* body = TextOf(step, 1);
     if (step.command == kTutShowMessageAtProv)
-      TheMessageCenter.Notify(kTutorialMessageType, GetIndex(), "", title, body, step.count);
+      TheMessageCenter.Notify(kTutorialMessageType, GetCountry()->GetIndex(), "", title, body, step.count);
     else
-      TheMessageCenter.Notify(kTutorialMessageType, GetIndex(), "", title, body);
+      TheMessageCenter.Notify(kTutorialMessageType, GetCountry()->GetIndex(), "", title, body);
     messageWindow = nullptr;
     for (UIElement* window : OpenWindows())
       if (std::find(before.begin(), before.end(), window) == before.end())
@@ -138,14 +138,14 @@ void TutorialCountry::RunMessageStep(TutorialStep& step) {
   EndMessageStep();
 }
 
-void TutorialCountry::EndMessageStep() {
+void TutorialPlayer::EndMessageStep() {
   messageWindow = nullptr;
   if (messagePauseTaken) PostPause(CKQEVT_UNPAUSE);
   messagePauseTaken = 0;
   CompleteStep();
 }
 
-void TutorialCountry::CreateArrows(const TutorialStep& step) {
+void TutorialPlayer::CreateArrows(const TutorialStep& step) {
   switch (step.command) {
     case kTutAddArrowsPid:
       for (int32_t province : step.values)
@@ -166,7 +166,7 @@ void TutorialCountry::CreateArrows(const TutorialStep& step) {
   }
 }
 
-void TutorialCountry::TurnDarkScreenOn(int32_t boxY) {
+void TutorialPlayer::TurnDarkScreenOn(int32_t boxY) {
   darkScreen = 1;
   darkOverlay = std::make_unique<Drawable>(kScreenWidth, kScreenHeight, kMemorySystem, 8);
   if (darkOverlay->image) darkOverlay->image->Fill8(1);
@@ -175,7 +175,7 @@ void TutorialCountry::TurnDarkScreenOn(int32_t boxY) {
   boxPicture->MoveToAndDraw(0, boxY);
 }
 
-void TutorialCountry::CutScreenBox(const TutorialStep& s) {
+void TutorialPlayer::CutScreenBox(const TutorialStep& s) {
   CImage* image = darkOverlay ? darkOverlay->image : nullptr;
   if (!image) return;
   image->DrawLine8(s.x1, s.y1, s.x2, s.y1, 2);
@@ -185,7 +185,7 @@ void TutorialCountry::CutScreenBox(const TutorialStep& s) {
   image->FloodFill8(s.x1 + (s.x2 - s.x1) / 2, s.y1 + (s.y2 - s.y1) / 2, 0);
 }
 
-void TutorialCountry::RunCommand(TutorialStep& step) {
+void TutorialPlayer::RunCommand(TutorialStep& step) {
   const auto complete = [this] { CompleteStep(); };
   const auto completeWhen = [this](bool done) {
     if (done) CompleteStep();
@@ -196,9 +196,9 @@ void TutorialCountry::RunCommand(TutorialStep& step) {
       RunMessageStep(step);
       return;
     case kTutCheckNumArmies:
-      return completeWhen(CountUnits(units, Kind::kLand) >= step.count);
+      return completeWhen(CountUnits(GetCountry()->units, Kind::kLand) >= step.count);
     case kTutCheckNumNavies:
-      return completeWhen(CountUnits(units, Kind::kNaval) >= step.count);
+      return completeWhen(CountUnits(GetCountry()->units, Kind::kNaval) >= step.count);
     case kTutAlwaysSuccess:
       succeeded = 1;
       return complete();
@@ -218,7 +218,7 @@ void TutorialCountry::RunCommand(TutorialStep& step) {
       return complete();
     case kTutCheckMilAlliance: {
       const auto allied = std::count_if(step.values.begin(), step.values.end(), [this](int32_t c) {
-        return c >= 0 && IsAlliedWith(static_cast<uint32_t>(c));
+        return c >= 0 && GetCountry()->IsAlliedWith(static_cast<uint32_t>(c));
       });
       return completeWhen(step.flag ? allied == static_cast<std::ptrdiff_t>(step.values.size()) : allied > 0);
     }
@@ -238,7 +238,7 @@ void TutorialCountry::RunCommand(TutorialStep& step) {
       return complete();
     case kTutCheckIfAnyLoadedUnits: {
       bool loaded = false;
-      ForEachUnit(units, [&](const Unit& u) {
+      ForEachUnit(GetCountry()->units, [&](const Unit& u) {
         if (u.IsNaval()) loaded = loaded || static_cast<const NavalUnit&>(u).HasCarriedLandUnits();
       });
       return completeWhen(loaded);
@@ -271,7 +271,7 @@ void TutorialCountry::RunCommand(TutorialStep& step) {
       return complete();
     case kTutBuildArmy:
       for (int32_t province : step.values)
-        if (IsScriptProvince(province)) PostCreateArmy(NewTypedId(), static_cast<uint32_t>(province), kNullId, "");
+        if (IsScriptProvince(province)) GetCountry()->PostCreateArmy(NewTypedId(), static_cast<uint32_t>(province), kNullId, "");
       return complete();
     case kTutStopTime:
       SetPause(true);
@@ -288,18 +288,18 @@ void TutorialCountry::RunCommand(TutorialStep& step) {
       return completeWhen(selectedUnits && CountUnits(*selectedUnits, kind) >= step.count);
     }
     case kTutArmyIn:
-      return completeWhen(HasUnitIn(units, Kind::kLand, step.count));
+      return completeWhen(HasUnitIn(GetCountry()->units, Kind::kLand, step.count));
     case kTutFleetIn:
-      return completeWhen(HasUnitIn(units, Kind::kNaval, step.count));
+      return completeWhen(HasUnitIn(GetCountry()->units, Kind::kNaval, step.count));
     case kTutAirIn:
-      return completeWhen(HasUnitIn(units, Kind::kAir, step.count));
+      return completeWhen(HasUnitIn(GetCountry()->units, Kind::kAir, step.count));
     case kTutGameSpeed:
       if (TheUserSettings && step.count >= 0) TheUserSettings->gameSpeed = static_cast<uint32_t>(step.count);
       return complete();
     case kTutSelectArmy: {
       if (selectedUnits) selectedUnits->DeselectAll();
       Unit* found = nullptr;
-      for (const ListNode<Unit*>* n = units.GetHead(); n && !found; n = n->next)
+      for (const ListNode<Unit*>* n = GetCountry()->units.GetHead(); n && !found; n = n->next)
         if (!n->deleted && n->value && static_cast<int32_t>(n->value->location) == step.count) found = n->value;
       if (!found) return;
       SelectUnit(found);
@@ -311,12 +311,12 @@ void TutorialCountry::RunCommand(TutorialStep& step) {
       if (!IsScriptProvince(step.count)) return;
       bool onlyOurs = true;
       if (UnitStack* stack = GetProvince(static_cast<uint32_t>(step.count))->GetUnits())
-        ForEachUnit(*stack, [&](const Unit& u) { onlyOurs = onlyOurs && u.owner == this; });
+        ForEachUnit(*stack, [&](const Unit& u) { onlyOurs = onlyOurs && u.owner == GetCountry(); });
       return completeWhen(onlyOurs);
     }
     case kTutWeControl:
       return completeWhen(IsScriptProvince(step.count) &&
-                          GetProvince(static_cast<uint32_t>(step.count))->controller == this);
+                          GetProvince(static_cast<uint32_t>(step.count))->controller == GetCountry());
     case kTutIsProvinceSelected:
       return completeWhen(TheMap && static_cast<int32_t>(TheMap->GetSelectedProvince()) == step.count);
     case kTutLockScroll:
@@ -349,14 +349,14 @@ void TutorialCountry::RunCommand(TutorialStep& step) {
     case kTutIsIW:
       return completeWhen(currentPanel == step.count);
     case kTutCheckWar:
-      return completeWhen(IsAtWar());
+      return completeWhen(GetCountry()->IsAtWar());
     case kTutTerritorialClaim:
       for (size_t i = 0; i + 1 < step.values.size(); i += 2)
         if (Country* c = ScriptCountry(step.values[i]))
           c->PostDiplomaticAction(DIP_DEMAND_TERRITORY, 0, static_cast<uint32_t>(step.values[i + 1]), 0, 0, kNullId);
       return complete();
     case kTutFinishBuild:
-      for (const ListNode<Development*>* n = developments.GetHead(); n; n = n->next)
+      for (const ListNode<Development*>* n = GetCountry()->developments.GetHead(); n; n = n->next)
         if (!n->deleted && n->value) {
           n->value->date = GetGameDate();
           break;

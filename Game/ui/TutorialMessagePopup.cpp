@@ -3,7 +3,7 @@
 #include "engine/Display.h"
 #include "engine/Font.h"
 #include "engine/WidgetList.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ int32_t TextHeight(const WidgetList& list) {
 }  // namespace
 
 TutorialMessagePopup::TutorialMessagePopup(const char* titleText, const char* bodyText)
-    : PicturePopup(0, LocalPlayerCountry), title(titleText ? titleText : ""), body(bodyText ? bodyText : "") {}
+    : PicturePopup(0, LocalPlayerCountry()), title(titleText ? titleText : ""), body(bodyText ? bodyText : "") {}
 
 TutorialMessagePopup::~TutorialMessagePopup() = default;
 

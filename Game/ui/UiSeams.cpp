@@ -4,7 +4,7 @@
 
 #include "core/ScriptReader.h"
 #include "core/TextDatabase.h"
-#include "country/CountryFactory.h"
+#include "country/CountryController.h"
 #include "country/CountryMessages.h"
 #include "data/ScenarioHeader.h"
 #include "engine/MessageDialog.h"
@@ -21,8 +21,8 @@
 #include "ui/InGameMenu.h"
 #include "ui/MessageCenter.h"
 #include "ui/MissionMarks.h"
-#include "ui/PlayerCountry.h"
-#include "ui/TutorialCountry.h"
+#include "ui/LocalPlayer.h"
+#include "ui/TutorialPlayer.h"
 #include "ui/diplomacy/DiplomacyPanel.h"
 #include "ui/diplomacy/IntelligencePanel.h"
 #include "ui/economy/ProductionScreen.h"
@@ -40,7 +40,7 @@ constexpr int32_t kRequestMessageDelay = 666;
 
 WindowHost* GameScreenHost() { return TheGameScreen; }
 
-LedgerWindow* LocalLedger() { return LocalPlayerCountry ? LocalPlayerCountry->GetLedgerWindow() : nullptr; }
+LedgerWindow* LocalLedger() { return TheLocalPlayer ? TheLocalPlayer->GetLedgerWindow() : nullptr; }
 
 // The saved game's ledger section: the local player's history page.
 const LedgerSectionHooks kLedgerSection{
@@ -60,11 +60,11 @@ const LedgerSectionHooks kLedgerSection{
       return history ? history->Save() : nullptr;
     }};
 
-// The local player's side of the game as the model sees it: the player country, the mission
+// The local player's side of the game as the model sees it: the local player, the mission
 // windows' marks, the message centre and the game screen's message windows.
 class UiLocalPlayerSide : public LocalPlayerSide {
  public:
-  MapPlayer* GetMapPlayer() override { return LocalPlayerCountry; }
+  MapPlayer* GetMapPlayer() override { return TheLocalPlayer; }
   bool IsGeographyMarked(bool region, int32_t index) override { return IsGeographyMarkSet(region, index); }
   void Notify(int32_t type, uint32_t country, const char* text, const char* provinceName,
               uint32_t province) override {
@@ -81,7 +81,7 @@ class UiLocalPlayerSide : public LocalPlayerSide {
     new MessageDialog(GetText(textKey), kRequestMessageDelay);
   }
   void LeaveRefusedGame() override {
-    if (!LocalPlayerCountry || !LocalPlayerCountry->LeaveNetworkGame()) return;
+    if (!TheLocalPlayer || !TheLocalPlayer->LeaveNetworkGame()) return;
     // The game screen goes with the game: a box of its own tells him.
     platform::ShowMessageBox(GetText("HOST_DATA_REFUSED_NAME"), GetText("HOST_DATA_REFUSED_DESC"));
   }
@@ -105,8 +105,8 @@ class UiLocalPlayerSide : public LocalPlayerSide {
     if (ProductionScreen* screen = Screen()) screen->SetIcShareSliders(values);
   }
   void RefreshDiplomacyPanel() override {
-    if (!LocalPlayerCountry || LocalPlayerCountry->currentPanel != kDiplomacyPanelIndex) return;
-    if (auto* panel = dynamic_cast<DiplomacyPanel*>(LocalPlayerCountry->panels[kDiplomacyPanelIndex].get())) {
+    if (!TheLocalPlayer || TheLocalPlayer->currentPanel != kDiplomacyPanelIndex) return;
+    if (auto* panel = dynamic_cast<DiplomacyPanel*>(TheLocalPlayer->panels[kDiplomacyPanelIndex].get())) {
       panel->SetSubjectCountry(panel->GetChosenCountry());
       // A country that is gone leaves the list.
       panel->FilterCountries(panel->filterTab);
@@ -123,19 +123,19 @@ class UiLocalPlayerSide : public LocalPlayerSide {
     }
   }
   bool HaltsComputerOpponents() const override {
-    const TutorialCountry* tutorial = GetTutorialCountry();
+    const TutorialPlayer* tutorial = GetTutorialPlayer();
     return tutorial && tutorial->passiveAI;
   }
 
  private:
   static IntelligencePanel* Intelligence() {
-    return LocalPlayerCountry
-               ? dynamic_cast<IntelligencePanel*>(LocalPlayerCountry->panels[kIntelligencePanelIndex].get())
+    return TheLocalPlayer
+               ? dynamic_cast<IntelligencePanel*>(TheLocalPlayer->panels[kIntelligencePanelIndex].get())
                : nullptr;
   }
   static ProductionScreen* Screen() {
     constexpr size_t kProductionPanel = 14;
-    return LocalPlayerCountry ? dynamic_cast<ProductionScreen*>(LocalPlayerCountry->panels[kProductionPanel].get())
+    return TheLocalPlayer ? dynamic_cast<ProductionScreen*>(TheLocalPlayer->panels[kProductionPanel].get())
                               : nullptr;
   }
 };
@@ -152,13 +152,13 @@ void InstallUiSeams() {
   // The end of the game: the session receiver opens the end-of-game window.
   SessionReceiver::InstallEndGameHook(OpenEndGameWindow);
 
-  TheSessionState.localPlayer.store([]() -> LocalPlayerFacts* { return LocalPlayerCountry; },
+  TheSessionState.localPlayer.store([]() -> LocalPlayerFacts* { return TheLocalPlayer; },
                                     std::memory_order_release);
   InstallLocalPlayerSide(&g_localPlayerSide);
   SetBroadcastHandler(BroadcastSlot::InGameMenu,
                       [](CKQEvent* event) { return TheInGameMenu ? TheInGameMenu->HandleEvent(event) : 0; });
   SetBroadcastHandler(BroadcastSlot::LocalPlayer, [](CKQEvent* event) {
-    return LocalPlayerCountry ? LocalPlayerCountry->HandleEvent(event) : 0;
+    return TheLocalPlayer ? TheLocalPlayer->Receive(event) : 0;
   });
   SetBroadcastHandler(BroadcastSlot::GameScreen,
                       [](CKQEvent* event) { return TheGameScreen ? TheGameScreen->HandleEvent(event) : 0; });
@@ -167,12 +167,12 @@ void InstallUiSeams() {
     if (TheGameScreen) TheGameScreen->hoverToken = 1;
   });
 
-  // Controller kind 1: the local player's country, the tutorial's in a tutorial game.
-  InstallCountryMaker(1, [](uint32_t index) -> Country* {
+  // Controller kind 1: the local player, the tutorial's in a tutorial game.
+  InstallControllerMaker(1, [](Country& country) -> std::unique_ptr<CountryController> {
     // The countries are read before the session takes the header's tutorial flag over.
     const bool inTutorial = TheScenarioHeader ? TheScenarioHeader->IsTutorial() : IsTutorialGame();
-    if (!inTutorial) return new PlayerCountry(index);
-    auto* tutorial = new TutorialCountry(index);
+    if (!inTutorial) return std::make_unique<LocalPlayer>(country);
+    auto tutorial = std::make_unique<TutorialPlayer>(country);
     tutorial->LoadScript(TheScenarioHeader ? TheScenarioHeader->tutorialFile : "");
     return tutorial;
   });
@@ -180,7 +180,7 @@ void InstallUiSeams() {
 
 void RemoveUiSeams() {
   InstallLedgerSectionHooks({});
-  InstallCountryMaker(1, nullptr);
+  InstallControllerMaker(1, nullptr);
 
   TheSessionState.localPlayer.store(nullptr, std::memory_order_release);
   InstallLocalPlayerSide(nullptr);

@@ -1,4 +1,5 @@
-// The country record, its class family and its factory, and what a destroyed country leaves.
+// The country record, its factory and the controllers it makes by kind, and what a destroyed
+// country leaves.
 #include "country/Country.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,6 @@
 #include "engine/Palette.h"
 #include "country/CountryController.h"
 #include "country/CountryEvents.h"
-#include "country/CountryFactory.h"
 #include "data/Globals.h"
 #include "events/SessionState.h"
 #include "military/DivisionModel.h"
@@ -53,8 +53,7 @@ std::unique_ptr<CountryController> MakeLent(Country& country) {
   return std::make_unique<LentController>(country, Maker);
 }
 
-// The makers of every kind, of controllers and of countries, for a test's scope: none but
-// those it lends.
+// The makers of every controller kind for a test's scope: none but those it lends.
 class ScopedMakers {
  public:
   ScopedMakers() { Clear(); }
@@ -62,14 +61,10 @@ class ScopedMakers {
   ScopedMakers(const ScopedMakers&) = delete;
   ScopedMakers& operator=(const ScopedMakers&) = delete;
   void Lend(uint32_t kind, ControllerMaker maker) { InstallControllerMaker(kind, maker); }
-  void LendCountry(uint32_t kind, CountryMaker maker) { InstallCountryMaker(kind, maker); }
 
  private:
   static void Clear() {
-    for (uint32_t kind = 0; kind < 8; ++kind) {
-      InstallControllerMaker(kind, nullptr);
-      InstallCountryMaker(kind, nullptr);
-    }
+    for (uint32_t kind = 0; kind < 8; ++kind) InstallControllerMaker(kind, nullptr);
   }
 };
 
@@ -134,34 +129,6 @@ TEST_F(CountryFactoryTest, ControllerByKindFromTheLentMakersGoesBeforeTheRecord)
     }
   }
   EXPECT_EQ(CreateCountry(284), nullptr);
-  DeleteAllPalettes();
-}
-
-// The local player's kind still lends a maker of the record itself; the controller of the
-// kind then leads the record that maker made.
-TEST_F(CountryFactoryTest, ACountryMakerMakesTheRecordOfItsKindOnly) {
-  static std::vector<uint32_t> asked;
-  asked.clear();
-  ScopedMakers makers;
-  makers.LendCountry(1, [](uint32_t index) -> Country* {
-    asked.push_back(index);
-    return new Country(index);
-  });
-  makers.LendCountry(9, [](uint32_t index) -> Country* {  // no such kind
-    asked.push_back(1000 + index);
-    return new Country(index);
-  });
-  makers.Lend(1, &MakeLent<1>);
-  for (uint32_t kind : {0u, 1u, 2u, 9u}) {
-    SCOPED_TRACE(kind);
-    ScopedValue k(CountryControllerTable[3], kind);
-    asked.clear();
-    std::unique_ptr<Country> made(CreateCountry(3));
-    ASSERT_TRUE(made);
-    EXPECT_EQ(asked, kind == 1 ? std::vector<uint32_t>{3} : std::vector<uint32_t>{});
-    EXPECT_EQ(MakerOf(*made), kind == 1 ? 1 : 0);
-    EXPECT_EQ(CountryTable[3], made.get());
-  }
   DeleteAllPalettes();
 }
 

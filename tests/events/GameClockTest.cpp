@@ -16,8 +16,9 @@
 #include "platform/ErrorPrompt.h"
 #include "platform/TickSource.h"
 #include "rules/SessionReceiver.h"
+#include "support/LedCountry.h"
 #include "support/ScopedService.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "core/UserSettings.h"
 
 namespace {
@@ -50,7 +51,7 @@ class GameClockTest : public EventWorld {
     session.running = true;
     sessionService.emplace(TheGameSession, &session);
     settingsService.emplace(TheUserSettings, &settings);
-    playerService.emplace(LocalPlayerCountry, &player);
+    playerService.emplace(TheLocalPlayer, &player);
     receiverService.emplace(TheSessionReceiver, &receiver);
     animationsService.emplace(AnimationList, &animations);
     animations.Insert(&element, 1, 0);
@@ -87,14 +88,15 @@ class GameClockTest : public EventWorld {
   GameTimer* clock = nullptr;
   ClockSession session;
   UserSettings settings;
-  PlayerCountry player{1};
+  qortest::LedCountry<> playerCountry{1};
+  LocalPlayer& player = *playerCountry;
   SessionReceiver receiver;
   PriorityList animations;
   CountingElement element;
   std::optional<ScopedService<GameTimer>> noTimer;
   std::optional<ScopedService<GameSession>> sessionService;
   std::optional<ScopedService<UserSettings>> settingsService;
-  std::optional<ScopedService<PlayerCountry>> playerService;
+  std::optional<ScopedService<LocalPlayer>> playerService;
   std::optional<ScopedService<SessionReceiver>> receiverService;
   std::optional<ScopedService<PriorityList>> animationsService;
 };
@@ -161,7 +163,7 @@ TEST_F(GameClockTest, AClientPostsNoHoursButAnimates) {
 // The computer leads every country: nobody can pause, the running clock posts its hours.
 TEST_F(GameClockTest, WithoutALocalPlayerTheRunningClockCountsGameTime) {
   playerService.reset();
-  ScopedService noPlayer(LocalPlayerCountry, static_cast<PlayerCountry*>(nullptr));
+  ScopedService noPlayer(TheLocalPlayer, static_cast<LocalPlayer*>(nullptr));
   ASSERT_EQ(GetLocalPlayer(), nullptr);
   settings.gameSpeed = 7;
   ticks.Tick(GameClock::kTicksPerHour[7]);
@@ -354,8 +356,9 @@ TEST_F(GameTimerTest, TheTimerThreadCountsEveryTickAndRunningTicksOnlyWhileRunni
   ClockSession session;
   session.running = true;
   ScopedService sessionService(TheGameSession, &session);
-  PlayerCountry player(1);
-  ScopedService playerService(LocalPlayerCountry, &player);
+  qortest::LedCountry<> playerCountry{1};
+  LocalPlayer& player = *playerCountry;
+  ScopedService playerService(TheLocalPlayer, &player);
   ASSERT_TRUE(GameTimer::Create(1));
   GameTimer* timer = TheGameTimer;
   EXPECT_EQ(timer->ticksPerHour, 66u);

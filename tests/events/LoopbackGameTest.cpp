@@ -15,8 +15,9 @@
 #include "platform/TickSource.h"
 #include "rules/SessionReceiver.h"
 #include "shell/GameSession.h"
+#include "support/LedCountry.h"
 #include "support/ScopedService.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "core/UserSettings.h"
 
 namespace {
@@ -88,8 +89,9 @@ TEST(LoopbackGame, TwoMachinesStayInStepOverManyHours) {
   UserSettings settings;
   settings.gameSpeed = 7;
   ScopedService settingsService(TheUserSettings, &settings);
-  PlayerCountry player(1);
-  ScopedService playerService(LocalPlayerCountry, &player);
+  qortest::LedCountry<> playerCountry(1);
+  LocalPlayer& player = *playerCountry;
+  ScopedService playerService(TheLocalPlayer, &player);
   {
     LoopbackNetwork network;
     Machine host(network, 1, true), client(network, 2, false);

@@ -20,7 +20,7 @@
 #include "platform/TickSource.h"
 #include "rules/SessionReceiver.h"
 #include "support/ScopedService.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "core/UserSettings.h"
 
 namespace {

@@ -11,11 +11,12 @@
 #include "rules/GameReceiver.h"
 #include "rules/SessionReceiver.h"
 #include "scripting/GameEvent.h"
+#include "support/LedCountry.h"
 #include "support/ScopedService.h"
 #include "support/TestControllers.h"
 #include "ui/GameScreen.h"
 #include "ui/InGameMenu.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "world/Map.h"
 
 namespace {
@@ -368,13 +369,13 @@ TEST_F(ProcessingTest, BroadcastStopsEarlyAtTheMenuTheNetSessionAndTheWinner) {
 
   trace.clear();
   ScopedService noMenu(TheInGameMenu, nullptr);
-  std::optional<PlayerCountry> player;
+  std::optional<qortest::LedCountry<>> player;
   {
     // The country alone, without the interface a game screen would give it.
     ScopedService<GameScreen> noScreen(TheGameScreen, nullptr);
     player.emplace(7);
   }
-  ScopedService playerService(LocalPlayerCountry, &*player);
+  ScopedService playerService(TheLocalPlayer, player->get());
   // The local player's country takes it: the game is over.
   EXPECT_EQ(ExecEvent(Simple(CKQEVT_GAME_WINNER, kBroadcastId)), 3);
   EXPECT_TRUE(trace.empty());  // only the local player's country was asked

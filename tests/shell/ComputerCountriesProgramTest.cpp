@@ -36,7 +36,7 @@
 #include "support/SaveSteps.h"
 #include "support/TestDir.h"
 #include "support/TwoProgramSteps.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ void PlayDays(GameHarness& game, const fs::path& dir, const fs::path& otherDir, 
   game.everyPass = [&game, dir, otherDir, host, days, saveAt, recorder, save, state,
                     before = std::move(game.everyPass)] {
     if (before) before();
-    if (!TheGameSession || !TheGameSession->started || !LocalPlayerCountry) return;
+    if (!TheGameSession || !TheGameSession->started || !TheLocalPlayer) return;
     State& s = *state;
     // The save through the in-game menu, which holds the clock meanwhile; the file is written
     // at the frame's end.

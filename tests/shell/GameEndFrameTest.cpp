@@ -10,10 +10,11 @@
 #include "shell/FrontEndManager.h"
 #include "shell/GameSession.h"
 #include "shell/MainLoop.h"
+#include "support/LedCountry.h"
 #include "support/ScopedService.h"
 #include "ui/GameScreen.h"
 #include "ui/InGameMenu.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ class CountedWindow : public UIElement {
 
 TEST_F(GameEndFrame, TheEndOpensAFrontEndScreenAndClosesEachWindowOnce) {
   for (const bool tutorial : {false, true}) {
-    PlayerCountry player(20);  // built without a game screen: no interface of its own
+    qortest::LedCountry<> player(20);  // built without a game screen: no interface of its own
     GameScreen screen;
     ScopedService<GameScreen> screenService(TheGameScreen, &screen);
     FrontEndManager manager;

@@ -39,7 +39,7 @@
 #include "ui/GameScreen.h"
 #include "ui/InGameMenu.h"
 #include "ui/InterfaceButton.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/SaveNotice.h"
 #include "ui/ledger/HistoryPage.h"
 #include "ui/ledger/LedgerWindow.h"

@@ -30,7 +30,7 @@
 #include "support/SavedGameDiff.h"
 #include "support/StartAsGermany.h"
 #include "support/TestDir.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/ScenarioGoalWindow.h"
 
 namespace {
@@ -195,7 +195,7 @@ Played Play(GameHarness& game, const std::string& scenario, const char* tag, con
       case Step::Switching:
         // On to the switch event; the player takes its first option.
         if (qortest::AnswerOpenEventPopup(popupFrames)) return;
-        if (LocalPlayerCountry && LocalPlayerCountry->GetTypedId()->id == out.otherCountry && TheGameSession &&
+        if (TheLocalPlayer && TheLocalPlayer->GetCountry()->GetTypedId()->id == out.otherCountry && TheGameSession &&
             TheGameSession->started) {
           out.changeSeen = true;
           out.playerAfterChange = out.otherCountry;

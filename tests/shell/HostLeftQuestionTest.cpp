@@ -12,9 +12,10 @@
 #include "net/NetSession.h"
 #include "net/NetTransport.h"
 #include "shell/GameSession.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/PlayerFixture.h"
 #include "ui/QuestionDialog.h"
+#include "support/LedCountry.h"
 
 using namespace dialogtest;
 
@@ -89,9 +90,10 @@ TEST_F(HostLeftQuestionTest, TheClientIsAskedAndEnterAnswersWithTheFirstButton) 
 }
 
 TEST_F(HostLeftQuestionTest, ItsFirstButtonEndsTheGameOnThatMachine) {
-  PlayerCountry player(3);
+  qortest::LedCountry<> playerCountry(3);
+  LocalPlayer& player = *playerCountry;
   // The answer is addressed to the player's country, found in the table of countries.
-  ScopedService<Country> inTable{CountryTable[3], &player};
+  ScopedService<Country> inTable{CountryTable[3], player.GetCountry()};
   HostLeaves();
   scheduler.Clear();
   screen->HandleInput(Key(13).get());

@@ -57,7 +57,7 @@
 #include "support/CorpsInView.h"
 #include "ui/EventPopup.h"
 #include "ui/MoveOrderDialog.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "world/Map.h"
 #include "world/Province.h"
 
@@ -189,7 +189,7 @@ class Order {
       }
       case 2: {
         if (waited_ < 6) return false;
-        if (!LocalPlayerCountry || !LocalPlayerCountry->selectedUnits->Contains(what.corps))
+        if (!TheLocalPlayer || !TheLocalPlayer->selectedUnits->Contains(what.corps))
           return Fail("the click did not select the corps");
         const GamePoint to = GetProvince(what.target)->army_point;
         if (!GameHarness::ClickMinimapAt(to.x, to.y)) return Fail("no minimap");
@@ -208,7 +208,7 @@ class Order {
       case 4: {
         // The order's dialog offers the attack; OK gives it.
         if (waited_ < 6) return false;
-        MoveOrderDialog* dialog = LocalPlayerCountry ? LocalPlayerCountry->orderDialog : nullptr;
+        MoveOrderDialog* dialog = TheLocalPlayer ? TheLocalPlayer->orderDialog : nullptr;
         if (!dialog || !dialog->ok) return Fail("no order dialog");
         const Point at = dialog->ok->GetPosition();
         const int x = at.x + dialog->ok->GetWidth() / 2, y = at.y + dialog->ok->GetHeight() / 2;
@@ -218,7 +218,7 @@ class Order {
       }
       case 5:
         if (waited_ < 6) return false;
-        if (LocalPlayerCountry && LocalPlayerCountry->orderDialog) return Fail("the order dialog stayed open");
+        if (TheLocalPlayer && TheLocalPlayer->orderDialog) return Fail("the order dialog stayed open");
         if (!what.corps->IsMoving() && what.corps->location != what.target && !what.corps->IsInCombat())
           return Fail("the corps does not march");
         Next();
@@ -259,11 +259,11 @@ void PlayMonth(GameHarness& game, bool host, const fs::path& records, bool& star
   game.everyPass = [&game, host, record, order, stage, popupShown, proposalShown, chosen, quitAt, &facts,
                     before = std::move(game.everyPass)] {
     if (before) before();
-    if (!TheGameSession || !TheGameSession->started || !LocalPlayerCountry) return;
+    if (!TheGameSession || !TheGameSession->started || !TheLocalPlayer) return;
     // The computer's countries offer trade as the days pass; both players turn it down.
     if (qortest::AnswerOpenPopups(*popupShown, *proposalShown)) return;
     const uint32_t france = FindCountryByTag("FRA");
-    Country* own = LocalPlayerCountry;
+    Country* own = LocalPlayerCountry();
     // Once at war the host's player sends a German corps against French troops.
     if (host && *stage == 0 && own->IsAtWarWith(france)) {
       *chosen = ChooseAttack(*own, france);

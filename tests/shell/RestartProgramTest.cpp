@@ -16,7 +16,7 @@
 #include "support/StartAsGermany.h"
 #include "support/TestDir.h"
 #include "ui/InGameMenu.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 
 namespace {
 

@@ -15,10 +15,11 @@
 #include "scripting/GameEvent.h"
 #include "shell/GameSession.h"
 #include "support/ComputerCountry.h"
+#include "support/LedCountry.h"
 #include "support/RecordingSink.h"
 #include "support/ScopedIdRegistries.h"
 #include "support/ScopedService.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/PlayerFixture.h"
 
 namespace {
@@ -89,12 +90,13 @@ class ShellCommandHostEnd : public playertest::PlayerFixture {};
 TEST_F(ShellCommandHostEnd, TheEndGoesToTheLocalPlayersCountryAndWithoutOneIsNotAnnounced) {
   RecordingSink sink;
   {
-    ScopedValue<PlayerCountry*> none(LocalPlayerCountry, nullptr);
+    ScopedValue<LocalPlayer*> none(TheLocalPlayer, nullptr);
     GetCommandHost()->DeclareWinner(3, kNullId);
   }
   EXPECT_TRUE(sink.events.empty());
-  PlayerCountry player(3);
-  ScopedValue<PlayerCountry*> local(LocalPlayerCountry, &player);
+  qortest::LedCountry<> playerCountry(3);
+  LocalPlayer& player = *playerCountry;
+  ScopedValue<LocalPlayer*> local(TheLocalPlayer, &player);
   GetCommandHost()->DeclareWinner(5, TypedId(7, 42));
   ASSERT_EQ(sink.events.size(), 1u);
   EXPECT_EQ(sink.events[0].type, CKQEVT_WE_HAVE_A_WINNER);

@@ -7,8 +7,9 @@
 #include "rules/GameReceiver.h"
 #include "shell/FrontEndManager.h"
 #include "shell/GameSession.h"
+#include "support/LedCountry.h"
 #include "support/ScopedService.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "world/Province.h"
 
 // The session questions and the identity lookups as the game wires them (Seams.cpp
@@ -56,8 +57,9 @@ TEST(Shell, AGameRunsOnlyWhileTheFrontEndIsHidden) {
 TEST(Shell, TheLocalPlayersPauseIsTheOneTheClockReads) {
   EXPECT_EQ(GetLocalPlayer(), nullptr);
   EXPECT_FALSE(IsLocalPlayerPaused());
-  PlayerCountry player(4);
-  ScopedService p(LocalPlayerCountry, &player);
+  qortest::LedCountry<> playerCountry(4);
+  LocalPlayer& player = *playerCountry;
+  ScopedService p(TheLocalPlayer, &player);
   EXPECT_EQ(GetLocalPlayer(), &player);
   player.SetPause(true);
   EXPECT_TRUE(IsLocalPlayerPaused());

@@ -20,7 +20,7 @@
 #include "support/GameHarness.h"
 #include "support/Screenshot.h"
 #include "support/TestDir.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 
 namespace {
 
@@ -139,7 +139,7 @@ TEST(SinglePlayerProgram, MainMenuToThe1936ScenarioWithAChosenNation) {
         return;
       case Step::Running:
         if (waited < 20) return;
-        playerCountry = LocalPlayerCountry ? static_cast<int32_t>(LocalPlayerCountry->GetTypedId()->id) : -1;
+        playerCountry = TheLocalPlayer ? static_cast<int32_t>(TheLocalPlayer->GetCountry()->GetTypedId()->id) : -1;
         controller = CountryControllerTable[chosen];
         // The overview map under the sidebar.
         mapColours = ColoursIn(8, 664, 216, 744);

@@ -9,7 +9,7 @@
 #include "engine/Display.h"
 #include "engine/MusicPlayer.h"
 #include "shell/StartUp.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 
 namespace {
 
@@ -77,13 +77,13 @@ TEST_F(StartUpConfigTest, ThePositionsSwitchFollowsWindowedAndLeavesTheModFolder
                         Case{"mymod", 0, 0, "mymod"}, Case{"positions", 0, 0, "positions"}}) {
     SCOPED_TRACE(c.line);
     WindowedFlag = 0;
-    PlayerCountry::positionsEditorRequested = 1;
+    LocalPlayer::positionsEditorRequested = 1;
     EXPECT_TRUE(ParseCommandLine(c.line, 1));
     EXPECT_EQ(WindowedFlag, c.windowed);
-    EXPECT_EQ(PlayerCountry::positionsEditorRequested, c.positions);
+    EXPECT_EQ(LocalPlayer::positionsEditorRequested, c.positions);
     EXPECT_STREQ(ModFolder, c.mod);
   }
-  PlayerCountry::positionsEditorRequested = 0;
+  LocalPlayer::positionsEditorRequested = 0;
   WindowedFlag = 0;
   ModFolder[0] = ModPrefix[0] = '\0';
 }

@@ -29,7 +29,7 @@
 #include "ui/GameScreen.h"
 #include "ui/InterfaceButton.h"
 #include "ui/ScenarioGoalWindow.h"
-#include "ui/TutorialCountry.h"
+#include "ui/TutorialPlayer.h"
 
 namespace {
 
@@ -59,10 +59,10 @@ TutorialChapterScreen* ChapterScreen() {
   return TheFrontEndManager ? dynamic_cast<TutorialChapterScreen*>(TheFrontEndManager->currentScreen) : nullptr;
 }
 
-TutorialCountry* Tutorial() { return dynamic_cast<TutorialCountry*>(LocalPlayerCountry); }
+TutorialPlayer* Tutorial() { return dynamic_cast<TutorialPlayer*>(TheLocalPlayer); }
 
 int32_t CurrentCommand() {
-  const TutorialCountry* t = Tutorial();
+  const TutorialPlayer* t = Tutorial();
   return t && t->GetCurrentStep() ? t->GetCurrentStep()->command : -2;
 }
 
@@ -115,7 +115,7 @@ TEST(TutorialProgram, MainMenuToAChapterAndBackByTheKeysAndClicksOfThePlayer) {
   game.When([] { return CurrentCommand() == kTutShowMessage && Tutorial()->messageWindow; },
             [&] {
               tutorialCountry = Tutorial() != nullptr && IsTutorialGame();
-              playedCountry = static_cast<int32_t>(LocalPlayerCountry->GetIndex());
+              playedCountry = static_cast<int32_t>(TheLocalPlayer->GetCountry()->GetIndex());
               goalWindow = false;
               for (auto* n = TheGameScreen->windows.GetHead(); n; n = n->next)
                 goalWindow = goalWindow || dynamic_cast<ScenarioGoalWindow*>(n->value) != nullptr;
@@ -143,13 +143,13 @@ TEST(TutorialProgram, MainMenuToAChapterAndBackByTheKeysAndClicksOfThePlayer) {
   game.When([] { return CurrentCommand() == kTutWaitForHotSpotClick; },
             [&] {
               Shot("tutorial_hot_spot.png");
-              panelBeforeClick = LocalPlayerCountry->currentPanel;
-              ClickButton(*LocalPlayerCountry->buttons->GetButton(2));
+              panelBeforeClick = TheLocalPlayer->currentPanel;
+              ClickButton(*TheLocalPlayer->buttons->GetButton(2));
             },
             3);
   game.When([] { return true; },
             [&] {
-              panelAfterSwallowedClick = LocalPlayerCountry->currentPanel;
+              panelAfterSwallowedClick = TheLocalPlayer->currentPanel;
               commandAfterSwallowedClick = CurrentCommand();
               GameHarness::Click(640, 400);
             },
@@ -247,7 +247,7 @@ TEST(TutorialProgram, ASaveWhileStepSevenRunsReadsBackTheSameAndRunsItAgain) {
       if (waited > 3000) GameHarness::PushQuit();
       return;
     }
-    if (LocalPlayerCountry) LocalPlayerCountry->scrollBlocking = 1;
+    if (TheLocalPlayer) TheLocalPlayer->scrollBlocking = 1;
     switch (step) {
       case 0:
         if (!atStepSeven()) return;
@@ -256,7 +256,7 @@ TEST(TutorialProgram, ASaveWhileStepSevenRunsReadsBackTheSameAndRunsItAgain) {
           game.ticks.Tick(100);
           return;
         }
-        playedCountry = static_cast<int32_t>(LocalPlayerCountry->GetIndex());
+        playedCountry = static_cast<int32_t>(TheLocalPlayer->GetCountry()->GetIndex());
         marksBefore = Tutorial()->disabledButtons.size();
         written = fs::last_write_time(chapter);
         TheGameSession->SavePending = 1;

@@ -26,7 +26,7 @@
 #include "ui/DiploPopup.h"
 #include "ui/GameMessagePopup.h"
 #include "ui/GameScreen.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/diplomacy/DiploPopupKinds.h"
 #include "ui/diplomacy/DiplomacyPanel.h"
 #include "ui/diplomacy/RelationLines.h"
@@ -58,8 +58,8 @@ inline std::string RelationText(const DiplomacyPanel& panel) {
 // The pop-ups waiting as icons, in the order the column shows them.
 inline std::vector<DiploPopup*> IconColumn() {
   std::vector<DiploPopup*> icons;
-  if (!LocalPlayerCountry) return icons;
-  for (auto* n = LocalPlayerCountry->popupWindows.GetHead(); n; n = n->next)
+  if (!TheLocalPlayer) return icons;
+  for (auto* n = TheLocalPlayer->popupWindows.GetHead(); n; n = n->next)
     if (auto* popup = n->deleted ? nullptr : dynamic_cast<DiploPopup*>(n->value); popup && popup->iconified)
       icons.push_back(popup);
   return icons;
@@ -74,8 +74,8 @@ inline int PlaceOf(const std::vector<DiploPopup*>& icons, const DiploPopup* popu
 // such pop-up.
 template <class Kind>
 Kind* ProposalFrom(uint32_t country, bool iconified) {
-  if (!LocalPlayerCountry) return nullptr;
-  for (auto* n = LocalPlayerCountry->popupWindows.GetHead(); n; n = n->next) {
+  if (!TheLocalPlayer) return nullptr;
+  for (auto* n = TheLocalPlayer->popupWindows.GetHead(); n; n = n->next) {
     auto* popup = n->deleted ? nullptr : dynamic_cast<Kind*>(n->value);
     if (!popup || popup->iconified != iconified) continue;
     if constexpr (std::is_same_v<Kind, MilitaryAccessPopup>) {
@@ -121,7 +121,7 @@ struct RoleSteps {
   std::function<void()> watch;
   void Install(GameHarness& game) {
     game.everyPass = [this, eventFrames = 0, boxFrames = 0, offerFrames = 0]() mutable {
-      if (!TheGameSession || !TheGameSession->started || !LocalPlayerCountry) return;
+      if (!TheGameSession || !TheGameSession->started || !TheLocalPlayer) return;
       if (watch) watch();
       // The computer's countries offer trade as the days pass; the players turn it down.
       if (AnswerOpenPopups(eventFrames, offerFrames, ComputerProposals)) return;

@@ -12,7 +12,7 @@
 #include "support/CountryRows.h"
 #include "support/GameHarness.h"
 #include "support/ScreenSteps.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/diplomacy/ActionListItems.h"
 #include "ui/diplomacy/CountryListItem.h"
 #include "ui/diplomacy/DiplomacyPanel.h"
@@ -23,7 +23,7 @@ inline Country* CountryByTag(const char* tag) { return GetCountryByIndex(static_
 
 // The sidebar's diplomacy panel (panel 21), whether shown or not.
 inline DiplomacyPanel* TheDiplomacyPanel() {
-  return LocalPlayerCountry ? dynamic_cast<DiplomacyPanel*>(LocalPlayerCountry->panels[21].get()) : nullptr;
+  return TheLocalPlayer ? dynamic_cast<DiplomacyPanel*>(TheLocalPlayer->panels[21].get()) : nullptr;
 }
 
 inline CountryListItem* CountryRow(DiplomacyPanel& panel, uint32_t country) {

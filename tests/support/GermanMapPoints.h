@@ -11,7 +11,7 @@
 #include "country/CountryTag.h"
 #include "military/Division.h"
 #include "military/Unit.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "world/Map.h"
 #include "world/Province.h"
 #include "world/UnitSprite.h"
@@ -59,13 +59,13 @@ inline bool QuietGermanPoint(int& outX, int& outY, uint32_t* province = nullptr,
 // province, 0 when none is in view.
 inline uint32_t DeployPointFor(Division& entry, int& x, int& y, const std::function<bool(const Province&)>& test = {}) {
   Country* ger = GetCountryByIndex(static_cast<int32_t>(FindCountryByTag("GER")));
-  if (!TheMap || !ger || !LocalPlayerCountry) return 0;
+  if (!TheMap || !ger || !TheLocalPlayer) return 0;
   for (int py = 200; py <= 600; py += 6)
     for (int px = 300; px <= 980; px += 6) {
       const MapPoint at = TheMap->ScreenToMap(px, py);
       const uint32_t id = TheMap->GetProvinceAt(at.x, at.y);
       const Province* p = GetProvince(id);
-      if (!p || p->owner != ger || LocalPlayerCountry->IsOverInterface(px, py)) continue;
+      if (!p || p->owner != ger || TheLocalPlayer->IsOverInterface(px, py)) continue;
       if ((test && !test(*p)) || !ger->CanDeployInProvince(&entry, id, nullptr)) continue;
       x = px, y = py;
       return id;

@@ -10,7 +10,7 @@
 #include "ui/EventPopup.h"
 #include "ui/GameMessagePopup.h"
 #include "ui/GameScreen.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/diplomacy/DiploPopupKinds.h"
 #include "ui/diplomacy/TradeOfferPopup.h"
 
@@ -48,11 +48,11 @@ inline bool ComputerProposals(const DiploPopup& popup) {
 // The local player's pending proposal of those the filter takes that he sees first: the
 // topmost open window, else the first waiting icon; null when none waits.
 inline DiploPopup* OpenProposal(ProposalFilter which = AnyProposal) {
-  if (!LocalPlayerCountry) return nullptr;
+  if (!TheLocalPlayer) return nullptr;
   for (ListNode<UIElement*>* n = TheGameScreen ? TheGameScreen->windows.GetTail() : nullptr; n; n = n->prev)
     if (auto* popup = n->deleted ? nullptr : dynamic_cast<DiploPopup*>(n->value); popup && !popup->iconified && which(*popup))
       return popup;
-  for (ListNode<UIElement*>* n = LocalPlayerCountry->popupWindows.GetHead(); n; n = n->next)
+  for (ListNode<UIElement*>* n = TheLocalPlayer->popupWindows.GetHead(); n; n = n->next)
     if (auto* popup = n->deleted ? nullptr : dynamic_cast<DiploPopup*>(n->value); popup && which(*popup)) return popup;
   return nullptr;
 }

@@ -28,7 +28,7 @@
 #include "support/Screenshot.h"
 #include "ui/InGameMenu.h"
 #include "ui/InterfaceButton.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/ledger/HistoryPage.h"
 #include "ui/ledger/LedgerWindow.h"
 
@@ -42,7 +42,7 @@ inline void ClickButtonCentre(const Button& button) {
 
 inline void ClickInterfaceButton(int32_t id) {
   const InterfaceButton* button =
-      LocalPlayerCountry && LocalPlayerCountry->buttons ? LocalPlayerCountry->buttons->GetButton(id) : nullptr;
+      TheLocalPlayer && TheLocalPlayer->buttons ? TheLocalPlayer->buttons->GetButton(id) : nullptr;
   ASSERT_NE(button, nullptr);
   ClickButtonCentre(*button);
 }
@@ -242,7 +242,7 @@ class LoadSavedGameSteps {
 // The lines of the local player's history page, the ledger's last, which a save keeps.
 inline std::vector<std::string> HistoryLines() {
   std::vector<std::string> lines;
-  LedgerWindow* ledger = LocalPlayerCountry ? LocalPlayerCountry->GetLedgerWindow() : nullptr;
+  LedgerWindow* ledger = TheLocalPlayer ? TheLocalPlayer->GetLedgerWindow() : nullptr;
   const LedgerListPage* history = ledger ? ledger->GetHistoryPage() : nullptr;
   for (uint32_t i = 0; history && i < history->GetLineCount(); ++i) lines.emplace_back(history->GetLine(i));
   return lines;

@@ -20,7 +20,7 @@
 #include "support/Screenshot.h"
 #include "support/StartAsGermany.h"
 #include "ui/InterfaceButton.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 
 namespace qortest {
 
@@ -32,8 +32,8 @@ inline void ClickCentre(Drawable& d) {
 }
 
 inline void ClickTopBar(int32_t id) {
-  InterfaceButton* button = LocalPlayerCountry ? LocalPlayerCountry->buttons->GetButton(id) : nullptr;
-  ASSERT_NE(button, nullptr) << "no top-bar button " << id << (LocalPlayerCountry ? "" : ": no player's country");
+  InterfaceButton* button = TheLocalPlayer ? TheLocalPlayer->buttons->GetButton(id) : nullptr;
+  ASSERT_NE(button, nullptr) << "no top-bar button " << id << (TheLocalPlayer ? "" : ": no player's country");
   ClickCentre(*button);
 }
 

@@ -29,7 +29,7 @@
 #include "support/TestDir.h"
 #include "support/WarScenario.h"
 #include "ui/MessageLogWindow.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "world/Map.h"
 #include "world/Province.h"
 
@@ -92,7 +92,7 @@ std::string GermanyWithAirborneForce() {
 }
 
 Unit* UnitNumbered(int number) {
-  for (auto* n = LocalPlayerCountry ? LocalPlayerCountry->units.GetHead() : nullptr; n; n = n->next)
+  for (auto* n = TheLocalPlayer ? TheLocalPlayer->GetCountry()->units.GetHead() : nullptr; n; n = n->next)
     if (!n->deleted && n->value && static_cast<int>(n->value->GetTypedId()->id) == number) return n->value;
   return nullptr;
 }
@@ -104,10 +104,10 @@ struct Move {
 };
 Move ChooseMove() {
   Move move;
-  for (const qortest::CorpsInView& c : qortest::FindCorpsInView(*LocalPlayerCountry, [](Unit& unit, const Province& next) {
+  for (const qortest::CorpsInView& c : qortest::FindCorpsInView(*LocalPlayerCountry(), [](Unit& unit, const Province& next) {
          MapPoint s{};
          const GamePoint at = next.army_point;
-         return next.controller == LocalPlayerCountry && unit.CanReach(next.GetId()) &&
+         return next.controller == LocalPlayerCountry() && unit.CanReach(next.GetId()) &&
                 static_cast<int>(next.GetId()) != kTarget && TheMap->MapToScreen(at.x, at.y, &s) &&
                 qortest::InMapArea(s.x, s.y) && TheMap->GetProvinceAt(at.x, at.y) == next.GetId();
        })) {
@@ -179,7 +179,7 @@ TEST(AirborneDropProgram, ArrivalsAreLoggedAndTheAssaultJumpsOverItsTargetUnaske
       case Step::Select:
         game.ticks.Tick(2);
         if (waited < 6) return;
-        selected = LocalPlayerCountry->selectedUnits->Contains(move.corps.unit);
+        selected = TheLocalPlayer->selectedUnits->Contains(move.corps.unit);
         if (!selected) return finish();
         GameHarness::MovePointer(move.to.x, move.to.y);
         GameHarness::PushMouseButton(move.to.x, move.to.y, true, SDL_BUTTON_RIGHT);

@@ -36,7 +36,7 @@ TEST_F(CarriedUnits, AnArmyAboardThatIsAboutToMoveShowsItsCounter) {
   Hold(coast, kPlayer);
   player->UpdateVisibility();
   // The counters' colours, as a country's tag gives them in a game.
-  player->counter_palette = GetPalette("counter.bmp");
+  player->GetCountry()->counter_palette = GetPalette("counter.bmp");
   Unit* fleet = Add(kPlayer, kFleet, sea, kTransport);
   fleet->AsNavalUnit()->transports = 10;
   Unit* army = Add(kPlayer, kArmy, coast, kInfantry);

@@ -19,7 +19,7 @@
 #include "support/StartAsGermany.h"
 #include "support/TestDir.h"
 #include "ui/MessageLogWindow.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ void HostAlone() {
 // A second player, who plays another country in play and is a chat recipient, joins the running game.
 void SecondPlayerJoins(CaptureLink& link) {
   NetSession& s = *TheNetSession;
-  const auto own = LocalPlayerCountry ? static_cast<int32_t>(LocalPlayerCountry->GetIndex()) : 0;
+  const auto own = TheLocalPlayer ? static_cast<int32_t>(TheLocalPlayer->GetCountry()->GetIndex()) : 0;
   s.slots[0].country = own;
   PlayerSlot& other = s.slots[1];
   other.inUse = 1;

@@ -18,11 +18,12 @@
 #include "events/EventRouting.h"
 #include "events/NetworkEvent.h"
 #include "shell/ChatSeams.h"
+#include "support/LedCountry.h"
 #include "support/LoopbackSession.h"
 #include "ui/ChatLog.h"
 #include "ui/ChatWindow.h"
 #include "ui/MessageLogWindow.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "PlayerFixture.h"
 
 using namespace dialogtest;
@@ -48,7 +49,7 @@ class ChatTwoMachines : public playertest::PlayerFixture {
     g_chatSeen = {};
     SetBroadcastHandler(BroadcastSlot::Countries, [](CKQEvent* event) {
       if (event->GetType() == APPMSG_CHATSTRING) ++g_chatSeen[static_cast<size_t>(g_current)];
-      return LocalPlayerCountry ? LocalPlayerCountry->HandleEvent(event) : 0;
+      return TheLocalPlayer ? TheLocalPlayer->GetCountry()->HandleEvent(event) : 0;
     });
     for (int i = 0; i < 3; ++i) {
       auto& m = (*session)[i];
@@ -62,13 +63,13 @@ class ChatTwoMachines : public playertest::PlayerFixture {
     for (int i = 0; i < 3; ++i) {
       session->Use(i);
       ScopedService<GameScreen> noInterface(TheGameScreen, nullptr);
-      players[i] = std::make_unique<PlayerCountry>(kCountries[i]);
+      players[i] = qortest::LedCountry<>(kCountries[i]);
       logs[i] = std::make_unique<MessageLogWindow>();
     }
     Use(0);
   }
   void TearDown() override {
-    LocalPlayerCountry = nullptr;
+    TheLocalPlayer = nullptr;
     TheMessageLogWindow = nullptr;
     for (auto& p : players) p.reset();
     for (auto& l : logs) l.reset();
@@ -86,7 +87,7 @@ class ChatTwoMachines : public playertest::PlayerFixture {
   void Use(int i) {
     session->Use(i);
     g_current = i;
-    LocalPlayerCountry = players[i].get();
+    TheLocalPlayer = players[i].get();
     TheMessageLogWindow = logs[i].get();
   }
   // Every machine takes and runs what the others sent, each with its own player and log.
@@ -133,7 +134,7 @@ class ChatTwoMachines : public playertest::PlayerFixture {
   }
 
   std::unique_ptr<qortest::LoopbackSession> session;
-  std::array<std::unique_ptr<PlayerCountry>, 3> players;
+  std::array<qortest::LedCountry<>, 3> players;
   std::array<std::unique_ptr<MessageLogWindow>, 3> logs;
 };
 
@@ -193,7 +194,7 @@ TEST_F(ChatTwoMachines, TheGroupButtonsChooseByAllianceWarAndCountry) {
       {ChatWindow::kEnemy, {true, true, false}, kChatEnemy},     // at war with Italy only
       {ChatWindow::kAll, {true, true, true}, kChatAll},
   };
-  players[0]->relations.Get(kItaly).war = true;
+  players[0]->GetCountry()->relations.Get(kItaly).war = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scope);
     ChatWindow& window = Open(0);

@@ -32,7 +32,7 @@
 #include "ui/diplomacy/DiplomaticActionPanel.h"
 #include "ui/diplomacy/DiplomaticActions.h"
 #include "ui/MoveOrderDialog.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/ledger/BattlePages.h"
 #include "ui/ledger/LedgerCells.h"
 #include "ui/ledger/LedgerRow.h"
@@ -77,7 +77,7 @@ struct Plan {
 // A French corps in French hands beside the province (any German province when 0).
 void FindEnemy(Plan& plan, uint32_t beside) {
   Country* france = CountryOfTag("FRA");
-  if (!LocalPlayerCountry || !france) return;
+  if (!TheLocalPlayer || !france) return;
   for (auto* n = france->units.GetHead(); n; n = n->next) {
     Unit* unit = n->deleted ? nullptr : n->value;
     const Province* at = unit && unit->IsLand() && !unit->divisions.IsEmpty() && !unit->IsMoving() ? unit->GetProvince()
@@ -85,7 +85,7 @@ void FindEnemy(Plan& plan, uint32_t beside) {
     if (!at || at->controller != france || !at->neighbours) continue;
     for (int32_t i = 0; i < at->neighbour_count; ++i) {
       const Province* next = GetProvince(at->neighbours[i].id);
-      if (next && next->IsLand() && next->controller == LocalPlayerCountry && (beside == 0 || next->GetId() == beside)) {
+      if (next && next->IsLand() && next->controller == LocalPlayerCountry() && (beside == 0 || next->GetId() == beside)) {
         plan.enemy = unit;
         plan.beside = next->GetId();
         plan.target = at->GetId();
@@ -105,7 +105,7 @@ Plan ChoosePlan() {
   FindEnemy(plan, 0);
   if (!plan.target) return plan;
   const Province& beside = *GetProvince(plan.beside);
-  for (auto* n = LocalPlayerCountry->units.GetHead(); n; n = n->next) {
+  for (auto* n = TheLocalPlayer->GetCountry()->units.GetHead(); n; n = n->next) {
     Unit* unit = n->deleted ? nullptr : n->value;
     if (!unit || !unit->IsLand() || unit->IsInCombat() || unit->divisions.IsEmpty() || !unit->GetProvince() ||
         unit->location == plan.beside)
@@ -184,7 +184,7 @@ TEST(CombatProgram, TheBattleListListsANewBattleAndOpensItInTheCombatPanel) {
         game.ticks.Tick(1);
         if (waited < 6) return;
         DiplomacyPanel* panel = qortest::TheDiplomacyPanel();
-        if (!panel || LocalPlayerCountry->currentPanel != 21) return stop("the diplomacy button shows no panel");
+        if (!panel || TheLocalPlayer->currentPanel != 21) return stop("the diplomacy button shows no panel");
         if (qortest::PickCountry(*panel, "FRA", scrolls)) next(Step::Picked);
         return;
       }
@@ -195,7 +195,7 @@ TEST(CombatProgram, TheBattleListListsANewBattleAndOpensItInTheCombatPanel) {
         if (panel->GetChosenCountry() != CountryOfTag("FRA")) return stop("France's row does not choose France");
         DiplomaticActionItem* war = qortest::ActionRow(*panel, DIP_DECLARE_WAR);
         if (!war || !war->enabled) {
-          refusal = ExplainDiplomaticAction(*LocalPlayerCountry, *CountryOfTag("FRA"), DIP_DECLARE_WAR);
+          refusal = ExplainDiplomaticAction(*LocalPlayerCountry(), *CountryOfTag("FRA"), DIP_DECLARE_WAR);
           return stop(("war on France may not be declared: " + refusal).c_str());
         }
         qortest::ClickWidget(*war);
@@ -221,7 +221,7 @@ TEST(CombatProgram, TheBattleListListsANewBattleAndOpensItInTheCombatPanel) {
       case Step::Sent: {
         game.ticks.Tick(10);
         const Country* france = CountryOfTag("FRA");
-        atWar = france && LocalPlayerCountry->IsAtWarWith(france->GetIndex());
+        atWar = france && TheLocalPlayer->GetCountry()->IsAtWarWith(france->GetIndex());
         if (!atWar) {
           if (waited > 1500) stop("the war was never declared");
           return;
@@ -261,7 +261,7 @@ TEST(CombatProgram, TheBattleListListsANewBattleAndOpensItInTheCombatPanel) {
       case Step::Selected: {
         game.ticks.Tick(1);
         if (waited == 6) {
-          selected = LocalPlayerCountry->selectedUnits->Contains(plan.corps);
+          selected = TheLocalPlayer->selectedUnits->Contains(plan.corps);
           if (!selected) return stop(nullptr);
           const GamePoint at = GetProvince(plan.beside)->army_point;
           ASSERT_TRUE(GameHarness::ClickMinimapAt(at.x, at.y));
@@ -307,7 +307,7 @@ TEST(CombatProgram, TheBattleListListsANewBattleAndOpensItInTheCombatPanel) {
           waited = 4;
           return;
         }
-        if (!LocalPlayerCountry->selectedUnits->Contains(plan.corps)) return stop("the corps lost its selection");
+        if (!TheLocalPlayer->selectedUnits->Contains(plan.corps)) return stop("the corps lost its selection");
         RightClickProvince(plan.target);
         next(Step::Ordered);
         return;
@@ -315,7 +315,7 @@ TEST(CombatProgram, TheBattleListListsANewBattleAndOpensItInTheCombatPanel) {
       case Step::Ordered:
         game.ticks.Tick(1);
         if (waited < 6) return;
-        if (MoveOrderDialog* dialog = LocalPlayerCountry->orderDialog) {
+        if (MoveOrderDialog* dialog = TheLocalPlayer->orderDialog) {
           dialogSeen = true;
           shot = GameHarness::BackBuffer(&w, &h);
           EXPECT_TRUE(qortest::WritePng565(kShotDir / "combat_order.png", shot, w, h));
@@ -331,7 +331,7 @@ TEST(CombatProgram, TheBattleListListsANewBattleAndOpensItInTheCombatPanel) {
           GameDate arrival;
           plan.corps->GetArrivalDate(arrival);
           std::fprintf(stderr, "after the order: dialog %p, mission %u, moving %d, path %u, arrival day %d hour %d\n",
-                       static_cast<void*>(LocalPlayerCountry->orderDialog), plan.corps->mission.GetKind(),
+                       static_cast<void*>(TheLocalPlayer->orderDialog), plan.corps->mission.GetKind(),
                        plan.corps->IsMoving() ? 1 : 0, static_cast<unsigned>(plan.corps->movePath.GetCount()),
                        static_cast<int>(arrival.day), static_cast<int>(arrival.hour));
         }
@@ -359,16 +359,16 @@ TEST(CombatProgram, TheBattleListListsANewBattleAndOpensItInTheCombatPanel) {
         }
         game.ticks.Tick(1);
         if (waited < 4) return;
-        if (InterfaceButton* button = LocalPlayerCountry->buttons->GetButton(30)) ClickCentreOf(*button);
+        if (InterfaceButton* button = TheLocalPlayer->buttons->GetButton(30)) ClickCentreOf(*button);
         next(Step::Listed);
         return;
       case Step::Listed: {
         game.ticks.Tick(1);
         if (waited < 6) return;
-        listPanel = LocalPlayerCountry->currentPanel;
+        listPanel = TheLocalPlayer->currentPanel;
         shot = GameHarness::BackBuffer(&w, &h);
         EXPECT_TRUE(qortest::WritePng565(kShotDir / "combat_list.png", shot, w, h));
-        auto* panel = dynamic_cast<CombatListPanel*>(LocalPlayerCountry->panels[10].get());
+        auto* panel = dynamic_cast<CombatListPanel*>(TheLocalPlayer->panels[10].get());
         if (!panel || listPanel != 10) return stop(nullptr);
         listed = panel->list->GetCount();
         if (listed == 0) return stop(nullptr);
@@ -382,13 +382,13 @@ TEST(CombatProgram, TheBattleListListsANewBattleAndOpensItInTheCombatPanel) {
       case Step::Opened:
         game.ticks.Tick(1);
         if (waited < 8) return;
-        openedPanel = LocalPlayerCountry->currentPanel;
+        openedPanel = TheLocalPlayer->currentPanel;
         GameHarness::MovePointer(600, 400);
         if (waited < 12) return;
         shot = GameHarness::BackBuffer(&w, &h);
         EXPECT_TRUE(qortest::WritePng565(kShotDir / "combat_panel.png", shot, w, h));
         if (openedPanel == 3) {
-          auto* panel = dynamic_cast<CombatPanel*>(LocalPlayerCountry->panels[3].get());
+          auto* panel = dynamic_cast<CombatPanel*>(TheLocalPlayer->panels[3].get());
           Combat* c = panel ? panel->GetCombat() : nullptr;
           EXPECT_NE(c, nullptr);
           if (c) {
@@ -417,7 +417,7 @@ TEST(CombatProgram, TheBattleListListsANewBattleAndOpensItInTheCombatPanel) {
         if (!ended) game.ticks.Tick(20);
         if (!ended && waited % 40 == 39) GameHarness::PressKey(SDLK_RETURN);
         std::vector<const BattleSide*> sides;
-        if (TheBattleHistory) TheBattleHistory->CollectCountryBattles(static_cast<int32_t>(LocalPlayerCountry->GetIndex()), sides);
+        if (TheBattleHistory) TheBattleHistory->CollectCountryBattles(static_cast<int32_t>(TheLocalPlayer->GetCountry()->GetIndex()), sides);
         if (!ended) {
           for (const BattleSide* side : sides) ended = ended || (side->battle && !side->battle->isnaval);
           if (ended) waited = 0;
@@ -432,21 +432,21 @@ TEST(CombatProgram, TheBattleListListsANewBattleAndOpensItInTheCombatPanel) {
         }
         if (waited % 5 == 0) GameHarness::PressKey(SDLK_RETURN);
         if (waited < 40) return;
-        if (InterfaceButton* button = LocalPlayerCountry->buttons->GetButton(25)) ClickCentreOf(*button);
+        if (InterfaceButton* button = TheLocalPlayer->buttons->GetButton(25)) ClickCentreOf(*button);
         next(Step::Ledger);
         return;
       }
       case Step::Ledger: {
         if (waited < 6) return;
-        LedgerWindow* ledger = LocalPlayerCountry->GetLedgerWindow();
-        if (!ledger || LocalPlayerCountry->currentPanel != 19) return stop("the statistics button shows no ledger");
+        LedgerWindow* ledger = TheLocalPlayer->GetLedgerWindow();
+        if (!ledger || TheLocalPlayer->currentPanel != 19) return stop("the statistics button shows no ledger");
         ClickCentreOf(*ledger->chooser->openButton);
         next(Step::Chooser);
         return;
       }
       case Step::Chooser:
         if (waited < 4 || waited % 4 != 0) return;
-        if (qortest::ChooseDropDownEntry(*LocalPlayerCountry->GetLedgerWindow()->chooser, kLandBattlesPage))
+        if (qortest::ChooseDropDownEntry(*TheLocalPlayer->GetLedgerWindow()->chooser, kLandBattlesPage))
           next(Step::Battles);
         else if (waited > 400) {
           shot = GameHarness::BackBuffer(&w, &h);
@@ -456,7 +456,7 @@ TEST(CombatProgram, TheBattleListListsANewBattleAndOpensItInTheCombatPanel) {
         return;
       case Step::Battles: {
         if (waited < 6) return;
-        LedgerWindow* ledger = LocalPlayerCountry->GetLedgerWindow();
+        LedgerWindow* ledger = TheLocalPlayer->GetLedgerWindow();
         EXPECT_EQ(ledger->current, kLandBattlesPage) << "the chooser shows the land battles";
         if (auto* page = dynamic_cast<LandBattlesPage*>(ledger->GetPage(kLandBattlesPage))) {
           ledgerBattles = page->rows->GetCount();

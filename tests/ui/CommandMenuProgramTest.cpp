@@ -20,7 +20,7 @@
 #include "ui/ContextMenu.h"
 #include "ui/InterfaceButton.h"
 #include "ui/MessageLogWindow.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "world/Map.h"
 #include "world/Province.h"
 #include "world/UnitSprite.h"
@@ -55,27 +55,27 @@ TEST(CommandMenuProgram, AGermanProvinceOpensItsMenuMovingOffClosesItAMapModeBut
   });
   steps.push_back([&] {
     ASSERT_TRUE(qortest::QuietGermanPoint(x, y)) << "no German province in view";
-    ASSERT_TRUE(LocalPlayerCountry);
-    panel = LocalPlayerCountry->currentPanel;
+    ASSERT_TRUE(TheLocalPlayer);
+    panel = TheLocalPlayer->currentPanel;
     speed = TheUserSettings->gameSpeed;
     GameHarness::RightClick(x, y);
   });
   steps.push_back([&] {
     Shot("command_menu_german_province.png");
-    ASSERT_NE(LocalPlayerCountry->contextMenu, nullptr) << "the right click opened no menu";
-    const auto* first = dynamic_cast<const ContextMenuItem*>(LocalPlayerCountry->contextMenu->GetHead()->value);
+    ASSERT_NE(TheLocalPlayer->contextMenu, nullptr) << "the right click opened no menu";
+    const auto* first = dynamic_cast<const ContextMenuItem*>(TheLocalPlayer->contextMenu->GetHead()->value);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->GetCommand(), 9u) << "the own-province menu opens with the province entry";
-    EXPECT_EQ(LocalPlayerCountry->contextMenu->GetCount(), 12u) << "the province entry, a line, ten buildings";
+    EXPECT_EQ(TheLocalPlayer->contextMenu->GetCount(), 12u) << "the province entry, a line, ten buildings";
     // The player moves the pointer away from the menu.
     GameHarness::MovePointer(x < 600 ? x + 350 : x - 350, y);
   });
   steps.push_back([&] {
-    EXPECT_EQ(LocalPlayerCountry->contextMenu, nullptr) << "moving off closes the menu";
-    EXPECT_EQ(LocalPlayerCountry->currentPanel, panel) << "no command ran";
+    EXPECT_EQ(TheLocalPlayer->contextMenu, nullptr) << "moving off closes the menu";
+    EXPECT_EQ(TheLocalPlayer->currentPanel, panel) << "no command ran";
     EXPECT_EQ(TheUserSettings->gameSpeed, speed);
     // The diplomatic map-mode button, ninth along the bottom.
-    const InterfaceButton* button = LocalPlayerCountry->buttons->GetButton(40);
+    const InterfaceButton* button = TheLocalPlayer->buttons->GetButton(40);
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->x, 8 + 24 * 8);
     EXPECT_EQ(button->y, 744);
@@ -85,7 +85,7 @@ TEST(CommandMenuProgram, AGermanProvinceOpensItsMenuMovingOffClosesItAMapModeBut
   steps.push_back([&] {
     Shot("command_menu_map_mode_button.png");
     EXPECT_EQ(TheMap->GetMapMode(), 3) << "the diplomatic map mode";
-    const InterfaceButton* first = LocalPlayerCountry->buttons->GetButton(34);
+    const InterfaceButton* first = TheLocalPlayer->buttons->GetButton(34);
     EXPECT_EQ(first->x, 8) << "the buttons were laid out again";
     EXPECT_EQ(first->y, 744);
   });
@@ -104,7 +104,7 @@ TEST(CommandMenuProgram, ThePauseButtonOffersEightSpeedsChoosingOneSetsItAndLogs
   size_t logged = 0;
   std::vector<std::function<void()>> steps;
   steps.push_back([&] {
-    const InterfaceButton* pause = LocalPlayerCountry->buttons->GetButton(56);
+    const InterfaceButton* pause = TheLocalPlayer->buttons->GetButton(56);
     ASSERT_NE(pause, nullptr);
     ASSERT_GE(pause->x, 0) << "the pause button is not on screen";
     logged = TheMessageLogWindow ? TheMessageLogWindow->GetCount() : 0;
@@ -112,7 +112,7 @@ TEST(CommandMenuProgram, ThePauseButtonOffersEightSpeedsChoosingOneSetsItAndLogs
   });
   steps.push_back([&] {
     Shot("command_menu_speeds.png");
-    const ContextMenu* menu = LocalPlayerCountry->contextMenu;
+    const ContextMenu* menu = TheLocalPlayer->contextMenu;
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->GetCount(), 11u) << "eight speeds, a line, two display entries";
     size_t line = 0;
@@ -130,7 +130,7 @@ TEST(CommandMenuProgram, ThePauseButtonOffersEightSpeedsChoosingOneSetsItAndLogs
   });
   steps.push_back([&] {
     EXPECT_LE(TheUserSettings->gameSpeed, 1u);
-    EXPECT_EQ(LocalPlayerCountry->contextMenu, nullptr) << "the frame went off screen: the menu closed";
+    EXPECT_EQ(TheLocalPlayer->contextMenu, nullptr) << "the frame went off screen: the menu closed";
     ASSERT_NE(TheMessageLogWindow, nullptr);
     EXPECT_EQ(TheMessageLogWindow->GetCount(), logged + 1) << "the new speed is logged";
   });

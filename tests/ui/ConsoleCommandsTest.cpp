@@ -23,13 +23,14 @@
 #include "events/SessionState.h"
 #include "scripting/EventDatabase.h"
 #include "scripting/GameEvent.h"
+#include "support/LedCountry.h"
 #include "support/RecordingSink.h"
 #include "support/ScopedIdRegistries.h"
 #include "support/ScopedService.h"
 #include "ui/ConsoleCommands.h"
 #include "ui/ConsoleHost.h"
 #include "ui/ConsoleWindow.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/PlayerFixture.h"
 #include "world/Province.h"
 
@@ -78,14 +79,14 @@ class ConsoleCommandsTest : public playertest::PlayerFixture {
     InstallConsoleHost(&host);
     ids.emplace();
     playerObject.emplace(kPlayer);
-    local.emplace(LocalPlayerCountry, &player());
-    inTable.emplace(CountryTable[kPlayer], &player());
+    local.emplace(TheLocalPlayer, &player());
+    inTable.emplace(CountryTable[kPlayer], player().GetCountry());
     germanyObject.emplace(kGermany);
     franceObject.emplace(kFrance);
     germanyInTable.emplace(CountryTable[kGermany], &germany());
     franceInTable.emplace(CountryTable[kFrance], &france());
-    std::strcpy(player().tag, "TST");
-    player().SetName("Testland");
+    std::strcpy(player().GetCountry()->tag, "TST");
+    player().GetCountry()->SetName("Testland");
     std::strcpy(germany().tag, "GER");
     germany().SetName("Germany");
     std::strcpy(france().tag, "FRA");
@@ -138,15 +139,15 @@ class ConsoleCommandsTest : public playertest::PlayerFixture {
 
   FakeHost host;
   ConsoleWindow console;
-  std::optional<PlayerCountry> playerObject;
-  PlayerCountry& player() { return *playerObject; }
+  std::optional<qortest::LedCountry<>> playerObject;
+  LocalPlayer& player() { return **playerObject; }
   std::optional<Country> germanyObject, franceObject;
   Country& germany() { return *germanyObject; }
   Country& france() { return *franceObject; }
   std::optional<qortest::ScopedIdRegistries> ids;
   Scheduler scheduler;
   ScopedService<Scheduler> schedulerService{TheScheduler, &scheduler};
-  std::optional<ScopedService<PlayerCountry>> local;
+  std::optional<ScopedService<LocalPlayer>> local;
   std::optional<ScopedService<Country>> inTable;
   std::optional<ScopedService<Country>> germanyInTable, franceInTable;
   ScopedValue<NetworkFacts* (*)()> network{TheSessionState.network, nullptr};
@@ -262,7 +263,7 @@ TEST_F(ConsoleCommandsTest, GameWordsAreUnknownInAMultiplayerGame) {
     EXPECT_EQ(Run(word), (Lines{"%007?unknown %006command %005error\n", "\n"}));
   }
   EXPECT_EQ(ConsoleSwitches.noFog, 0);
-  EXPECT_EQ(player().money, 0.0f);
+  EXPECT_EQ(player().GetCountry()->money, 0.0f);
 }
 
 TEST_F(ConsoleCommandsTest, JstartEmptiesTheWorkStatisticsAndJstopWritesThemOnlyOutsideMultiplayer) {
@@ -313,18 +314,18 @@ TEST_F(ConsoleCommandsTest, SwitchesFlipAndNoLimitStaysOn) {
 }
 
 TEST_F(ConsoleCommandsTest, GiftsGoToThePlayersCountryAndDissentStaysWithinAHundred) {
-  player().dissent = 90.0f;
+  player().GetCountry()->dissent = 90.0f;
   EXPECT_EQ(Run("dissent"), (Lines{"[CHEAT] Thanks for the dissent!\n", "\n"}));
-  EXPECT_EQ(player().dissent, 100.0f);
+  EXPECT_EQ(player().GetCountry()->dissent, 100.0f);
   Run("dissent");
-  EXPECT_EQ(player().dissent, 100.0f);
-  const float money = player().money;
+  EXPECT_EQ(player().GetCountry()->dissent, 100.0f);
+  const float money = player().GetCountry()->money;
   EXPECT_EQ(Run("money"), (Lines{"[CHEAT] Thanks for the dough!\n", "\n"}));
-  EXPECT_EQ(player().money, money + 500.0f);
+  EXPECT_EQ(player().GetCountry()->money, money + 500.0f);
   Run("escorts");
   Run("transports");
-  EXPECT_EQ(player().escorts, 100.0f);
-  EXPECT_EQ(player().transports, 100.0f);
+  EXPECT_EQ(player().GetCountry()->escorts, 100.0f);
+  EXPECT_EQ(player().GetCountry()->transports, 100.0f);
   EXPECT_EQ(germany().money, 0.0f);
 }
 
@@ -333,7 +334,7 @@ TEST_F(ConsoleCommandsTest, NukeByTagIgnoresCaseAndAloneGoesToThePlayer) {
   EXPECT_EQ(germany().nuke, 1);
   EXPECT_EQ(Run("nuke XYZ"), (Lines{"\n"}));
   EXPECT_EQ(Run("nuke"), (Lines{"[CHEAT] Thanks for the nuclear bomb!\n", "\n"}));
-  EXPECT_EQ(player().nuke, 1);
+  EXPECT_EQ(player().GetCountry()->nuke, 1);
   EXPECT_EQ(germany().nuke, 1);
 }
 
@@ -351,8 +352,8 @@ TEST_F(ConsoleCommandsTest, AlienAttackLeavesTheSeaTheCapitalAndFalseIdsAlone) {
   CreateProvinceArray(kProvinceCount);
   GetProvince(5)->terrain = 8;
   GetProvince(5)->controller = &germany();
-  GetProvince(6)->controller = &player();
-  player().capital = 6;
+  GetProvince(6)->controller = player().GetCountry();
+  player().GetCountry()->capital = 6;
   for (const char* line : {"alienattack 5", "alienattack 6", "alienattack 0", "alienattack 9000", "alienattack -3",
                            "alienattack", "alienattack 7 8"}) {
     SCOPED_TRACE(line);
@@ -400,7 +401,7 @@ TEST_F(ConsoleCommandsTest, StatisticsFileIsWrittenByteForByte) {
   germany().raw_production[1] = 20.5f;   // metal
   germany().raw_production[2] = 300.99f;  // energy
   germany().raw_production[3] = 4.2f;    // rare materials
-  player().gross_ic = 7;
+  player().GetCountry()->gross_ic = 7;
   EXPECT_EQ(Run("savestats"), (Lines{"\n%077Stats saved to statistics.csv\n", "\n"}));
   std::ifstream in(root / "statistics.csv", std::ios::binary);
   const std::string text{std::istreambuf_iterator<char>(in), {}};
@@ -417,10 +418,10 @@ TEST_F(ConsoleCommandsTest, InfoNamesTheCountryAndDumpAndAiTakeTheirWords) {
   EXPECT_EQ(Run("info"), (Lines{"\n%007Usage :  %077info cid\n", "\n"}));
   EXPECT_EQ(Run("dump GER"), (Lines{"\n"}));
   EXPECT_EQ(Run("dump"), (Lines{"\n%007Usage :  %077dump cid\n", "\n"}));
-  const std::string aiFile = player().ai_file;
+  const std::string aiFile = player().GetCountry()->ai_file;
   for (const char* name : {"..\\x", "../x", "/etc/x", "sub\\x.ai", "..", "c:x"})
     EXPECT_EQ(Run(std::string("ai ") + name), (Lines{"\n"})) << name;
-  EXPECT_EQ(player().ai_file, aiFile) << "a name out of the ai folder is refused";
+  EXPECT_EQ(player().GetCountry()->ai_file, aiFile) << "a name out of the ai folder is refused";
   const char* const refused[] = {"Can't open 'ai\\..\\x'",     "Can't open 'ai\\../x'", "Can't open 'ai\\/etc/x'",
                                  "Can't open 'ai\\sub\\x.ai'", "Can't open 'ai\\..'",   "Can't open 'ai\\c:x'"};
   ASSERT_EQ(prompts.size(), std::size(refused));
@@ -474,15 +475,15 @@ TEST_F(ConsoleTechTest, TechHandsTheCountryTheTechnologyWithItsEffectsOnce) {
   const TypedId id(kTechIdType, kTech);
   EXPECT_TRUE(germany().known_techs.Contains(id));
   EXPECT_FLOAT_EQ(germany().sce_frequency, 6.0f);
-  EXPECT_FALSE(player().known_techs.Contains(id));
+  EXPECT_FALSE(player().GetCountry()->known_techs.Contains(id));
   // Known already: nothing changes; an unknown id is passed on and ignored.
   RunAndDeliver("tech 5010 ger");
   EXPECT_EQ(germany().known_techs.GetCount(), 1u);
   EXPECT_FLOAT_EQ(germany().sce_frequency, 6.0f);
   EXPECT_EQ(RunAndDeliver("tech 5011"), (Lines{"\n"}));
-  EXPECT_TRUE(player().known_techs.IsEmpty());
+  EXPECT_TRUE(player().GetCountry()->known_techs.IsEmpty());
   RunAndDeliver("tech 5010 XYZ");
-  EXPECT_TRUE(player().known_techs.Contains(id)) << "an unknown tag gives it to the player";
+  EXPECT_TRUE(player().GetCountry()->known_techs.Contains(id)) << "an unknown tag gives it to the player";
 }
 
 TEST_F(ConsoleCommandsTest, AlienAttackBringsTheInvadersOnceAndTheyDeclareWar) {

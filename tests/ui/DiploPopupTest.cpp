@@ -30,7 +30,7 @@
 #include "ui/DiploPopup.h"
 #include "ui/GameScreen.h"
 #include "ui/MessageCenter.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/diplomacy/DiploPopupKinds.h"
 #include "ui/diplomacy/PeacePopup.h"
 #include "ui/diplomacy/TradeOfferPopup.h"
@@ -116,7 +116,7 @@ class DiploPopups : public playertest::PlayerWorldFixture {
   // A frame draws the icons; then a click on the first.
   void OpenFirstIcon() {
     player->DrawPopupIcons();
-    Click(*player, 1024 - 48 + 20, 70 + 10);
+    Click(*player->GetCountry(), 1024 - 48 + 20, 70 + 10);
   }
   template <class Target>
   static void Click(Target& target, int32_t x, int32_t y) {
@@ -146,7 +146,7 @@ TEST_F(DiploPopups, IconsStandInAColumnWithoutGapsAndAnOpenPopupDrawsNone) {
   EXPECT_EQ(IconPlaces(), (std::vector<std::pair<int32_t, int32_t>>{{x, 70}, {x, 96}, {x, 122}}));
 
   // A click on the second icon opens it: the others close up.
-  Click(*player, x + 20, 96 + 10);
+  Click(*player->GetCountry(), x + 20, 96 + 10);
   EXPECT_FALSE(access->iconified);
   EXPECT_TRUE(IsWindow(access));
   EXPECT_EQ(IconPlaces(), (std::vector<std::pair<int32_t, int32_t>>{{x, 70}, {x, 96}}));
@@ -168,23 +168,23 @@ TEST_F(DiploPopups, AWaitingIconDeclinesSevenDaysAndTheCountdownLaterAnOpenOneNe
   auto* waiting = new NonAggressionPopup(player, kHost);
   auto* open = new NonAggressionPopup(player, kEnemy);
   player->DrawPopupIcons();
-  Click(*player, 1024 - 48 + 20, 96 + 10);
+  Click(*player->GetCountry(), 1024 - 48 + 20, 96 + 10);
   ASSERT_FALSE(open->iconified);
   ASSERT_TRUE(waiting->iconified);
 
   // Seven days pass: the expiry date itself is not after it.
   AdvanceDays(7);
-  for (int i = 0; i < 10; ++i) player->HandleEvent(Animate(100).get());
+  for (int i = 0; i < 10; ++i) player->GetCountry()->HandleEvent(Animate(100).get());
   EXPECT_EQ(waiting->pulseCounter, 0);
   EXPECT_TRUE(Posted().empty());
 
   // One hour more: the icon pulses, 320 ticks are not yet past the countdown.
   timer->date.hour += 1;
-  for (int i = 0; i < 4; ++i) player->HandleEvent(Animate(80).get());
+  for (int i = 0; i < 4; ++i) player->GetCountry()->HandleEvent(Animate(80).get());
   EXPECT_EQ(waiting->pulseCounter, 320);
   EXPECT_TRUE(IsPending(waiting));
   EXPECT_TRUE(Posted().empty());
-  player->HandleEvent(Animate(1).get());
+  player->GetCountry()->HandleEvent(Animate(1).get());
   EXPECT_FALSE(IsPending(waiting)) << "declined and removed";
   const std::vector<RecordedEvent> posted = Posted();
   ASSERT_EQ(posted.size(), 1u);
@@ -196,7 +196,7 @@ TEST_F(DiploPopups, AWaitingIconDeclinesSevenDaysAndTheCountdownLaterAnOpenOneNe
   // The open pop-up sees the same ticks through both lists and stays.
   for (int i = 0; i < 10; ++i) {
     screen->windows.HandleEvent(Animate(100).get());
-    player->HandleEvent(Animate(100).get());
+    player->GetCountry()->HandleEvent(Animate(100).get());
   }
   EXPECT_EQ(open->pulseCounter, 0);
   EXPECT_TRUE(IsPending(open));
@@ -207,11 +207,11 @@ TEST_F(DiploPopups, AWaitingIconDeclinesSevenDaysAndTheCountdownLaterAnOpenOneNe
 TEST_F(DiploPopups, AnExpiredIconClickedOpensNormally) {
   auto* late = new AnnexationPopup(player, kHost);
   AdvanceDays(8);
-  player->HandleEvent(Animate(100).get());
+  player->GetCountry()->HandleEvent(Animate(100).get());
   EXPECT_EQ(late->pulseCounter, 100);
   OpenFirstIcon();
   EXPECT_FALSE(late->iconified);
-  for (int i = 0; i < 5; ++i) player->HandleEvent(Animate(100).get());
+  for (int i = 0; i < 5; ++i) player->GetCountry()->HandleEvent(Animate(100).get());
   EXPECT_TRUE(IsPending(late));
   EXPECT_TRUE(Posted().empty());
 }
@@ -249,7 +249,7 @@ TEST_F(DiploPopups, EveryKindAnswersAndDeclinesOnceWhenVoid) {
        [&] { countries[kHost]->relations.Get(kPlayer).nonAggression = 1; }, true},
       {"peace", [&] { return new PeacePopup(player, peaceId, kEnemy); }, CKQEVT_REQ_ACCEPT_PEACE,
        CKQEVT_REQ_DECLINE_PEACE, {{14, kEnemy}, {24, kPlayer}}, {}, 0,
-       [&] { player->relations.Get(kEnemy).war = 0; }, true},
+       [&] { player->GetCountry()->relations.Get(kEnemy).war = 0; }, true},
       {"annexation", [&] { return new AnnexationPopup(player, kHost); }, CKQEVT_REQ_SET_ANNEXATION,
        CKQEVT_REQ_DECLINE_ANNEXATION, {{14, kHost}, {18, kPlayer}}, {}, 0, nullptr, false},
       {"access", [&] { return new MilitaryAccessPopup(player, kAlly); }, CKQEVT_REQ_ACCEPT_MILITARY_ACCESS,
@@ -282,7 +282,7 @@ TEST_F(DiploPopups, EveryKindAnswersAndDeclinesOnceWhenVoid) {
     DiploPopup* popup = c.make();
     c.spoil();
     EXPECT_FALSE(popup->IsStillValid());
-    player->HandleEvent(Mouse(CKQEVT_MOUSEMOVE, 5, 5).get());
+    player->GetCountry()->HandleEvent(Mouse(CKQEVT_MOUSEMOVE, 5, 5).get());
     EXPECT_FALSE(IsPending(popup)) << "gone at its first event";
     const std::vector<RecordedEvent> posted = Posted();
     ASSERT_EQ(posted.size(), c.refusedWhenVoid ? 1u : 0u);
@@ -296,7 +296,7 @@ TEST_F(DiploPopups, AMissingAllianceGoesWithoutAnswerAndAStandingMemberRefusesAt
   auto* nowhere = new InvitationPopup(player, TypedId(30, 999));
   EXPECT_FALSE(nowhere->IsStillValid());
   EXPECT_EQ(nowhere->background, nullptr) << "an empty pop-up, never laid out";
-  player->HandleEvent(Animate(1).get());
+  player->GetCountry()->HandleEvent(Animate(1).get());
   EXPECT_EQ(Pending(), 0u);
   EXPECT_TRUE(Posted().empty());
 
@@ -307,7 +307,7 @@ TEST_F(DiploPopups, AMissingAllianceGoesWithoutAnswerAndAStandingMemberRefusesAt
   globals.axis = axis;
   CountryGroup* other = Alliance({kAlly});
   new InvitationPopup(player, *other->GetTypedId());
-  player->HandleEvent(Animate(1).get());
+  player->GetCountry()->HandleEvent(Animate(1).get());
   EXPECT_EQ(Pending(), 0u);
   const std::vector<RecordedEvent> posted = Posted();
   ASSERT_EQ(posted.size(), 1u);
@@ -355,7 +355,7 @@ TEST_F(DiploPopups, AnOpenPopupDeletedThroughEitherListLeavesBoth) {
   OpenFirstIcon();
   ASSERT_TRUE(IsWindow(second) && IsPending(second));
   countries[kAlly]->relations.Get(kPlayer).access = 1;
-  player->HandleEvent(Animate(1).get());
+  player->GetCountry()->HandleEvent(Animate(1).get());
   EXPECT_EQ(Pending(), 0u);
   EXPECT_TRUE(screen->windows.IsEmpty());
 

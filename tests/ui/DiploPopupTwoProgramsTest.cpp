@@ -43,7 +43,7 @@
 #include "ui/DiploPopup.h"
 #include "ui/GameMessagePopup.h"
 #include "ui/GameScreen.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/diplomacy/ActionListItems.h"
 #include "ui/diplomacy/DiploPopupKinds.h"
 #include "ui/diplomacy/DiplomacyPanel.h"
@@ -184,7 +184,7 @@ void PlayGermany(const fs::path& dir) {
   steps.list.push_back([&] {
     // Accepted: the pop-up is gone and the pact comes into force.
     if (ProposalFrom<NonAggressionPopup>(france(), false)) return false;
-    if (!LocalPlayerCountry->relations.HasNonAggressionPact(france())) return false;
+    if (!TheLocalPlayer->GetCountry()->relations.HasNonAggressionPact(france())) return false;
     Mark("pact in force");
     facts += " pact 1";
     qortest::ClickTopBar(kDiplomacyButton);
@@ -286,7 +286,7 @@ void PlayFrance(const fs::path& dir, const fs::path& hostLog) {
   });
   send(DIP_ASK_FOR_MILITARY_ACCESS, "access asked");
   steps.list.push_back([&] {
-    if (!LocalPlayerCountry->relations.HasNonAggressionPact(FindCountryByTag("GER"))) return false;
+    if (!TheLocalPlayer->GetCountry()->relations.HasNonAggressionPact(FindCountryByTag("GER"))) return false;
     Mark("pact in force");
     facts += "pact 1";
     // The own shield, then Germany again: its lines are made anew.
@@ -308,7 +308,7 @@ void PlayFrance(const fs::path& dir, const fs::path& hostLog) {
   steps.list.push_back([&] {
     if (!refused) return false;
     Mark("refusal read");
-    EXPECT_FALSE(LocalPlayerCountry->relations.HasAccess(FindCountryByTag("GER")));
+    EXPECT_FALSE(TheLocalPlayer->GetCountry()->relations.HasAccess(FindCountryByTag("GER")));
     facts += " refused 1";
     return true;
   });

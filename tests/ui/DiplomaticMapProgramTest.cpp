@@ -14,7 +14,7 @@
 #include "support/StartAsGermany.h"
 #include "support/TestDir.h"
 #include "ui/InterfaceButton.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "world/Map.h"
 #include "world/Province.h"
 
@@ -53,7 +53,7 @@ TEST(DiplomaticMapProgram, AClickOnFranceShowsFrancesRelationsAndItsPanelKeepsTh
   std::vector<uint16_t> before;
   std::vector<std::function<void()>> steps;
   steps.push_back([] {
-    const InterfaceButton* b = LocalPlayerCountry->buttons->GetButton(kDiplomaticModeButton);
+    const InterfaceButton* b = TheLocalPlayer->buttons->GetButton(kDiplomaticModeButton);
     ASSERT_NE(b, nullptr);
     ClickAt(b->x + b->GetWidth() / 2, b->y + b->GetHeight() / 2);
   });
@@ -80,8 +80,8 @@ TEST(DiplomaticMapProgram, AClickOnFranceShowsFrancesRelationsAndItsPanelKeepsTh
     GameHarness::MovePointer(300, 700);
     EXPECT_EQ(TheMap->GetMapMode(), kDiplomaticMode);
     EXPECT_EQ(TheMap->GetMapModeCountry(), fra) << "the map colours France's relations";
-    EXPECT_EQ(LocalPlayerCountry->relationsCountry, GetCountryByIndex(fra));
-    EXPECT_EQ(LocalPlayerCountry->currentPanel, kProvincePanel) << "the click opens the province's panel";
+    EXPECT_EQ(TheLocalPlayer->relationsCountry, GetCountryByIndex(fra));
+    EXPECT_EQ(TheLocalPlayer->currentPanel, kProvincePanel) << "the click opens the province's panel";
   });
   steps.push_back([&] {
     const auto after = Shot("diplomatic_map_france.png", &width);

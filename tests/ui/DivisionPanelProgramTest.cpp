@@ -20,7 +20,7 @@
 #include "support/Screenshot.h"
 #include "support/StartAsGermany.h"
 #include "support/TestDir.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/military/BrigadePopup.h"
 #include "ui/military/ForcePoolItem.h"
 #include "ui/military/DivisionPanel.h"
@@ -52,10 +52,10 @@ Unit* FindNamed(const char* name) {
 }
 
 DivisionPanel* Panel() {
-  return LocalPlayerCountry ? dynamic_cast<DivisionPanel*>(LocalPlayerCountry->panels[20].get()) : nullptr;
+  return TheLocalPlayer ? dynamic_cast<DivisionPanel*>(TheLocalPlayer->panels[20].get()) : nullptr;
 }
 UnitInfoPanel* UnitPanel() {
-  return LocalPlayerCountry ? dynamic_cast<UnitInfoPanel*>(LocalPlayerCountry->panels[5].get()) : nullptr;
+  return TheLocalPlayer ? dynamic_cast<UnitInfoPanel*>(TheLocalPlayer->panels[5].get()) : nullptr;
 }
 
 using qortest::ClickAt;
@@ -100,7 +100,7 @@ TEST(DivisionPanelProgram, ADivisionPlateOpensThePanelAndThePopupAttachesTheArti
   });
   steps.push_back([&] {
     GameHarness::MovePointer(600, 700);
-    ASSERT_EQ(LocalPlayerCountry->currentPanel, 5) << "the corps' unit panel";
+    ASSERT_EQ(TheLocalPlayer->currentPanel, 5) << "the corps' unit panel";
     // The plate of the corps' first infantry division (its armour takes no artillery).
     DivisionPlate* plate = nullptr;
     for (auto* n = UnitPanel()->divisionList->GetHead(); n && !plate; n = n->next) {
@@ -115,7 +115,7 @@ TEST(DivisionPanelProgram, ADivisionPlateOpensThePanelAndThePopupAttachesTheArti
   });
   steps.push_back([&] {
     GameHarness::MovePointer(600, 700);
-    ASSERT_EQ(LocalPlayerCountry->currentPanel, 20) << "a division plate opens the division panel";
+    ASSERT_EQ(TheLocalPlayer->currentPanel, 20) << "a division plate opens the division panel";
     ASSERT_EQ(Panel()->GetDivision(), shown);
     ASSERT_EQ(shown->GetBrigadeType(), 0) << "the sample's corps divisions have no brigade yet";
   });
@@ -144,7 +144,7 @@ TEST(DivisionPanelProgram, ADivisionPlateOpensThePanelAndThePopupAttachesTheArti
   steps.push_back([&] {
     GameHarness::MovePointer(600, 700);
     EXPECT_EQ(Panel()->popup, nullptr) << "attaching closes the pop-up";
-    EXPECT_EQ(LocalPlayerCountry->currentPanel, 20);
+    EXPECT_EQ(TheLocalPlayer->currentPanel, 20);
     EXPECT_EQ(shown->GetBrigadeType(), kArtilleryBrigade);
   });
   steps.push_back([&] {

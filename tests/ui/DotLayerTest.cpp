@@ -13,8 +13,9 @@
 #include "events/GameTimer.h"
 #include "events/Scheduler.h"
 #include "military/Unit.h"
+#include "support/LedCountry.h"
 #include "support/ScopedService.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "world/Province.h"
 
 namespace {
@@ -25,10 +26,10 @@ class DotLayerTest : public playertest::PlayerFixture {
  protected:
   void SetUp() override {
     PlayerFixture::SetUp();
-    player = std::make_unique<PlayerCountry>(3);
+    player = qortest::LedCountry<>(3);
     auto place = [&](Unit* u, uint32_t province) {
       u->location = province;
-      player->units.AddTail(u);
+      player->GetCountry()->units.AddTail(u);
     };
     place(&army, 10);
     place(&transport, 20);
@@ -38,7 +39,7 @@ class DotLayerTest : public playertest::PlayerFixture {
   }
   void TearDown() override {
     transport.carried.RemoveAll();
-    player->units.RemoveAll();
+    player->GetCountry()->units.RemoveAll();
     player.reset();
     PlayerFixture::TearDown();
   }
@@ -48,11 +49,11 @@ class DotLayerTest : public playertest::PlayerFixture {
     return out;
   }
   void Reset() {
-    SimpleEvent reset(CKQEVT_CANCEL_SHOWDOT, *player->GetTypedId());
-    player->HandleEvent(&reset);
+    SimpleEvent reset(CKQEVT_CANCEL_SHOWDOT, *player->GetCountry()->GetTypedId());
+    player->GetCountry()->HandleEvent(&reset);
   }
 
-  std::unique_ptr<PlayerCountry> player;
+  qortest::LedCountry<> player;
   LandUnit army{kNullId, nullptr};
   LandUnit cargo{kNullId, nullptr};
   NavalUnit transport{kNullId, nullptr};
@@ -106,7 +107,7 @@ TEST_F(DotLayerTest, TheFirstResetRemovesLaterDotsToo) {
   std::vector<GameDate> due;
   scheduler.ForEach([&](CKQEvent* e) {
     EXPECT_EQ(e->GetType(), CKQEVT_CANCEL_SHOWDOT);
-    EXPECT_EQ(e->GetReceiver(), *player->GetTypedId());
+    EXPECT_EQ(e->GetReceiver(), *player->GetCountry()->GetTypedId());
     EXPECT_FALSE(e->sendFlag);
     due.push_back(e->GetPayload()->stamp);
   });
@@ -129,16 +130,16 @@ TEST_F(DotLayerTest, AtWarOnlyContestedProvincesWithABattleGetARedDot) {
   Province& quiet = *GetProvince(101);     // ours, held by the enemy, no battle
   Province& taken = *GetProvince(102);     // the enemy's, held by us, battle
   Province& peaceful = *GetProvince(103);  // ours, battle
-  held.owner = quiet.owner = peaceful.owner = player.get();
+  held.owner = quiet.owner = peaceful.owner = player.country();
   held.controller = quiet.controller = taken.owner = &enemy;
-  taken.controller = peaceful.controller = player.get();
+  taken.controller = peaceful.controller = player.country();
   for (Province* p : {&held, &taken, &peaceful}) {
     p->combats = new List<Combat*>;
     p->combats->AddTail(nullptr);
   }
   DotLayer& layer = *GetDotLayer();
   EXPECT_TRUE(layer.CollectDots().empty()) << "at peace, none";
-  player->relations.atWar = 1;
+  player->GetCountry()->relations.atWar = 1;
   EXPECT_EQ(layer.CollectDots(), (std::vector<uint32_t>{100, 102}));
   layer.Show(DotLayer::kArmies);
   EXPECT_EQ(layer.CollectDots(), (std::vector<uint32_t>{10, 20})) << "unit dots take the fighting dots' place";

@@ -26,7 +26,7 @@
 #include "support/StartAsGermany.h"
 #include "support/TestDir.h"
 #include "ui/InterfaceButton.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/military/ForcePoolItem.h"
 #include "ui/military/ForcePoolPanel.h"
 #include "world/Map.h"
@@ -64,7 +64,7 @@ void ClickAt(int x, int y) {
 
 // The row of the pool panel that shows the entry, where the player sees it; null when none.
 ForcePoolItem* RowOf(const Division* entry) {
-  auto* panel = LocalPlayerCountry ? dynamic_cast<ForcePoolPanel*>(LocalPlayerCountry->panels[17].get()) : nullptr;
+  auto* panel = TheLocalPlayer ? dynamic_cast<ForcePoolPanel*>(TheLocalPlayer->panels[17].get()) : nullptr;
   if (!panel || !entry) return nullptr;
   for (auto* n = panel->list->GetHead(); n; n = n->next)
     if (auto* row = dynamic_cast<ForcePoolItem*>(n->value); row && row->GetEntry() == entry) return row;
@@ -120,13 +120,13 @@ TEST(ForcePoolProgram, TheReadyDivisionIsDeployedByAClickOnGermanSoil) {
   });
   steps.push_back([&] {
     modeBefore = TheMap->GetMapMode();
-    InterfaceButton* button = LocalPlayerCountry->buttons->GetButton(kForcePoolButton);
+    InterfaceButton* button = TheLocalPlayer->buttons->GetButton(kForcePoolButton);
     ASSERT_NE(button, nullptr);
     const Point at = button->GetPosition();
     ClickAt(at.x + button->GetWidth() / 2, at.y + button->GetHeight() / 2);
   });
   steps.push_back([&] {
-    ASSERT_EQ(LocalPlayerCountry->currentPanel, 17) << "the force-pool button shows the force pool";
+    ASSERT_EQ(TheLocalPlayer->currentPanel, 17) << "the force-pool button shows the force pool";
     GameHarness::MovePointer(600, 700);
   });
   steps.push_back([&] {
@@ -141,7 +141,7 @@ TEST(ForcePoolProgram, TheReadyDivisionIsDeployedByAClickOnGermanSoil) {
     ClickAt(row->x + 150, row->y + 40);
   });
   steps.push_back([&] {
-    ASSERT_EQ(LocalPlayerCountry->currentPanel, 18) << "the ready division opens the deploy panel";
+    ASSERT_EQ(TheLocalPlayer->currentPanel, 18) << "the ready division opens the deploy panel";
     EXPECT_EQ(TheMap->GetMapMode(), 5);
     GameHarness::MovePointer(600, 700);
   });
@@ -162,7 +162,7 @@ TEST(ForcePoolProgram, TheReadyDivisionIsDeployedByAClickOnGermanSoil) {
     ClickAt(x, y);
   });
   steps.push_back([&] {
-    EXPECT_EQ(LocalPlayerCountry->currentPanel, 17) << "the force pool returns";
+    EXPECT_EQ(TheLocalPlayer->currentPanel, 17) << "the force pool returns";
     EXPECT_EQ(TheMap->GetMapMode(), modeBefore) << "with the map mode of before";
     Division* placed = PoolEntry(kReady);
     EXPECT_EQ(placed, nullptr) << "the division left the pool";
@@ -229,13 +229,13 @@ TEST(ForcePoolProgram, ADivisionDeployedBesideAnIdleArmyKeepsItsNewArmy) {
     ASSERT_TRUE(berlin && GameHarness::ClickMinimapAt(berlin->army_point.x, berlin->army_point.y));
   });
   steps.push_back([&] {
-    InterfaceButton* button = LocalPlayerCountry->buttons->GetButton(kForcePoolButton);
+    InterfaceButton* button = TheLocalPlayer->buttons->GetButton(kForcePoolButton);
     ASSERT_NE(button, nullptr);
     const Point at = button->GetPosition();
     ClickAt(at.x + button->GetWidth() / 2, at.y + button->GetHeight() / 2);
   });
   steps.push_back([&] {
-    ASSERT_EQ(LocalPlayerCountry->currentPanel, 17);
+    ASSERT_EQ(TheLocalPlayer->currentPanel, 17);
     Division* entry = PoolEntry(kReady);
     ASSERT_NE(entry, nullptr);
     entryId = *entry->GetTypedId();
@@ -244,7 +244,7 @@ TEST(ForcePoolProgram, ADivisionDeployedBesideAnIdleArmyKeepsItsNewArmy) {
     ClickAt(row->x + 150, row->y + 40);
   });
   steps.push_back([&] {
-    ASSERT_EQ(LocalPlayerCountry->currentPanel, 18);
+    ASSERT_EQ(TheLocalPlayer->currentPanel, 18);
     Division* entry = FindDivision(entryId);
     ASSERT_NE(entry, nullptr);
     int x = 0, y = 0;
@@ -258,7 +258,7 @@ TEST(ForcePoolProgram, ADivisionDeployedBesideAnIdleArmyKeepsItsNewArmy) {
     ClickAt(x, y);
   });
   steps.push_back([&] {
-    EXPECT_EQ(LocalPlayerCountry->currentPanel, 17) << "the force pool returns";
+    EXPECT_EQ(TheLocalPlayer->currentPanel, 17) << "the force pool returns";
     // The computer's countries deploy their own pools meanwhile: only Germany's armies and the
     // entry's adds count.
     int creates = 0, adds = 0;

@@ -32,7 +32,7 @@
 #include "support/ScopedService.h"
 #include "ui/EndGameWindow.h"
 #include "ui/InGameMenu.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/RowLayoutWindow.h"
 #include "ui/ScenarioGoalWindow.h"
 #include "ui/ScenarioInfoWindow.h"
@@ -69,10 +69,10 @@ class GameFlowWindows : public WidgetFixture {
     schedulerService.emplace(TheScheduler, &scheduler);
     globalsService.emplace(TheGlobals, &globals);
     globals.endDate = GameDate(0, 0, 0, 1948);
-    PlayerCountry::InstallDateTexts(IsoDate, IsoDate);
+    LocalPlayer::InstallDateTexts(IsoDate, IsoDate);
   }
   void TearDown() override {
-    PlayerCountry::InstallDateTexts(nullptr, nullptr);
+    LocalPlayer::InstallDateTexts(nullptr, nullptr);
     globalsService.reset();
     scheduler.Clear();
     schedulerService.reset();

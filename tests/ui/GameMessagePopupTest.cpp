@@ -16,11 +16,12 @@
 #include "net/NetSession.h"
 #include "shell/GameSession.h"
 #include "shell/Seams.h"
+#include "support/LedCountry.h"
 #include "support/ScopedService.h"
 #include "ui/ConsoleWindow.h"
 #include "ui/GameScreen.h"
 #include "ui/MessageCenter.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 
 using namespace dialogtest;
 
@@ -98,11 +99,12 @@ class PausingPopupTest : public GameMessagePopupTest {
 
   static constexpr int32_t kType = 122;
   GameSession session;
-  PlayerCountry player{1};
+  qortest::LedCountry<> playerCountry{1};
+  LocalPlayer& player = *playerCountry;
   NetSession net;
   // Installed for the whole test; a case puts its own over them for its scope.
   ScopedService<GameSession> sessionService{TheGameSession, &session};
-  ScopedService<PlayerCountry> playerService{LocalPlayerCountry, &player};
+  ScopedService<LocalPlayer> playerService{TheLocalPlayer, &player};
   ScopedService<NetSession> netService{TheNetSession, nullptr};
   ScopedValue<uint8_t> autoPause{ConsoleSwitches.handsOff, 0};
   ScopedValue<uint8_t> pauses{TheMessageCenter.GetSetting(kType)->pause[kChoiceCurrent], 1};
@@ -131,7 +133,7 @@ TEST_F(PausingPopupTest, PausesOnlyARunningSinglePlayerGame) {
     session.running = c.running;
     ScopedService netScope(TheNetSession, c.netPlayers ? &net : nullptr);
     ScopedService sessionScope(TheGameSession, c.hasSession ? &session : nullptr);
-    ScopedService playerScope(LocalPlayerCountry, c.hasPlayer ? &player : nullptr);
+    ScopedService playerScope(TheLocalPlayer, c.hasPlayer ? &player : nullptr);
     ScopedValue autoPauseScope(ConsoleSwitches.handsOff, uint8_t(c.handsOff));
     ScopedValue pausesScope(TheMessageCenter.GetSetting(kType)->pause[kChoiceCurrent], uint8_t(c.typePauses));
     {

@@ -21,7 +21,7 @@
 #include "support/Screenshot.h"
 #include "support/StartAsGermany.h"
 #include "support/TestDir.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/military/UnitInfoPanel.h"
 #include "world/Map.h"
 #include "world/Province.h"
@@ -70,8 +70,8 @@ bool IsUnitPlate(Rgb c) {
 
 std::vector<Unit*> Selection() {
   std::vector<Unit*> out;
-  if (!LocalPlayerCountry) return out;
-  for (auto* n = LocalPlayerCountry->selectedUnits->GetHead(); n; n = n->next)
+  if (!TheLocalPlayer) return out;
+  for (auto* n = TheLocalPlayer->selectedUnits->GetHead(); n; n = n->next)
     if (!n->deleted && n->value) out.push_back(n->value);
   return out;
 }
@@ -107,8 +107,8 @@ TEST(GroupPanelsProgram, TheCorpsSplitsGivesTwoDivisionsAndMergesBackWithG) {
     ClickAt(fx, fy);
   });
   steps.push_back([&] {
-    ASSERT_EQ(LocalPlayerCountry->currentPanel, 5) << "one corps selected shows the unit panel";
-    auto* unitPanel = dynamic_cast<UnitInfoPanel*>(LocalPlayerCountry->panels[5].get());
+    ASSERT_EQ(TheLocalPlayer->currentPanel, 5) << "one corps selected shows the unit panel";
+    auto* unitPanel = dynamic_cast<UnitInfoPanel*>(TheLocalPlayer->panels[5].get());
     ASSERT_NE(unitPanel, nullptr);
     // The player clicks the reorganise button where the panel shows it.
     const Point at = unitPanel->reorganiseButton->GetPosition();
@@ -116,12 +116,12 @@ TEST(GroupPanelsProgram, TheCorpsSplitsGivesTwoDivisionsAndMergesBackWithG) {
     GameHarness::PushMouseButton(at.x + 18, at.y + 18, true);
   });
   steps.push_back([&] {
-    auto* unitPanel = dynamic_cast<UnitInfoPanel*>(LocalPlayerCountry->panels[5].get());
+    auto* unitPanel = dynamic_cast<UnitInfoPanel*>(TheLocalPlayer->panels[5].get());
     const Point at = unitPanel->reorganiseButton->GetPosition();
     GameHarness::PushMouseButton(at.x + 18, at.y + 18, false);
   });
   steps.push_back([&] {
-    ASSERT_EQ(LocalPlayerCountry->currentPanel, 7) << "the reorganise button shows the reorganisation";
+    ASSERT_EQ(TheLocalPlayer->currentPanel, 7) << "the reorganise button shows the reorganisation";
     const std::vector<Unit*> chosen = Selection();
     ASSERT_EQ(chosen.size(), 2u);
     EXPECT_EQ(chosen[0], corps);
@@ -171,7 +171,7 @@ TEST(GroupPanelsProgram, TheCorpsSplitsGivesTwoDivisionsAndMergesBackWithG) {
     EXPECT_TRUE(std::find(chosen.begin(), chosen.end(), corps) != chosen.end());
     EXPECT_TRUE(
         std::any_of(chosen.begin(), chosen.end(), [&](Unit* u) { return *u->GetTypedId() == madeId; }));
-    EXPECT_EQ(LocalPlayerCountry->currentPanel, 6) << "two corps show the multi-unit panel";
+    EXPECT_EQ(TheLocalPlayer->currentPanel, 6) << "two corps show the multi-unit panel";
     Shot("multi_unit_panel.png", pixels, w);
     sink.Clear();
     GameHarness::MovePointer(128, 300);
@@ -188,7 +188,7 @@ TEST(GroupPanelsProgram, TheCorpsSplitsGivesTwoDivisionsAndMergesBackWithG) {
     EXPECT_TRUE(survivor == corpsId || survivor == madeId);
     EXPECT_EQ(Exists(corpsId) + Exists(madeId), 1) << "one corps is left";
     EXPECT_EQ(chosen[0]->divisions.GetCount(), corpsDivisions) << "with every division";
-    EXPECT_EQ(LocalPlayerCountry->currentPanel, 5);
+    EXPECT_EQ(TheLocalPlayer->currentPanel, 5);
   });
   steps.push_back([&] { Shot("merged_corps.png", pixels, w); });
   size_t done = 0;

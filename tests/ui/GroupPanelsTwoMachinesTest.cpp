@@ -17,9 +17,10 @@
 #include "military/UnitList.h"
 #include "rules/GameReceiver.h"
 #include "rules/RuleRequests.h"
+#include "support/LedCountry.h"
 #include "support/RecordingSink.h"
 #include "support/TwoMachines.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/PlayerFixture.h"
 #include "ui/military/ReorganisePanel.h"
 
@@ -42,9 +43,9 @@ class GroupPanelsTwoMachines : public playertest::PlayerFixture {
       const uint32_t mine = i == TwoMachines::kHost ? kHostCountry : kClientCountry;
       for (uint32_t c : {kHostCountry, kClientCountry}) {
         CountryControllerTable[c] = c == mine ? 1 : 2;
-        CountryTable[c] = c == mine ? new PlayerCountry(c) : new Country(c);
+        CountryTable[c] = c == mine ? qortest::NewLocalPlayer(c)->GetCountry() : new Country(c);
       }
-      players[static_cast<size_t>(i)] = LocalPlayerCountry;
+      players[static_cast<size_t>(i)] = TheLocalPlayer;
       // The unit requests' server, as the game has it.
       TheGameReceiver->SetServer(1, &requests[i]);
       world->AtEnd(i, [] { TheGameReceiver->SetServer(1, nullptr); });
@@ -58,12 +59,12 @@ class GroupPanelsTwoMachines : public playertest::PlayerFixture {
       players[static_cast<size_t>(i)]->ShowPanel(0);
     }
     world.reset();
-    LocalPlayerCountry = nullptr;
+    TheLocalPlayer = nullptr;
     PlayerFixture::TearDown();
   }
   void Use(int i) {
     world->Use(i);
-    LocalPlayerCountry = players[static_cast<size_t>(i)];
+    TheLocalPlayer = players[static_cast<size_t>(i)];
   }
   // A corps of the client's country on both machines, in its country's list.
   TypedId Corps(uint32_t divisions) {
@@ -74,9 +75,9 @@ class GroupPanelsTwoMachines : public playertest::PlayerFixture {
     });
   }
   // The client's player selects the corps and opens the panel.
-  PlayerCountry& ClientShows(std::initializer_list<TypedId> corps, int32_t panel) {
+  LocalPlayer& ClientShows(std::initializer_list<TypedId> corps, int32_t panel) {
     Use(TwoMachines::kClient);
-    PlayerCountry& me = *players[TwoMachines::kClient];
+    LocalPlayer& me = *players[TwoMachines::kClient];
     me.selectedUnits->DeselectAll();
     for (const TypedId& id : corps) me.SelectUnit(TwoMachines::UnitOf(id));
     me.ShowPanel(panel);
@@ -107,7 +108,7 @@ class GroupPanelsTwoMachines : public playertest::PlayerFixture {
   }
 
   std::optional<TwoMachines> world;
-  std::array<PlayerCountry*, 2> players{};
+  std::array<LocalPlayer*, 2> players{};
   RequestServer requests[2] = {RequestServer(&HandleConvoyAndUnitRequest),
                                RequestServer(&HandleConvoyAndUnitRequest)};
   RecordingSink sink;
@@ -115,7 +116,7 @@ class GroupPanelsTwoMachines : public playertest::PlayerFixture {
 
 TEST_F(GroupPanelsTwoMachines, TheClientsMergeReachesTheHostOnceAndBothMachinesKeepOneCorps) {
   const TypedId a = Corps(2), b = Corps(1);
-  PlayerCountry& me = ClientShows({a, b}, 6);
+  LocalPlayer& me = ClientShows({a, b}, 6);
   sink.Clear();
   me.panels[6]->HandleEvent(dialogtest::Key('g').get());
   world->Settle();
@@ -130,7 +131,7 @@ TEST_F(GroupPanelsTwoMachines, TheClientsMergeReachesTheHostOnceAndBothMachinesK
 
 TEST_F(GroupPanelsTwoMachines, ATransferAndTheCleanUpOnLeavingReachTheHostOnce) {
   const TypedId a = Corps(1), b = Corps(1);
-  PlayerCountry& me = ClientShows({a, b}, 7);
+  LocalPlayer& me = ClientShows({a, b}, 7);
   auto* panel = dynamic_cast<ReorganisePanel*>(me.panels[7].get());
   ASSERT_NE(panel, nullptr);
   ASSERT_EQ(panel->upperList->GetCount(), 1u);

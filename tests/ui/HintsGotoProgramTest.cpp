@@ -26,7 +26,7 @@
 #include "ui/HintsWindow.h"
 #include "ui/InGameMenu.h"
 #include "ui/InterfaceButton.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "world/Map.h"
 #include "world/Province.h"
 
@@ -131,7 +131,7 @@ TEST(HintsProgram, TwelveHintsCycleBackFromTheFirstIsTheLastAndTheBoxLeftUpKeeps
     std::vector<std::function<void()>> steps;
     steps.push_back([&] {
       EXPECT_EQ(Hints(), nullptr) << "the goal window no longer opens the hints";
-      const InterfaceButton* menu = LocalPlayerCountry->buttons->GetButton(kMenuButton);
+      const InterfaceButton* menu = TheLocalPlayer->buttons->GetButton(kMenuButton);
       ASSERT_NE(menu, nullptr);
       ClickButton(*menu);
     });
@@ -217,14 +217,14 @@ TEST(GotoProgram, TheBoxTakesTheViewToProvincesByNumberOrNameAndToCapitals) {
   steps.push_back([&] {
     ASSERT_NE(Box(), nullptr);
     EXPECT_TRUE(Box()->open) << "'?' opens the box";
-    EXPECT_TRUE(LocalPlayerCountry->IsPaused()) << "and holds the clock";
+    EXPECT_TRUE(TheLocalPlayer->IsPaused()) << "and holds the clock";
     Shot("goto_box.png");
     GameHarness::TypeText("1");
     GameHarness::PressKey(SDLK_RETURN);
   });
   steps.push_back([&] {
     expectAt(1, "\"1\"");
-    EXPECT_FALSE(LocalPlayerCountry->IsPaused()) << "the clock runs again";
+    EXPECT_FALSE(TheLocalPlayer->IsPaused()) << "the clock runs again";
     open("2607");
     GameHarness::PressKey(SDLK_RETURN);
   });
@@ -262,7 +262,7 @@ TEST(GotoProgram, TheBoxTakesTheViewToProvincesByNumberOrNameAndToCapitals) {
     EXPECT_FALSE(Box()->open) << "Esc closes the box";
     EXPECT_EQ(TheMap->GetCentre().x, view.x) << "and leaves the view";
     EXPECT_EQ(TheMap->GetCentre().y, view.y);
-    EXPECT_FALSE(LocalPlayerCountry->IsPaused());
+    EXPECT_FALSE(TheLocalPlayer->IsPaused());
     open("");
     GameHarness::PressKey(SDLK_RETURN);
   });

@@ -28,7 +28,7 @@
 #include "support/DiploPopupSteps.h"
 #include "support/GameHarness.h"
 #include "support/TwoProgramSteps.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 
 namespace {
 
@@ -130,7 +130,7 @@ void PlayEngland(const fs::path& dir, const fs::path& hostLog) {
   GameDate sent;
   steps.list.push_back([&] {
     if (steps.waited < 30) return false;
-    manpower = LocalPlayerCountry->manpower;
+    manpower = TheLocalPlayer->GetCountry()->manpower;
     sent = GetGameDate();
     // A modified client's requests: England annexes Germany, and orders a factory that pays it.
     PostEventByAuthority(new EventDiplomatic(CKQEVT_DIPLOMATIC_EVENT, kDiplomacyReceiverId, DIP_ANNEX_NATION,
@@ -149,8 +149,8 @@ void PlayEngland(const fs::path& dir, const fs::path& hostLog) {
     later.AddDays(2);
     if (later.IsAfter(GetGameDate())) return false;
     EXPECT_NE(GetCountryByIndex(static_cast<int32_t>(germany())), nullptr) << "Germany stands here too";
-    EXPECT_LT(LocalPlayerCountry->manpower, manpower + 1e6f);
-    EXPECT_FALSE(HasOrder(*LocalPlayerCountry, kForgedOrder));
+    EXPECT_LT(TheLocalPlayer->GetCountry()->manpower, manpower + 1e6f);
+    EXPECT_FALSE(HasOrder(*LocalPlayerCountry(), kForgedOrder));
     Mark("nothing changed");
     facts += "unchanged 1";
     // The message the player is told when he leaves, for the test to find in the output.

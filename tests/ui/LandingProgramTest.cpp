@@ -24,7 +24,7 @@
 #include "support/StartAsGermany.h"
 #include "support/TestDir.h"
 #include "support/WarScenario.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "world/Map.h"
 #include "world/Province.h"
 
@@ -76,7 +76,7 @@ std::string GermanyWithLandingForce() {
 }
 
 Unit* UnitNumbered(int number) {
-  for (auto* n = LocalPlayerCountry ? LocalPlayerCountry->units.GetHead() : nullptr; n; n = n->next)
+  for (auto* n = TheLocalPlayer ? TheLocalPlayer->GetCountry()->units.GetHead() : nullptr; n; n = n->next)
     if (!n->deleted && n->value && static_cast<int>(n->value->GetTypedId()->id) == number) return n->value;
   return nullptr;
 }
@@ -119,7 +119,7 @@ TEST(LandingProgram, AnArmyAboardMayLandOnAnEnemyBeachOnlyOnceAssaultsAreAllowed
   };
   // The order was taken: the order dialog opened, or the corps has the beach for its target.
   const auto orderTaken = [&] {
-    return LocalPlayerCountry->orderDialog != nullptr || corps->mission.target == static_cast<uint32_t>(kBeach);
+    return TheLocalPlayer->orderDialog != nullptr || corps->mission.target == static_cast<uint32_t>(kBeach);
   };
   game.everyPass = [&] {
     ++waited;
@@ -134,7 +134,7 @@ TEST(LandingProgram, AnArmyAboardMayLandOnAnEnemyBeachOnlyOnceAssaultsAreAllowed
           ADD_FAILURE() << "the data copy's corps and fleet are not where it put them";
           return finish();
         }
-        allowedBefore = LocalPlayerCountry->enabled_tasks[MISSION_AMPHIBIOUS_ASSAULT] != 0;
+        allowedBefore = TheLocalPlayer->GetCountry()->enabled_tasks[MISSION_AMPHIBIOUS_ASSAULT] != 0;
         ASSERT_TRUE(qortest::CentreOnFigure(*corps));
         return next(Step::Select);
       }
@@ -150,7 +150,7 @@ TEST(LandingProgram, AnArmyAboardMayLandOnAnEnemyBeachOnlyOnceAssaultsAreAllowed
       case Step::Board: {
         game.ticks.Tick(2);
         if (waited < 6) return;
-        selected = LocalPlayerCountry->selectedUnits->Contains(corps);
+        selected = TheLocalPlayer->selectedUnits->Contains(corps);
         int x = 0, y = 0;
         if (!selected || !qortest::ClickPointOf(*fleet, &x, &y)) {
           ADD_FAILURE() << (selected ? "the fleet's figure is not in view" : "the corps is not selected");
@@ -201,7 +201,7 @@ TEST(LandingProgram, AnArmyAboardMayLandOnAnEnemyBeachOnlyOnceAssaultsAreAllowed
         game.ticks.Tick(20);
         if (qortest::AnswerOpenEventPopup(popups)) return;
         if (qortest::CloseTopMessageBox()) return;
-        if (LocalPlayerCountry->enabled_tasks[MISSION_AMPHIBIOUS_ASSAULT] == 0) {
+        if (TheLocalPlayer->GetCountry()->enabled_tasks[MISSION_AMPHIBIOUS_ASSAULT] == 0) {
           if (waited > 600) {
             ADD_FAILURE() << "the technology did not allow amphibious assaults";
             return finish();

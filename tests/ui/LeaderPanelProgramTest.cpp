@@ -18,7 +18,7 @@
 #include "support/StartAsGermany.h"
 #include "support/TestDir.h"
 #include "support/CorpsInView.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/military/LeaderListRow.h"
 #include "ui/military/LeaderPanel.h"
 #include "ui/military/UnitInfoPanel.h"
@@ -37,10 +37,10 @@ const Rgb kCard{92, 74, 120};
 bool HasSampleGame() { return fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg"); }
 
 UnitInfoPanel* UnitPanel() {
-  return LocalPlayerCountry ? dynamic_cast<UnitInfoPanel*>(LocalPlayerCountry->panels[5].get()) : nullptr;
+  return TheLocalPlayer ? dynamic_cast<UnitInfoPanel*>(TheLocalPlayer->panels[5].get()) : nullptr;
 }
 LeaderPanel* Panel() {
-  return LocalPlayerCountry ? dynamic_cast<LeaderPanel*>(LocalPlayerCountry->panels[8].get()) : nullptr;
+  return TheLocalPlayer ? dynamic_cast<LeaderPanel*>(TheLocalPlayer->panels[8].get()) : nullptr;
 }
 
 Country* Germany() { return GetCountryByIndex(static_cast<int32_t>(FindCountryByTag("GER"))); }
@@ -88,13 +88,13 @@ TEST(LeaderPanelProgram, TheCorpsLeaderPictureOpensThePanelAndACandidateTakesThe
     GameHarness::Click(x, y);
   });
   steps.push_back([&] {
-    ASSERT_EQ(LocalPlayerCountry->currentPanel, 5);
+    ASSERT_EQ(TheLocalPlayer->currentPanel, 5);
     ASSERT_NE(corps->leader, nullptr) << "the automatic assignment gave the corps a leader";
     ClickCentreOf(*UnitPanel()->leaderPicture);
   });
   steps.push_back([&] {
     GameHarness::MovePointer(600, 700);
-    ASSERT_EQ(LocalPlayerCountry->currentPanel, 8) << "the leader picture opens the leader panel";
+    ASSERT_EQ(TheLocalPlayer->currentPanel, 8) << "the leader picture opens the leader panel";
     EXPECT_EQ(Panel()->GetLeader(), corps->leader);
   });
   steps.push_back([&] {
@@ -136,7 +136,7 @@ TEST(LeaderPanelProgram, TheCorpsLeaderPictureOpensThePanelAndACandidateTakesThe
   steps.push_back([&] {
     GameHarness::MovePointer(600, 700);
     EXPECT_EQ(corps->leader, chosen) << "the candidate took the corps";
-    EXPECT_EQ(LocalPlayerCountry->currentPanel, 5) << "the unit panel shows the corps";
+    EXPECT_EQ(TheLocalPlayer->currentPanel, 5) << "the unit panel shows the corps";
     EXPECT_EQ(UnitPanel()->GetUnit(), corps);
   });
   size_t done = 0;

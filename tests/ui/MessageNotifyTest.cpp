@@ -23,6 +23,7 @@
 #include "platform/RecordingAudioBackend.h"
 #include "shell/GameSession.h"
 #include "shell/Seams.h"
+#include "support/LedCountry.h"
 #include "support/ScopedIdRegistries.h"
 #include "support/ScopedService.h"
 #include "ui/ConsoleWindow.h"
@@ -30,7 +31,7 @@
 #include "ui/GameScreen.h"
 #include "ui/MessageCenter.h"
 #include "ui/MessageLogWindow.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/PlayerFixture.h"
 #include "ui/QuestionDialog.h"
 #include "world/PlayerMessage.h"
@@ -143,13 +144,14 @@ class MessageNotifyTest : public playertest::PlayerFixture {
 
   MessageCenter saved;
   GameSession session;
-  PlayerCountry player{1};
+  qortest::LedCountry<> playerCountry{1};
+  LocalPlayer& player = *playerCountry;
   std::unique_ptr<MessageLogWindow> log;
   platform::RecordingAudioBackend backend;
   std::unique_ptr<DirectSoundDevice> sound;
   std::unique_ptr<Scheduler> scheduler;
   ScopedService<GameSession> sessionService{TheGameSession, &session};
-  ScopedService<PlayerCountry> playerService{LocalPlayerCountry, &player};
+  ScopedService<LocalPlayer> playerService{TheLocalPlayer, &player};
   ScopedService<NetSession> netService{TheNetSession, nullptr};
   ScopedValue<uint8_t> handsOff{ConsoleSwitches.handsOff, 0};
   std::optional<ScopedService<MessageLogWindow>> logService;
@@ -273,12 +275,12 @@ TEST_F(MessageNotifyTest, TheFormOfAddressFollowsTheVictoryPoints) {
     const char* title;
   } cases[] = {{250.0f, "General"}, {-20.0f, "Sir"}, {99.9f, "Sir"}, {100.0f, "Colonel"}, {1000.0f, "Leader"}};
   for (const auto& c : cases) {
-    player.victory_points = c.points;
+    player.GetCountry()->victory_points = c.points;
     std::string text = "Yes, %t! %t.";
     MessageCenter::ExpandTitle(text);
     EXPECT_EQ(text, std::string("Yes, ") + c.title + "! " + c.title + ".") << c.points;
   }
-  ScopedService<PlayerCountry> none(LocalPlayerCountry, nullptr);
+  ScopedService<LocalPlayer> none(TheLocalPlayer, nullptr);
   std::string text = "%t";
   MessageCenter::ExpandTitle(text);
   EXPECT_EQ(text, "Sir") << "no local player";
@@ -405,7 +407,7 @@ TEST_F(QuestionDialogTest, ButtonsPostTheirAnswerWithTheIdAndThePauseIsGivenBack
     CKQEvent* posted = scheduler->PeekNext();
     ASSERT_NE(posted, nullptr);
     EXPECT_EQ(posted->GetType(), c.answer);
-    EXPECT_EQ(posted->GetReceiver(), *player.GetTypedId());
+    EXPECT_EQ(posted->GetReceiver(), *player.GetCountry()->GetTypedId());
     const uint32_t value = static_cast<const IntValueEvent*>(posted)->Record().value;
     EXPECT_EQ(value, 77u);
     scheduler->Clear();
@@ -476,7 +478,7 @@ TEST_F(MessageNotifyTest, TheLogShrinksByOnePerFrameOfThePlayerCountryToAHundred
   EXPECT_EQ(log->GetCount(), 105u);
   EXPECT_EQ(log->lineList->GetCount(), 105u);
   for (size_t expected : {104u, 103u, 102u, 101u, 100u, 100u}) {
-    player.HandleEvent(Tick().get());
+    player.GetCountry()->HandleEvent(Tick().get());
     EXPECT_EQ(log->GetCount(), expected);
     EXPECT_EQ(log->lineList->GetCount(), expected);
   }
@@ -543,7 +545,7 @@ TEST_F(MessageNotifyTest, LoggedTextsReachHistoryUnchanged) {
   EXPECT_NE(history.find("100% of %s and %d\n"), std::string::npos) << history;
   EXPECT_NE(history.find("1 May 1936 12:00 : 50% Germany has declared war on us.\n"), std::string::npos) << history;
   // Without a local player the line is logged all the same.
-  ScopedService<PlayerCountry> none(LocalPlayerCountry, nullptr);
+  ScopedService<LocalPlayer> none(TheLocalPlayer, nullptr);
   log->Add(std::make_unique<MessageLogEntry>("alone"), -1);
   EXPECT_EQ(log->entries.back()->text, "alone");
   EXPECT_NE(ReadRootFile("history.txt").find("alone\n"), std::string::npos);

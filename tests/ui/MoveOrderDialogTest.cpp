@@ -20,7 +20,7 @@
 #include "platform/RecordingAudioBackend.h"
 #include "support/RecordingSink.h"
 #include "ui/MoveOrderDialog.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 
 namespace {
 
@@ -39,10 +39,10 @@ class MoveOrderDialogTest : public PlayerWorldFixture {
     beside = Neighbour(own, [](const Province& n) { return n.IsLand(); });
     ocean = Find([](const Province& p) { return IsOcean(p); });
     for (uint32_t id : {own, beside}) {
-      GetProvince(id)->owner = player;
-      GetProvince(id)->controller = player;
+      GetProvince(id)->owner = player->GetCountry();
+      GetProvince(id)->controller = player->GetCountry();
     }
-    for (auto& task : player->enabled_tasks) task = 1;
+    for (auto& task : player->GetCountry()->enabled_tasks) task = 1;
     timer->date = GameDate(22, 4, 2, 1936);
     SyncArrivalDate = GameDate();
     scheduler.emplace();

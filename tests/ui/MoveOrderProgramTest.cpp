@@ -19,7 +19,7 @@
 #include "support/Screenshot.h"
 #include "support/StartAsGermany.h"
 #include "support/TestDir.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "world/Map.h"
 #include "world/Province.h"
 
@@ -42,7 +42,7 @@ struct Move {
 };
 Move ChooseMove() {
   Move move;
-  const Country* germany = LocalPlayerCountry;
+  const Country* germany = LocalPlayerCountry();
   if (!germany || !TheMap) return move;
   const auto reachable = [&](Unit& unit, const Province& next) {
     MapPoint s{};
@@ -99,7 +99,7 @@ TEST(MoveOrderProgram, ACorpsOrderedIntoANeighbouringProvinceArrivesThere) {
         game.ticks.Tick(2);
         if (!start.Step()) return;
         // The player centres the map on the capital with a click on the minimap.
-        const Province* capital = LocalPlayerCountry ? LocalPlayerCountry->GetCapitalProvince() : nullptr;
+        const Province* capital = TheLocalPlayer ? TheLocalPlayer->GetCountry()->GetCapitalProvince() : nullptr;
         ASSERT_NE(capital, nullptr);
         ASSERT_TRUE(GameHarness::ClickMinimapAt(capital->army_point.x, capital->army_point.y));
         step = Step::Scroll, waited = 0;
@@ -120,8 +120,8 @@ TEST(MoveOrderProgram, ACorpsOrderedIntoANeighbouringProvinceArrivesThere) {
       case Step::Select: {
         game.ticks.Tick(2);
         if (waited < 6) return;
-        selectedCount = LocalPlayerCountry->selectedUnits->GetCount();
-        selected = LocalPlayerCountry->selectedUnits->Contains(move.corps.unit);
+        selectedCount = TheLocalPlayer->selectedUnits->GetCount();
+        selected = TheLocalPlayer->selectedUnits->Contains(move.corps.unit);
         if (!selected) return finish();
         const GamePoint to = GetProvince(move.to)->army_point;
         ASSERT_TRUE(TheMap->MapToScreen(to.x, to.y, &target));
@@ -194,7 +194,7 @@ TEST(MoveOrderProgram, ACorpsOrderedIntoANeighbouringProvinceArrivesThere) {
       case Step::Clicked:
         game.ticks.Tick(2);
         if (waited < 6) return;
-        for (auto* n = LocalPlayerCountry->selectedUnits->GetHead(); n; n = n->next)
+        for (auto* n = TheLocalPlayer->selectedUnits->GetHead(); n; n = n->next)
           if (!n->deleted && n->value && n->value->location == move.to) onMap = true;
         return finish();
       case Step::Done:

@@ -36,7 +36,7 @@
 #include "ui/MessageLogWindow.h"
 #include "ui/MessageSettingsWindow.h"
 #include "ui/OptionsDialog.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ void RightClickAt(int x, int y) {
 
 void ClickInterfaceButton(int32_t id) {
   const InterfaceButton* button =
-      LocalPlayerCountry && LocalPlayerCountry->buttons ? LocalPlayerCountry->buttons->GetButton(id) : nullptr;
+      TheLocalPlayer && TheLocalPlayer->buttons ? TheLocalPlayer->buttons->GetButton(id) : nullptr;
   ASSERT_NE(button, nullptr);
   ClickButton(*button);
 }

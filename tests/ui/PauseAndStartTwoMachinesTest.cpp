@@ -15,11 +15,12 @@
 #include "events/GameTimer.h"
 #include "events/Posting.h"
 #include "shell/ChatSeams.h"
+#include "support/LedCountry.h"
 #include "support/LoopbackSession.h"
 #include "support/ScopedService.h"
 #include "ui/GameScreen.h"
 #include "ui/PauseWindow.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/ScenarioGoalWindow.h"
 #include "PlayerFixture.h"
 
@@ -44,7 +45,7 @@ class PauseAndStartTwoMachines : public playertest::PlayerFixture {
     for (auto& seen : g_seen) seen.clear();
     SetBroadcastHandler(BroadcastSlot::Countries, [](CKQEvent* event) {
       g_seen[static_cast<size_t>(g_current)].push_back(event->GetType());
-      return LocalPlayerCountry ? LocalPlayerCountry->HandleEvent(event) : 0;
+      return TheLocalPlayer ? TheLocalPlayer->GetCountry()->HandleEvent(event) : 0;
     });
     outsideTimer = TheGameTimer;
     for (int i = 0; i < 3; ++i) {
@@ -57,12 +58,12 @@ class PauseAndStartTwoMachines : public playertest::PlayerFixture {
     for (int i = 0; i < 3; ++i) {
       Use(i);
       ScopedService<GameScreen> noInterface(TheGameScreen, nullptr);
-      players[i] = std::make_unique<PlayerCountry>(kCountries[i]);
+      players[i] = qortest::LedCountry<>(kCountries[i]);
     }
     Use(0);
   }
   void TearDown() override {
-    LocalPlayerCountry = nullptr;
+    TheLocalPlayer = nullptr;
     for (int i = 0; i < 3; ++i) {
       Use(i);
       players[i].reset();
@@ -81,7 +82,7 @@ class PauseAndStartTwoMachines : public playertest::PlayerFixture {
   void Use(int i) {
     session->Use(i);
     g_current = i;
-    LocalPlayerCountry = players[i].get();
+    TheLocalPlayer = players[i].get();
     TheGameTimer = &timers[i];
   }
   void Settle() {
@@ -108,7 +109,7 @@ class PauseAndStartTwoMachines : public playertest::PlayerFixture {
       Use(i);
       timers[i].totalTicks.fetch_add(ticks);
       SimpleEvent tick(CKQEVT_TIMER_TICK_LOOP, kBroadcastId);
-      players[i]->HandleEvent(&tick);
+      players[i]->GetCountry()->HandleEvent(&tick);
     }
     Settle();
   }
@@ -124,7 +125,7 @@ class PauseAndStartTwoMachines : public playertest::PlayerFixture {
   }
 
   std::unique_ptr<qortest::LoopbackSession> session;
-  std::array<std::unique_ptr<PlayerCountry>, 3> players;
+  std::array<qortest::LedCountry<>, 3> players;
   std::array<GameTimer, 3> timers;
   GameTimer* outsideTimer = nullptr;
 };

@@ -17,7 +17,7 @@
 #include "support/TestDir.h"
 #include "ui/GamePictureKeeper.h"
 #include "ui/PauseWindow.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "world/Map.h"
 
 namespace {
@@ -80,7 +80,7 @@ TEST(PausedPictureProgram, AnIdlePausedGameKeepsTheWholeRedrawsPictureAndShowsEa
     if ((stage - 1) % 2 == 0) {
       // The action, then the idle frames, then the picture kept and a whole redraw asked.
       if (waited == 1) {
-        paused = LocalPlayerCountry && LocalPlayerCountry->pauseWindow && LocalPlayerCountry->pauseWindow->IsPaused();
+        paused = TheLocalPlayer && TheLocalPlayer->pauseWindow && TheLocalPlayer->pauseWindow->IsPaused();
         if (actions[index] == "move") GameHarness::MovePointer(kOtherX, kOtherY);
         if (actions[index] == "click") GameHarness::Click(kOtherX, kOtherY);
         // F12 opens the console and closes it again; the pointer stays where it is.
@@ -93,8 +93,8 @@ TEST(PausedPictureProgram, AnIdlePausedGameKeepsTheWholeRedrawsPictureAndShowsEa
       s.what = actions[index];
       s.kept = GameHarness::BackBuffer(&width, &height);
       s.keptFrames = TheGamePictureKeeper.KeptFrames() - keptAtStart;
-      if (LocalPlayerCountry) {
-        s.tooltip = LocalPlayerCountry->tooltipText;
+      if (TheLocalPlayer) {
+        s.tooltip = TheLocalPlayer->tooltipText;
       }
       if (TheMap) s.selected = TheMap->GetSelectedProvince();
       samples.push_back(std::move(s));

@@ -44,7 +44,7 @@
 #include "support/Screenshot.h"
 #include "support/TestDir.h"
 #include "support/TwoProgramSteps.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/diplomacy/ActionListItems.h"
 #include "ui/diplomacy/DiplomacyPanel.h"
 #include "ui/diplomacy/DiplomaticActionPanel.h"
@@ -91,7 +91,7 @@ bool ShowsThePeace(const DiplomacyPanel& panel, uint32_t other) {
     if (!t || t->type != Treaty::kPeace || !t->Joins(germany(), france())) continue;
     const std::string line = FormatCheckedArgs(
         GetText("DIPEACETREATY"), {CountryByTag(GetCountryTagRecord(other).tag)->GetName(),
-                                   PlayerCountry::FormatDate(t->expiryDate).c_str()});
+                                   LocalPlayer::FormatDate(t->expiryDate).c_str()});
     return Squeezed(RelationText(panel)).find(Squeezed(line)) != std::string::npos;
   }
   return false;
@@ -200,7 +200,7 @@ void OpenDiplomacySteps(RoleSteps& steps, const char* tag, int& scrolls) {
 // Once the war with the country is over, its lines in the panel name the peace treaty.
 void PeaceShownSteps(RoleSteps& steps, const char* tag, std::string& facts, int& scrolls) {
   steps.list.push_back([tag, &facts] {
-    if (LocalPlayerCountry->relations.IsAtWarWith(FindCountryByTag(tag))) return false;
+    if (TheLocalPlayer->GetCountry()->relations.IsAtWarWith(FindCountryByTag(tag))) return false;
     Mark("peace");
     facts += " peace 1";
     return true;
@@ -209,7 +209,7 @@ void PeaceShownSteps(RoleSteps& steps, const char* tag, std::string& facts, int&
   steps.list.push_back([&facts] {
     DiplomacyPanel* p = qortest::TheDiplomacyPanel();
     if (!p) return ADD_FAILURE() << "the diplomacy panel", true;
-    const bool shown = ShowsThePeace(*p, LocalPlayerCountry->GetIndex());
+    const bool shown = ShowsThePeace(*p, TheLocalPlayer->GetCountry()->GetIndex());
     EXPECT_TRUE(shown) << RelationText(*p);
     if (shown) facts += " panel 1";
     return true;
@@ -224,16 +224,16 @@ void LedgerPeaceSteps(RoleSteps& steps, std::function<std::string()> expectedTex
     return true;
   });
   steps.list.push_back([] {
-    LedgerWindow* ledger = LocalPlayerCountry->GetLedgerWindow();
+    LedgerWindow* ledger = TheLocalPlayer->GetLedgerWindow();
     if (!ledger || !ledger->chooser) return false;
     ClickCentre(*ledger->chooser->openButton);
     return true;
   });
   steps.list.push_back([] {
-    return qortest::ChooseDropDownEntry(*LocalPlayerCountry->GetLedgerWindow()->chooser, LedgerWindow::kHistoryPage);
+    return qortest::ChooseDropDownEntry(*TheLocalPlayer->GetLedgerWindow()->chooser, LedgerWindow::kHistoryPage);
   });
   steps.list.push_back([expectedText, &facts] {
-    if (LocalPlayerCountry->GetLedgerWindow()->current != LedgerWindow::kHistoryPage) return false;
+    if (TheLocalPlayer->GetLedgerWindow()->current != LedgerWindow::kHistoryPage) return false;
     const std::string expected = expectedText();
     const std::string german = CountryByTag("GER")->GetName();
     bool found = false;
@@ -276,7 +276,7 @@ void PlayGermany(const fs::path& dir) {
     return true;
   });
   steps.list.push_back([&] {
-    if (!LocalPlayerCountry->relations.IsAtWarWith(france())) return false;
+    if (!TheLocalPlayer->GetCountry()->relations.IsAtWarWith(france())) return false;
     facts += "war 1";
     return true;
   });
@@ -373,7 +373,7 @@ void PlayFrance(const fs::path& dir, const fs::path& hostLog) {
   int w = 0, scrolls = 0, seenFor = 0;
   OpenDiplomacySteps(steps, "GER", scrolls);
   steps.list.push_back([&] {
-    if (!LocalPlayerCountry->relations.IsAtWarWith(germany())) return false;
+    if (!TheLocalPlayer->GetCountry()->relations.IsAtWarWith(germany())) return false;
     Mark("at war");
     facts += "war 1";
     return true;

@@ -19,7 +19,7 @@
 #include "support/StartAsGermany.h"
 #include "support/TestDir.h"
 #include "ui/MoveOrderDialog.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/economy/ProvinceListPanel.h"
 #include "world/Map.h"
 #include "world/Province.h"
@@ -52,7 +52,7 @@ void ClickCentreOf(Drawable& d) {
 }
 
 ProvinceListPanel* ListPanel() {
-  return LocalPlayerCountry ? dynamic_cast<ProvinceListPanel*>(LocalPlayerCountry->panels[9].get()) : nullptr;
+  return TheLocalPlayer ? dynamic_cast<ProvinceListPanel*>(TheLocalPlayer->panels[9].get()) : nullptr;
 }
 
 TEST(PlatesProgram, TheProvinceListShowsSortsAndOpensAProvince) {
@@ -64,14 +64,14 @@ TEST(PlatesProgram, TheProvinceListShowsSortsAndOpensAProvince) {
   int32_t first = 0;
   std::vector<std::function<void()>> steps;
   steps.push_back([&] {
-    ASSERT_TRUE(LocalPlayerCountry && LocalPlayerCountry->buttons);
-    InterfaceButton* button = LocalPlayerCountry->buttons->GetButton(26);
+    ASSERT_TRUE(TheLocalPlayer && TheLocalPlayer->buttons);
+    InterfaceButton* button = TheLocalPlayer->buttons->GetButton(26);
     ASSERT_NE(button, nullptr);
     ClickCentreOf(*button);
   });
   steps.push_back([&] {
     GameHarness::CentrePointer();
-    ASSERT_EQ(LocalPlayerCountry->currentPanel, 9) << "the province-list button shows the province list";
+    ASSERT_EQ(TheLocalPlayer->currentPanel, 9) << "the province-list button shows the province list";
   });
   steps.push_back([&] {
     int w = 0;
@@ -111,7 +111,7 @@ TEST(PlatesProgram, TheProvinceListShowsSortsAndOpensAProvince) {
   steps.push_back([&] {
     int w = 0;
     Shot("province_list_click.png", &w);
-    EXPECT_EQ(LocalPlayerCountry->currentPanel, 4) << "a click on a line opens the province panel";
+    EXPECT_EQ(TheLocalPlayer->currentPanel, 4) << "a click on a line opens the province panel";
     EXPECT_EQ(static_cast<int32_t>(TheMap->GetSelectedProvince()), first);
     const MapPoint centre = GetProvinceCenter(first);
     const MapPoint view = TheMap->GetCentre();
@@ -155,7 +155,7 @@ TEST(PlatesProgram, CtrlRightClickOpensTheOrderDialogAndOkSendsTheCorpsAtTheHour
     GameHarness::Click(corps.x, corps.y);
   });
   steps.push_back([&] {
-    ASSERT_TRUE(LocalPlayerCountry->selectedUnits->Contains(corps.unit)) << "the corps is selected";
+    ASSERT_TRUE(TheLocalPlayer->selectedUnits->Contains(corps.unit)) << "the corps is selected";
     const GamePoint at = GetProvince(corps.neighbour)->army_point;
     ASSERT_TRUE(TheMap->MapToScreen(at.x, at.y, &target));
     GameHarness::PushKey(SDLK_LCTRL, true);
@@ -168,7 +168,7 @@ TEST(PlatesProgram, CtrlRightClickOpensTheOrderDialogAndOkSendsTheCorpsAtTheHour
   steps.push_back([&] {
     int w = 0;
     const auto pixels = Shot("order_dialog_midnight.png", &w);
-    MoveOrderDialog* d = LocalPlayerCountry->orderDialog;
+    MoveOrderDialog* d = TheLocalPlayer->orderDialog;
     ASSERT_NE(d, nullptr) << "Ctrl and a right click open the order dialog";
     EXPECT_EQ(d->target, corps.neighbour);
     EXPECT_EQ(d->x, target.x - MoveOrderDialog::kWidth / 2);
@@ -182,14 +182,14 @@ TEST(PlatesProgram, CtrlRightClickOpensTheOrderDialogAndOkSendsTheCorpsAtTheHour
   steps.push_back([&] {
     int w = 0;
     const auto pixels = Shot("order_dialog_noon.png", &w);
-    MoveOrderDialog* d = LocalPlayerCountry->orderDialog;
+    MoveOrderDialog* d = TheLocalPlayer->orderDialog;
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(SyncArrivalDate.GetHour(), 12);
     EXPECT_TRUE(qortest::Near(qortest::PixelAt(pixels, w, d->x + 148 + 10, d->y + 142 + 10), kDay));
     ClickCentreOf(*d->ok);
   });
   steps.push_back([&] {
-    EXPECT_EQ(LocalPlayerCountry->orderDialog, nullptr) << "OK closes the dialog";
+    EXPECT_EQ(TheLocalPlayer->orderDialog, nullptr) << "OK closes the dialog";
     EXPECT_EQ(corps.unit->mission.type, 1u);
     EXPECT_EQ(corps.unit->mission.target, corps.neighbour);
     EXPECT_EQ(corps.unit->mission.startdate.GetHour(), 12) << "the corps goes at the hour chosen";

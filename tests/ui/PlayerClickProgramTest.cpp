@@ -18,7 +18,7 @@
 #include "support/Screenshot.h"
 #include "support/StartAsGermany.h"
 #include "support/TestDir.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "world/Map.h"
 #include "world/Province.h"
 #include "world/UnitSprite.h"
@@ -116,7 +116,7 @@ const Unit* ForeignArmyInSight() {
 }
 
 bool Selected(const Unit* unit) {
-  return LocalPlayerCountry && unit && LocalPlayerCountry->selectedUnits->Contains(const_cast<Unit*>(unit));
+  return TheLocalPlayer && unit && TheLocalPlayer->selectedUnits->Contains(const_cast<Unit*>(unit));
 }
 
 TEST(PlayerClickProgram, ClicksAndBoxesSelectGermanCorpsAForeignArmyOpensItsProvince) {
@@ -158,12 +158,12 @@ TEST(PlayerClickProgram, ClicksAndBoxesSelectGermanCorpsAForeignArmyOpensItsProv
   });
   steps.push_back([&] {
     Shot("click_selects_corps.png");
-    ASSERT_TRUE(LocalPlayerCountry);
-    EXPECT_EQ(LocalPlayerCountry->selectedUnits->GetCount(), 1u);
-    const Unit* chosen = LocalPlayerCountry->selectedUnits->IsEmpty() ? nullptr
-                                                                        : LocalPlayerCountry->selectedUnits->GetHead()->value;
+    ASSERT_TRUE(TheLocalPlayer);
+    EXPECT_EQ(TheLocalPlayer->selectedUnits->GetCount(), 1u);
+    const Unit* chosen = TheLocalPlayer->selectedUnits->IsEmpty() ? nullptr
+                                                                        : TheLocalPlayer->selectedUnits->GetHead()->value;
     EXPECT_TRUE(chosen && chosen->location == a.unit->location) << "the corps clicked is selected";
-    EXPECT_EQ(LocalPlayerCountry->currentPanel, 5);
+    EXPECT_EQ(TheLocalPlayer->currentPanel, 5);
     // A box from bottom right to top left over both corps.
     press(high().x, high().y);
   });
@@ -171,7 +171,7 @@ TEST(PlayerClickProgram, ClicksAndBoxesSelectGermanCorpsAForeignArmyOpensItsProv
   steps.push_back([&] {
     Shot("box_selects_both.png");
     EXPECT_TRUE(Selected(a.unit) && Selected(b.unit)) << "bottom right to top left";
-    EXPECT_EQ(LocalPlayerCountry->currentPanel, 6);
+    EXPECT_EQ(TheLocalPlayer->currentPanel, 6);
     press(low().x, low().y);
   });
   steps.push_back([&] { release(high().x, high().y); });
@@ -180,7 +180,7 @@ TEST(PlayerClickProgram, ClicksAndBoxesSelectGermanCorpsAForeignArmyOpensItsProv
     click(a);
   });
   steps.push_back([&] {
-    EXPECT_EQ(LocalPlayerCountry->selectedUnits->GetCount(), 1u);
+    EXPECT_EQ(TheLocalPlayer->selectedUnits->GetCount(), 1u);
     // Shift and a box round the other corps add it.
     GameHarness::PushKey(SDLK_LSHIFT, true);
     press(b.x - 20, b.y - 20);
@@ -188,7 +188,7 @@ TEST(PlayerClickProgram, ClicksAndBoxesSelectGermanCorpsAForeignArmyOpensItsProv
   steps.push_back([&] { release(b.x + 20, b.y + 20); });
   steps.push_back([&] {
     GameHarness::PushKey(SDLK_LSHIFT, false);
-    EXPECT_GE(LocalPlayerCountry->selectedUnits->GetCount(), 2u) << "Shift adds";
+    EXPECT_GE(TheLocalPlayer->selectedUnits->GetCount(), 2u) << "Shift adds";
     EXPECT_TRUE(Selected(b.unit));
     // Let go 16 pixels (|dx| + |dy|) from the press: a click on the corps.
     press(a.x, a.y);
@@ -196,8 +196,8 @@ TEST(PlayerClickProgram, ClicksAndBoxesSelectGermanCorpsAForeignArmyOpensItsProv
   steps.push_back([&] { release(a.x + 8, a.y + 8); });
   steps.push_back([&] {
     Shot("sixteen_pixels_is_a_click.png");
-    EXPECT_EQ(LocalPlayerCountry->selectedUnits->GetCount(), 1u) << "a release 16 pixels off is a click";
-    EXPECT_EQ(LocalPlayerCountry->currentPanel, 5);
+    EXPECT_EQ(TheLocalPlayer->selectedUnits->GetCount(), 1u) << "a release 16 pixels off is a click";
+    EXPECT_EQ(TheLocalPlayer->currentPanel, 5);
     // The player looks for a foreign army he sees and centres the map on it.
     army = ForeignArmyInSight();
     ASSERT_TRUE(army) << "no foreign army stands in a province Germany sees";
@@ -215,9 +215,9 @@ TEST(PlayerClickProgram, ClicksAndBoxesSelectGermanCorpsAForeignArmyOpensItsProv
   });
   steps.push_back([&] {
     Shot("click_on_foreign_army.png");
-    EXPECT_EQ(LocalPlayerCountry->currentPanel, 4) << "a foreign army opens its province's panel";
+    EXPECT_EQ(TheLocalPlayer->currentPanel, 4) << "a foreign army opens its province's panel";
     EXPECT_EQ(TheMap->GetSelectedProvince(), foreign.unit->location);
-    EXPECT_TRUE(LocalPlayerCountry->selectedUnits->IsEmpty());
+    EXPECT_TRUE(TheLocalPlayer->selectedUnits->IsEmpty());
   });
   size_t next = 0;
   int waited = 0;

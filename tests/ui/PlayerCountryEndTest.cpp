@@ -5,9 +5,10 @@
 #include "PlayerFixture.h"
 #include "events/EventTypes.h"
 #include "events/SessionState.h"
+#include "support/LedCountry.h"
 #include "support/RecordingSink.h"
 #include "support/ScopedService.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 
 namespace {
 
@@ -17,7 +18,8 @@ GameFacts tutorialFacts{false, false, false, true, true};
 NetworkFacts clientFacts{true, false, 2, 1, {}};
 
 TEST_F(PlayerCountryEnd, AForcedEndIsAnnouncedOnceWithTheOutcomeAndTheDecidingEvent) {
-  PlayerCountry player(3);
+  qortest::LedCountry<> playerCountry(3);
+  LocalPlayer& player = *playerCountry;
   RecordingSink sink;
   player.DeclareWinner(false, 5, TypedId(7, 42));
   EXPECT_TRUE(sink.events.empty()) << "unforced: the end date has not come";
@@ -36,12 +38,14 @@ TEST_F(PlayerCountryEnd, AForcedEndIsAnnouncedOnceWithTheOutcomeAndTheDecidingEv
 TEST_F(PlayerCountryEnd, NeitherTheTutorialNorAClientAnnouncesAnEnd) {
   RecordingSink sink;
   {
-    PlayerCountry player(3);
+    qortest::LedCountry<> playerCountry(3);
+    LocalPlayer& player = *playerCountry;
     ScopedValue game(TheSessionState.game, +[]() -> GameFacts* { return &tutorialFacts; });
     player.DeclareWinner(true, 1, kNullId);
   }
   {
-    PlayerCountry player(3);
+    qortest::LedCountry<> playerCountry(3);
+    LocalPlayer& player = *playerCountry;
     ScopedValue net(TheSessionState.network, +[]() -> NetworkFacts* { return &clientFacts; });
     player.DeclareWinner(true, 1, kNullId);
   }

@@ -21,7 +21,7 @@
 #include "support/RecordingSink.h"
 #include "support/ScopedService.h"
 #include "ui/DeclareWarConfirm.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 
 namespace {
 
@@ -32,14 +32,14 @@ using playertest::PlayerWorldFixture;
 
 constexpr int32_t kTopBar[] = {44, 2, 3, 4, 25, 63};
 
-std::set<int32_t> DisabledOf(const PlayerCountry& player, std::initializer_list<int32_t> ids) {
+std::set<int32_t> DisabledOf(const LocalPlayer& player, std::initializer_list<int32_t> ids) {
   std::set<int32_t> out;
   for (int32_t id : ids)
     if (player.buttons->GetButton(id)->disabled) out.insert(id);
   return out;
 }
 
-std::set<int32_t> DisabledTopBar(const PlayerCountry& player) {
+std::set<int32_t> DisabledTopBar(const LocalPlayer& player) {
   std::set<int32_t> out;
   for (int32_t id : kTopBar)
     if (player.buttons->GetButton(id)->disabled) out.insert(id);
@@ -58,16 +58,16 @@ class PlayerEvents : public PlayerWorldFixture {
     PlayerWorldFixture::TearDown();
   }
   // A move over the middle of the map: an event every screen passes on.
-  int Move() { return player->HandleEvent(Mouse(CKQEVT_MOUSEMOVE, 600, 400).get()); }
+  int Move() { return player->GetCountry()->HandleEvent(Mouse(CKQEVT_MOUSEMOVE, 600, 400).get()); }
   // A press and a release at the point, as the game screen hands them on.
   int Click(int32_t x, int32_t y) {
-    player->HandleEvent(Mouse(CKQEVT_MOUSELBDOWN, x, y).get());
-    return player->HandleEvent(Mouse(CKQEVT_MOUSELBUP, x, y).get());
+    player->GetCountry()->HandleEvent(Mouse(CKQEVT_MOUSELBDOWN, x, y).get());
+    return player->GetCountry()->HandleEvent(Mouse(CKQEVT_MOUSELBUP, x, y).get());
   }
-  static void ClickButton(PlayerCountry& p, const GenericButton& b) {
+  static void ClickButton(LocalPlayer& p, const GenericButton& b) {
     const int32_t x = b.x + b.GetWidth() / 2, y = b.y + b.GetHeight() / 2;
-    p.HandleEvent(Mouse(CKQEVT_MOUSELBDOWN, x, y).get());
-    p.HandleEvent(Mouse(CKQEVT_MOUSELBUP, x, y).get());
+    p.GetCountry()->HandleEvent(Mouse(CKQEVT_MOUSELBDOWN, x, y).get());
+    p.GetCountry()->HandleEvent(Mouse(CKQEVT_MOUSELBUP, x, y).get());
   }
   uint32_t OwnLand() {
     return Find([&](const Province& p) { return p.IsLand(); });
@@ -112,26 +112,26 @@ TEST_F(PlayerEvents, EachFrameTheMapModeAndPanelButtonsFollowTheGame) {
   };
   for (const Case c : {Case{0, 33}, Case{1, 34}, Case{2, 32}, Case{3, 40}, Case{14, 38}, Case{5, -1}}) {
     map.ApplyMapMode(c.mode, static_cast<int32_t>(kPlayer));
-    player->HandleEvent(Tick().get());
+    player->GetCountry()->HandleEvent(Tick().get());
     std::set<int32_t> expected;
     if (c.button >= 0) expected.insert(c.button);
     EXPECT_EQ(DisabledOf(*player, {32, 33, 34, 35, 36, 37, 38, 39, 40, 41}), expected) << "mode " << c.mode;
   }
   player->PushMapMode();
-  player->HandleEvent(Tick().get());
+  player->GetCountry()->HandleEvent(Tick().get());
   EXPECT_EQ(DisabledOf(*player, {32, 33, 34, 35, 36, 37, 38, 39, 40, 41}).size(), 10u)
       << "a window holds the map mode: no mode can be chosen";
   player->PopMapMode();
 
   EXPECT_EQ(DisabledOf(*player, {30, 31}), (std::set<int32_t>{30, 31})) << "nothing to deploy, no battle";
   Unit* army = Add(kPlayer, kArmy, OwnLand(), kInfantry);
-  auto pooled = std::make_unique<ArmyDivision>(kNullId, player);
-  player->division_pool.AddTail(pooled.get());
+  auto pooled = std::make_unique<ArmyDivision>(kNullId, player->GetCountry());
+  player->GetCountry()->division_pool.AddTail(pooled.get());
   army->battles.AddTail(TypedId(77, 1));
-  player->HandleEvent(Tick().get());
+  player->GetCountry()->HandleEvent(Tick().get());
   EXPECT_TRUE(DisabledOf(*player, {30, 31}).empty());
   army->battles.RemoveAll();
-  player->division_pool.RemoveAll();
+  player->GetCountry()->division_pool.RemoveAll();
 }
 
 TEST_F(PlayerEvents, TheZoomButtonsStopAtTheEndsOfTheZoom) {
@@ -208,7 +208,7 @@ TEST_F(PlayerEvents, ConfirmingTheOnlyDivisionOfAUnitDisbandsTheUnitAndEmptiesTh
   RecordingSink sink;
   player->OpenConfirmation(0);
   // Enter is OK.
-  EXPECT_EQ(player->HandleEvent(Key(13).get()), 1);
+  EXPECT_EQ(player->GetCountry()->HandleEvent(Key(13).get()), 1);
   EXPECT_EQ(player->confirmDialog, nullptr);
   EXPECT_TRUE(army->divisions.IsEmpty());
   EXPECT_EQ(player->currentPanel, 0);
@@ -259,7 +259,7 @@ TEST_F(PlayerEvents, EscapeAndCancelPostNothingAndOkRunsTheOrderOnce) {
   player->SetCurrentDivision(army->divisions.GetHead()->value);
   RecordingSink sink;
   player->OpenConfirmation(0);
-  EXPECT_EQ(player->HandleEvent(Key(14).get()), 1) << "Escape is CANCEL";
+  EXPECT_EQ(player->GetCountry()->HandleEvent(Key(14).get()), 1) << "Escape is CANCEL";
   EXPECT_EQ(player->confirmDialog, nullptr);
   player->OpenConfirmation(0);
   ClickButton(*player, *player->confirmDialog->cancel);
@@ -271,7 +271,7 @@ TEST_F(PlayerEvents, EscapeAndCancelPostNothingAndOkRunsTheOrderOnce) {
   player->OpenConfirmation(0);
   ClickButton(*player, *player->confirmDialog->ok);
   EXPECT_EQ(player->confirmDialog, nullptr);
-  player->HandleEvent(Key(13).get());  // nothing open to take it
+  player->GetCountry()->HandleEvent(Key(13).get());  // nothing open to take it
   scheduler.RunAll();
   size_t kills = 0;
   for (const RecordedEvent& e : sink.events) kills += e.type == CKQEVT_KILL_DIVISION;
@@ -313,7 +313,7 @@ TEST_F(PlayerEvents, ParatroopersWithoutRoomLeaveTheSelectionEmptyAndSayNotEnoug
 // A pop-up that answers the event it is offered and may take another pop-up with it.
 class TestPopup : public UIElement {
  public:
-  TestPopup(PlayerCountry* owner, int answer, std::vector<int>* seen, int name)
+  TestPopup(LocalPlayer* owner, int answer, std::vector<int>* seen, int name)
       : owner_(owner), answer_(answer), seen_(seen), name_(name) {
     owner_->AddPopup(this);
   }
@@ -329,7 +329,7 @@ class TestPopup : public UIElement {
   TestPopup* victim = nullptr;
 
  private:
-  PlayerCountry* owner_;
+  LocalPlayer* owner_;
   int answer_;
   std::vector<int>* seen_;
   int name_;
@@ -348,13 +348,13 @@ TEST_F(PlayerEvents, PopUpsSeeInputNewestFirstAndMayGoDuringTheWalk) {
   seen.clear();
   new TestPopup(player, 1, &seen, 4);
   player->leftButtonState = 1;
-  EXPECT_EQ(player->HandleEvent(Key('x').get()), 3);
+  EXPECT_EQ(player->GetCountry()->HandleEvent(Key('x').get()), 3);
   EXPECT_EQ(player->leftButtonState, 0);
   EXPECT_EQ(seen, (std::vector<int>{4}));
   EXPECT_EQ(player->popupWindows.GetCount(), 2u);
   // Timer events never reach them; the rest go with the player country.
   seen.clear();
-  player->HandleEvent(Tick().get());
+  player->GetCountry()->HandleEvent(Tick().get());
   EXPECT_TRUE(seen.empty());
   (void)oldest;
 }
@@ -366,10 +366,10 @@ TEST_F(PlayerEvents, TheGameStartCentresTheMapOnTheCapitalAndSelectsIt) {
     return p.IsLand() && c.y > 3000 && c.y < 8000 && c.x > 3000 && c.x < 26000;
   });
   ASSERT_GT(capital, 0u);
-  GetProvince(capital)->owner = GetProvince(capital)->controller = player;
-  player->capital = capital;
+  GetProvince(capital)->owner = GetProvince(capital)->controller = player->GetCountry();
+  player->GetCountry()->capital = capital;
   std::unique_ptr<CKQEvent> started(MakeInputEvent(CKQEVT_GAME_STARTED, 0, 0, 0, 0));
-  player->HandleEvent(started.get());
+  player->GetCountry()->HandleEvent(started.get());
   EXPECT_EQ(map.GetSelectedProvince(), capital);
   EXPECT_EQ(player->currentPanel, 4);
   EXPECT_EQ(map.GetCentre(), GetProvinceCenter(static_cast<int32_t>(capital)));
@@ -381,7 +381,7 @@ TEST_F(PlayerEvents, TheGameStartCentresTheMapOnTheCapitalAndSelectsIt) {
     player->ShowPanel(0);
     map.ScrollTo(9000, 5000);
     const MapPoint left = map.GetCentre();
-    player->HandleEvent(started.get());
+    player->GetCountry()->HandleEvent(started.get());
     EXPECT_EQ(map.GetCentre(), left);
     EXPECT_EQ(map.GetSelectedProvince(), capital);
     EXPECT_EQ(player->currentPanel, 4);
@@ -389,7 +389,7 @@ TEST_F(PlayerEvents, TheGameStartCentresTheMapOnTheCapitalAndSelectsIt) {
   // Shown on another panel, the map stays where it is.
   player->ShowPanel(9);
   map.SelectProvince(1);
-  player->HandleEvent(started.get());
+  player->GetCountry()->HandleEvent(started.get());
   EXPECT_EQ(map.GetSelectedProvince(), 1u);
   EXPECT_EQ(player->currentPanel, 9);
 }

@@ -87,7 +87,7 @@ class Menus : public PlayerWorldFixture {
   // A right click as the player country's event handling passes it on.
   ContextMenu* RightClick(int32_t x, int32_t y) {
     SetPointer(x, y);
-    player->HandleEvent(Mouse(CKQEVT_MOUSERBUP, x, y).get());
+    player->GetCountry()->HandleEvent(Mouse(CKQEVT_MOUSERBUP, x, y).get());
     return player->contextMenu;
   }
   ContextMenu* RightClickOn(uint32_t province) {
@@ -211,15 +211,15 @@ TEST_F(Menus, ProvinceMenusFollowOwnerControllerAndRules) {
     std::vector<Line> expected;
   };
   std::vector<Line> ownAll{{9, true, 0}, kRule};
-  for (const Line& l : Buildings(true, *player, own)) ownAll.push_back(l);
+  for (const Line& l : Buildings(true, *player->GetCountry(), own)) ownAll.push_back(l);
   std::vector<Line> occupiedAll{{10, true, 0}, kRule, {11, true, 0}, {28, true, 0}, kRule};
   std::vector<Line> occupiedNoProduction{{10, true, 0}, kRule, {11, true, 0}, {28, true, 0}, kRule};
-  for (const Line& l : Buildings(false, *player, occupied)) {
+  for (const Line& l : Buildings(false, *player->GetCountry(), occupied)) {
     occupiedAll.push_back(l);
     occupiedNoProduction.push_back(l);
   }
   std::vector<Line> occupiedNoDiplomacy{{10, true, 0}, kRule};
-  for (const Line& l : Buildings(false, *player, occupied)) occupiedNoDiplomacy.push_back(l);
+  for (const Line& l : Buildings(false, *player->GetCountry(), occupied)) occupiedNoDiplomacy.push_back(l);
   const GameRuleSwitches all{};
   GameRuleSwitches noProduction{};
   noProduction.production = 0;
@@ -249,7 +249,7 @@ TEST_F(Menus, ACounterThatMayNotJoinGivesTheProvinceMenuAnOwnCounterTheUnitMenu)
   Unit* army = Placed(kPlayer, kArmy, own);
   EXPECT_EQ(Lines(RightClickOn(own)),
             (std::vector<Line>{{3, true, 0}, {4, false, 0}, {5, false, 0}, kRule, {6, true, 0},
-                               {7, player->CanUnitActHere(*player->menuUnitList), 0}}));
+                               {7, player->GetCountry()->CanUnitActHere(*player->menuUnitList), 0}}));
   EXPECT_EQ(player->menuTarget, *army->GetTypedId());
   EXPECT_EQ(player->menuUnits, player->menuUnitList.get());
   // A second right click on the map while the menu is open changes nothing.
@@ -330,7 +330,7 @@ TEST_F(Menus, MergeTakesOnlyTheTargetsKindInItsPlaceWhateverTheSelection) {
   // The first army of the stack is the one the others merge into.
   std::vector<TypedId> armies;
   for (const auto* n = GetProvince(own)->GetUnits()->GetHead(); n; n = n->next)
-    if (n->value->IsLand() && n->value->owner == player) armies.push_back(*n->value->GetTypedId());
+    if (n->value->IsLand() && n->value->owner == player->GetCountry()) armies.push_back(*n->value->GetTypedId());
   ASSERT_EQ(armies.size(), 3u);
   EXPECT_EQ(merges, (std::vector<std::pair<TypedId, TypedId>>{{armies[0], armies[1]}, {armies[0], armies[2]}}));
   for (Unit* u : {target, second, third})
@@ -340,10 +340,10 @@ TEST_F(Menus, MergeTakesOnlyTheTargetsKindInItsPlaceWhateverTheSelection) {
 TEST_F(Menus, CreateMakesAUnitBesideTheTargetAndShowsTheReorganisationPanel) {
   Unit* army = Placed(kPlayer, kArmy, own);
   ASSERT_NE(RightClickOn(own), nullptr);
-  const size_t before = player->units.GetCount();
+  const size_t before = player->GetCountry()->units.GetCount();
   player->ExecuteMenuCommand(6, 0);
-  ASSERT_EQ(player->units.GetCount(), before + 1);
-  Unit* created = player->units.GetTail()->value;
+  ASSERT_EQ(player->GetCountry()->units.GetCount(), before + 1);
+  Unit* created = player->GetCountry()->units.GetTail()->value;
   units.emplace_back(created);
   EXPECT_TRUE(created->IsLand());
   EXPECT_EQ(created->location, own);
@@ -359,7 +359,7 @@ TEST_F(Menus, BuildingEntriesStartAnOrderOfTheirKindInTheProvince) {
   player->ExecuteMenuCommand(14 + 5, 0);
   ASSERT_EQ(sink.Types().front(), CKQEVT_START_DEVELOPMENT);
   const RecordedEvent& order = sink.events.front();
-  EXPECT_EQ(order.Id(14), *player->GetTypedId());
+  EXPECT_EQ(order.Id(14), *player->GetCountry()->GetTypedId());
   EXPECT_EQ(order.U8(26), 5) << "infrastructure";
   EXPECT_EQ(order.At<uint16_t>(32), static_cast<uint16_t>(own));
 }
@@ -379,7 +379,7 @@ TEST_F(Menus, TheTradeAgreementMenuCancelsOrMergesWithItsPartner) {
   for (const RecordedEvent& e : sink.events)
     if (e.type == CKQEVT_MERGE_TRADE) {
       merges.push_back({e.U32(14), e.U32(18)});
-      EXPECT_EQ(e.receiver, *player->GetTypedId());
+      EXPECT_EQ(e.receiver, *player->GetCountry()->GetTypedId());
       EXPECT_EQ(e.U8(22) | e.U8(23) | e.U8(24), 0);
     }
   EXPECT_EQ(merges, (std::vector<std::pair<uint32_t, uint32_t>>{{kAlly, kPlayer}, {0, kPlayer}}));
@@ -399,9 +399,9 @@ TEST_F(Menus, AMenuTargetThatIsGoneEndsTheCommandWithoutEffect) {
   Unit* army = Placed(kPlayer, kArmy, own);
   ASSERT_NE(RightClickOn(own), nullptr);
   std::erase_if(units, [&](const std::unique_ptr<Unit>& u) { return u.get() == army; });
-  const size_t before = player->units.GetCount();
+  const size_t before = player->GetCountry()->units.GetCount();
   for (uint32_t command : {6u, 7u, 8u, 25u, 26u}) player->ExecuteMenuCommand(command, 0);
-  EXPECT_EQ(player->units.GetCount(), before);
+  EXPECT_EQ(player->GetCountry()->units.GetCount(), before);
   EXPECT_TRUE(player->menuUnitList->IsEmpty()) << "the menu's units forget a unit that goes";
 }
 

@@ -22,9 +22,9 @@ using playertest::PlayerWorldFixture;
 using Picking = playertest::MapPicking;
 
 TEST_F(Picking, EveryResultOnTheFixtureOfUnits) {
-  EXPECT_EQ(PickAt(own), PlayerCountry::kPickOwnProvince);
+  EXPECT_EQ(PickAt(own), LocalPlayer::kPickOwnProvince);
   EXPECT_EQ(player->hoverProvince, static_cast<int32_t>(own));
-  EXPECT_EQ(PickAt(beside), PlayerCountry::kPickOtherProvince);
+  EXPECT_EQ(PickAt(beside), LocalPlayer::kPickOtherProvince);
   Unit* army = Placed(kPlayer, kArmy, own);
   Unit* enemy = Placed(kEnemy, kArmy, beside);
   Unit* hidden = Placed(kEnemy, kArmy, far);
@@ -33,8 +33,8 @@ TEST_F(Picking, EveryResultOnTheFixtureOfUnits) {
     int32_t result;
     Unit* hover;
   };
-  for (const Case& c : {Case{own, PlayerCountry::kPickUnit, army}, Case{beside, PlayerCountry::kPickForeignUnit, enemy},
-                        Case{far, PlayerCountry::kPickOtherProvince, nullptr}}) {
+  for (const Case& c : {Case{own, LocalPlayer::kPickUnit, army}, Case{beside, LocalPlayer::kPickForeignUnit, enemy},
+                        Case{far, LocalPlayer::kPickOtherProvince, nullptr}}) {
     player->hoverUnit = nullptr;
     EXPECT_EQ(PickAt(c.province), c.result) << c.province;
     if (c.hover) {
@@ -44,33 +44,33 @@ TEST_F(Picking, EveryResultOnTheFixtureOfUnits) {
   EXPECT_EQ(player->hoverUnit, hidden) << "a fogged unit is hit, but the pick gives its province";
   // A unit of a country under the player's control may join: result 1.
   Unit* puppet = Placed(kPuppet, kArmy, beside);
-  EXPECT_EQ(PickAt(beside), PlayerCountry::kPickUnit);
+  EXPECT_EQ(PickAt(beside), LocalPlayer::kPickUnit);
   EXPECT_EQ(player->hoverUnit, puppet);
   // Without the counters layer the map mode picks provinces.
   map.SetDrawFlags(map.GetDrawFlags() & ~1u);
-  EXPECT_EQ(PickAt(own), PlayerCountry::kPickOwnProvince);
+  EXPECT_EQ(PickAt(own), LocalPlayer::kPickOwnProvince);
 }
 
 TEST_F(Picking, AnAirGroupRestingAtItsBaseIsNotPickedASubmarineFleetIs) {
   Unit* air = Placed(kPlayer, kAirGroup, own, 14);
   air->base = own;
   ASSERT_TRUE(air->AsAirUnit()->IsAtBaseAndIdle());
-  EXPECT_EQ(PickAt(own), PlayerCountry::kPickOwnProvince);
+  EXPECT_EQ(PickAt(own), LocalPlayer::kPickOwnProvince);
   const uint32_t sea = Find([](const Province& p) { return IsOcean(p); });
-  EXPECT_EQ(PickAt(sea), PlayerCountry::kPickSeaZone);
+  EXPECT_EQ(PickAt(sea), LocalPlayer::kPickSeaZone);
   Unit* submarines = Placed(kPlayer, kFleet, sea, kSubmarine);
-  EXPECT_EQ(PickAt(sea), PlayerCountry::kPickUnit);
+  EXPECT_EQ(PickAt(sea), LocalPlayer::kPickUnit);
   EXPECT_EQ(player->hoverUnit, submarines);
 }
 
 TEST_F(Picking, IdsOutsideTheMapGiveNothingTheLastProvinceIsPicked) {
   GetProvince(own)->hidden = 1;  // the map answers 0 for an excluded province
-  EXPECT_EQ(PickAt(own), PlayerCountry::kPickNothing);
+  EXPECT_EQ(PickAt(own), LocalPlayer::kPickNothing);
   EXPECT_EQ(player->hoverProvince, 0);
   const uint32_t last = kProvinceCount - 1;
   const GamePoint point = GetProvince(last)->army_point;
   if (map.GetProvinceAt(point.x, point.y) != last) GTEST_SKIP() << "province 2607 is not under its army point";
-  EXPECT_NE(PickAt(last), PlayerCountry::kPickNothing);
+  EXPECT_NE(PickAt(last), LocalPlayer::kPickNothing);
   EXPECT_EQ(player->hoverProvince, static_cast<int32_t>(last));
 }
 

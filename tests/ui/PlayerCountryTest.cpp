@@ -1,4 +1,4 @@
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +18,10 @@
 #include "military/UnitList.h"
 #include "rules/Development.h"
 #include "ui/DotLayer.h"
+#include "support/LedCountry.h"
 #include "support/ScopedIdRegistries.h"
 #include "ui/GameScreen.h"
-#include "ui/TutorialCountry.h"
+#include "ui/TutorialPlayer.h"
 
 namespace {
 
@@ -30,20 +31,20 @@ class PlayerCountryTest : public playertest::PlayerFixture {};
 
 TEST_F(PlayerCountryTest, ItIsTheLocalPlayerFromConstructionToDestruction) {
   for (int round = 0; round < 2; ++round) {
-    auto player = std::make_unique<PlayerCountry>(3);
-    EXPECT_EQ(LocalPlayerCountry, player.get());
+    auto player = qortest::LedCountry<>(3);
+    EXPECT_EQ(TheLocalPlayer, player.get());
     ASSERT_NE(player->buttons, nullptr);
     ASSERT_NE(GetDotLayer(), nullptr);
-    EXPECT_EQ(GetDotLayer()->owner, player.get());
+    EXPECT_EQ(GetDotLayer()->owner, player.country());
     EXPECT_EQ(player->currentPanel, 0);
     for (const auto& panel : player->panels) EXPECT_NE(panel, nullptr);
-    EXPECT_EQ(player->relationsCountry, player.get());
+    EXPECT_EQ(player->relationsCountry, player.country());
     EXPECT_FALSE(player->IsPaused());
     EXPECT_EQ(player->lastGroupRecalled, -1);
     EXPECT_GT(screen->interfaceButtons.size(), 40u);
     player.reset();
     // Made twice, nothing stays behind: the sanitizer sees any leak.
-    EXPECT_EQ(LocalPlayerCountry, nullptr);
+    EXPECT_EQ(TheLocalPlayer, nullptr);
     EXPECT_EQ(screen->dotLayer, nullptr) << "the layer of an ended game is freed with its owner";
     EXPECT_TRUE(screen->interfaceButtons.empty());
     EXPECT_TRUE(screen->inputListeners.empty());
@@ -51,7 +52,8 @@ TEST_F(PlayerCountryTest, ItIsTheLocalPlayerFromConstructionToDestruction) {
 }
 
 TEST_F(PlayerCountryTest, TheButtonsOfTheFileAreWiredToTheCountry) {
-  PlayerCountry player(3);
+  qortest::LedCountry<> playerCountry(3);
+  LocalPlayer& player = *playerCountry;
   InterfaceButtonSet& set = *player.buttons;
   struct Case {
     int32_t id;
@@ -76,7 +78,8 @@ TEST_F(PlayerCountryTest, TheButtonsOfTheFileAreWiredToTheCountry) {
 }
 
 TEST_F(PlayerCountryTest, ThePauseCountsEachOnAgainstItsOff) {
-  PlayerCountry player(3);
+  qortest::LedCountry<> playerCountry(3);
+  LocalPlayer& player = *playerCountry;
   player.SetPause(false);
   EXPECT_FALSE(player.IsPaused()) << "an off at zero stays at zero";
   for (int i = 0; i < 3; ++i) player.SetPause(true);
@@ -91,7 +94,8 @@ TEST_F(PlayerCountryTest, ThePauseCountsEachOnAgainstItsOff) {
 
 TEST_F(PlayerCountryTest, PanelsBesideUnitsAndBattlesClearTheSelection) {
   ScopedIdRegistries ids;
-  PlayerCountry player(3);
+  qortest::LedCountry<> playerCountry(3);
+  LocalPlayer& player = *playerCountry;
   struct Case {
     int32_t panel;
     bool keeps;
@@ -99,7 +103,7 @@ TEST_F(PlayerCountryTest, PanelsBesideUnitsAndBattlesClearTheSelection) {
   // The combat panels need a battle: without one they show the battle list (their own tests).
   // The leader panel takes the first unit's leader and lets the selection go (its own tests).
   for (const Case c : {Case{4, false}, Case{5, true}, Case{7, true}, Case{9, false}, Case{0, false}}) {
-    LandUnit a(kNullId, &player), b(kNullId, &player), d(kNullId, &player);
+    LandUnit a(kNullId, player.GetCountry()), b(kNullId, player.GetCountry()), d(kNullId, player.GetCountry());
     for (Unit* u : {&a, &b, &d}) player.selectedUnits->AddTail(u);
     player.ShowPanel(c.panel);
     EXPECT_EQ(player.currentPanel, c.panel);
@@ -109,7 +113,8 @@ TEST_F(PlayerCountryTest, PanelsBesideUnitsAndBattlesClearTheSelection) {
 }
 
 TEST_F(PlayerCountryTest, APanelOutsideTheTableIsIgnored) {
-  PlayerCountry player(3);
+  qortest::LedCountry<> playerCountry(3);
+  LocalPlayer& player = *playerCountry;
   player.ShowPanel(4);
   for (int32_t bad : {-1, 23, 1000}) {
     player.ShowPanel(bad);
@@ -121,7 +126,8 @@ TEST_F(PlayerCountryTest, APanelOutsideTheTableIsIgnored) {
 }
 
 TEST_F(PlayerCountryTest, TheLayoutPlacesTheButtonsForThePanel) {
-  PlayerCountry player(3);
+  qortest::LedCountry<> playerCountry(3);
+  LocalPlayer& player = *playerCountry;
   InterfaceButtonSet& set = *player.buttons;
   auto at = [&](int32_t id) { return std::pair{set.GetButton(id)->x, set.GetButton(id)->y}; };
   player.ShowPanel(0);
@@ -147,7 +153,8 @@ TEST_F(PlayerCountryTest, TheLayoutPlacesTheButtonsForThePanel) {
 }
 
 TEST_F(PlayerCountryTest, OnlyThePanelsBesideTheMapAreMapPanels) {
-  PlayerCountry player(3);
+  qortest::LedCountry<> playerCountry(3);
+  LocalPlayer& player = *playerCountry;
   for (int32_t panel = -1; panel <= 23; ++panel) {
     player.currentPanel = panel;
     const bool beside =
@@ -158,11 +165,12 @@ TEST_F(PlayerCountryTest, OnlyThePanelsBesideTheMapAreMapPanels) {
 
 TEST_F(PlayerCountryTest, DeployItemAndDivisionAreKeptByIdentity) {
   ScopedIdRegistries ids;
-  PlayerCountry player(3);
+  qortest::LedCountry<> playerCountry(3);
+  LocalPlayer& player = *playerCountry;
   EXPECT_EQ(player.GetDeployItem(), nullptr);
   auto* item = new Development(kNullId);
   item->AssignNewId();  // an order takes its id when placed
-  auto* division = new ArmyDivision(kNullId, &player);
+  auto* division = new ArmyDivision(kNullId, player.GetCountry());
   player.SetDeployItem(item);
   player.SetCurrentDivision(division);
   EXPECT_EQ(player.GetDeployItem(), item);
@@ -176,25 +184,27 @@ TEST_F(PlayerCountryTest, DeployItemAndDivisionAreKeptByIdentity) {
 }
 
 TEST_F(PlayerCountryTest, TheWarNoticeNamesBothCountriesOnlyAtWar) {
-  PlayerCountry player(3);
+  qortest::LedCountry<> playerCountry(3);
+  LocalPlayer& player = *playerCountry;
   Country other(7);
-  player.SetName("Germany");
+  player.GetCountry()->SetName("Germany");
   other.SetName("Poland");
   const char format[] = "%s is at war with %s";
   TheTextDatabase.Insert("ALR_WAR", std::strcpy(new char[sizeof format], format));
   EXPECT_STREQ(FormatWarNotice(nullptr, &other), "");
-  player.relations.Get(7).war = 1;
+  player.GetCountry()->relations.Get(7).war = 1;
   EXPECT_STREQ(FormatWarNotice(nullptr, &other), "Germany is at war with Poland");
-  EXPECT_STREQ(FormatWarNotice(&player, &player), "");
+  EXPECT_STREQ(FormatWarNotice(player.GetCountry(), player.GetCountry()), "");
   // A name that overflows the shared buffer is cut, never written past it.
   other.SetName(std::string(600, 'P').c_str());
-  EXPECT_EQ(std::string(FormatWarNotice(&player, &other)).size(), 255u);
+  EXPECT_EQ(std::string(FormatWarNotice(player.GetCountry(), &other)).size(), 255u);
   EXPECT_STREQ(EmptyText(), "");
   TheTextDatabase.ClearAll();
 }
 
 TEST_F(PlayerCountryTest, PanelHeadersKeepToTheirSize) {
-  PlayerCountry player(3);
+  qortest::LedCountry<> playerCountry(3);
+  LocalPlayer& player = *playerCountry;
   const std::string longText(300, 'h');
   player.SetPanelHeader(longText.c_str(), "Berlin");
   EXPECT_EQ(std::string(player.panelHeader1), std::string(255, 'h'));
@@ -213,7 +223,8 @@ TEST_F(PlayerCountryTest, TheTutorialSwitchesButtonsOffAndSeesTheLastPress) {
   auto* lookup = TheSessionState.game;
   TheSessionState.game = [] { return &g_facts; };
   {
-    TutorialCountry tutorial(3);
+    qortest::LedCountry<TutorialPlayer> tutorialCountry(3);
+    TutorialPlayer& tutorial = *tutorialCountry;
     tutorial.disabledButtons = {34};
     tutorial.ShowPanel(0);
     InterfaceButtonSet& set = *tutorial.buttons;

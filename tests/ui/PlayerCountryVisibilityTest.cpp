@@ -27,7 +27,7 @@ TEST_F(FogOfWar, AnOwnCoastShowsItsSeaZoneOnlyWithAnAirBaseNavalBaseOrRadar) {
   ASSERT_GT(coast, 0u);
   const uint32_t sea = Neighbour(coast, IsOcean);
   const uint32_t land = Neighbour(coast, [](const Province& n) { return n.IsLand(); });
-  GetProvince(coast)->controller = player;
+  GetProvince(coast)->controller = player->GetCountry();
   player->UpdateVisibility();
   EXPECT_TRUE(Seen(coast));
   EXPECT_TRUE(Seen(land));

@@ -22,12 +22,13 @@
 #include "rules/CountryGroup.h"
 #include "shell/GameSession.h"
 #include "support/DataFolder.h"
+#include "support/LedCountry.h"
 #include "support/RecordingSink.h"
 #include "support/ScopedService.h"
 #include "support/TestDir.h"
 #include "support/TwoMachines.h"
 #include "ui/GameScreen.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 
 namespace {
 
@@ -72,9 +73,9 @@ class PlayerTwoMachines : public ::testing::Test {
       const uint32_t mine = i == TwoMachines::kHost ? kGermany : kBritain;
       for (uint32_t c : {kGermany, kBritain, kRussia, kNeutral}) {
         CountryControllerTable[c] = c == mine ? 1 : c == kRussia || c == kNeutral ? 0 : 2;
-        CountryTable[c] = c == mine ? new PlayerCountry(c) : new Country(c);
+        CountryTable[c] = c == mine ? qortest::NewLocalPlayer(c)->GetCountry() : new Country(c);
       }
-      players[i] = LocalPlayerCountry;
+      players[i] = TheLocalPlayer;
       sessions[i].running = sessions[i].started = true;
       auto* axis = new AxisAlliance();
       auto* allies = new AlliesAlliance();
@@ -99,11 +100,11 @@ class PlayerTwoMachines : public ::testing::Test {
   }
   void TearDown() override {
     // Each machine's units go with it; the selections hold none of them by then.
-    for (PlayerCountry* player : players) player->selectedUnits->RemoveAll();
+    for (LocalPlayer* player : players) player->selectedUnits->RemoveAll();
     Use(TwoMachines::kHost);
     machines.reset();
     sessionService.reset();
-    LocalPlayerCountry = nullptr;
+    TheLocalPlayer = nullptr;
     noScreen.reset();
     settingsService.reset();
     SetPendingSaveWriter(nullptr);
@@ -113,16 +114,16 @@ class PlayerTwoMachines : public ::testing::Test {
     machines->Use(i);
     sessionService.reset();
     sessionService.emplace(TheGameSession, &sessions[static_cast<size_t>(i)]);
-    LocalPlayerCountry = players[static_cast<size_t>(i)];
+    TheLocalPlayer = players[static_cast<size_t>(i)];
   }
   // One month on both machines: a frame, the month's end, and the frame's saves.
   void Month() {
     for (int i : {TwoMachines::kHost, TwoMachines::kClient}) {
       Use(i);
       std::unique_ptr<CKQEvent> frame(Broadcast(CKQEVT_TIMER_TICK_LOOP));
-      LocalPlayerCountry->HandleEvent(frame.get());
+      TheLocalPlayer->GetCountry()->HandleEvent(frame.get());
       std::unique_ptr<CKQEvent> month(Broadcast(CKQEVT_TIMER_MONTH));
-      LocalPlayerCountry->HandleEvent(month.get());
+      TheLocalPlayer->GetCountry()->HandleEvent(month.get());
       TheGameSession->ProcessPending();
     }
     Use(TwoMachines::kHost);
@@ -144,7 +145,7 @@ class PlayerTwoMachines : public ::testing::Test {
   std::optional<ScopedService<UserSettings>> settingsService;
   std::optional<ScopedService<GameScreen>> noScreen;
   std::unique_ptr<TwoMachines> machines;
-  std::array<PlayerCountry*, 2> players{};
+  std::array<LocalPlayer*, 2> players{};
   std::array<GameSession, 2> sessions;
   std::optional<ScopedService<GameSession>> sessionService;
 };
@@ -242,7 +243,7 @@ TEST_F(PlayerTwoMachines, TheEndDateNamesTheWinnerOnceOnTheHostAndEveryMachineSh
       EXPECT_EQ(TheSessionReceiver->endCode, c.kind) << "machine " << i;
       // The host leads the Axis, the client the Allies.
       const bool won = (c.kind == 3 && i == TwoMachines::kHost) || (c.kind == 5 && i == TwoMachines::kClient);
-      EXPECT_EQ(LocalPlayerCountry->ChooseGameEnd(c.kind).screen, won ? 8 : 9) << "machine " << i;
+      EXPECT_EQ(TheLocalPlayer->ChooseGameEnd(c.kind).screen, won ? 8 : 9) << "machine " << i;
     }
   }
 }
@@ -260,10 +261,11 @@ TEST_F(PlayerTwoMachines, EachEndKindHasItsTextAndANonMemberSeesTheDefeatScreen)
                         {8, "GAME_END_COMMIES_TOTAL", 9},  {9, "GAME_END_QUIT", 9},
                         {0xFFFFFFFFu, "GAME_END_QUIT", 9}};
   // A faction of one member is still a side.
-  PlayerCountry outsider(kNeutral);
-  LocalPlayerCountry = players[0];
+  qortest::LedCountry<> outsiderCountry(kNeutral);
+  LocalPlayer& outsider = *outsiderCountry;
+  TheLocalPlayer = players[0];
   for (const Case& c : cases) {
-    const PlayerCountry::GameEndChoice german = players[0]->ChooseGameEnd(c.kind);
+    const LocalPlayer::GameEndChoice german = players[0]->ChooseGameEnd(c.kind);
     EXPECT_STREQ(german.textKey, c.text) << c.kind;
     EXPECT_EQ(german.screen, c.germanScreen) << c.kind;
     EXPECT_EQ(outsider.ChooseGameEnd(c.kind).screen, 9) << "belongs to no side; kind " << c.kind;
@@ -281,7 +283,7 @@ TEST_F(PlayerTwoMachines, ATutorialNeverEndsByTheDate) {
 
 TEST_F(PlayerTwoMachines, TheWinnerEventEndsTheGameWithThePlayersCountry) {
   std::unique_ptr<CKQEvent> winner(new GameWinnerEvent(CKQEVT_GAME_WINNER, kBroadcastId));
-  EXPECT_EQ(players[0]->HandleEvent(winner.get()), 3);
+  EXPECT_EQ(players[0]->GetCountry()->HandleEvent(winner.get()), 3);
   EXPECT_EQ(sessions[0].ReturnToFrontEnd, kGermany);
 }
 

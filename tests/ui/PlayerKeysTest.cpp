@@ -46,8 +46,8 @@ TEST_F(Keys, PageDownOnTheFirstUnitSelectsTheLastPageUpOnTheLastTheFirst) {
   Unit* first = Placed(kPlayer, kArmy, own);
   Placed(kPlayer, kArmy, own);
   Unit* last = Placed(kPlayer, kArmy, own);
-  ASSERT_EQ(player->units.GetHead()->value, first);
-  ASSERT_EQ(player->units.GetTail()->value, last);
+  ASSERT_EQ(player->GetCountry()->units.GetHead()->value, first);
+  ASSERT_EQ(player->GetCountry()->units.GetTail()->value, last);
   player->SelectUnit(first);
   EXPECT_EQ(Press(kKeyPageDown), 3);
   EXPECT_EQ(Selection(), std::vector<Unit*>{last});
@@ -103,7 +103,7 @@ TEST_F(Keys, CtrlAndADigitWithNothingSelectedEmptiesTheGroupAGoneUnitIsNotRecall
 }
 
 TEST_F(Keys, HomeCentresOnTheCapital) {
-  player->capital = own;
+  player->GetCountry()->capital = own;
   map.ScrollTo(100, 100);
   const GamePoint city = GetProvince(own)->city_point;
   const MapPoint expected = CentreFor(city.x, city.y);

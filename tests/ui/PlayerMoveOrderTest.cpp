@@ -77,7 +77,7 @@ class MoveOrders : public playertest::MapPicking {
     TheInputState.shiftDown = shift;
     TheInputState.ctrlDown = ctrl;
     TheInputState.pointerX = x, TheInputState.pointerY = y;
-    const int result = player->HandleEvent(Mouse(CKQEVT_MOUSERBUP, x, y).get());
+    const int result = player->GetCountry()->HandleEvent(Mouse(CKQEVT_MOUSERBUP, x, y).get());
     TheInputState.shiftDown = TheInputState.ctrlDown = false;
     return result;
   }
@@ -208,7 +208,7 @@ TEST_F(MoveOrders, RefusalsLeaveTheUnitsAloneWithTheirReason) {
     player->lastOrderRefusal = nullptr;
     sounds.played.clear();
     Unit* army = Selected(kArmy, own);
-    c.prepare(*army, *player);
+    c.prepare(*army, *player->GetCountry());
     const size_t before = Markers();
     const size_t windows = screen->windows.GetCount();
     EXPECT_EQ(RightClick(c.besideTarget ? beside : own, c.shift), 3);

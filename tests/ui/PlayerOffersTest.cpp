@@ -22,7 +22,7 @@
 #include "ui/diplomacy/DiploPopupKinds.h"
 #include "ui/diplomacy/PeacePopup.h"
 #include "ui/diplomacy/TradeOfferPopup.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 
 namespace {
 
@@ -73,18 +73,18 @@ class PlayerOffers : public playertest::PlayerWorldFixture {
 TEST_F(PlayerOffers, AutomaticTradeAnswersOpenNoPopupAndFollowTheDealsValue) {
   settings.autoTradeReply = 1;
   // The player gives money it does not have: the deal is worth 0, always declined.
-  for (int i = 0; i < 8; ++i) EXPECT_EQ(player->OnDiplomaticEvent(TradeOffer(kTradeAgreementOffer, -100.0f).get()), 3);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(player->GetCountry()->Dispatch(TradeOffer(kTradeAgreementOffer, -100.0f).get()), 3);
   EXPECT_EQ(Popups(), 0u);
   EXPECT_EQ(TradeReplies(), std::vector<uint32_t>(8, 1u));
   // Computers that accept everything of a human: worth 100, always accepted.
   ConsoleSwitches.acceptAll = 1;
-  for (int i = 0; i < 8; ++i) player->OnDiplomaticEvent(TradeOffer(kTradeAgreementOffer, 5.0f).get());
+  for (int i = 0; i < 8; ++i) player->GetCountry()->Dispatch(TradeOffer(kTradeAgreementOffer, 5.0f).get());
   EXPECT_EQ(Popups(), 0u);
   EXPECT_EQ(TradeReplies(), std::vector<uint32_t>(8, 2u));
 
   // Without the setting the player is asked.
   settings.autoTradeReply = 0;
-  player->OnDiplomaticEvent(TradeOffer(kTradeAgreementOffer, 5.0f).get());
+  player->GetCountry()->Dispatch(TradeOffer(kTradeAgreementOffer, 5.0f).get());
   ASSERT_EQ(Popups(), 1u);
   auto* popup = dynamic_cast<TradeOfferPopup*>(player->popupWindows.GetHead()->value);
   ASSERT_NE(popup, nullptr);
@@ -97,8 +97,8 @@ TEST_F(PlayerOffers, AutomaticTradeAnswersOpenNoPopupAndFollowTheDealsValue) {
 TEST_F(PlayerOffers, APeaceOfferToACountryWithoutProvincesIsAcceptedAtOnce) {
   const TypedId offer(1, 77);
   auto peace = std::make_unique<OfferPeaceEvent>(CKQEVT_OFFER_PEACE, kNullId, offer, kEnemy);
-  ASSERT_TRUE(player->controlled_provinces.IsEmpty());
-  EXPECT_EQ(player->OnOfferPeace(peace.get()), 3);
+  ASSERT_TRUE(player->GetCountry()->controlled_provinces.IsEmpty());
+  EXPECT_EQ(player->GetCountry()->Dispatch(peace.get()), 3);
   EXPECT_EQ(Popups(), 0u);
   scheduler.RunAll();
   size_t accepted = 0;
@@ -111,8 +111,8 @@ TEST_F(PlayerOffers, APeaceOfferToACountryWithoutProvincesIsAcceptedAtOnce) {
   sink.events.clear();
 
   // Holding a province the player is asked.
-  player->controlled_provinces.AddTail(Find([](const Province& p) { return p.IsLand(); }));
-  player->OnOfferPeace(peace.get());
+  player->GetCountry()->controlled_provinces.AddTail(Find([](const Province& p) { return p.IsLand(); }));
+  player->GetCountry()->Dispatch(peace.get());
   ASSERT_EQ(Popups(), 1u);
   EXPECT_NE(dynamic_cast<PeacePopup*>(player->popupWindows.GetHead()->value), nullptr);
   scheduler.RunAll();
@@ -123,10 +123,10 @@ TEST_F(PlayerOffers, WithoutControlOnlyTheBaseHandlersRun) {
   local.reset();
   local.emplace(CountryControllerTable[kPlayer], 0u);
   settings.autoTradeReply = 1;
-  player->OnDiplomaticEvent(TradeOffer(kTradeAgreementOffer, -100.0f).get());
-  player->OnDiplomaticEvent(TradeOffer(kDemand, 0.0f).get());
+  player->GetCountry()->Dispatch(TradeOffer(kTradeAgreementOffer, -100.0f).get());
+  player->GetCountry()->Dispatch(TradeOffer(kDemand, 0.0f).get());
   auto peace = std::make_unique<OfferPeaceEvent>(CKQEVT_OFFER_PEACE, kNullId, TypedId(1, 78), kEnemy);
-  player->OnOfferPeace(peace.get());
+  player->GetCountry()->Dispatch(peace.get());
   EXPECT_EQ(Popups(), 0u);
   scheduler.RunAll();
   EXPECT_TRUE(sink.events.empty());
@@ -134,7 +134,7 @@ TEST_F(PlayerOffers, WithoutControlOnlyTheBaseHandlersRun) {
   // In control, a demand asks the player.
   local.reset();
   local.emplace(CountryControllerTable[kPlayer], 1u);
-  player->OnDiplomaticEvent(TradeOffer(kDemand, 0.0f).get());
+  player->GetCountry()->Dispatch(TradeOffer(kDemand, 0.0f).get());
   ASSERT_EQ(Popups(), 1u);
   EXPECT_NE(dynamic_cast<DemandPopup*>(player->popupWindows.GetHead()->value), nullptr);
 }
@@ -154,10 +154,10 @@ TEST_F(PlayerOffers, LeaderNoticesWaitTenDaysAndNameWhoseLeaderFell) {
     told.clear();
     timer->date = GameDate();
     timer->date.AddDays(day);
-    player->OnActivateLeader(activate.get());
+    player->GetCountry()->Dispatch(activate.get());
     EXPECT_EQ(told, expected) << "day " << day;
   }
-  player->leaders.Remove(leader);
+  player->GetCountry()->leaders.Remove(leader);
 
   // The enemy's leader: the other country's notice; then the player's own.
   auto* theirs = new Leader(TypedId(5, 902));
@@ -165,9 +165,9 @@ TEST_F(PlayerOffers, LeaderNoticesWaitTenDaysAndNameWhoseLeaderFell) {
   auto kill = std::make_unique<KillLeaderEvent>(CKQEVT_KILL_LEADER, kNullId);
   told.clear();
   kill->Record().leader = TypedId(5, 902);
-  player->OnKillLeader(kill.get());
+  player->GetCountry()->Dispatch(kill.get());
   kill->Record().leader = TypedId(5, 901);
-  player->OnKillLeader(kill.get());  // the base handler deletes him
+  player->GetCountry()->Dispatch(kill.get());  // the base handler deletes him
   EXPECT_EQ(told, (std::vector<int32_t>{112, 111}));
   delete theirs;
 }

@@ -11,7 +11,8 @@
 #include "military/Division.h"
 #include "military/Leader.h"
 #include "military/Unit.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
+#include "support/LedCountry.h"
 
 using namespace dialogtest;
 
@@ -29,7 +30,8 @@ class RecordingHandler : public PanelCommandHandler {
 class PlayerPanelTest : public WidgetFixture {};
 
 TEST_F(PlayerPanelTest, CommandsThePanelDoesNotKeepGoToTheOwnersHandler) {
-  PlayerCountry owner(1);
+  qortest::LedCountry<> ownerCountry(1);
+  LocalPlayer& owner = *ownerCountry;
   RecordingHandler handler;
   owner.commandHandler = &handler;
   PlayerPanel panel(&owner);

@@ -31,7 +31,7 @@
 #include "ui/GameScreen.h"
 #include "ui/InGameMenu.h"
 #include "ui/InterfaceButton.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/QuestionDialog.h"
 #include "ui/ScenarioInfoWindow.h"
 #include "world/Map.h"
@@ -62,7 +62,7 @@ void ClickAt(int x, int y) {
 // The buttons shown across the date's rows.
 std::vector<const InterfaceButton*> ButtonsBesideTheDate(int32_t bottom) {
   std::vector<const InterfaceButton*> out;
-  for (const auto& b : LocalPlayerCountry->buttons->buttons)
+  for (const auto& b : TheLocalPlayer->buttons->buttons)
     if (b && !b->hidden && b->x > -1000 && b->y < bottom && b->y + b->GetHeight() > kDateTop)
       out.push_back(b.get());
   return out;
@@ -143,10 +143,10 @@ TEST(PlayerScreenProgram, TheDateTheBuildingMenuAndTheQuitQuestionShowAsThePlaye
                      ordersBefore = germany->developments.GetCount();
                      GameHarness::RightClick(x, y);
                    }});
-  steps.push_back({[] { return LocalPlayerCountry->contextMenu != nullptr; },
+  steps.push_back({[] { return TheLocalPlayer->contextMenu != nullptr; },
                    [&] {
                      Shot("player_screen_province_menu.png");
-                     const ContextMenu& menu = *LocalPlayerCountry->contextMenu;
+                     const ContextMenu& menu = *TheLocalPlayer->contextMenu;
                      const bool plain[] = {true, false, true, true, true, true, false, false, false, false};
                      int32_t industryY = -1, top = menu.frame->y + ContextMenu::kListY;
                      for (const auto* n = menu.GetHead(); n; n = n->next) {
@@ -193,7 +193,7 @@ TEST(PlayerScreenProgram, TheDateTheBuildingMenuAndTheQuitQuestionShowAsThePlaye
                      return tail && dynamic_cast<ScenarioInfoWindow*>(tail->value);
                    },
                    [] {
-                     const InterfaceButton* menu = LocalPlayerCountry->buttons->GetButton(kMenuButton);
+                     const InterfaceButton* menu = TheLocalPlayer->buttons->GetButton(kMenuButton);
                      ASSERT_NE(menu, nullptr);
                      ClickAt(menu->x + menu->GetWidth() / 2, menu->y + menu->GetHeight() / 2);
                    }});

@@ -11,7 +11,7 @@
 #include "support/Screenshot.h"
 #include "support/StartAsGermany.h"
 #include "support/TestDir.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "world/Map.h"
 #include "world/Province.h"
 
@@ -39,10 +39,10 @@ TEST(PlayerStartProgram, TheGameOpensCentredOnTheCapitalSelected) {
     int w = 0, h = 0;
     const auto pixels = GameHarness::BackBuffer(&w, &h);
     EXPECT_TRUE(qortest::WritePng565(kShotDir / "game_opens_on_capital.png", pixels, w, h));
-    if (LocalPlayerCountry && TheMap) {
-      capital = LocalPlayerCountry->GetCapital();
+    if (TheLocalPlayer && TheMap) {
+      capital = TheLocalPlayer->GetCountry()->GetCapital();
       selected = TheMap->GetSelectedProvince();
-      panel = LocalPlayerCountry->currentPanel;
+      panel = TheLocalPlayer->currentPanel;
       centre = TheMap->GetCentre();
       tile = 32 << TheMap->GetZoom();
       capitalCentre = GetProvinceCenter(static_cast<int32_t>(capital));

@@ -17,7 +17,7 @@
 #include "support/Screenshot.h"
 #include "support/StartAsGermany.h"
 #include "support/TestDir.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "world/GeographyNames.h"
 #include "world/Map.h"
 #include "world/Province.h"
@@ -71,7 +71,7 @@ TEST(PlayerStatusProgram, TheStatusBarShowsTheStocksAndASelectedArmyIsMarked) {
         // The six stocks, the manpower: each value right of its icon.
         for (int x : {222, 294, 366, 438, 510, 582, 654}) values.push_back(ValuePixels(pixels, w, x, 8, 44, 16));
         // Around the capital the player finds a corps to select.
-        const Province* capital = LocalPlayerCountry ? LocalPlayerCountry->GetCapitalProvince() : nullptr;
+        const Province* capital = TheLocalPlayer ? TheLocalPlayer->GetCountry()->GetCapitalProvince() : nullptr;
         ASSERT_NE(capital, nullptr);
         ASSERT_TRUE(GameHarness::ClickMinimapAt(capital->army_point.x, capital->army_point.y));
         step = Step::Scrolled;
@@ -80,7 +80,7 @@ TEST(PlayerStatusProgram, TheStatusBarShowsTheStocksAndASelectedArmyIsMarked) {
       }
       case Step::Scrolled: {
         if (waited < 6) return;
-        const auto found = qortest::FindCorpsInView(*LocalPlayerCountry);
+        const auto found = qortest::FindCorpsInView(*LocalPlayerCountry());
         ASSERT_FALSE(found.empty()) << "no German corps in view";
         corps = found.front();
         GameHarness::MovePointer(corps.x, corps.y);
@@ -94,8 +94,8 @@ TEST(PlayerStatusProgram, TheStatusBarShowsTheStocksAndASelectedArmyIsMarked) {
         int w = 0, h = 0;
         const auto pixels = GameHarness::BackBuffer(&w, &h);
         EXPECT_TRUE(qortest::WritePng565(kShotDir / "interface_selected_army.png", pixels, w, h));
-        selected = LocalPlayerCountry && LocalPlayerCountry->selectedUnits &&
-                   LocalPlayerCountry->selectedUnits->Contains(corps.unit);
+        selected = TheLocalPlayer && TheLocalPlayer->selectedUnits &&
+                   TheLocalPlayer->selectedUnits->Contains(corps.unit);
         step = Step::Done;
         GameHarness::PushQuit();
         return;
@@ -151,11 +151,11 @@ TEST(PlayerStatusProgram, KeysCentreOnTheCapitalRecallGroupsAndTheTooltipFollows
     game.ticks.Tick(60);
   });
   steps.push_back([&] {
-    tooltip = LocalPlayerCountry && LocalPlayerCountry->tooltipText[0] != '\0';
+    tooltip = TheLocalPlayer && TheLocalPlayer->tooltipText[0] != '\0';
     int w = 0, h = 0;
     const auto pixels = GameHarness::BackBuffer(&w, &h);
     EXPECT_TRUE(qortest::WritePng565(kShotDir / "interface_tooltip.png", pixels, w, h));
-    const Province* capital = LocalPlayerCountry ? LocalPlayerCountry->GetCapitalProvince() : nullptr;
+    const Province* capital = TheLocalPlayer ? TheLocalPlayer->GetCountry()->GetCapitalProvince() : nullptr;
     ASSERT_NE(capital, nullptr);
     TheMap->ScrollTo(capital->city_point.x, capital->city_point.y);
     capitalCentre = TheMap->GetCentre();
@@ -165,11 +165,11 @@ TEST(PlayerStatusProgram, KeysCentreOnTheCapitalRecallGroupsAndTheTooltipFollows
   steps.push_back([&] {
     afterHome = TheMap->GetCentre();
     // Around the capital the player finds a corps to select.
-    const Province* capital = LocalPlayerCountry->GetCapitalProvince();
+    const Province* capital = TheLocalPlayer->GetCountry()->GetCapitalProvince();
     ASSERT_TRUE(GameHarness::ClickMinimapAt(capital->army_point.x, capital->army_point.y));
   });
   steps.push_back([&] {
-    const auto found = qortest::FindCorpsInView(*LocalPlayerCountry);
+    const auto found = qortest::FindCorpsInView(*LocalPlayerCountry());
     ASSERT_FALSE(found.empty()) << "no German corps in view";
     corps = found.front();
     GameHarness::MovePointer(corps.x, corps.y);
@@ -177,14 +177,14 @@ TEST(PlayerStatusProgram, KeysCentreOnTheCapitalRecallGroupsAndTheTooltipFollows
   });
   // Ctrl goes down, 1 is pressed, Ctrl goes up: each a frame apart, as fingers do.
   steps.push_back([&] {
-    selected = LocalPlayerCountry->selectedUnits->Contains(corps.unit);
+    selected = TheLocalPlayer->selectedUnits->Contains(corps.unit);
     ASSERT_TRUE(selected) << "a click on the corps selects it";
     GameHarness::PushKey(SDLK_LCTRL, true);
   });
   steps.push_back([&] { GameHarness::PressKey(SDLK_1); });
   steps.push_back([&] { GameHarness::PushKey(SDLK_LCTRL, false); });
   steps.push_back([&] {
-    groupSize = LocalPlayerCountry->GetUnitGroup(1)->GetCount();
+    groupSize = TheLocalPlayer->GetUnitGroup(1)->GetCount();
     const Point at = corps.unit->GetFigure()->GetPosition();
     groupCentre = {at.x, at.y};
     // Far off on the open sea, a click on the water empties the selection.
@@ -199,11 +199,11 @@ TEST(PlayerStatusProgram, KeysCentreOnTheCapitalRecallGroupsAndTheTooltipFollows
     GameHarness::Click(s.x, s.y);
   });
   steps.push_back([&] {
-    cleared = LocalPlayerCountry->selectedUnits->IsEmpty();
+    cleared = TheLocalPlayer->selectedUnits->IsEmpty();
     typeDigit(SDLK_1, "1");
   });
   steps.push_back([&] {
-    recalled = LocalPlayerCountry->selectedUnits->GetCount();
+    recalled = TheLocalPlayer->selectedUnits->GetCount();
     typeDigit(SDLK_1, "1");
   });
   steps.push_back([&] {

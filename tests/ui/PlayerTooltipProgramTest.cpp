@@ -12,7 +12,7 @@
 #include "support/Screenshot.h"
 #include "support/StartAsGermany.h"
 #include "support/TestDir.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ TEST(PlayerTooltipProgram, AMouseRestingOnAProvinceShowsTheFramedBoxAndF11Writes
     game.ticks.Tick(60);
   });
   steps.push_back([&] {
-    texts = LocalPlayerCountry && LocalPlayerCountry->tooltipText[0] != '\0';
+    texts = TheLocalPlayer && TheLocalPlayer->tooltipText[0] != '\0';
     int w = 0, h = 0;
     const auto pixels = GameHarness::BackBuffer(&w, &h);
     EXPECT_TRUE(qortest::WritePng565(kShotDir / "interface_tooltip_box.png", pixels, w, h));

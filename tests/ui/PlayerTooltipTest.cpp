@@ -182,7 +182,7 @@ TEST_F(Tooltips, ALongTextStaysWithinItsBoxOnScreen) {
   StoreTooltipText(player->tooltipText, sizeof player->tooltipText, longText);
   for (const auto& [x, y] : {std::pair{1000, 700}, std::pair{300, 100}, std::pair{1023, 767}}) {
     SetPointer(x, y);
-    PlayerCountry::TooltipBox box;
+    LocalPlayer::TooltipBox box;
     player->LayoutTooltipBox(box);
     ASSERT_TRUE(box.shown);
     EXPECT_EQ(box.width, 268);
@@ -220,7 +220,7 @@ TEST_F(Tooltips, TheBoxIsTheTooltipFrameWithItsTextsInBlackOverIt) {
     SetTicks(ticks);
     Display::backBuffer->Fill(ground);
     player->DrawTooltipBox();
-    PlayerCountry::TooltipBox box;
+    LocalPlayer::TooltipBox box;
     player->LayoutTooltipBox(box);
     ASSERT_TRUE(box.shown);
     ASSERT_NE(player->tooltipBackground, nullptr);
@@ -260,7 +260,7 @@ TEST_F(Tooltips, NoTooltipIsDrawnOverAnOpenMenu) {
     if (!open) player->CloseContextMenu();
     Display::backBuffer->Fill(ground);
     player->DrawTooltipBox();
-    PlayerCountry::TooltipBox box;
+    LocalPlayer::TooltipBox box;
     player->LayoutTooltipBox(box);
     ASSERT_TRUE(box.shown);
     EXPECT_EQ(ScreenPixel(box.x + 3, box.y + 3) == ground, open) << "the box is drawn only without a menu";
@@ -272,7 +272,7 @@ TEST_F(Tooltips, ADelayedTextWaitsFiftyTicksOfRest) {
   StoreTooltipText(player->delayedTooltipText, sizeof player->delayedTooltipText, "later");
   SetPointer(500, 300);
   TheInputState.lastMoveTick = 1000;
-  PlayerCountry::TooltipBox box;
+  LocalPlayer::TooltipBox box;
   for (const auto& [ticks, shown] : {std::pair{1000u, false}, std::pair{1050u, false}, std::pair{1051u, true}}) {
     SetTicks(ticks);
     player->LayoutTooltipBox(box);

@@ -19,9 +19,10 @@
 #include "military/Unit.h"
 #include "military/UnitMarker.h"
 #include "rules/ProvinceImprovement.h"
+#include "support/LedCountry.h"
 #include "support/ScopedIdRegistries.h"
 #include "support/ScopedService.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "world/Area.h"
 #include "world/GeographyNames.h"
 #include "world/Map.h"
@@ -41,17 +42,17 @@ class PlayerWorldFixture : public PlayerFixture {
     map.CreateViewBuffer();
     ASSERT_TRUE(map.Load());
     ASSERT_TRUE(map.ReloadProvinces());
-    player = new PlayerCountry(kPlayer);
-    countries[kPlayer] = player;
+    player = qortest::NewLocalPlayer(kPlayer);
+    countries[kPlayer] = player->GetCountry();
     for (uint32_t c : {kAlly, kEnemy, kPuppet, kHost}) countries[c] = new Country(c);
     for (uint32_t c : {kPlayer, kAlly, kEnemy, kPuppet, kHost})
       inTable.push_back(std::make_unique<ScopedService<Country>>(CountryTable[c], countries[c]));
-    player->relations.Get(kAlly).allied = 1;
+    player->GetCountry()->relations.Get(kAlly).allied = 1;
     countries[kAlly]->relations.Get(kPlayer).allied = 1;
-    player->relations.Get(kEnemy).war = 1;
+    player->GetCountry()->relations.Get(kEnemy).war = 1;
     countries[kEnemy]->relations.Get(kPlayer).war = 1;
     countries[kPuppet]->military_control[kPlayer] = 1;
-    player->relations.Get(kHost).access = 1;
+    player->GetCountry()->relations.Get(kHost).access = 1;
     map.ApplyMapMode(0, static_cast<int32_t>(kPlayer));
   }
   void TearDown() override {
@@ -88,7 +89,7 @@ class PlayerWorldFixture : public PlayerFixture {
   // built: the capital, and what its area joins, is supplied.
   void MakeCapital(uint32_t province) {
     Hold(province, kPlayer);
-    player->capital = province;
+    player->GetCountry()->capital = province;
     BuildControlAreas();
     areasBuilt = true;
   }
@@ -162,7 +163,7 @@ class PlayerWorldFixture : public PlayerFixture {
   std::optional<qortest::ScopedIdRegistries> ids;
   Map map;
   std::optional<ScopedService<Map>> theMap;
-  PlayerCountry* player = nullptr;
+  LocalPlayer* player = nullptr;
   std::array<Country*, kCountryCount> countries{};
   std::vector<std::unique_ptr<ScopedService<Country>>> inTable;
   std::vector<std::unique_ptr<Unit>> units;

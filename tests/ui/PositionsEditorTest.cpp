@@ -26,7 +26,7 @@ using PositionsEditor = MapPicking;
 
 TEST_F(PositionsEditor, TheTableOfTheSampleMapEqualsTheExpectedFile) {
   const auto written = qortest::FreshDir() / "positions.csv";
-  ASSERT_TRUE(PlayerCountry::WritePositionsFile(written.string().c_str()));
+  ASSERT_TRUE(LocalPlayer::WritePositionsFile(written.string().c_str()));
   const std::string text = Slurp(written);
   const auto expectedPath = std::filesystem::path(QOR_TEST_SOURCE_DIR) / "expected" / "positions.csv";
   EXPECT_TRUE(text == Slurp(expectedPath)) << "differs from " << expectedPath;
@@ -44,7 +44,7 @@ TEST_F(PositionsEditor, TheTableOfTheSampleMapEqualsTheExpectedFile) {
   const std::string row = std::to_string(own) + ";" + std::to_string(p.city_point.x) + ";" +
                           std::to_string(p.city_point.y) + ";" + std::to_string(p.army_point.x) + ";";
   EXPECT_NE(text.find("\r\n" + row), std::string::npos) << row;
-  EXPECT_FALSE(PlayerCountry::WritePositionsFile((qortest::FreshDir("missing") / "no" / "such" / "x.csv").string().c_str()));
+  EXPECT_FALSE(LocalPlayer::WritePositionsFile((qortest::FreshDir("missing") / "no" / "such" / "x.csv").string().c_str()));
 }
 
 TEST_F(PositionsEditor, AClickWithTheCityButtonDownMovesTheCityAndRewritesTheTable) {

@@ -30,7 +30,7 @@
 #include "engine/GenericButton.h"
 #include "ui/GameMessagePopup.h"
 #include "ui/MoveOrderDialog.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "world/Map.h"
 #include "world/Province.h"
 
@@ -71,7 +71,7 @@ Unit* Garrison() {
 bool GarrisonStandsIn(uint32_t province) {
   Province* p = GetProvince(province);
   for (auto* n = p && p->GetUnits() ? p->GetUnits()->GetHead() : nullptr; n; n = n->next)
-    if (!n->deleted && n->value && n->value->owner == LocalPlayerCountry && n->value->HasGarrison()) return true;
+    if (!n->deleted && n->value && n->value->owner == LocalPlayerCountry() && n->value->HasGarrison()) return true;
   return false;
 }
 
@@ -79,7 +79,7 @@ bool GarrisonStandsIn(uint32_t province) {
 // screen once the map is centred on it, which the garrison could reach by rail.
 uint32_t ChooseFarProvince(Unit& garrison) {
   const Province* from = garrison.GetProvince();
-  for (const ListNode<uint32_t>* n = LocalPlayerCountry->controlled_provinces.GetHead(); n; n = n->next) {
+  for (const ListNode<uint32_t>* n = TheLocalPlayer->GetCountry()->controlled_provinces.GetHead(); n; n = n->next) {
     Province* p = n->deleted ? nullptr : GetProvince(n->value);
     if (!p || !p->IsLand() || p == from || from->IsAdjacentTo(static_cast<int32_t>(p->GetId()))) continue;
     if (p->GetUnits() && !p->GetUnits()->IsEmpty()) continue;
@@ -147,7 +147,7 @@ TEST(RedeploymentProgram, AGarrisonGoesByRailOnlyOnceTheTechnologyAllowsIt) {
           ADD_FAILURE() << "the data copy's garrison is not in " << kGarrisonProvince;
           return finish();
         }
-        allowedBefore = LocalPlayerCountry->enabled_tasks[MISSION_STRAT_REDEPLOY] != 0;
+        allowedBefore = TheLocalPlayer->GetCountry()->enabled_tasks[MISSION_STRAT_REDEPLOY] != 0;
         ASSERT_TRUE(qortest::CentreOnFigure(*garrison));
         return next(Step::Select);
       }
@@ -163,7 +163,7 @@ TEST(RedeploymentProgram, AGarrisonGoesByRailOnlyOnceTheTechnologyAllowsIt) {
       case Step::Selected: {
         game.ticks.Tick(2);
         if (waited < 6) return;
-        if (!LocalPlayerCountry->selectedUnits->Contains(garrison)) {
+        if (!TheLocalPlayer->selectedUnits->Contains(garrison)) {
           ADD_FAILURE() << "a click on the garrison selects it";
           return finish();
         }
@@ -179,16 +179,16 @@ TEST(RedeploymentProgram, AGarrisonGoesByRailOnlyOnceTheTechnologyAllowsIt) {
       case Step::Refused:
         game.ticks.Tick(2);
         if (waited == 6) {
-          LocalPlayerCountry->lastOrderRefusal = nullptr;
+          TheLocalPlayer->lastOrderRefusal = nullptr;
           if (!orderTo(far)) {
             ADD_FAILURE() << "the far province is not in view";
             return finish();
           }
         }
         if (waited < 14) return;
-        refused = LocalPlayerCountry->lastOrderRefusal &&
-                  std::string(LocalPlayerCountry->lastOrderRefusal) == "NOSTRATREDEP";
-        noMarch = !garrison->IsMoving() && LocalPlayerCountry->orderDialog == nullptr;
+        refused = TheLocalPlayer->lastOrderRefusal &&
+                  std::string(TheLocalPlayer->lastOrderRefusal) == "NOSTRATREDEP";
+        noMarch = !garrison->IsMoving() && TheLocalPlayer->orderDialog == nullptr;
         // The refusal's box is closed as a player closes it.
         GameHarness::PressKey(SDLK_RETURN);
         return next(Step::Closed);
@@ -208,7 +208,7 @@ TEST(RedeploymentProgram, AGarrisonGoesByRailOnlyOnceTheTechnologyAllowsIt) {
         game.ticks.Tick(20);
         if (qortest::AnswerOpenEventPopup(popups)) return;
         qortest::CloseTopMessageBox();
-        if (LocalPlayerCountry->enabled_tasks[MISSION_STRAT_REDEPLOY] == 0) {
+        if (TheLocalPlayer->GetCountry()->enabled_tasks[MISSION_STRAT_REDEPLOY] == 0) {
           if (waited > 600) {
             ADD_FAILURE() << "the technology did not allow strategic redeployment";
             return finish();
@@ -224,7 +224,7 @@ TEST(RedeploymentProgram, AGarrisonGoesByRailOnlyOnceTheTechnologyAllowsIt) {
           return finish();
         }
         if (waited < 20) return;
-        dialogOpened = LocalPlayerCountry->orderDialog != nullptr;
+        dialogOpened = TheLocalPlayer->orderDialog != nullptr;
         if (!dialogOpened) return finish();
         return next(Step::Dialog);
       case Step::Dialog:
@@ -235,10 +235,10 @@ TEST(RedeploymentProgram, AGarrisonGoesByRailOnlyOnceTheTechnologyAllowsIt) {
       case Step::Chosen: {
         game.ticks.Tick(2);
         if (waited < 4) return;
-        MoveOrderDialog* dialog = LocalPlayerCountry->orderDialog;
+        MoveOrderDialog* dialog = TheLocalPlayer->orderDialog;
         redeployOffered = dialog && dialog->GetMission() == MISSION_STRAT_REDEPLOY;
         if (!dialog) return finish();
-        days = LocalPlayerCountry->GetRedeployTime(garrison, far);
+        days = TheLocalPlayer->GetCountry()->GetRedeployTime(garrison, far);
         {
           int w = 0, h = 0;
           const auto pixels = GameHarness::BackBuffer(&w, &h);

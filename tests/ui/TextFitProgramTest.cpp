@@ -50,7 +50,7 @@
 #include "ui/InGameMenu.h"
 #include "ui/MessageCenter.h"
 #include "ui/OptionsDialog.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/diplomacy/ActionListItems.h"
 #include "ui/diplomacy/DiplomacyPanel.h"
 #include "ui/diplomacy/IntelligencePanel.h"
@@ -110,10 +110,10 @@ LobbyScreen* Lobby() { return qortest::Shown<LobbyScreen>(); }
 
 OptionsDialog* Options() { return TheInGameMenu ? TheInGameMenu->optionsDialog.get() : nullptr; }
 
-bool Shown(int32_t panel) { return LocalPlayerCountry && LocalPlayerCountry->currentPanel == panel; }
+bool Shown(int32_t panel) { return TheLocalPlayer && TheLocalPlayer->currentPanel == panel; }
 
 ProductionScreen* Production() {
-  return LocalPlayerCountry ? dynamic_cast<ProductionScreen*>(LocalPlayerCountry->panels[kProductionPanel].get())
+  return TheLocalPlayer ? dynamic_cast<ProductionScreen*>(TheLocalPlayer->panels[kProductionPanel].get())
                             : nullptr;
 }
 
@@ -328,10 +328,10 @@ TEST(TextFitProgram, EveryScreenOfThe1936GameShowsEachTextWholeAndApart) {
   look("ledger");
   for (int32_t page = 0; page < LedgerWindow::kPageCount; ++page) {
     act([] {
-      if (LedgerWindow* ledger = LocalPlayerCountry->GetLedgerWindow()) ClickCentre(*ledger->chooser->openButton);
+      if (LedgerWindow* ledger = TheLocalPlayer->GetLedgerWindow()) ClickCentre(*ledger->chooser->openButton);
     });
     steps.list.push_back([page] {
-      LedgerWindow* ledger = LocalPlayerCountry->GetLedgerWindow();
+      LedgerWindow* ledger = TheLocalPlayer->GetLedgerWindow();
       if (!ledger) return ADD_FAILURE() << "no ledger", true;
       return qortest::ChooseDropDownEntry(*ledger->chooser, page);
     });
@@ -372,7 +372,7 @@ TEST(TextFitProgram, EveryScreenOfThe1936GameShowsEachTextWholeAndApart) {
   });
   look("unit_panel");
   steps.list.push_back([] {
-    auto* panel = LocalPlayerCountry ? dynamic_cast<UnitInfoPanel*>(LocalPlayerCountry->panels[kUnitPanel].get()) : nullptr;
+    auto* panel = TheLocalPlayer ? dynamic_cast<UnitInfoPanel*>(TheLocalPlayer->panels[kUnitPanel].get()) : nullptr;
     if (!panel || !panel->leaderPicture) return ADD_FAILURE() << "no unit panel", true;
     ClickCentre(*panel->leaderPicture);
     return true;

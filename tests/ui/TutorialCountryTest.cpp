@@ -1,4 +1,4 @@
-#include "ui/TutorialCountry.h"
+#include "ui/TutorialPlayer.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +21,7 @@
 #include "events/Scheduler.h"
 #include "events/SessionState.h"
 #include "shell/Seams.h"
+#include "support/LedCountry.h"
 #include "support/Screenshot.h"
 #include "support/ScopedService.h"
 #include "ui/GameMessagePopup.h"
@@ -65,7 +66,7 @@ class TutorialCountryTest : public playertest::PlayerFixture {
     g_gameOver = 0;
     scheduler = std::make_unique<Scheduler>();
     schedulerService.emplace(TheScheduler, scheduler.get());
-    tutorial = std::make_unique<TutorialCountry>(3);
+    tutorial = qortest::LedCountry<TutorialPlayer>(3);
   }
   void TearDown() override {
     while (auto* node = screen->windows.GetHead()) {
@@ -90,7 +91,7 @@ class TutorialCountryTest : public playertest::PlayerFixture {
   }
   void DeliverPosted() {
     while (CKQEvent* event = scheduler->GetNextDue()) {
-      tutorial->HandleEvent(event);
+      tutorial->GetCountry()->HandleEvent(event);
       delete event;
     }
   }
@@ -102,8 +103,25 @@ class TutorialCountryTest : public playertest::PlayerFixture {
   const PlayerSessionLink* previousLink = nullptr;
   std::unique_ptr<Scheduler> scheduler;
   std::optional<ScopedService<Scheduler>> schedulerService;
-  std::unique_ptr<TutorialCountry> tutorial;
+  qortest::LedCountry<TutorialPlayer> tutorial;
 };
+
+// The tutorial is found by asking the local player, in a tutorial game only; the plain player
+// is none.
+TEST_F(TutorialCountryTest, TheTutorialIsTheLocalPlayerAskedInATutorialGame) {
+  EXPECT_EQ(TheLocalPlayer, tutorial.get());
+  EXPECT_EQ(TheLocalPlayer->AsTutorial(), tutorial.get());
+  EXPECT_EQ(GetTutorialPlayer(), tutorial.get());
+  EXPECT_EQ(&tutorial->CountryController::GetCountry(), tutorial.country());
+  EXPECT_EQ(tutorial.country()->GetCountryController(), tutorial.get());
+  g_facts.tutorial = false;
+  EXPECT_EQ(GetTutorialPlayer(), nullptr) << "outside a tutorial game";
+  g_facts.tutorial = true;
+  tutorial.reset();
+  qortest::LedCountry<> plain(3);
+  EXPECT_EQ(plain->AsTutorial(), nullptr);
+  EXPECT_EQ(GetTutorialPlayer(), nullptr) << "the plain player is no tutorial";
+}
 
 TEST_F(TutorialCountryTest, StepsThatCompleteAtOnceRunAHundredAFrame) {
   Script(std::vector<TutorialStep>(150, Step(kTutAlwaysSuccess)));
@@ -128,13 +146,13 @@ TEST_F(TutorialCountryTest, NothingRunsWhileTheClockWaitsToBeLetGo) {
 }
 
 TEST_F(TutorialCountryTest, EscEndsTheTutorialDuringAStepAndPassesOnBetweenSteps) {
-  EXPECT_EQ(tutorial->FilterEvent(Key(TutorialCountry::kEscapeKey).get()), 0) << "no step: Esc is the player's";
+  EXPECT_EQ(tutorial->FilterEvent(Key(TutorialPlayer::kEscapeKey).get()), 0) << "no step: Esc is the player's";
   EXPECT_EQ(g_gameOver, 0u);
   Script({Step(kTutDisableSelections), Step(kTutAlwaysSuccess)});
   Frame();
   ASSERT_EQ(CurrentCommand(), kTutDisableSelections) << "it never completes";
   EXPECT_EQ(tutorial->FilterEvent(Key('a').get()), 0);
-  EXPECT_EQ(tutorial->FilterEvent(Key(TutorialCountry::kEscapeKey).get()), 3);
+  EXPECT_EQ(tutorial->FilterEvent(Key(TutorialPlayer::kEscapeKey).get()), 3);
   EXPECT_EQ(g_gameOver, 3u) << "the game ends for the player's country";
   EXPECT_EQ(tutorial->GetCurrentStep(), nullptr);
 }
@@ -315,7 +333,7 @@ TEST_F(TutorialCountryTest, WaitForEnterEndsOnTheEnterKeyWithoutTheButtonDrawn) 
   Script({Step(kTutWaitForEnter), Step(kTutDisableSelections)});
   Frame();
   ASSERT_EQ(tutorial->enterShown, 1);
-  EXPECT_NE(tutorial->FilterEvent(Key(TutorialCountry::kEnterKey).get()), 0);
+  EXPECT_NE(tutorial->FilterEvent(Key(TutorialPlayer::kEnterKey).get()), 0);
   EXPECT_EQ(tutorial->enterShown, 0);
   Frame();
   EXPECT_EQ(CurrentCommand(), kTutDisableSelections);

@@ -7,6 +7,7 @@
 
 #include "../core/DataDirFixture.h"
 #include "country/Country.h"
+#include "country/CountryController.h"
 #include "engine/Display.h"
 #include "engine/MusicPlayer.h"
 #include "engine/Palette.h"
@@ -14,13 +15,14 @@
 #include "engine/WindowHost.h"
 #include "military/Unit.h"
 #include "platform/PathResolver.h"
+#include "support/LedCountry.h"
 #include "support/NullDisplay.h"
 #include "support/SampleDataRoot.h"
 #include "support/ScopedSeams.h"
 #include "support/ScopedService.h"
 #include "ui/GameScreen.h"
-#include "ui/PlayerCountry.h"
-#include "ui/TutorialCountry.h"
+#include "ui/LocalPlayer.h"
+#include "ui/TutorialPlayer.h"
 #include "world/MapPlayer.h"
 
 namespace {
@@ -45,27 +47,29 @@ TEST(UiEngineSeams, TheGameScreenHostsWindowsAndKeepsTheHoverToken) {
 }
 
 TEST(UiEngineSeams, MusicFollowsTheLocalPlayersWar) {
-  PlayerCountry player(1);
-  ScopedService local(LocalPlayerCountry, &player);
+  qortest::LedCountry<> playerCountry(1);
+  LocalPlayer& player = *playerCountry;
+  ScopedService local(TheLocalPlayer, &player);
   GameScreen screen;
   ScopedService gameScreen(TheGameScreen, &screen);
   {
     ScopedSeams seams(InstallUiSeams, RemoveUiSeams);
-    player.relations.atWar = 1;
+    player.GetCountry()->relations.atWar = 1;
     EXPECT_EQ(GetStandardPlaylist(), MusicPlayer::kWar);
-    player.relations.atWar = 0;
+    player.GetCountry()->relations.atWar = 0;
     EXPECT_EQ(GetStandardPlaylist(), MusicPlayer::kPeace);
-    ScopedService<PlayerCountry> none(LocalPlayerCountry, nullptr);
+    ScopedService<LocalPlayer> none(TheLocalPlayer, nullptr);
     EXPECT_EQ(GetStandardPlaylist(), MusicPlayer::kLobby);
   }
-  player.relations.atWar = 1;
+  player.GetCountry()->relations.atWar = 1;
   EXPECT_EQ(GetStandardPlaylist(), MusicPlayer::kLobby) << "not installed";
 }
 
 // The map reads the local player's scroll fields through the lookup the interface installs.
 TEST(UiEngineSeams, TheMapFindsTheLocalPlayersScrollFields) {
-  PlayerCountry player(1);
-  ScopedService local(LocalPlayerCountry, &player);
+  qortest::LedCountry<> playerCountry(1);
+  LocalPlayer& player = *playerCountry;
+  ScopedService local(TheLocalPlayer, &player);
   {
     ScopedSeams seams(InstallUiSeams, RemoveUiSeams);
     ASSERT_EQ(GetMapPlayer(), static_cast<MapPlayer*>(&player));
@@ -73,23 +77,24 @@ TEST(UiEngineSeams, TheMapFindsTheLocalPlayersScrollFields) {
     player.currentPanel = 14;
     EXPECT_FALSE(GetMapPlayer()->IsMapPanelActive());
     EXPECT_FALSE(GetMapPlayer()->CanCommandUnit(nullptr));
-    ScopedService<PlayerCountry> none(LocalPlayerCountry, nullptr);
+    ScopedService<LocalPlayer> none(TheLocalPlayer, nullptr);
     EXPECT_EQ(GetMapPlayer(), nullptr);
   }
   EXPECT_EQ(GetMapPlayer(), nullptr) << "not installed";
 }
 
 TEST(UiModelSeams, TheModelAsksThePlayersCountryWhoMayCommandAUnit) {
-  PlayerCountry player(1);
+  qortest::LedCountry<> playerCountry(1);
+  LocalPlayer& player = *playerCountry;
   Country other(2);
-  LandUnit own(kNullId, &player), foreign(kNullId, &other);
+  LandUnit own(kNullId, player.GetCountry()), foreign(kNullId, &other);
   ScopedSeams seams(InstallUiSeams, RemoveUiSeams);
   {
-    ScopedService<PlayerCountry> none(LocalPlayerCountry, nullptr);
+    ScopedService<LocalPlayer> none(TheLocalPlayer, nullptr);
     EXPECT_EQ(GetMapPlayer(), nullptr) << "no local player country";
   }
   // A player country is the local player from its construction on.
-  EXPECT_EQ(LocalPlayerCountry, &player);
+  EXPECT_EQ(TheLocalPlayer, &player);
   EXPECT_TRUE(GetMapPlayer()->CanCommandUnit(&own));
   EXPECT_FALSE(GetMapPlayer()->CanCommandUnit(&foreign));
 }
@@ -115,8 +120,8 @@ TEST(UiEngineSeams, ARebuiltDisplayReloadsTheGameScreensCursors) {
   platform::SetDataRoot(".");
 }
 
-// Controller kind 1 is the local player's country, the tutorial's in a tutorial game; once
-// the interface is gone CreateCountry makes a plain one.
+// Controller kind 1 is the local player beside a plain country, the tutorial's in a tutorial
+// game; once the interface is gone CreateCountry makes the country without one.
 class UiCountryMakerTest : public qortest::DataDirTest {};
 
 TEST_F(UiCountryMakerTest, KindOneIsThePlayersCountry) {
@@ -126,11 +131,11 @@ TEST_F(UiCountryMakerTest, KindOneIsThePlayersCountry) {
   struct Case {
     bool installed;
     bool tutorial;
-    const std::type_info& made;
+    const std::type_info* leader;  // none for a country without a controller
   } const cases[] = {
-      {true, false, typeid(PlayerCountry)},
-      {true, true, typeid(TutorialCountry)},
-      {false, false, typeid(Country)},
+      {true, false, &typeid(LocalPlayer)},
+      {true, true, &typeid(TutorialPlayer)},
+      {false, false, nullptr},
   };
   for (const Case& c : cases) {
     game = {};
@@ -143,7 +148,15 @@ TEST_F(UiCountryMakerTest, KindOneIsThePlayersCountry) {
       made.reset(CreateCountry(3));
     }
     ASSERT_TRUE(made);
-    EXPECT_EQ(typeid(*made), c.made) << c.installed << " tutorial " << c.tutorial;
+    EXPECT_EQ(typeid(*made), typeid(Country)) << c.installed << " tutorial " << c.tutorial;
+    const CountryController* leader = made->GetCountryController();
+    if (!c.leader) {
+      EXPECT_EQ(leader, nullptr);
+      continue;
+    }
+    ASSERT_NE(leader, nullptr) << " tutorial " << c.tutorial;
+    EXPECT_EQ(typeid(*leader), *c.leader) << " tutorial " << c.tutorial;
+    EXPECT_EQ(&leader->GetCountry(), made.get());
   }
   DeleteAllPalettes();
 }

@@ -21,7 +21,7 @@
 #include "support/TestDir.h"
 #include "support/CorpsInView.h"
 #include "military/MissionWindowLines.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/military/MissionWindow.h"
 #include "ui/military/UnitInfoPanel.h"
 #include "world/Map.h"
@@ -41,7 +41,7 @@ const Rgb kInSupply{40, 170, 220}, kProvincePlate{214, 196, 150}, kDivisionPlate
 bool HasSampleGame() { return fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg"); }
 
 UnitInfoPanel* Panel() {
-  return LocalPlayerCountry ? dynamic_cast<UnitInfoPanel*>(LocalPlayerCountry->panels[5].get()) : nullptr;
+  return TheLocalPlayer ? dynamic_cast<UnitInfoPanel*>(TheLocalPlayer->panels[5].get()) : nullptr;
 }
 
 Country* Germany() { return GetCountryByIndex(static_cast<int32_t>(FindCountryByTag("GER"))); }
@@ -98,7 +98,7 @@ TEST(UnitPanelProgram, AClickOnTheCorpsShowsItAndTheNameAndForwardButtonsWork) {
   });
   steps.push_back([&] {
     GameHarness::MovePointer(600, 700);
-    ASSERT_EQ(LocalPlayerCountry->currentPanel, 5) << "one unit selected shows the unit panel";
+    ASSERT_EQ(TheLocalPlayer->currentPanel, 5) << "one unit selected shows the unit panel";
     ASSERT_EQ(Panel()->GetUnit(), corps);
   });
   steps.push_back([&] {
@@ -142,7 +142,7 @@ TEST(UnitPanelProgram, AClickOnTheCorpsShowsItAndTheNameAndForwardButtonsWork) {
       }
     EXPECT_EQ(renames, 1u) << "one rename posted";
     EXPECT_STREQ(corps->GetName(), "Iron Corps");
-    EXPECT_EQ(LocalPlayerCountry->currentPanel, 5);
+    EXPECT_EQ(TheLocalPlayer->currentPanel, 5);
     EXPECT_EQ(Panel()->GetUnit(), next) << "the next unit is shown";
     ClickCentreOf(*Panel()->taskButton);
   });
@@ -177,7 +177,7 @@ TEST(UnitPanelProgram, TheCorpsOverItsGeneralsLimitShowsItsDivisionLineInRed) {
   });
   steps.push_back([&] {
     GameHarness::MovePointer(600, 700);
-    ASSERT_EQ(LocalPlayerCountry->currentPanel, 5);
+    ASSERT_EQ(TheLocalPlayer->currentPanel, 5);
     ASSERT_EQ(Panel()->GetUnit(), corps);
   });
   steps.push_back([&] {

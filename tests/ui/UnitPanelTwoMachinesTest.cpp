@@ -18,11 +18,12 @@
 #include "military/Division.h"
 #include "military/Unit.h"
 #include "military/UnitList.h"
+#include "support/LedCountry.h"
 #include "support/RecordingSink.h"
 #include "support/ScopedService.h"
 #include "support/TwoMachines.h"
 #include "ui/GameScreen.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/military/UnitInfoPanel.h"
 
 namespace {
@@ -46,9 +47,9 @@ class UnitPanelTwoMachines : public playertest::PlayerFixture {
       const uint32_t mine = i == TwoMachines::kHost ? kGermany : kBritain;
       for (uint32_t c : {kGermany, kBritain}) {
         CountryControllerTable[c] = c == mine ? 1 : 2;
-        CountryTable[c] = c == mine ? new PlayerCountry(c) : new Country(c);
+        LocalPlayer*& player = players[static_cast<size_t>(i)];
+        CountryTable[c] = c == mine ? (player = qortest::NewLocalPlayer(c))->GetCountry() : new Country(c);
       }
-      players[static_cast<size_t>(i)] = static_cast<PlayerCountry*>(CountryTable[mine]);
     }
     corps = machines->AddUnit(kBritain, kProvince, TwoMachines::kArmy, 2, kInfantry,
                               [](Unit& u) { CountryTable[kBritain]->units.AddTail(&u); });
@@ -61,17 +62,17 @@ class UnitPanelTwoMachines : public playertest::PlayerFixture {
       players[static_cast<size_t>(i)]->ShowPanel(0);
     }
     machines.reset();
-    LocalPlayerCountry = nullptr;
+    TheLocalPlayer = nullptr;
     PlayerFixture::TearDown();
   }
   void Use(int i) {
     machines->Use(i);
-    LocalPlayerCountry = players[static_cast<size_t>(i)];
+    TheLocalPlayer = players[static_cast<size_t>(i)];
   }
   // The client's player shows the corps on his unit panel, drawn so its buttons stand in place.
   UnitInfoPanel& ShowCorpsOnClient() {
     Use(TwoMachines::kClient);
-    PlayerCountry& player = *players[TwoMachines::kClient];
+    LocalPlayer& player = *players[TwoMachines::kClient];
     player.selectedUnits->DeselectAll();
     player.SelectUnit(TwoMachines::UnitOf(corps));
     player.ShowPanel(5);
@@ -88,7 +89,7 @@ class UnitPanelTwoMachines : public playertest::PlayerFixture {
   }
 
   std::optional<TwoMachines> machines;
-  std::array<PlayerCountry*, 2> players{};
+  std::array<LocalPlayer*, 2> players{};
   TypedId corps;
 };
 
@@ -114,7 +115,7 @@ TEST_F(UnitPanelTwoMachines, TheReorganiseButtonsNewUnitReachesTheHostOnce) {
                 cy = at.y + panel.reorganiseButton->GetHeight() / 2;
   panel.HandleEvent(Mouse(CKQEVT_MOUSELBDOWN, cx, cy).get());
   panel.HandleEvent(Mouse(CKQEVT_MOUSELBUP, cx, cy).get());
-  PlayerCountry& client = *players[TwoMachines::kClient];
+  LocalPlayer& client = *players[TwoMachines::kClient];
   ASSERT_EQ(client.selectedUnits->GetCount(), 2u) << "the corps and the new unit";
   const TypedId made = *client.selectedUnits->GetTail()->value->GetTypedId();
   EXPECT_EQ(client.currentPanel, 7);

@@ -76,7 +76,7 @@ TEST_F(UnitWreck, AUnitLostByItsIdLeavesItsFigureDyingWhereItStood) {
     Unit* army = Army();
     army->deleteRequested = c.askedToGo ? 1 : 0;
     const Point stood = army->GetFigure()->GetPosition();
-    player->DeleteUnit(*army->GetTypedId());
+    player->GetCountry()->DeleteUnit(*army->GetTypedId());
     const std::vector<UIElement*> wrecks = Markers();
     EXPECT_EQ(wrecks.size(), c.wrecks) << c.what;
     for (UIElement* w : wrecks) {

@@ -80,7 +80,7 @@
 #include "ui/InGameMenu.h"
 #include "ui/MessageLogWindow.h"
 #include "ui/MoveOrderDialog.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/diplomacy/ActionListItems.h"
 #include "ui/diplomacy/DiplomacyPanel.h"
 #include "ui/diplomacy/DiplomaticActionPanel.h"
@@ -151,7 +151,7 @@ void Shot(const char* name) {
 
 template <class T>
 T* SidebarPanel(int32_t n) {
-  return LocalPlayerCountry ? dynamic_cast<T*>(LocalPlayerCountry->panels[n].get()) : nullptr;
+  return TheLocalPlayer ? dynamic_cast<T*>(TheLocalPlayer->panels[n].get()) : nullptr;
 }
 ProductionScreen* Production() { return SidebarPanel<ProductionScreen>(kProductionPanel); }
 TechnologyScreen* TechScreen() { return GetLocalTechnologyScreen(); }
@@ -159,7 +159,7 @@ DiplomacyPanel* Diplomacy() { return qortest::TheDiplomacyPanel(); }
 IntelligencePanel* Intelligence() { return SidebarPanel<IntelligencePanel>(kIntelligencePanel); }
 ForcePoolPanel* ForcePool() { return SidebarPanel<ForcePoolPanel>(kForcePoolPanel); }
 ProvincePanel* ProvinceView() { return SidebarPanel<ProvincePanel>(kProvincePanel); }
-bool Shown(int32_t panel) { return LocalPlayerCountry && LocalPlayerCountry->currentPanel == panel; }
+bool Shown(int32_t panel) { return TheLocalPlayer && TheLocalPlayer->currentPanel == panel; }
 
 // The corps as its unit panel shows it: the province on the panel's plate and whether the panel
 // lists a battle of it. False while the panel shows another unit or none.
@@ -307,7 +307,7 @@ constexpr int32_t kMayDeployColumn = 1;
 // colour alone, as are the points around it: a province where the division may go. False when the
 // map shows none.
 bool ShownDeployPoint(int& x, int& y) {
-  if (!TheMap || !LocalPlayerCountry) return false;
+  if (!TheMap || !TheLocalPlayer) return false;
   const uint16_t* ramp = TheMap->GetColorRamp();
   std::set<uint16_t> may, other;
   for (int32_t row = 0; row < Map::kRampRows; ++row)
@@ -322,7 +322,7 @@ bool ShownDeployPoint(int& x, int& y) {
   };
   for (int py = 200; py <= 600; py += 6)
     for (int px = 300; px <= 980; px += 6) {
-      if (LocalPlayerCountry->IsOverInterface(px, py)) continue;
+      if (TheLocalPlayer->IsOverInterface(px, py)) continue;
       bool all = true;
       for (int dy = -3; dy <= 3 && all; dy += 3)
         for (int dx = -3; dx <= 3 && all; dx += 3) all = deployShade(px + dx, py + dy);
@@ -464,9 +464,9 @@ bool ClickProvince(uint32_t province) {
   for (int dy = -16; dy <= 16; dy += 4)
     for (int dx = -16; dx <= 16; dx += 4) {
       const int x = s.x + dx, y = s.y + dy;
-      const int32_t pick = LocalPlayerCountry->PickAtPoint(x, y);
-      if (pick < PlayerCountry::kPickOwnProvince || pick > PlayerCountry::kPickSeaZone ||
-          static_cast<uint32_t>(LocalPlayerCountry->hoverProvince) != province)
+      const int32_t pick = TheLocalPlayer->PickAtPoint(x, y);
+      if (pick < LocalPlayer::kPickOwnProvince || pick > LocalPlayer::kPickSeaZone ||
+          static_cast<uint32_t>(TheLocalPlayer->hoverProvince) != province)
         continue;
       GameHarness::MovePointer(x, y);
       GameHarness::Click(x, y);
@@ -767,7 +767,7 @@ void AttackSteps(qortest::ScreenSteps& steps, Attack& plan, size_t planStep, con
     if (!CorpsOnPanel(plan.corps, &at, &fighting))
       return ++*waitedFor > 40 ? (ADD_FAILURE() << "the unit panel does not show the corps", true) : false;
     *waitedFor = 0;
-    EXPECT_TRUE(LocalPlayerCountry->selectedUnits->Contains(corps)) << "a click on the figure selects the corps";
+    EXPECT_TRUE(TheLocalPlayer->selectedUnits->Contains(corps)) << "a click on the figure selects the corps";
     if (!plan.from) plan.from = static_cast<uint32_t>(at);
     *there = at == static_cast<int32_t>(plan.from);
     if (!*there) {
@@ -805,7 +805,7 @@ void AttackSteps(qortest::ScreenSteps& steps, Attack& plan, size_t planStep, con
     if (plan.corps.IsNull()) return true;
     Unit* corps = CorpsOf(plan);
     if (!corps) return planAgain("the corps is gone before its attack");
-    if (!LocalPlayerCountry->selectedUnits->Contains(corps)) {
+    if (!TheLocalPlayer->selectedUnits->Contains(corps)) {
       qortest::ClickFigure(*corps);
       return false;
     }
@@ -825,7 +825,7 @@ void AttackSteps(qortest::ScreenSteps& steps, Attack& plan, size_t planStep, con
   steps.list.push_back([&plan, shotName] {
     if (plan.corps.IsNull()) return true;
     Shot(shotName);
-    if (MoveOrderDialog* dialog = LocalPlayerCountry->orderDialog) ClickCentre(*dialog->ok);
+    if (MoveOrderDialog* dialog = TheLocalPlayer->orderDialog) ClickCentre(*dialog->ok);
     return true;
   });
 }
@@ -897,7 +897,7 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
   std::vector<uint32_t> germanAtStart;
   steps.beforeEach = [&] {
     if (franceAtWar.empty() && Germany() && ByTag("FRA") && Germany()->IsAtWarWith(ByTag("FRA")->GetIndex()))
-      franceAtWar = PlayerCountry::FormatDateTime(GetGameDate());
+      franceAtWar = LocalPlayer::FormatDateTime(GetGameDate());
     return ClearPausingWindows();
   };
   int scrolls = 0, waits = 0;
@@ -1669,8 +1669,8 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
       for (int32_t day = month == kCzechWarMonth ? kCzechWarDay : 0; day < 31; ++day)
         for (int32_t hour = 0; hour < 24; ++hour) {
           const GameDate d(hour, day, month, 1936);
-          lateDates.insert(PlayerCountry::FormatDateTime(d));
-          lateDates.insert(PlayerCountry::FormatDateTimeShort(d));
+          lateDates.insert(LocalPlayer::FormatDateTime(d));
+          lateDates.insert(LocalPlayer::FormatDateTimeShort(d));
         }
     running = true;
     waits = 0;
@@ -1940,14 +1940,14 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
     return true;
   });
   steps.list.push_back([&] {
-    LedgerWindow* ledger = LocalPlayerCountry->GetLedgerWindow();
+    LedgerWindow* ledger = TheLocalPlayer->GetLedgerWindow();
     if (!ledger || !Shown(kLedgerPanel)) return ADD_FAILURE() << "no ledger", true;
     ClickCentre(*ledger->chooser->openButton);
     return true;
   });
-  steps.list.push_back([&] { return qortest::ChooseDropDownEntry(*LocalPlayerCountry->GetLedgerWindow()->chooser, kLandBattlesPage); });
+  steps.list.push_back([&] { return qortest::ChooseDropDownEntry(*TheLocalPlayer->GetLedgerWindow()->chooser, kLandBattlesPage); });
   steps.list.push_back([&] {
-    LedgerWindow* ledger = LocalPlayerCountry->GetLedgerWindow();
+    LedgerWindow* ledger = TheLocalPlayer->GetLedgerWindow();
     EXPECT_EQ(ledger->current, kLandBattlesPage);
     auto* page = dynamic_cast<LandBattlesPage*>(ledger->GetPage(kLandBattlesPage));
     EXPECT_TRUE(page && page->rows->GetCount() >= 1) << "the land-battle page lists the battle";
@@ -1956,13 +1956,13 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
     return true;
   });
   steps.list.push_back([&] {
-    return qortest::ChooseDropDownEntry(*LocalPlayerCountry->GetLedgerWindow()->chooser, LedgerWindow::kHistoryPage);
+    return qortest::ChooseDropDownEntry(*TheLocalPlayer->GetLedgerWindow()->chooser, LedgerWindow::kHistoryPage);
   });
   std::vector<std::string> historyBefore;
   std::string finishedTech;
   TypedId finishedId;
   steps.list.push_back([&] {
-    EXPECT_EQ(LocalPlayerCountry->GetLedgerWindow()->current, LedgerWindow::kHistoryPage);
+    EXPECT_EQ(TheLocalPlayer->GetLedgerWindow()->current, LedgerWindow::kHistoryPage);
     historyBefore = qortest::HistoryLines();
     // The page wraps its entries into lines that keep the space they broke at.
     std::string joined;

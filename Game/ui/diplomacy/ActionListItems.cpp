@@ -3,7 +3,7 @@
 #include "engine/Display.h"
 #include "engine/Drawable.h"
 #include "engine/Font.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 
 namespace {
 
@@ -36,15 +36,15 @@ int ActionListItem::Draw(uint32_t /*arg*/) {
 }
 
 bool DiplomaticActionItem::IsPossibleNow() const {
-  return LocalPlayerCountry && LocalPlayerCountry->CanPerformDiplomaticAction(key, 0, target);
+  return TheLocalPlayer && TheLocalPlayer->GetCountry()->CanPerformDiplomaticAction(key, 0, target);
 }
 
 bool EspionageActionItem::IsPossibleNow() const {
-  return LocalPlayerCountry && LocalPlayerCountry->CanDoEspionageAction(key, 0, target);
+  return TheLocalPlayer && TheLocalPlayer->GetCountry()->CanDoEspionageAction(key, 0, target);
 }
 
 bool PartisanAreaItem::IsPossibleNow() const {
-  return LocalPlayerCountry && LocalPlayerCountry->CanDoEspionageAction(kFoundPartisans, 0, target);
+  return TheLocalPlayer && TheLocalPlayer->GetCountry()->CanDoEspionageAction(kFoundPartisans, 0, target);
 }
 
 uint16_t PartisanAreaItem::EnabledColour(bool /*highlit*/) const { return RgbTo16(255, 255, 255); }

@@ -12,7 +12,7 @@
 #include "engine/Font.h"
 #include "engine/Palette.h"
 #include "rules/CountryGroup.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ std::string SharedTooltip;
 }  // namespace
 
 std::string FormatRelationLine(uint32_t countryIndex) {
-  const double value = LocalPlayerCountry ? LocalPlayerCountry->relations.Get(countryIndex).GetValue() : 0.0;
+  const double value = TheLocalPlayer ? TheLocalPlayer->GetCountry()->relations.Get(countryIndex).GetValue() : 0.0;
   return FormatCheckedArgs(GetText("OURLEATION"), {value});
 }
 
@@ -54,7 +54,7 @@ std::string FormatCountrySummary(uint32_t countryIndex) {
   std::string text = std::string(IdeologyNameOf(*c)) + "\n";
   text += FormatRelationLine(countryIndex) + "\n";
   text += FormatBelligerenceLine(countryIndex) + "\n";
-  if (const Country* local = LocalPlayerCountry) {
+  if (const Country* local = LocalPlayerCountry()) {
     if (c->relations.IsAtWarWith(local->GetIndex()))
       text += std::string(GetText("HP_ATWARWITHUS")) + "\n";
     else if (c->alliance && c->alliance == local->alliance)
@@ -99,12 +99,12 @@ int CountryListItem::Draw(uint32_t mode) {
     font->DrawText(GetCountryName(country), x + 32, y + 4, target,
                    highlighted ? RgbTo16(255, 189, 0) : RgbTo16(255, 255, 255));
   const Country* c = CountryOf(country);
-  if (!c || !LocalPlayerCountry) return 0;
+  if (!c || !TheLocalPlayer) return 0;
   if (mode == kSpyNetworkRows) {
-    const bool asleep = LocalPlayerCountry->allies[country] != 0;
-    if (Drawable* level = (asleep ? LocalPlayerCountry->spyLevelsOff : LocalPlayerCountry->spyLevelsOn).get()) {
+    const bool asleep = TheLocalPlayer->GetCountry()->allies[country] != 0;
+    if (Drawable* level = (asleep ? TheLocalPlayer->spyLevelsOff : TheLocalPlayer->spyLevelsOn).get()) {
       // A count read from a file may pass 10: the last frame shows it.
-      level->SetFrame(static_cast<int32_t>(std::min<uint32_t>(LocalPlayerCountry->per_country_value[country], 10)));
+      level->SetFrame(static_cast<int32_t>(std::min<uint32_t>(TheLocalPlayer->GetCountry()->per_country_value[country], 10)));
       level->MoveToAndDraw(x + 196, y);
     }
     return 0;
@@ -113,7 +113,7 @@ int CountryListItem::Draw(uint32_t mode) {
   int32_t drawn = 0;
   for (int32_t k = 0; k < 6; ++k) {
     if (!(c->GetResourceBalance(k) > kSurplus)) continue;
-    if (Drawable* icon = LocalPlayerCountry->resourceIcons[static_cast<size_t>(kSmallResourceIcon[k])].get())
+    if (Drawable* icon = TheLocalPlayer->resourceIcons[static_cast<size_t>(kSmallResourceIcon[k])].get())
       icon->MoveToAndDraw(x + 140 + 14 * drawn, y);
     ++drawn;
   }
@@ -146,7 +146,7 @@ int CountryShieldButton::Draw(uint32_t arg) {
   Font* font = GetFont(kPlainFont);
   if (!font) return 0;
   font->DrawText(IdeologyNameOf(*c), tx, at.y + 24, target, gold);
-  if (!LocalPlayerCountry || LocalPlayerCountry->GetIndex() != country)
+  if (!TheLocalPlayer || TheLocalPlayer->GetCountry()->GetIndex() != country)
     font->DrawText(FormatRelationLine(country).c_str(), tx, at.y + 36, target, gold);
   font->DrawText(FormatBelligerenceLine(country).c_str(), tx, at.y + 48, target, gold);
   return 0;

@@ -11,11 +11,11 @@
 #include "engine/GenericButton.h"
 #include "engine/SoundInterface.h"
 #include "rules/CountryGroup.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 
 namespace {
 
-uint32_t IndexOf(const PlayerCountry* player) { return player ? player->GetIndex() : 0; }
+uint32_t IndexOf(const LocalPlayer* player) { return player ? player->GetCountry()->GetIndex() : 0; }
 
 CountryGroup* FindAlliance(const TypedId& id) {
   return id.IsNull() ? nullptr : dynamic_cast<CountryGroup*>(FindObject(id));
@@ -39,7 +39,7 @@ bool InStandingAlliance(uint32_t country) {
 
 // ---- Alliance invitation
 
-InvitationPopup::InvitationPopup(PlayerCountry* player, const TypedId& allianceId)
+InvitationPopup::InvitationPopup(LocalPlayer* player, const TypedId& allianceId)
     : DiploPopup(kAllianceInvitationType, player), alliance(allianceId) {
   PlaySoundEffect(kProposalSound);
   CountryGroup* group = Alliance();
@@ -54,7 +54,7 @@ InvitationPopup::InvitationPopup(PlayerCountry* player, const TypedId& allianceI
       if (InPlay(c) && head->relations.IsAtWarWith(c)) enemies.AddTail(c);
     SetRowText(4, std::string(GetText("INWARWITH")) + JoinCountryNames(enemies, 0, 0));
   }
-  if (player && player->alliance) SetRowText(5, GetText("LEAVECURRENT"));
+  if (player && player->GetCountry()->alliance) SetRowText(5, GetText("LEAVECURRENT"));
   ShowFor(leader, 0);
 }
 
@@ -65,12 +65,12 @@ CountryGroup* InvitationPopup::Alliance() const {
 
 void InvitationPopup::Accept() {
   if (const CountryGroup* group = Alliance(); group && playerCountry)
-    playerCountry->PostJoinAllianceRequest(alliance, group->GetLeader());
+    playerCountry->GetCountry()->PostJoinAllianceRequest(alliance, group->GetLeader());
 }
 
 void InvitationPopup::Decline() {
   if (const CountryGroup* group = Alliance(); group && playerCountry)
-    playerCountry->PostDeclineAllianceOfferRequest(alliance, group->GetLeader());
+    playerCountry->GetCountry()->PostDeclineAllianceOfferRequest(alliance, group->GetLeader());
 }
 
 const char* InvitationPopup::GetRollOverText() {
@@ -91,23 +91,23 @@ bool InvitationPopup::IsStillValid() {
 
 // ---- Territorial demand
 
-DemandPopup::DemandPopup(PlayerCountry* player, uint32_t demandingCountry)
+DemandPopup::DemandPopup(LocalPlayer* player, uint32_t demandingCountry)
     : DiploPopup(kDemandType, player), demanding(demandingCountry) {
   PlaySoundEffect(kProposalSound);
   SetProposalRows(demanding, "ANSWERDEMAND1", "ANSWERDEMAND2", "ANSWERDEMAND3");
   if (const Country* claimant = InPlay(demanding); claimant && player)
-    SetRowText(5, claimant->FormatNationalProvincesHeldBy(*player));
+    SetRowText(5, claimant->FormatNationalProvincesHeldBy(*player->GetCountry()));
   ShowFor(demanding, 0);
   // Enter never gives provinces away.
   acceptButton->hotkey = -1;
 }
 
 void DemandPopup::Accept() {
-  if (playerCountry) playerCountry->PostDemandTerritory(demanding);
+  if (playerCountry) playerCountry->GetCountry()->PostDemandTerritory(demanding);
 }
 
 void DemandPopup::Decline() {
-  if (playerCountry) playerCountry->PostDemandTerritoryRefusal(demanding);
+  if (playerCountry) playerCountry->GetCountry()->PostDemandTerritoryRefusal(demanding);
 }
 
 const char* DemandPopup::GetRollOverText() {
@@ -121,7 +121,7 @@ bool DemandPopup::IsStillValid() {
 
 // ---- Request to join the player's alliance
 
-JoinRequestPopup::JoinRequestPopup(PlayerCountry* player, const TypedId& allianceId, uint32_t askingCountry)
+JoinRequestPopup::JoinRequestPopup(LocalPlayer* player, const TypedId& allianceId, uint32_t askingCountry)
     : DiploPopup(kJoinRequestType, player), alliance(allianceId), asking(askingCountry) {
   PlaySoundEffect(kProposalSound);
   if (!FindAlliance(alliance)) return;
@@ -130,11 +130,11 @@ JoinRequestPopup::JoinRequestPopup(PlayerCountry* player, const TypedId& allianc
 }
 
 void JoinRequestPopup::Accept() {
-  if (FindAlliance(alliance) && playerCountry) playerCountry->PostAcceptJoinAllianceRequest(alliance, asking);
+  if (FindAlliance(alliance) && playerCountry) playerCountry->GetCountry()->PostAcceptJoinAllianceRequest(alliance, asking);
 }
 
 void JoinRequestPopup::Decline() {
-  if (FindAlliance(alliance) && playerCountry) playerCountry->PostDeclineAllianceJoinRequest(alliance, asking);
+  if (FindAlliance(alliance) && playerCountry) playerCountry->GetCountry()->PostDeclineAllianceJoinRequest(alliance, asking);
 }
 
 const char* JoinRequestPopup::GetRollOverText() {
@@ -148,7 +148,7 @@ bool JoinRequestPopup::IsStillValid() {
 
 // ---- Non-aggression pact
 
-NonAggressionPopup::NonAggressionPopup(PlayerCountry* player, uint32_t proposingCountry)
+NonAggressionPopup::NonAggressionPopup(LocalPlayer* player, uint32_t proposingCountry)
     : DiploPopup(kNonAggressionType, player), proposer(proposingCountry) {
   PlaySoundEffect(kProposalSound);
   SetProposalRows(proposer, "ANSWERNAP1", "ANSWERNAP2");
@@ -156,11 +156,11 @@ NonAggressionPopup::NonAggressionPopup(PlayerCountry* player, uint32_t proposing
 }
 
 void NonAggressionPopup::Accept() {
-  if (playerCountry) playerCountry->PostDiplomaticEvent(proposer);
+  if (playerCountry) playerCountry->GetCountry()->PostDiplomaticEvent(proposer);
 }
 
 void NonAggressionPopup::Decline() {
-  if (playerCountry) playerCountry->PostNonAggressionRefusal(proposer);
+  if (playerCountry) playerCountry->GetCountry()->PostNonAggressionRefusal(proposer);
 }
 
 const char* NonAggressionPopup::GetRollOverText() {
@@ -174,7 +174,7 @@ bool NonAggressionPopup::IsStillValid() {
 
 // ---- Offer to be annexed
 
-AnnexationPopup::AnnexationPopup(PlayerCountry* player, uint32_t proposingCountry)
+AnnexationPopup::AnnexationPopup(LocalPlayer* player, uint32_t proposingCountry)
     : DiploPopup(kAnnexationType, player), proposer(proposingCountry) {
   PlaySoundEffect(kProposalSound);
   SetProposalRows(proposer, "AOW_ANNEX", "AOW_ANNEX2", "AOW_ANNEX3");
@@ -182,11 +182,11 @@ AnnexationPopup::AnnexationPopup(PlayerCountry* player, uint32_t proposingCountr
 }
 
 void AnnexationPopup::Accept() {
-  if (playerCountry) playerCountry->PostSetAnnexationRequest(proposer);
+  if (playerCountry) playerCountry->GetCountry()->PostSetAnnexationRequest(proposer);
 }
 
 void AnnexationPopup::Decline() {
-  if (playerCountry) playerCountry->PostDeclineAnnexationRequest(proposer);
+  if (playerCountry) playerCountry->GetCountry()->PostDeclineAnnexationRequest(proposer);
 }
 
 const char* AnnexationPopup::GetRollOverText() {
@@ -197,7 +197,7 @@ bool AnnexationPopup::IsStillValid() { return InPlay(proposer) != nullptr; }
 
 // ---- Request for military access
 
-MilitaryAccessPopup::MilitaryAccessPopup(PlayerCountry* player, uint32_t askingCountry)
+MilitaryAccessPopup::MilitaryAccessPopup(LocalPlayer* player, uint32_t askingCountry)
     : DiploPopup(kMilitaryAccessType, player), asking(askingCountry) {
   PlaySoundEffect(kProposalSound);
   SetProposalRows(asking, "AOW_MILACC1", "AOW_MILACC2", "AOW_MILACC3");
@@ -205,11 +205,11 @@ MilitaryAccessPopup::MilitaryAccessPopup(PlayerCountry* player, uint32_t askingC
 }
 
 void MilitaryAccessPopup::Accept() {
-  if (playerCountry) playerCountry->PostAcceptMilitaryAccessRequest(asking);
+  if (playerCountry) playerCountry->GetCountry()->PostAcceptMilitaryAccessRequest(asking);
 }
 
 void MilitaryAccessPopup::Decline() {
-  if (playerCountry) playerCountry->PostDeclineMilitaryAccessRequest(asking);
+  if (playerCountry) playerCountry->GetCountry()->PostDeclineMilitaryAccessRequest(asking);
 }
 
 const char* MilitaryAccessPopup::GetRollOverText() {

@@ -12,7 +12,7 @@ class CountryGroup;
 
 class InvitationPopup : public DiploPopup {
  public:
-  InvitationPopup(PlayerCountry* player, const TypedId& alliance);
+  InvitationPopup(LocalPlayer* player, const TypedId& alliance);
   void Accept() override;
   void Decline() override;
   const char* GetRollOverText() override;
@@ -27,7 +27,7 @@ class InvitationPopup : public DiploPopup {
 
 class DemandPopup : public DiploPopup {
  public:
-  DemandPopup(PlayerCountry* player, uint32_t demanding);
+  DemandPopup(LocalPlayer* player, uint32_t demanding);
   void Accept() override;
   void Decline() override;
   const char* GetRollOverText() override;
@@ -38,7 +38,7 @@ class DemandPopup : public DiploPopup {
 
 class JoinRequestPopup : public DiploPopup {
  public:
-  JoinRequestPopup(PlayerCountry* player, const TypedId& alliance, uint32_t asking);
+  JoinRequestPopup(LocalPlayer* player, const TypedId& alliance, uint32_t asking);
   void Accept() override;
   void Decline() override;
   const char* GetRollOverText() override;
@@ -50,7 +50,7 @@ class JoinRequestPopup : public DiploPopup {
 
 class NonAggressionPopup : public DiploPopup {
  public:
-  NonAggressionPopup(PlayerCountry* player, uint32_t proposer);
+  NonAggressionPopup(LocalPlayer* player, uint32_t proposer);
   void Accept() override;
   void Decline() override;
   const char* GetRollOverText() override;
@@ -61,7 +61,7 @@ class NonAggressionPopup : public DiploPopup {
 
 class AnnexationPopup : public DiploPopup {
  public:
-  AnnexationPopup(PlayerCountry* player, uint32_t proposer);
+  AnnexationPopup(LocalPlayer* player, uint32_t proposer);
   void Accept() override;
   void Decline() override;
   const char* GetRollOverText() override;
@@ -72,7 +72,7 @@ class AnnexationPopup : public DiploPopup {
 
 class MilitaryAccessPopup : public DiploPopup {
  public:
-  MilitaryAccessPopup(PlayerCountry* player, uint32_t asking);
+  MilitaryAccessPopup(LocalPlayer* player, uint32_t asking);
   void Accept() override;
   void Decline() override;
   const char* GetRollOverText() override;

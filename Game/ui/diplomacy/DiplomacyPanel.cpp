@@ -23,7 +23,7 @@
 #include "rules/Relation.h"
 #include "rules/RequestHelpers.h"
 #include "rules/Treaty.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/diplomacy/ActionListItems.h"
 #include "ui/diplomacy/CountryChooser.h"
 #include "ui/diplomacy/CountryListItem.h"
@@ -61,7 +61,7 @@ void Offer(int& result, UIElement& element, CKQEvent* event) {
 
 }  // namespace
 
-DiplomacyPanel::DiplomacyPanel(PlayerCountry* panelOwner) : PlayerPanel(panelOwner) {
+DiplomacyPanel::DiplomacyPanel(LocalPlayer* panelOwner) : PlayerPanel(panelOwner) {
   for (int32_t i = 0; i < kPolicySliders; ++i) {
     policySliders[i] = std::make_unique<Slider>(0.0f, static_cast<float>(kHighestSliderValue), 5.0f, 1.0f,
                                                 "gfx\\empty.bmp", "gfx\\empty.bmp",
@@ -84,7 +84,7 @@ DiplomacyPanel::~DiplomacyPanel() = default;
 
 Country* DiplomacyPanel::GetChosenCountry() const { return GetCountryByIndex(static_cast<int32_t>(chosenCountry)); }
 
-bool DiplomacyPanel::IsPoliticsView() const { return owner && chosenCountry == owner->GetIndex(); }
+bool DiplomacyPanel::IsPoliticsView() const { return owner && chosenCountry == owner->GetCountry()->GetIndex(); }
 
 // ---- Showing
 
@@ -95,7 +95,7 @@ void DiplomacyPanel::Update() {
     chosen = GetChosenCountry();
   else
     chosen = ChooseDiplomacySubject(TheMap ? static_cast<int32_t>(TheMap->GetSelectedProvince()) : 0);
-  if (owner) ownShield = std::make_unique<CountryShieldButton>(owner->GetIndex());
+  if (owner) ownShield = std::make_unique<CountryShieldButton>(owner->GetCountry()->GetIndex());
   SetSubjectCountry(chosen);
   FilterCountries(0);
   if (TheMap) TheMap->ClearSelection();
@@ -115,7 +115,7 @@ void DiplomacyPanel::LoadSliderValues(const Country& country) {
 }
 
 void DiplomacyPanel::SetSubjectCountry(Country* country) {
-  if (!country) country = owner;
+  if (!country) country = CountryOf(owner);
   if (!country) return;
   chosenCountry = country->GetIndex();
   ministerPopup.reset();
@@ -157,7 +157,7 @@ void FillCountryRelationLines(RelationListBox& list, const Country& chosen) {
         const uint32_t other = t->first == self ? t->second : t->first;
         RelationLineItem::Add(list, font,
                               FormatCheckedArgs(GetText("DIPEACETREATY"),
-                                                {NameOf(other), PlayerCountry::FormatDate(t->expiryDate).c_str()}),
+                                                {NameOf(other), LocalPlayer::FormatDate(t->expiryDate).c_str()}),
                               kRelationWar);
       } else if (t->type == kTreatyNonAggression) {
         RelationLineItem::Add(list, font,
@@ -174,9 +174,9 @@ void DiplomacyPanel::BuildActionList() {
   actionList->DeleteItems();
   const Country* chosen = GetChosenCountry();
   if (owner && chosen)
-    for (uint32_t action : ListDiplomaticActions(*owner, *chosen))
+    for (uint32_t action : ListDiplomaticActions(*owner->GetCountry(), *chosen))
       actionList->AddTail(new DiplomaticActionItem(action, GetDiplomaticActionText(action), chosenCountry,
-                                                   owner->CanPerformDiplomaticAction(action, 0, chosenCountry)));
+                                                   owner->GetCountry()->CanPerformDiplomaticAction(action, 0, chosenCountry)));
   actionList->ScrollToTop();
   actionList->ClearCurrentItem();
   CloseActionPanel();
@@ -186,11 +186,11 @@ void DiplomacyPanel::CloseActionPanel() { actionPanel.reset(); }
 
 void DiplomacyPanel::SendAction(uint32_t action) {
   if (!owner) return;
-  SendDiplomaticAction(*owner, action, chosenCountry, actionPanel.get());
+  SendDiplomaticAction(*owner->GetCountry(), action, chosenCountry, actionPanel.get());
   if (action == DIP_ANNEX_NATION) {
     // Whatever the answer, the player looks at his own country again.
-    if (TheMap) TheMap->SelectProvince(static_cast<int32_t>(owner->GetCapital()));
-    SetSubjectCountry(owner);
+    if (TheMap) TheMap->SelectProvince(static_cast<int32_t>(owner->GetCountry()->GetCapital()));
+    SetSubjectCountry(CountryOf(owner));
   }
   if (!GetChosenCountry()) Update();
 }
@@ -254,7 +254,7 @@ bool DiplomacyPanel::HandleActions(CKQEvent* event, int& result) {
 }
 
 bool DiplomacyPanel::HasReplacementCandidate(int32_t position) const {
-  return owner && !CollectMinisterCandidates(*owner, position).empty();
+  return owner && !CollectMinisterCandidates(*owner->GetCountry(), position).empty();
 }
 
 void DiplomacyPanel::HandleCabinet(CKQEvent* event, int& result) {
@@ -265,13 +265,13 @@ void DiplomacyPanel::HandleCabinet(CKQEvent* event, int& result) {
     picture.clicked = false;
     result = picture.HandleEvent(event);
     if (!picture.clicked) continue;
-    ministerPopup = std::make_unique<MinisterReplacementDialog>(owner->GetMinister(p), p);
+    ministerPopup = std::make_unique<MinisterReplacementDialog>(owner->GetCountry()->GetMinister(p), p);
     ministerPopup->SetPosition(376, 408);
   }
 }
 
 void DiplomacyPanel::HandlePolicies(CKQEvent* event, int& result) {
-  Country* self = owner;
+  Country* self = CountryOf(owner);
   if (!self) return;
   for (int32_t i = 0; i < kPolicySliders; ++i) {
     const int32_t v = self->GetDomesticSlider(i);

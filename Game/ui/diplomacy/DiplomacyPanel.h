@@ -1,5 +1,5 @@
 #pragma once
-// Panel 21 of the player country: the diplomacy panel. On its left the player's own shield,
+// Panel 21 of the local player: the diplomacy panel. On its left the player's own shield,
 // eight filter tabs and the list of countries; on its right the chosen country's shield and
 // relation lines, its cabinet and its seven domestic policies, and the diplomatic actions
 // toward it. For the player's own country it is the politics view: the policies get their
@@ -29,7 +29,7 @@ inline constexpr int32_t kPolicySliders = 7;
 
 class DiplomacyPanel : public PlayerPanel {
  public:
-  explicit DiplomacyPanel(PlayerCountry* owner);
+  explicit DiplomacyPanel(LocalPlayer* owner);
   ~DiplomacyPanel() override;
 
   int HandleEvent(CKQEvent* event) override;

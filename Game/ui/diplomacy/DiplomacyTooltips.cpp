@@ -13,7 +13,7 @@
 #include "engine/Slider.h"
 #include "engine/WidgetList.h"
 #include "events/SessionState.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/diplomacy/ActionListItems.h"
 #include "ui/diplomacy/DiplomacyPanel.h"
 #include "ui/diplomacy/DiplomaticActionPanel.h"
@@ -30,7 +30,7 @@ std::string Plain(const char* key) { return FormatCheckedArgs(GetText(key), std:
 
 const char* DiplomacyPanel::GetActionExplanation(uint32_t action) {
   const Country* chosen = GetChosenCountry();
-  explanation = owner && chosen ? ExplainDiplomaticAction(*owner, *chosen, action) : std::string();
+  explanation = owner && chosen ? ExplainDiplomaticAction(*owner->GetCountry(), *chosen, action) : std::string();
   return explanation.empty() ? nullptr : explanation.c_str();
 }
 
@@ -45,7 +45,7 @@ const char* DiplomacyPanel::PolicyTooltip(const Country& chosen, int32_t px, int
     const std::string effectsDown = chosen.policy ? chosen.policy->DescribeChange(i, -1) : std::string();
     if (minus.disabled && plus.disabled && (overMinus || overPlus)) {
       const GameDate next = chosen.policy ? chosen.policy->nextChangeDate : GameDate();
-      tooltipText = FormatChecked(GetText("DOMW_DELAY"), PlayerCountry::FormatDateTime(next).c_str());
+      tooltipText = FormatChecked(GetText("DOMW_DELAY"), LocalPlayer::FormatDateTime(next).c_str());
     } else if (minus.disabled && !plus.disabled && overMinus && v < 9 &&
                !chosen.IsDomesticSliderValueAllowed(i, v + 1)) {
       tooltipText = Plain("DOMW_CAP");
@@ -80,9 +80,9 @@ const char* DiplomacyPanel::GetTooltip(int32_t px, int32_t py) {
     return tooltipText.c_str();
   }
   if (actionList->HitTest(px, py)) {
-    const GameDate& wait = owner ? owner->diplomatic_dates[chosenCountry] : GameDate();
+    const GameDate& wait = owner ? owner->GetCountry()->diplomatic_dates[chosenCountry] : GameDate();
     if (owner && wait.IsAfter(GetGameDate())) {
-      tooltipText = std::string(GetText("DIPROL_NO_INSTANT")) + "\n" + PlayerCountry::FormatDateTime(wait);
+      tooltipText = std::string(GetText("DIPROL_NO_INSTANT")) + "\n" + LocalPlayer::FormatDateTime(wait);
       return tooltipText.c_str();
     }
     for (ListNode<Widget*>* n = actionList->GetHead(); n; n = n->next)

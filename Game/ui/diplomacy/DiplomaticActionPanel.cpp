@@ -16,7 +16,7 @@
 #include "rules/Relation.h"
 #include "rules/RequestHelpers.h"
 #include "rules/Treaty.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/diplomacy/ExpeditionaryForcePanel.h"
 #include "ui/diplomacy/LiberationPanel.h"
 #include "ui/diplomacy/PeaceOfferPanel.h"
@@ -73,7 +73,7 @@ constexpr PanelRow kPanels[kDiplomaticActionCount] = {
 // The chance the target agrees; none where it is not shown. A country a human leads is never
 // asked: only the coup's chance, which the player's own country reckons, is always shown.
 bool ChanceOf(Chance kind, const Country& target, int32_t& out) {
-  const Country* player = LocalPlayerCountry;
+  const Country* player = LocalPlayerCountry();
   if (!player || kind == Chance::None) return false;
   if (kind == Chance::Coup) {
     out = player->EvaluateCoup(target.GetIndex());
@@ -94,7 +94,7 @@ bool ChanceOf(Chance kind, const Country& target, int32_t& out) {
 // What the declaration of war tells: a peace treaty in force, the dissent, the allies.
 std::vector<std::string> DeclareWarLines(const Country& target) {
   std::vector<std::string> lines;
-  const Country* player = LocalPlayerCountry;
+  const Country* player = LocalPlayerCountry();
   if (!player) return lines;
   if (FindTreatyBetween(player->GetIndex(), target.GetIndex(), kPeaceTreaty)) lines.emplace_back(GetText("DW_HAVETREATY"));
   lines.push_back(FormatChecked(GetText("DW_DISSENT"), static_cast<double>(target.GetInterventionScore(player))));

@@ -14,7 +14,7 @@
 #include "engine/Font.h"
 #include "engine/WidgetList.h"
 #include "rules/SpyMissions.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/diplomacy/ActionListItems.h"
 #include "ui/diplomacy/DiplomaticActionPanel.h"
 #include "ui/diplomacy/MinisterReplacementDialog.h"
@@ -66,7 +66,7 @@ constexpr Point kGrid[10] = {{-1000, -1000}, {-1000, -1000}, {394, 224}, {554, 2
                              {554, 279},     {394, 334},     {554, 334}, {394, 389}, {554, 389}};
 constexpr int32_t kFirstShown = 2;
 
-Drawable* Marker() { return LocalPlayerCountry ? LocalPlayerCountry->targetMarker.get() : nullptr; }
+Drawable* Marker() { return TheLocalPlayer ? TheLocalPlayer->targetMarker.get() : nullptr; }
 
 }  // namespace
 
@@ -90,7 +90,7 @@ EspionageActionPanel::~EspionageActionPanel() = default;
 
 Country* EspionageActionPanel::GetTargetCountry() const { return GetCountryByIndex(static_cast<int32_t>(target)); }
 
-bool EspionageActionPanel::IsOwnTarget() const { return LocalPlayerCountry && LocalPlayerCountry->GetIndex() == target; }
+bool EspionageActionPanel::IsOwnTarget() const { return TheLocalPlayer && TheLocalPlayer->GetCountry()->GetIndex() == target; }
 
 int EspionageActionPanel::Draw(uint32_t arg) {
   confirmationOffset = action == kAssassination ? 172 : action == kPartisans ? 55 : 0;
@@ -111,9 +111,9 @@ void EspionageActionPanel::DrawTitleAndLines(const char* titleKey, const char* l
 }
 
 int32_t EspionageActionPanel::ComputedChance() const {
-  if (!LocalPlayerCountry) return 0;
+  if (!TheLocalPlayer) return 0;
   const uint32_t shown = action < static_cast<uint32_t>(kSpyActionCount) ? action : 0;
-  return GetSpyMissionChance(*LocalPlayerCountry, shown, target);
+  return GetSpyMissionChance(*LocalPlayerCountry(), shown, target);
 }
 
 void EspionageActionPanel::DrawChance(int32_t dy, int32_t chance) {

@@ -113,7 +113,7 @@ class FoundPartisansPanel : public SpyTextPanel {
 };
 
 // Picks a minister of the target's cabinet (positions 2 to 9) from a grid of pictures; the
-// player country's target marker shows the pick.
+// local player's target marker shows the pick.
 class MinisterAssassinationPanel : public EspionageActionPanel {
  public:
   static constexpr uint32_t kNoMinister = 10;

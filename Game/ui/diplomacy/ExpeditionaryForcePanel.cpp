@@ -6,7 +6,7 @@
 #include "engine/Font.h"
 #include "engine/WidgetList.h"
 #include "military/Unit.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/military/UnitListItem.h"
 
 class Country;
@@ -29,7 +29,7 @@ ExpeditionaryForcePanel::~ExpeditionaryForcePanel() = default;
 
 void ExpeditionaryForcePanel::FillUnitList() {
   unitList->DeleteItems();
-  if (Country* player = LocalPlayerCountry)
+  if (Country* player = LocalPlayerCountry())
     for (ListNode<Unit*>* n = player->units.GetHead(); n; n = n->next) {
       const Unit* unit = n->deleted ? nullptr : n->value;
       // Ships cannot serve another country, nor can units another country already commands.

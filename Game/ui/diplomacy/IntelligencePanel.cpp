@@ -25,7 +25,7 @@
 #include "platform/GameRandom.h"
 #include "rules/Relation.h"
 #include "rules/SpyMissions.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/diplomacy/ActionListItems.h"
 #include "ui/diplomacy/CountryChooser.h"
 #include "ui/diplomacy/CountryListItem.h"
@@ -69,7 +69,7 @@ std::string Format(SpyText family, int32_t level, std::initializer_list<FormatAr
 
 }  // namespace
 
-IntelligencePanel::IntelligencePanel(PlayerCountry* panelOwner) : PlayerPanel(panelOwner) {
+IntelligencePanel::IntelligencePanel(LocalPlayer* panelOwner) : PlayerPanel(panelOwner) {
   intelligenceFrame = std::make_unique<Drawable>("gfx\\interface\\frame_Intelligence.bmp");
   diplomacyFrame = std::make_unique<Drawable>("gfx\\interface\\frame_diplomacy.bmp");
   background = std::make_unique<Drawable>("gfx\\interface\\bg_intelligence.bmp");
@@ -100,7 +100,7 @@ void IntelligencePanel::Update() {
     chosen = GetSubjectCountry();
   else
     chosen = ChooseDiplomacySubject(TheMap ? static_cast<int32_t>(TheMap->GetSelectedProvince()) : 0);
-  if (owner) ownRow = std::make_unique<CountryShieldButton>(owner->GetIndex());
+  if (owner) ownRow = std::make_unique<CountryShieldButton>(owner->GetCountry()->GetIndex());
   SetSubjectCountry(chosen);
   FilterCountries(0);
   if (TheMap) TheMap->ClearSelection();
@@ -111,7 +111,7 @@ void IntelligencePanel::SetSubject(const TypedId& id) {
 }
 
 void IntelligencePanel::SetSubjectCountry(Country* country) {
-  if (!country) country = owner;
+  if (!country) country = CountryOf(owner);
   if (!country) return;
   subject = country->GetIndex();
   BuildTeamsAndEstimates();
@@ -141,17 +141,17 @@ void IntelligencePanel::BuildTeamsAndEstimates() {
   for (const ListNode<RegisteredObject*>* n = shown->research_projects.GetHead(); n; n = n->next, ++k) {
     const auto* project = n->deleted ? nullptr : dynamic_cast<const ResearchProject*>(n->value);
     if (!project || !project->GetTeam()) continue;
-    teamList->AddTail(new IntelligenceTeamItem(project, TeamInformationLevel(*owner, *shown, k)));
+    teamList->AddTail(new IntelligenceTeamItem(project, TeamInformationLevel(*owner->GetCountry(), *shown, k)));
     teamList->ScrollToTop();
   }
-  estimates = EstimateDivisions(*owner, *shown);
+  estimates = EstimateDivisions(*owner->GetCountry(), *shown);
 }
 
 void IntelligencePanel::SpyInfoList() {
   actionList->DeleteItems();
   const Country* shown = GetSubjectCountry();
   if (!shown || !owner) return;
-  const Country& player = *owner;
+  const Country& player = *owner->GetCountry();
   const uint32_t self = player.GetIndex();
   if (subject == self) {
     for (uint32_t action : {kFunding, kCounterEspionage})
@@ -177,7 +177,7 @@ void IntelligencePanel::SpyInfoList() {
 void IntelligencePanel::WriteReport() {
   const Country* shown = GetSubjectCountry();
   if (!shown || !owner) return;
-  const Country& player = *owner;
+  const Country& player = *owner->GetCountry();
   const uint32_t self = player.GetIndex();
   infoList->DeleteItems();
   infoList->ScrollToTop();
@@ -242,7 +242,7 @@ void IntelligencePanel::AddReport(const Country& player, const Country& shown) {
 void IntelligencePanel::SendSpyMission(int32_t action, int32_t area, int32_t minister) {
   if (!owner) return;
   // This machine's own generator: the game's sequence must stay the same on every machine.
-  for (auto& event : ComposeSpyMission(action, *owner, subject, static_cast<uint32_t>(area),
+  for (auto& event : ComposeSpyMission(action, *owner->GetCountry(), subject, static_cast<uint32_t>(area),
                                        static_cast<uint32_t>(minister), platform::CosmeticRandom()))
     ExecEventByAuthority(event.release());
   if (!GetSubjectCountry()) Update();
@@ -250,7 +250,7 @@ void IntelligencePanel::SendSpyMission(int32_t action, int32_t area, int32_t min
 
 const char* IntelligencePanel::GetSpyActionTooltip(int32_t action) {
   if (action < 0 || action >= kSpyActionCount || !owner) return nullptr;
-  const Country& player = *owner;
+  const Country& player = *owner->GetCountry();
   const auto a = static_cast<uint32_t>(action);
   const double cost = player.relations.GetSpyActionCost(a, 0, GetSubjectCountry());
   if (SpiesIn(player, subject) == 0 && a != kFunding)
@@ -278,7 +278,7 @@ bool IntelligencePanel::HandleActions(CKQEvent* event, int& result) {
   if (row && row->enabled) {
     if (actionPanel && actionPanel->action != row->key) actionPanel.reset();
     if (!actionPanel && owner)
-      actionPanel = CreateEspionageActionPanel(row->key, subject, SpiesAsleep(*owner, subject));
+      actionPanel = CreateEspionageActionPanel(row->key, subject, SpiesAsleep(*owner->GetCountry(), subject));
     if (actionPanel) {
       sendButton->Enable();
       if (!actionPanel->CanSend() ||
@@ -345,7 +345,7 @@ int IntelligencePanel::HandleEvent(CKQEvent* event) {
   if (const int32_t tab = OfferFilterTabs(tabs, event, result); tab >= 0) FilterCountries(tab);
   // The report is written again once, when the wait for the shown country ends.
   if (owner) {
-    const bool passed = WaitHasPassed(*owner, subject);
+    const bool passed = WaitHasPassed(*owner->GetCountry(), subject);
     if (!waitPassed && passed) SpyInfoList();
     waitPassed = passed;
   }
@@ -394,7 +394,7 @@ void IntelligencePanel::PlaceReport(int32_t panelBottom) {
 int IntelligencePanel::Draw(uint32_t arg) {
   if (!GetSubjectCountry()) Update();
   background->MoveToAndDraw(96, 96);
-  if (owner && subject == owner->GetIndex())
+  if (owner && subject == owner->GetCountry()->GetIndex())
     intelligenceFrame->MoveToAndDraw(368, 400);
   else
     diplomacyFrame->MoveToAndDraw(368, 96);
@@ -446,9 +446,9 @@ const char* IntelligencePanel::GetTooltip(int32_t px, int32_t py) {
   if (!GetSubjectCountry() || !owner) return nullptr;
   if (actionPanel && actionPanel->HitTest(px, py)) return actionPanel->GetTooltip(px, py);
   if (actionList->HitTest(px, py)) {
-    const GameDate& wait = WaitDate(*owner, subject);
+    const GameDate& wait = WaitDate(*owner->GetCountry(), subject);
     if (wait.IsAfter(GetGameDate())) {
-      tooltipText = std::string(GetText("SPY_NO_INSTANT")) + "\n" + PlayerCountry::FormatDateTime(wait);
+      tooltipText = std::string(GetText("SPY_NO_INSTANT")) + "\n" + LocalPlayer::FormatDateTime(wait);
       return tooltipText.c_str();
     }
     for (ListNode<Widget*>* n = actionList->GetHead(); n; n = n->next)

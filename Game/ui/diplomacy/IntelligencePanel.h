@@ -1,5 +1,5 @@
 #pragma once
-// Panel 22 of the player country: the espionage desk. On its left the player's own shield,
+// Panel 22 of the local player: the espionage desk. On its left the player's own shield,
 // eight filter tabs and the list of countries with the player's spy network in each; on its
 // right the chosen country's shield and relation lines, what the spies report of it, the
 // research teams it keeps at work and the espionage actions against it. An action opens its
@@ -25,7 +25,7 @@ class WidgetList;
 
 class IntelligencePanel : public PlayerPanel {
  public:
-  explicit IntelligencePanel(PlayerCountry* owner);
+  explicit IntelligencePanel(LocalPlayer* owner);
   ~IntelligencePanel() override;
 
   int HandleEvent(CKQEvent* event) override;

@@ -12,7 +12,7 @@
 #include "engine/Font.h"
 #include "engine/Palette.h"
 #include "engine/WidgetList.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "world/Province.h"
 
 namespace {
@@ -54,7 +54,7 @@ int LiberationItem::Draw(uint32_t /*arg*/) {
 
 const char* LiberationItem::GetTooltip(int32_t /*px*/, int32_t /*py*/) {
   std::vector<const char*> names;
-  const Country* player = LocalPlayerCountry;
+  const Country* player = LocalPlayerCountry();
   if (player && InTable(country)) {
     const RevoltDefinition& nation = RevoltDefinitions[country];
     for (const List<int32_t>* list : {&nation.minimum, &nation.extra})
@@ -75,9 +75,9 @@ const char* LiberationItem::GetTooltip(int32_t /*px*/, int32_t /*py*/) {
 
 LiberationPanel::LiberationPanel(uint32_t panelAction, uint32_t /*panelTarget*/, const char* bitmap)
     : DiplomaticActionPanel(panelAction, 0, bitmap), nations(std::make_unique<WidgetList>(224, 170, 0, 0)) {
-  if (LocalPlayerCountry) {
+  if (TheLocalPlayer) {
     List<uint32_t> releasable;
-    LocalPlayerCountry->GetLiberatableNations(releasable);
+    TheLocalPlayer->GetCountry()->GetLiberatableNations(releasable);
     for (const ListNode<uint32_t>* n = releasable.GetHead(); n; n = n->next)
       if (!n->deleted && InTable(n->value)) nations->AddTail(new LiberationItem(n->value));
   }

@@ -17,7 +17,7 @@
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"
 #include "events/Posting.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 
 class Country;
 
@@ -81,8 +81,8 @@ void MinisterListItem::SetPosition(int32_t newX, int32_t newY) {
 
 int MinisterListItem::HandleEvent(CKQEvent* event) {
   const int answer = picture->HandleEvent(event);
-  if (picture->clicked && GetMinister() && LocalPlayerCountry) {
-    Country& self = *LocalPlayerCountry;
+  if (picture->clicked && GetMinister() && TheLocalPlayer) {
+    Country& self = *LocalPlayerCountry();
     auto* dissent = new DissentEvent(CKQEVT_DISSENT, *self.GetTypedId());
     dissent->Record().change = PayloadBits(kAppointmentDissent);
     PostEventNetLocal(dissent);
@@ -121,7 +121,7 @@ MinisterReplacementDialog::MinisterReplacementDialog(const Minister* holder, int
   cancelButton = std::make_unique<GenericButton>(GetText("CANCEL"), GetFont(kBoldFont), 64);
   cancelButton->hotkey = kKeyEscape;
   candidates = std::make_unique<WidgetList>(292, 160, 0, 0);
-  if (const Country* self = LocalPlayerCountry)
+  if (const Country* self = LocalPlayerCountry())
     for (const TypedId& id : CollectMinisterCandidates(*self, position))
       if (const Minister* m = FindMinisterById(id)) candidates->AddTail(new MinisterListItem(*m, position));
   effects = EffectsList(180, holder);

@@ -20,7 +20,7 @@
 #include "rules/Peace.h"
 #include "rules/Relation.h"
 #include "rules/War.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "world/Geography.h"
 #include "world/Province.h"
 
@@ -40,7 +40,7 @@ constexpr char kNoHotkey = static_cast<char>(-1);
 // in offer order (relative to the panel).
 constexpr int32_t kBandLeft = 24, kBandRight = 144, kBandTop = 262, kBandBottom = 311, kBandRow = 10;
 
-uint32_t PlayerIndex() { return LocalPlayerCountry ? LocalPlayerCountry->GetIndex() : 0; }
+uint32_t PlayerIndex() { return TheLocalPlayer ? TheLocalPlayer->GetCountry()->GetIndex() : 0; }
 
 // The side of the war that holds the country.
 CountryGroup* SideOf(const War& war, uint32_t country) {
@@ -116,7 +116,7 @@ PeaceOfferPanel::PeaceOfferPanel(uint32_t panelAction, uint32_t panelTarget, con
   MakeLists();
   // One draft only: it is registered once and leaves the registry with the panel.
   offer = std::make_unique<Peace>(kNullId);
-  Country* player = LocalPlayerCountry;
+  Country* player = LocalPlayerCountry();
   war = player ? player->relations.GetWarIdWith(panelTarget) : kNullId;
   if (War* w = GetWar()) {
     const bool second = w->GetDefenders() && w->GetDefenders()->IsMember(PlayerIndex());
@@ -128,7 +128,7 @@ PeaceOfferPanel::PeaceOfferPanel(uint32_t panelAction, uint32_t panelTarget, con
     enemySeparate = !enemySide || enemySide->GetLeader() != panelTarget;
     Reset();
   }
-  if (LocalPlayerCountry) LocalPlayerCountry->SetPanelHeader(GetText("DIPPEACE"), GetText("DIPPEACE"));
+  if (TheLocalPlayer) TheLocalPlayer->SetPanelHeader(GetText("DIPPEACE"), GetText("DIPPEACE"));
 }
 
 // The lists own their items: an item is in exactly one of them.
@@ -155,9 +155,9 @@ void PeaceOfferPanel::RecomputeWarScore() {
 
 void PeaceOfferPanel::SetMode(int32_t newMode) {
   mode = newMode;
-  if (mode == kChoosingProvinces && LocalPlayerCountry) {
+  if (mode == kChoosingProvinces && TheLocalPlayer) {
     const char* header = GetText(demand ? "PODEMAND" : "POOFFER");
-    LocalPlayerCountry->SetPanelHeader(header, header);
+    TheLocalPlayer->SetPanelHeader(header, header);
   }
 }
 
@@ -291,7 +291,7 @@ int32_t PeaceOfferPanel::HandleProvinces(CKQEvent* event, int32_t r) {
 int PeaceOfferPanel::HandleEvent(CKQEvent* event) {
   int r = Drawable::HandleEvent(event);
   if (!GetWar()) {
-    if (LocalPlayerCountry) LocalPlayerCountry->ShowPanel(0);
+    if (TheLocalPlayer) TheLocalPlayer->ShowPanel(0);
     return kNotHandled;
   }
   offer->CalculateValue();

@@ -13,7 +13,7 @@
 #include "engine/GenericButton.h"
 #include "engine/SoundInterface.h"
 #include "rules/Peace.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/diplomacy/DiploPopupKinds.h"
 #include "world/Province.h"
 
@@ -69,7 +69,7 @@ std::string FormatPeaceTerms(const Peace& peace, uint32_t proposer, uint32_t pla
   return text;
 }
 
-PeacePopup::PeacePopup(PlayerCountry* player, const TypedId& offerId, uint32_t proposingCountry)
+PeacePopup::PeacePopup(LocalPlayer* player, const TypedId& offerId, uint32_t proposingCountry)
     : DiploPopup(kPeaceProposalType, player), offer(offerId), proposer(proposingCountry) {
   PlaySoundEffect(kProposalSound);
   // Enter never ends a war.
@@ -83,17 +83,17 @@ PeacePopup::PeacePopup(PlayerCountry* player, const TypedId& offerId, uint32_t p
   } else {
     SetRowText(4, GetText(peace->demanding == 1 ? "ANSWERPEACEDEM" : "ANSWERPEACEOFF"));
     ReplaceRow(kTermsRow, GetFont(kTermsFont), RgbTo16(255, 255, 255), kTermsWidth);
-    SetRowText(kTermsRow, FormatPeaceTerms(*peace, proposer, player ? player->GetIndex() : 0));
+    SetRowText(kTermsRow, FormatPeaceTerms(*peace, proposer, player ? player->GetCountry()->GetIndex() : 0));
   }
   ShowFor(proposer, 7);
 }
 
 void PeacePopup::Accept() {
-  if (playerCountry && InPlay(proposer)) playerCountry->PostAcceptPeaceRequest(proposer, offer);
+  if (playerCountry && InPlay(proposer)) playerCountry->GetCountry()->PostAcceptPeaceRequest(proposer, offer);
 }
 
 void PeacePopup::Decline() {
-  if (playerCountry && InPlay(proposer)) playerCountry->PostDeclinePeaceRequest(proposer, offer);
+  if (playerCountry && InPlay(proposer)) playerCountry->GetCountry()->PostDeclinePeaceRequest(proposer, offer);
 }
 
 const char* PeacePopup::GetRollOverText() {
@@ -101,5 +101,5 @@ const char* PeacePopup::GetRollOverText() {
 }
 
 bool PeacePopup::IsStillValid() {
-  return FindPeace(offer) && InPlay(proposer) && playerCountry && playerCountry->relations.IsAtWarWith(proposer);
+  return FindPeace(offer) && InPlay(proposer) && playerCountry && playerCountry->GetCountry()->relations.IsAtWarWith(proposer);
 }

@@ -12,7 +12,7 @@ class Peace;
 
 class PeacePopup : public DiploPopup {
  public:
-  PeacePopup(PlayerCountry* player, const TypedId& offer, uint32_t proposer);
+  PeacePopup(LocalPlayer* player, const TypedId& offer, uint32_t proposer);
   void Accept() override;
   void Decline() override;
   const char* GetRollOverText() override;

@@ -13,7 +13,7 @@
 #include "engine/Slider.h"
 #include "engine/UIEventTypes.h"
 #include "rules/Treaty.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/economy/ResourceLineItem.h"
 
 namespace {
@@ -74,7 +74,7 @@ OfferTradeAgreementPanel::OfferTradeAgreementPanel(uint32_t panelAction, uint32_
     : DiplomaticActionPanel(panelAction, panelTarget, bitmap) {
   for (auto& slider : sliders) slider = MakeTradeSlider(-100.0f, 100.0f, 0.1f);
   UpdateSliderLimits();
-  playerShield = MakeCountryShield(LocalPlayerCountry ? LocalPlayerCountry->GetIndex() : 0);
+  playerShield = MakeCountryShield(TheLocalPlayer ? TheLocalPlayer->GetCountry()->GetIndex() : 0);
   targetShield = MakeCountryShield(panelTarget);
   for (int i = 0; i < kResources; ++i) icons[static_cast<size_t>(i)] = std::make_unique<Drawable>(kIcons[i]);
 }
@@ -82,7 +82,7 @@ OfferTradeAgreementPanel::OfferTradeAgreementPanel(uint32_t panelAction, uint32_
 OfferTradeAgreementPanel::~OfferTradeAgreementPanel() = default;
 
 void OfferTradeAgreementPanel::UpdateSliderLimits() {
-  const Country* player = LocalPlayerCountry;
+  const Country* player = LocalPlayerCountry();
   const Country* partner = GetTargetCountry();
   for (int i = 0; i < kResources; ++i) {
     const double hi = Deliverable(player, i);
@@ -122,8 +122,8 @@ bool OfferTradeAgreementPanel::CanSend() {
 const char* OfferTradeAgreementPanel::GetTooltip(int32_t px, int32_t py) {
   for (int i = 0; i < kResources; ++i)
     if (icons[static_cast<size_t>(i)]->HitTest(px, py)) {
-      if (!LocalPlayerCountry) return nullptr;
-      tooltip = LocalPlayerCountry->FormatResourceTooltip(kResourceTooltip[i]);
+      if (!TheLocalPlayer) return nullptr;
+      tooltip = TheLocalPlayer->FormatResourceTooltip(kResourceTooltip[i]);
       return tooltip.c_str();
     }
   for (int i = 0; i < kResources; ++i)
@@ -131,7 +131,7 @@ const char* OfferTradeAgreementPanel::GetTooltip(int32_t px, int32_t py) {
       const char* format = GetText("TRADE_SLIDE_LIMIT");
       const double partner = std::clamp(GetTargetCountry() ? static_cast<double>(GetTargetCountry()->GetResourceBalance(i)) : 0.0,
                                         0.0, 100.0);
-      tooltip = FormatCheckedArgs(format, {partner, Deliverable(LocalPlayerCountry, i)});
+      tooltip = FormatCheckedArgs(format, {partner, Deliverable(LocalPlayerCountry(), i)});
       return tooltip.c_str();
     }
   return nullptr;
@@ -157,7 +157,7 @@ int OfferTradeAgreementPanel::Draw(uint32_t arg) {
     sliders[static_cast<size_t>(i)]->Draw(arg);
   }
   if (CanSend()) DrawWrapped(nullptr, RgbTo16(255, 189, 0), false, at.x + 16, at.y + 224, {deal.Describe(true)}, arg);
-  const Country* player = LocalPlayerCountry;
+  const Country* player = LocalPlayerCountry();
   if (!player) return 0;
   if (Font* font = GetFont(kPlainFont))
     font->DrawTextCenteredShadowed(FormatChecked(GetText("TA_EFF_EST"), TradeEfficiencyEstimate(*player, *partner)).c_str(),
@@ -180,7 +180,7 @@ void TradeAgreementList::SelectItem(Widget* item) {
 
 CancelTradeAgreementPanel::CancelTradeAgreementPanel(uint32_t panelAction, uint32_t panelTarget, const char* bitmap)
     : DiplomaticActionPanel(panelAction, panelTarget, bitmap), agreements(std::make_unique<TradeAgreementList>()) {
-  const uint32_t player = LocalPlayerCountry ? LocalPlayerCountry->GetIndex() : 0;
+  const uint32_t player = TheLocalPlayer ? TheLocalPlayer->GetCountry()->GetIndex() : 0;
   List<Treaty*>* treaties = GetTreatyList();
   if (!treaties) return;
   for (ListNode<Treaty*>* n = treaties->GetHead(); n; n = n->next) {
@@ -221,7 +221,7 @@ int CancelTradeAgreementPanel::Draw(uint32_t arg) {
 int RefuseForcesPanel::Draw(uint32_t arg) {
   DiplomaticActionPanel::Draw(arg);
   const Country* partner = GetTargetCountry();
-  const Country* player = LocalPlayerCountry;
+  const Country* player = LocalPlayerCountry();
   CImage* backBuffer = Display::backBuffer;
   if (!partner || !player || !backBuffer || target >= static_cast<uint32_t>(kCountryCount)) return 0;
   const char* key = player->dont_want_exp_forces[target] ? "DO_WE_NEED" : "WE_DONT_WANT";

@@ -21,7 +21,7 @@
 #include "military/DivisionTypes.h"
 #include "military/Unit.h"
 #include "rules/Relation.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/diplomacy/TradeAgreementPanels.h"
 #include "world/Province.h"
 
@@ -220,7 +220,7 @@ void NegotiationWindow::FillAvailableList() {
         break;
       case NegotiationItem::kDivision: {
         // Only a member of the player's alliance offers its divisions.
-        const Country* player = LocalPlayerCountry;
+        const Country* player = LocalPlayerCountry();
         if (!player || g->alliance != player->alliance || (!g->alliance && g != player)) break;
         for (const ListNode<Unit*>* u = g->units.GetHead(); u; u = u->next) {
           const Unit* unit = u->deleted ? nullptr : u->value;
@@ -287,7 +287,7 @@ int NegotiationWindow::Draw(uint32_t arg) {
   }
   offeredList->SetPosition(at.x, 444);
   offeredList->Draw(arg);
-  const PlayerCountry* player = LocalPlayerCountry;
+  const LocalPlayer* player = TheLocalPlayer;
   Font* font = GetFont(kPlainFont);
   CImage* backBuffer = Display::backBuffer;
   if (!player || !font || !backBuffer) return 0;
@@ -311,7 +311,7 @@ int NegotiationWindow::Draw(uint32_t arg) {
 
 TradeNegotiationPanel::TradeNegotiationPanel(uint32_t panelAction, uint32_t panelTarget, const char* bitmap)
     : DiplomaticActionPanel(panelAction, panelTarget, bitmap) {
-  const uint32_t player = LocalPlayerCountry ? LocalPlayerCountry->GetIndex() : 0;
+  const uint32_t player = TheLocalPlayer ? TheLocalPlayer->GetCountry()->GetIndex() : 0;
   ourWindow = std::make_unique<NegotiationWindow>(player, panelTarget, true);
   theirWindow = std::make_unique<NegotiationWindow>(panelTarget, player, false);
 }
@@ -358,7 +358,7 @@ int TradeNegotiationPanel::Draw(uint32_t arg) {
   Font* plain = GetFont(kPlainFont);
   if (plain) plain->DrawTextCentered(GetText("FINAL_DEAL"), 648, 424, backBuffer, RgbTo16(190, 190, 190));
   const Country* partner = GetTargetCountry();
-  const Country* player = LocalPlayerCountry;
+  const Country* player = LocalPlayerCountry();
   if (!partner || !player) return 0;
   const int32_t cx = at.x + GetWidth() / 2;
   Font* large = GetFont(kLargeFont);

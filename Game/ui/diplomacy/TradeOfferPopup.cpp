@@ -12,7 +12,7 @@
 #include "engine/Drawable.h"
 #include "engine/SoundInterface.h"
 #include "rules/TradeRecord.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/diplomacy/DiploPopupKinds.h"
 #include "ui/diplomacy/TradeAgreementPanels.h"
 #include "world/Province.h"
@@ -93,7 +93,7 @@ std::string DescribeTradeSide(const DiplomaticPayload& deal, bool proposerGives)
   return text;
 }
 
-TradeOfferPopup::TradeOfferPopup(PlayerCountry* player, const DiplomaticPayload& record)
+TradeOfferPopup::TradeOfferPopup(LocalPlayer* player, const DiplomaticPayload& record)
     : DiploPopup(kTradeOfferType, player), proposer(record.proposer), deal(record) {
   PlaySoundEffect(kTradeOfferSound);
   const bool agreement = deal.proposerRecurring || deal.addressedRecurring;
@@ -104,7 +104,7 @@ TradeOfferPopup::TradeOfferPopup(PlayerCountry* player, const DiplomaticPayload&
   if (deal.proposerRecurring && player) {
     const Country* other = InPlay(proposer);
     if (other && proposer < static_cast<uint32_t>(kCountryCount)) {
-      const double estimate = TradeEfficiencyEstimate(*player, *other);
+      const double estimate = TradeEfficiencyEstimate(*player->GetCountry(), *other);
       const char* format = GetText("TA_EFF_EST");
       if (IsFormatForArgs(format, {estimate})) SetRowText(6, FormatCheckedArgs(format, {estimate}));
     }
@@ -113,11 +113,11 @@ TradeOfferPopup::TradeOfferPopup(PlayerCountry* player, const DiplomaticPayload&
 }
 
 void TradeOfferPopup::Accept() {
-  if (playerCountry) playerCountry->PostTradeAcceptance(proposer, TradeAnswerTerms(deal));
+  if (playerCountry) playerCountry->GetCountry()->PostTradeAcceptance(proposer, TradeAnswerTerms(deal));
 }
 
 void TradeOfferPopup::Decline() {
-  if (playerCountry) playerCountry->PostTradeRefusal(proposer, TradeAnswerTerms(deal));
+  if (playerCountry) playerCountry->GetCountry()->PostTradeRefusal(proposer, TradeAnswerTerms(deal));
 }
 
 const char* TradeOfferPopup::GetRollOverText() { return StoreRollOver(""); }

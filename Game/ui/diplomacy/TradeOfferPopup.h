@@ -10,7 +10,7 @@
 
 class TradeOfferPopup : public DiploPopup {
  public:
-  TradeOfferPopup(PlayerCountry* player, const DiplomaticPayload& record);
+  TradeOfferPopup(LocalPlayer* player, const DiplomaticPayload& record);
   void Accept() override;
   void Decline() override;
   const char* GetRollOverText() override;

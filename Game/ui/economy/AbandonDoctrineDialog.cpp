@@ -9,7 +9,7 @@
 #include "engine/Font.h"
 #include "engine/GenericButton.h"
 #include "engine/WindowHost.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ int AbandonDoctrineDialog::Draw(uint32_t arg) {
 int AbandonDoctrineDialog::HandleEvent(CKQEvent* event) {
   confirmButton->HandleEvent(event);
   if (confirmButton->clicked) {
-    if (technology && LocalPlayerCountry) technology->PostRemoveTech(LocalPlayerCountry);
+    if (technology && TheLocalPlayer) technology->PostRemoveTech(LocalPlayerCountry());
     return kCloseMe;
   }
   cancelButton->HandleEvent(event);

@@ -11,7 +11,7 @@
 #include "events/CKQEvent.h"
 #include "events/EventTypes.h"
 #include "ui/GameMessagePopup.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/TooltipText.h"
 #include "world/Map.h"
 #include "world/Province.h"
@@ -23,7 +23,7 @@ constexpr int32_t kProvincePanel = 4;
 char TooltipBuffer[512];
 
 bool SeaPanelShown() {
-  return LocalPlayerCountry && LocalPlayerCountry->currentPanel == AdjacencyListItem::kSeaProvincePanel;
+  return TheLocalPlayer && TheLocalPlayer->currentPanel == AdjacencyListItem::kSeaProvincePanel;
 }
 
 // The entry of the selected province for the neighbour (the last that matches); null without one.
@@ -78,7 +78,7 @@ int AdjacencyListItem::HandleEvent(CKQEvent* event) {
   if (!p) return 0;
   if (TheMap) TheMap->SelectProvince(province);
   CentreMapOn(province);
-  if (LocalPlayerCountry) LocalPlayerCountry->ShowPanel(p->IsSea() ? kSeaProvincePanel : kProvincePanel);
+  if (TheLocalPlayer) TheLocalPlayer->ShowPanel(p->IsSea() ? kSeaProvincePanel : kProvincePanel);
   return kConsumed;
 }
 

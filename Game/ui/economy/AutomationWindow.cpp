@@ -10,7 +10,7 @@
 #include "engine/GenericButton.h"
 #include "engine/Slider.h"
 #include "ui/MessageCenter.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/economy/ProductionScreen.h"
 
 namespace {
@@ -41,7 +41,7 @@ void SetMessageShown(const char* key, uint8_t shown) {
 
 }  // namespace
 
-AutomationWindow::AutomationWindow(PlayerCountry* owner, ProductionScreen* holder)
+AutomationWindow::AutomationWindow(LocalPlayer* owner, ProductionScreen* holder)
     : Drawable("gfx\\interface\\bg_auto_trade.bmp"), country(owner), screen(holder) {
   tradeReplyBox = CheckBox();
   tradeCreateBox = CheckBox();
@@ -147,7 +147,7 @@ int AutomationWindow::HandleEvent(CKQEvent* event) {
   if (result == kNotHandled) {
     result = closeButton->HandleEvent(event);
     if (closeButton->clicked) {
-      if (country && Switch(&UserSettings::autoSliders) != 0) country->AdjustSlidersAutomatically();
+      if (country && Switch(&UserSettings::autoSliders) != 0) country->GetCountry()->AdjustSlidersAutomatically();
       return kCloseMe;
     }
   }

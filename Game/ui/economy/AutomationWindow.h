@@ -10,13 +10,13 @@
 
 class Button;
 class GenericButton;
-class PlayerCountry;
+class LocalPlayer;
 class ProductionScreen;
 
 class AutomationWindow : public Drawable {
  public:
   // The screen's slider knobs are unlocked when the automatic sliders are switched.
-  AutomationWindow(PlayerCountry* country, ProductionScreen* screen);
+  AutomationWindow(LocalPlayer* country, ProductionScreen* screen);
   ~AutomationWindow() override;
 
   // 1: close the window; else what the last control given the event answered.
@@ -36,6 +36,6 @@ class AutomationWindow : public Drawable {
 
  private:
   void PlaceControls();
-  PlayerCountry* country = nullptr;
+  LocalPlayer* country = nullptr;
   ProductionScreen* screen = nullptr;
 };

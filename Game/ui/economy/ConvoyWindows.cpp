@@ -18,7 +18,7 @@
 #include "rules/Convoy.h"
 #include "rules/ConvoyRequest.h"
 #include "rules/Development.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/economy/ConvoyRoutes.h"
 #include "ui/economy/WarningColour.h"
 #include "world/Area.h"
@@ -71,7 +71,7 @@ bool IsRelease(const CKQEvent* event) { return event && event->GetType() == CKQE
 void EnableShipButtons(const Convoy& c, Button& addEscort, Button& removeEscort, Button& addTransport,
                        Button& removeTransport) {
   for (Button* b : {&addEscort, &removeEscort, &addTransport, &removeTransport}) b->Enable();
-  const Country* owner = LocalPlayerCountry;
+  const Country* owner = LocalPlayerCountry();
   if (c.escorts < 1) removeEscort.Disable();
   if (c.transports < 1) removeTransport.Disable();
   if (!owner || static_cast<int32_t>(owner->transports) < 1) addTransport.Disable();
@@ -122,7 +122,7 @@ std::string ShippingText(const Convoy& c, bool listRow) {
 bool StartHeldByPlayer(const Convoy& c) {
   const Province* start = GetProvince(c.GetStartProvince());
   const Country* holder = start ? start->controller : nullptr;
-  const Country* player = LocalPlayerCountry;
+  const Country* player = LocalPlayerCountry();
   return holder && player && (holder == player || holder->GetMasterIndex() == player->GetIndex());
 }
 
@@ -152,7 +152,7 @@ CargoFigures ComputeCargoFigures(const Convoy& c) {
 // ---- The convoy's window
 
 ConvoyWindow::ConvoyWindow() : Drawable("gfx\\interface\\bg_convoysedit.bmp") {
-  if (LocalPlayerCountry) convoy = LocalPlayerCountry->currentConvoy;
+  if (TheLocalPlayer) convoy = TheLocalPlayer->currentConvoy;
   for (auto& box : cargoBox) box = Box();
   const Convoy* c = GetConvoy();
   startItem = std::make_unique<ProvinceListItem>(c ? static_cast<int32_t>(c->GetStartProvince()) : 0, false);
@@ -323,8 +323,8 @@ int ConvoyListItem::Draw(uint32_t arg) {
       {c->oil != 0, 0}, {c->rare_materials != 0, 2}, {c->energy != 0, 5}, {c->metal != 0, 1}, {c->supplies != 0, 7}};
   int32_t cx = x;
   for (const auto& [carried, icon] : cargo) {
-    if (!carried || !LocalPlayerCountry) continue;
-    if (Drawable* picture = LocalPlayerCountry->resourceIcons[static_cast<size_t>(icon)].get())
+    if (!carried || !TheLocalPlayer) continue;
+    if (Drawable* picture = TheLocalPlayer->resourceIcons[static_cast<size_t>(icon)].get())
       picture->MoveToAndDraw(cx, y + 16);
     cx += 18;
   }
@@ -337,8 +337,8 @@ int ConvoyListItem::HandleEvent(CKQEvent* event) {
   EnableShipButtons(*c, *addEscortButton, *removeEscortButton, *addTransportButton, *removeTransportButton);
   const int r =
       OfferShipButtons(event, *c, *addEscortButton, *removeEscortButton, *addTransportButton, *removeTransportButton);
-  if (r == 0 && IsRelease(event) && HitTest(EventX(event), EventY(event)) && ownerDialog && LocalPlayerCountry) {
-    LocalPlayerCountry->currentConvoy = convoy;
+  if (r == 0 && IsRelease(event) && HitTest(EventX(event), EventY(event)) && ownerDialog && TheLocalPlayer) {
+    TheLocalPlayer->currentConvoy = convoy;
     ownerDialog->OpenCurrentConvoy();
   }
   return r;
@@ -364,7 +364,7 @@ int PortListItem::HandleEvent(CKQEvent* event) {
 const char* PortListItem::GetTooltip(int32_t /*px*/, int32_t /*py*/) {
   static std::string text;
   const Province* p = GetProvinceRecord();
-  const Country* player = LocalPlayerCountry;
+  const Country* player = LocalPlayerCountry();
   const Area* area = p ? p->area_object : nullptr;
   if (!area || !player || area == player->GetCapitalArea()) return nullptr;
   text = GetText("CON_PORT_LIST");
@@ -398,8 +398,8 @@ ConvoyRouteSelector::~ConvoyRouteSelector() { portList.DeleteItems(); }
 
 void ConvoyRouteSelector::FillPortList() {
   portList.DeleteItems();
-  if (LocalPlayerCountry)
-    for (uint32_t id : ListConvoyPorts(*LocalPlayerCountry, kind, step))
+  if (TheLocalPlayer)
+    for (uint32_t id : ListConvoyPorts(*LocalPlayerCountry(), kind, step))
       portList.AddTail(new PortListItem(static_cast<int32_t>(id)));
   portList.ScrollToTop();
   portList.ClearCurrentItem();
@@ -423,10 +423,10 @@ int ConvoyRouteSelector::HandleEvent(CKQEvent* event) {
     }
   }
   if (step == 2) {
-    if (!LocalPlayerCountry) return kCloseMe;
+    if (!TheLocalPlayer) return kCloseMe;
     const TypedId id = NewTypedId();
-    LocalPlayerCountry->PostCreateConvoy(id, startProvinceId, endProvinceId, 0, 0, kind == 0 ? 1 : 0);
-    LocalPlayerCountry->convoyToOpen = id;
+    TheLocalPlayer->GetCountry()->PostCreateConvoy(id, startProvinceId, endProvinceId, 0, 0, kind == 0 ? 1 : 0);
+    TheLocalPlayer->convoyToOpen = id;
     return kOrdered;
   }
   if (r == 0 && event && (event->GetType() == CKQEVT_MOUSELBUP || event->GetType() == CKQEVT_MOUSELBDOWN) &&
@@ -476,7 +476,7 @@ void CreateConvoyDialog::RebuildList() {
     if (auto* row = dynamic_cast<ConvoyListItem*>(convoyList->firstVisible->value)) first = row->convoy;
   convoyList->ClearCurrentItem();
   convoyList->DeleteItems();
-  if (const Country* player = LocalPlayerCountry)
+  if (const Country* player = LocalPlayerCountry())
     for (const ListNode<RegisteredObject*>* n = player->convoys.GetHead(); n; n = n->next)
       if (const auto* c = dynamic_cast<const Convoy*>(n->deleted ? nullptr : n->value))
         convoyList->AddTail(new ConvoyListItem(*c, this));
@@ -489,7 +489,7 @@ void CreateConvoyDialog::RebuildList() {
 void CreateConvoyDialog::OpenCurrentConvoy() { convoyWindow = std::make_unique<ConvoyWindow>(); }
 
 void CreateConvoyDialog::SetConvoy(const Convoy& c) {
-  if (LocalPlayerCountry) LocalPlayerCountry->currentConvoy = *c.GetTypedId();
+  if (TheLocalPlayer) TheLocalPlayer->currentConvoy = *c.GetTypedId();
   OpenCurrentConvoy();
 }
 
@@ -498,7 +498,7 @@ int CreateConvoyDialog::Draw(uint32_t arg) {
   const Point at = GetPosition();
   const int32_t x = at.x, y = at.y, w = GetWidth();
   const uint16_t white = RgbTo16(255, 255, 255);
-  const Country* player = LocalPlayerCountry;
+  const Country* player = LocalPlayerCountry();
   long sailing = 0, all = 0;
   if (player)
     for (const ListNode<RegisteredObject*>* n = player->convoys.GetHead(); n; n = n->next)
@@ -537,7 +537,7 @@ int CreateConvoyDialog::Draw(uint32_t arg) {
 }
 
 int CreateConvoyDialog::HandleEvent(CKQEvent* event) {
-  const Country* player = LocalPlayerCountry;
+  const Country* player = LocalPlayerCountry();
   if (!player) return kCloseMe;
   // The list follows the country's convoys, in their order.
   ListNode<Widget*>* row = convoyList->GetHead();
@@ -568,11 +568,11 @@ int CreateConvoyDialog::HandleEvent(CKQEvent* event) {
     }
   }
   // A convoy just ordered opens once it exists.
-  if (!convoyWindow && !routeSelector && !LocalPlayerCountry->convoyToOpen.IsNull() &&
-      ConvoyOf(LocalPlayerCountry->convoyToOpen)) {
-    LocalPlayerCountry->currentConvoy = LocalPlayerCountry->convoyToOpen;
+  if (!convoyWindow && !routeSelector && !TheLocalPlayer->convoyToOpen.IsNull() &&
+      ConvoyOf(TheLocalPlayer->convoyToOpen)) {
+    TheLocalPlayer->currentConvoy = TheLocalPlayer->convoyToOpen;
     OpenCurrentConvoy();
-    LocalPlayerCountry->convoyToOpen = TypedId();
+    TheLocalPlayer->convoyToOpen = TypedId();
   }
   if (r == 0) r = convoyList->HandleEvent(event);
   createSupplyButton->Enable();
@@ -616,7 +616,7 @@ const char* CreateConvoyDialog::GetTooltip(int32_t px, int32_t py) {
   // The pools' line under the title: transports on its left half, escorts on its right.
   const Point at = GetPosition();
   const int32_t dx = px - at.x, dy = py - at.y;
-  const Country* player = LocalPlayerCountry;
+  const Country* player = LocalPlayerCountry();
   if (!player || dy <= 40 || dy >= 50) return nullptr;
   const bool transports = dx > 99 && dx < 179;
   if (!transports && !(dx > 186 && dx < 251)) return nullptr;

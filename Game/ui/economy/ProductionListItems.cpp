@@ -13,7 +13,7 @@
 #include "engine/UIEventTypes.h"
 #include "military/DivisionTypes.h"
 #include "rules/Convoy.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/economy/ProductionScreen.h"
 #include "ui/economy/ProvinceListPanel.h"
 #include "ui/economy/WarningColour.h"
@@ -27,9 +27,9 @@ constexpr const char* kPlainFont = "gfx\\fonts\\eurostilecond14.bmp";
 constexpr size_t kProductionPanel = 14;
 
 Drawable* ResourceIcon(int32_t n) {
-  if (!LocalPlayerCountry || n < 0 || n >= static_cast<int32_t>(LocalPlayerCountry->resourceIcons.size()))
+  if (!TheLocalPlayer || n < 0 || n >= static_cast<int32_t>(TheLocalPlayer->resourceIcons.size()))
     return nullptr;
-  return LocalPlayerCountry->resourceIcons[static_cast<size_t>(n)].get();
+  return TheLocalPlayer->resourceIcons[static_cast<size_t>(n)].get();
 }
 
 bool PointerOver(Widget& item) {
@@ -50,7 +50,7 @@ ProductionLineItem::ProductionLineItem(int32_t unitType, int32_t modelNumber, bo
 ProductionLineItem::~ProductionLineItem() = default;
 
 std::string ProductionLineItem::GetLabel() const {
-  const Country* country = LocalPlayerCountry;
+  const Country* country = LocalPlayerCountry();
   const int32_t lookup = model & 0xFFFF;
   const std::string name = !country  ? std::string()
                            : brigade ? country->GetBrigadeModelName(type, lookup)
@@ -122,8 +122,8 @@ int ConvoyLineItem::HandleEvent(CKQEvent* event) {
   if (!event || event->GetType() != CKQEVT_MOUSELBUP) return kNotHandled;
   Convoy* convoy = GetConvoy();
   if (!convoy || !HitTest(EventX(event), EventY(event))) return kNotHandled;
-  if (LocalPlayerCountry)
-    if (auto* screen = dynamic_cast<ProductionScreen*>(LocalPlayerCountry->panels[kProductionPanel].get()))
+  if (TheLocalPlayer)
+    if (auto* screen = dynamic_cast<ProductionScreen*>(TheLocalPlayer->panels[kProductionPanel].get()))
       screen->OpenConvoyDialog(convoy);
   return kConsumed;
 }
@@ -171,7 +171,7 @@ int StockpileCell::Draw(uint32_t /*arg*/) {
   const uint16_t white = RgbTo16(255, 255, 255);
   const Rect clip{x, y, x + GetWidth(), y + GetHeight()};
   font->DrawTextShadowed(p->GetName() ? p->GetName() : "", x, y + 3, target, white, &clip);
-  const Country* country = LocalPlayerCountry;
+  const Country* country = LocalPlayerCountry();
   const bool capital = country && static_cast<int32_t>(country->GetSupplyCapital()) == province;
   // oil, rare materials, energy, metal, supplies
   const float amounts[] = {capital ? country->oil : p->oilpool,

@@ -31,7 +31,7 @@
 #include "rules/ProvinceImprovement.h"
 #include "rules/Treaty.h"
 #include "rules/UnitNames.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/economy/AutomationWindow.h"
 #include "ui/economy/ConvoyWindows.h"
 #include "ui/economy/ProductionListItems.h"
@@ -235,7 +235,7 @@ double Coverage(float allocated, float need) {
 
 }  // namespace
 
-ProductionScreen::ProductionScreen(PlayerCountry* panelOwner) : PlayerPanel(panelOwner) {
+ProductionScreen::ProductionScreen(LocalPlayer* panelOwner) : PlayerPanel(panelOwner) {
   background = InterfacePicture("bg_production.bmp");
   overlay = InterfacePicture("bg_production_overlay.bmp");
   for (auto& slider : sliders) {
@@ -308,7 +308,7 @@ bool ProductionScreen::ProductionRuleOn() const { return GameRules.production !=
 // ---- Showing and leaving
 
 void ProductionScreen::Update() {
-  const Country* country = owner;
+  const Country* country = CountryOf(owner);
   const float ic = country ? std::max(1.0f, static_cast<float>(country->GetIC())) : 1.0f;
   const float shares[kShareSliders] = {country ? country->consumer : 0.0f,
                                        country ? country->production : 0.0f, country ? country->supply : 0.0f,
@@ -343,7 +343,7 @@ void ProductionScreen::Rebuild() {
 void ProductionScreen::PostSliderValues() {
   if (!owner) return;
   const auto share = [&](int32_t i) { return std::bit_cast<uint32_t>(sliders[i]->value * 0.001f); };
-  owner->PostInvestmentChangeRequest(share(kConsumerGoods), share(kSupplies), share(kProduction),
+  owner->GetCountry()->PostInvestmentChangeRequest(share(kConsumerGoods), share(kSupplies), share(kProduction),
                                      share(kReinforcement), share(kUpgrade));
 }
 
@@ -383,7 +383,7 @@ void ProductionScreen::RebuildQueueList() {
       firstShown = entry->developmentId;
   queueList->DeleteItems();
   if (owner)
-    for (ListNode<Development*>* n = owner->developments.GetHead(); n; n = n->next)
+    for (ListNode<Development*>* n = owner->GetCountry()->developments.GetHead(); n; n = n->next)
       if (!n->deleted && n->value && !n->value->IsSeriesFinished())
         queueList->AddTail(new ProductionQueueEntry(n->value, this));
   queueList->ScrollToTop();
@@ -399,7 +399,7 @@ void ProductionScreen::RebuildQueueList() {
 void ProductionScreen::RebuildConvoyList() {
   convoyList->DeleteItems();
   if (owner)
-    for (ListNode<RegisteredObject*>* n = owner->convoys.GetHead(); n; n = n->next)
+    for (ListNode<RegisteredObject*>* n = owner->GetCountry()->convoys.GetHead(); n; n = n->next)
       if (const auto* convoy = n->deleted ? nullptr : dynamic_cast<const Convoy*>(n->value))
         convoyList->AddTail(new ConvoyLineItem(*convoy));
   convoyList->ScrollToTop();
@@ -408,7 +408,7 @@ void ProductionScreen::RebuildConvoyList() {
 void ProductionScreen::RefreshConvoyList() {
   if (!owner) return;
   uint32_t convoys = 0;
-  for (ListNode<RegisteredObject*>* n = owner->convoys.GetHead(); n; n = n->next)
+  for (ListNode<RegisteredObject*>* n = owner->GetCountry()->convoys.GetHead(); n; n = n->next)
     convoys += !n->deleted && dynamic_cast<const Convoy*>(n->value) ? 1 : 0;
   if (convoys != convoyList->GetCount()) RebuildConvoyList();
 }
@@ -417,10 +417,10 @@ int32_t ProductionScreen::CountStockpileCells() const {
   if (!owner) return 1;
   int32_t count = 1;
   const auto counted = [&](int32_t) { ++count; };
-  ForEachStockpile(*owner, counted);
-  const uint32_t self = owner->GetIndex();
+  ForEachStockpile(*owner->GetCountry(), counted);
+  const uint32_t self = owner->GetCountry()->GetIndex();
   for (int32_t i = 0; i < kCountryCount; ++i)
-    if (const Country* c = CountryTable[i]; c && c != owner && c->GetMasterIndex() == self && self != 0)
+    if (const Country* c = CountryTable[i]; c && c != CountryOf(owner) && c->GetMasterIndex() == self && self != 0)
       ForEachStockpile(*c, counted);
   return count;
 }
@@ -430,12 +430,12 @@ void ProductionScreen::RebuildStockpileList() {
   stockpileList->DeleteItems();
   if (owner) {
     // The supply capital always heads the list; its cell copes with a country that has none.
-    stockpileList->AddTail(new StockpileCell(static_cast<int32_t>(owner->GetSupplyCapital())));
+    stockpileList->AddTail(new StockpileCell(static_cast<int32_t>(owner->GetCountry()->GetSupplyCapital())));
     const auto add = [&](int32_t province) { stockpileList->AddTail(new StockpileCell(province)); };
-    ForEachStockpile(*owner, add);
-    const uint32_t self = owner->GetIndex();
+    ForEachStockpile(*owner->GetCountry(), add);
+    const uint32_t self = owner->GetCountry()->GetIndex();
     for (int32_t i = 0; i < kCountryCount; ++i)
-      if (const Country* c = CountryTable[i]; c && c != owner && c->GetMasterIndex() == self && self != 0)
+      if (const Country* c = CountryTable[i]; c && c != CountryOf(owner) && c->GetMasterIndex() == self && self != 0)
         ForEachStockpile(*c, add);
   }
   stockpileList->ScrollToTop();
@@ -451,7 +451,7 @@ void ProductionScreen::RebuildTradeList() {
   tradeList->DeleteItems();
   if (const List<Treaty*>* treaties = GetTreatyList(); treaties && owner)
     for (const ListNode<Treaty*>* n = treaties->GetHead(); n; n = n->next)
-      if (!n->deleted && n->value && n->value->IsTradeAgreementOf(owner->GetIndex()))
+      if (!n->deleted && n->value && n->value->IsTradeAgreementOf(owner->GetCountry()->GetIndex()))
         tradeList->AddTail(new ResourceLineItem(*n->value));
   tradeList->ScrollToTop();
   tradeList->ScrollToFraction(fraction);
@@ -461,7 +461,7 @@ int32_t ProductionScreen::CountListedAgreements() const {
   int32_t listed = 0;
   if (const List<Treaty*>* treaties = GetTreatyList(); treaties && owner)
     for (const ListNode<Treaty*>* n = treaties->GetHead(); n; n = n->next)
-      listed += !n->deleted && n->value && n->value->IsTradeAgreementOf(owner->GetIndex()) ? 1 : 0;
+      listed += !n->deleted && n->value && n->value->IsTradeAgreementOf(owner->GetCountry()->GetIndex()) ? 1 : 0;
   return listed;
 }
 
@@ -499,7 +499,7 @@ bool ProductionScreen::HandleRightClick(int32_t px, int32_t py) {
 void ProductionScreen::EnablePlates() {
   for (int32_t i : {kDivisionsPlate, kAirPlate, kNavalPlate, kBrigadesPlate}) createPlates[i]->Enable();
   automationButton->Enable();
-  const Country* country = owner;
+  const Country* country = CountryOf(owner);
   if (!country || !AnyBrigade(*country)) createPlates[kBrigadesPlate]->Disable();
   if (!country || !AnyModelBetween(*country, 0, kLastLandType)) createPlates[kDivisionsPlate]->Disable();
   if (!country || !AnyModelBetween(*country, kLastAirType + 1, kLastNavalType))
@@ -592,7 +592,7 @@ int ProductionScreen::HandleEvent(CKQEvent* event) {
   if (installationClicked >= 0) SelectInstallation(installationClicked);
 
   if (queueShown) {
-    bool stale = owner && CountUnfinished(*owner) != static_cast<int32_t>(queueList->GetCount());
+    bool stale = owner && CountUnfinished(*owner->GetCountry()) != static_cast<int32_t>(queueList->GetCount());
     for (ListNode<Widget*>* n = queueList->GetHead(); n && !stale; n = n->next)
       if (auto* entry = dynamic_cast<ProductionQueueEntry*>(n->value); entry && !entry->GetDevelopment())
         stale = true;
@@ -622,7 +622,7 @@ int ProductionScreen::HandleEvent(CKQEvent* event) {
 // ---- The installation plates and pane
 
 void ProductionScreen::EnableInstallationPlates() {
-  const Country* country = owner;
+  const Country* country = CountryOf(owner);
   for (const InstallationPlate& p : kInstallationPlates) {
     const InstallationKind kind = GetInstallationKind(p.kind);
     bool allowed = true;
@@ -649,7 +649,7 @@ void ProductionScreen::SelectInstallation(int32_t kind) {
 void ProductionScreen::HandleCounters(CKQEvent* event, int& result, bool reactor) {
   const bool shift = TheInputState.shiftDown;
   const int32_t freeAllowance =
-      owner ? owner->GetNuclearReactorAllowance() - reactorsInQueue - owner->GetNuclearReactorLevel() : 0;
+      owner ? owner->GetCountry()->GetNuclearReactorAllowance() - reactorsInQueue - owner->GetCountry()->GetNuclearReactorLevel() : 0;
   auto counter = [&](Button& plus, Button& minus, int32_t& value) {
     plus.Enable();
     minus.Enable();
@@ -672,7 +672,7 @@ void ProductionScreen::HandleInstallationPane(CKQEvent* event, int& result) {
   countMinus->SetPosition(328, 392);
   runsPlus->SetPosition(408, 412);
   runsMinus->SetPosition(328, 412);
-  if (owner) reactorsInQueue = CountReactorsInQueue(*owner);
+  if (owner) reactorsInQueue = CountReactorsInQueue(*owner->GetCountry());
   startButton->clicked = closeButton->clicked = false;
   if (result == kNotHandled) result = startButton->HandleEvent(event);
   if (result == kNotHandled) result = closeButton->HandleEvent(event);
@@ -689,8 +689,8 @@ void ProductionScreen::RefreshInstallationCosts() {
   const InstallationKind kind = GetInstallationKind(installationKind);
   int32_t days = 0;
   if (owner && (kind.convoy >= 0 || kind.building > 0)) {
-    const OrderTerms terms = kind.convoy >= 0 ? ConvoyOrderTerms(*owner, kind.convoy, count)
-                                              : BuildingOrderTerms(*owner, kind.building, count);
+    const OrderTerms terms = kind.convoy >= 0 ? ConvoyOrderTerms(*owner->GetCountry(), kind.convoy, count)
+                                              : BuildingOrderTerms(*owner->GetCountry(), kind.building, count);
     days = terms.days;
     cost = terms.cost;
     manpower = terms.manpower;
@@ -702,7 +702,7 @@ void ProductionScreen::RefreshInstallationCosts() {
     cost = GetBuildingCost(kind.building);
   }
   buildTime = DurationOfDays(days);
-  if (owner) reactorsInQueue = CountReactorsInQueue(*owner);
+  if (owner) reactorsInQueue = CountReactorsInQueue(*owner->GetCountry());
 }
 
 void ProductionScreen::OrderInstallations() {
@@ -712,20 +712,20 @@ void ProductionScreen::OrderInstallations() {
     OrderRequest order(NewTypedId());
     order.size = static_cast<uint8_t>(std::clamp(count, 1, 255));
     if (kind.building > 0) {
-      const OrderTerms terms = BuildingOrderTerms(*owner, kind.building, order.size);
+      const OrderTerms terms = BuildingOrderTerms(*owner->GetCountry(), kind.building, order.size);
       order.type = static_cast<int8_t>(kind.building);
       order.province = 0;
       order.days = terms.days;
       order.cost = terms.cost;
       order.manpower = terms.manpower;
-      owner->PostStartBuildingDevelopment(order);
+      owner->GetCountry()->PostStartBuildingDevelopment(order);
     } else if (kind.convoy >= 0) {
-      const OrderTerms terms = ConvoyOrderTerms(*owner, kind.convoy, order.size);
+      const OrderTerms terms = ConvoyOrderTerms(*owner->GetCountry(), kind.convoy, order.size);
       order.type = static_cast<int8_t>(kind.convoy);
       order.days = terms.days;
       order.cost = terms.cost;
       order.manpower = terms.manpower;
-      owner->PostStartConvoyDevelopment(order);
+      owner->GetCountry()->PostStartConvoyDevelopment(order);
     }
   }
 }
@@ -736,7 +736,7 @@ void ProductionScreen::RebuildModelList() {
   modelList->DeleteItems();
   count = runs = 1;
   if (owner)
-    for (const ModelChoice& c : ListModelChoices(*owner, category))
+    for (const ModelChoice& c : ListModelChoices(*owner->GetCountry(), category))
       modelList->AddTail(new ProductionLineItem(c.type, c.model, c.brigade));
   modelList->ScrollToTop();
   modelList->ClearCurrentItem();
@@ -762,7 +762,7 @@ void ProductionScreen::RefreshUnitChoice() {
       illustration->SetFrame(brigadeType);
     } else {
       illustration->ReplaceImage(
-          owner->GetIllustrationFile(brigades ? "bri" : "div", brigades ? brigadeType : divisionType, model).c_str());
+          owner->GetCountry()->GetIllustrationFile(brigades ? "bri" : "div", brigades ? brigadeType : divisionType, model).c_str());
       illustration->SetFrameCount(1);
       illustration->SetFrame(0);
     }
@@ -781,7 +781,7 @@ void ProductionScreen::RefreshUnitChoice() {
     }
     int32_t x = 80, row = 0;
     for (int32_t t = 1; t < kProductionBrigadeTypes && row < kProductionBrigadeTypes; ++t) {
-      if (owner->GetBestBrigadeModel(t) < 0 || !IsBrigadeAllowedForDivision(t, divisionType)) continue;
+      if (owner->GetCountry()->GetBestBrigadeModel(t) < 0 || !IsBrigadeAllowedForDivision(t, divisionType)) continue;
       rowType[row] = t;
       rowIcons[row]->SetFrame(t);
       rowIcons[row]->SetPosition(x, 435);
@@ -794,8 +794,8 @@ void ProductionScreen::RefreshUnitChoice() {
 }
 
 OrderTerms ProductionScreen::UnitPaneTerms() const {
-  if (category == kBrigadeCategory) return BrigadeOrderTerms(*owner, brigadeType, model, count);
-  return UnitOrderTerms(*owner, divisionType, model, SelectedBrigadeTypes(brigadeSelected), count);
+  if (category == kBrigadeCategory) return BrigadeOrderTerms(*owner->GetCountry(), brigadeType, model, count);
+  return UnitOrderTerms(*owner->GetCountry(), divisionType, model, SelectedBrigadeTypes(brigadeSelected), count);
 }
 
 void ProductionScreen::HandleUnitPane(CKQEvent* event, int& result) {
@@ -844,7 +844,7 @@ void ProductionScreen::HandleUnitPane(CKQEvent* event, int& result) {
 void ProductionScreen::OrderUnits() {
   if (!owner) return;
   const OrderTerms terms = UnitPaneTerms();
-  const auto province = static_cast<uint16_t>(owner->GetCapital());
+  const auto province = static_cast<uint16_t>(owner->GetCountry()->GetCapital());
   for (int32_t run = 0; run < runs; ++run) {
     OrderRequest order(NewTypedId());
     order.province = province;
@@ -855,22 +855,22 @@ void ProductionScreen::OrderUnits() {
     order.model = static_cast<int8_t>(model);
     if (category == kBrigadeCategory) {
       order.extra = static_cast<int8_t>(brigadeType);
-      order.SetName(owner->GetBrigadeModelName(brigadeType, model));
-      owner->PostStartBrigadeDevelopment(order, static_cast<uint8_t>(model));
+      order.SetName(owner->GetCountry()->GetBrigadeModelName(brigadeType, model));
+      owner->GetCountry()->PostStartBrigadeDevelopment(order, static_cast<uint8_t>(model));
       continue;
     }
     const std::array<int32_t, 5> extras = SelectedBrigadeTypes(brigadeSelected);
     order.type = static_cast<int8_t>(divisionType);
     order.extra = static_cast<int8_t>(extras[0]);
-    order.brigadeModel = static_cast<int8_t>(owner->GetBestBrigadeModel(extras[0]));
+    order.brigadeModel = static_cast<int8_t>(owner->GetCountry()->GetBestBrigadeModel(extras[0]));
     for (size_t i = 0; i < 4; ++i) {
       order.extras[i] = static_cast<int8_t>(extras[i + 1]);
-      order.brigadeModels[i] = static_cast<int8_t>(owner->GetBestBrigadeModel(extras[i + 1]));
+      order.brigadeModels[i] = static_cast<int8_t>(owner->GetCountry()->GetBestBrigadeModel(extras[i + 1]));
     }
     // A series is named as its divisions come; a single one now.
-    const char* name = count > 1 ? "" : MakeDivisionName(owner, divisionType);
+    const char* name = count > 1 ? "" : MakeDivisionName(CountryOf(owner), divisionType);
     order.SetName(name ? name : "");
-    owner->PostStartDevelopment(order);
+    owner->GetCountry()->PostStartDevelopment(order);
   }
 }
 
@@ -879,7 +879,7 @@ void ProductionScreen::OrderUnits() {
 float ProductionScreen::GetSliderNeed(int32_t index, bool* shortage) const {
   bool isShort = false;
   float need = 0.0f;
-  if (const Country* c = owner; c && index >= 0 && index < kShareSliders) {
+  if (const Country* c = CountryOf(owner); c && index >= 0 && index < kShareSliders) {
     const float ic = static_cast<float>(c->GetIC());
     const float share = sliders[index]->value * 0.001f;
     const float allocated = ic * sliders[index]->value * 0.001f;
@@ -916,7 +916,7 @@ float ProductionScreen::GetSliderNeed(int32_t index, bool* shortage) const {
 }
 
 std::string ProductionScreen::GetSliderEffectText(int32_t index) const {
-  const Country* c = owner;
+  const Country* c = CountryOf(owner);
   if (!c || index < 0 || index >= kShareSliders) return {};
   const float s = sliders[index]->value * 0.001f;
   const float ic = static_cast<float>(c->GetIC());
@@ -978,7 +978,7 @@ void ProductionScreen::DrawCounters(int32_t labelX, int32_t valueX, int32_t minu
 }
 
 void ProductionScreen::DrawLampAndCosts(int32_t lampX, int32_t lampY, int32_t textX, int32_t textY) {
-  const Country* c = owner;
+  const Country* c = CountryOf(owner);
   if (!c) return;
   const float men = static_cast<float>(count) * static_cast<float>(runs) * manpower;
   Lamp lamp = kGreenLamp;
@@ -1014,7 +1014,7 @@ void ProductionScreen::DrawInstallationPane(uint32_t arg) {
 }
 
 void ProductionScreen::DrawCombatValues() {
-  const Country* c = owner;
+  const Country* c = CountryOf(owner);
   Font* font = GetFont(kPlainFont);
   CImage* target = Display::backBuffer;
   if (!c || !font || !target) return;
@@ -1069,7 +1069,7 @@ void ProductionScreen::DrawUnitPane(uint32_t arg) {
   const bool brigades = category == kBrigadeCategory;
   if (owner && font && target) {
     int32_t ordered = 0;
-    for (const ListNode<Development*>* n = owner->developments.GetHead(); n; n = n->next) {
+    for (const ListNode<Development*>* n = owner->GetCountry()->developments.GetHead(); n; n = n->next) {
       const Development* d = n->deleted ? nullptr : n->value;
       if (!d || d->model != model) continue;
       if (brigades ? d->IsBrigadeDevelopment() && d->type == brigadeType
@@ -1091,7 +1091,7 @@ void ProductionScreen::DrawUnitPane(uint32_t arg) {
     preview->SetFrame(brigadeType);
     preview->MoveToAndDraw(364, 384);
   } else if (owner && divisionType >= 0 && divisionType < kDivisionTypes && model >= 0 && model < 11) {
-    if (Drawable* picture = owner->model_pictures[divisionType][model]) {
+    if (Drawable* picture = owner->GetCountry()->model_pictures[divisionType][model]) {
       unitPreviewBackground->MoveToAndDraw(364, 384);
       picture->MoveToAndDraw(364, 384);
       preview = picture;
@@ -1127,7 +1127,7 @@ void ProductionScreen::DrawSliders(uint32_t arg) {
   Font* large = GetFont(kLargeFont);
   CImage* target = Display::backBuffer;
   const uint16_t amber = RgbTo16(255, 189, 0), white = RgbTo16(255, 255, 255), red = WarningRed();
-  const float ic = owner ? static_cast<float>(owner->GetIC()) : 0.0f;
+  const float ic = owner ? static_cast<float>(owner->GetCountry()->GetIC()) : 0.0f;
   for (int32_t i = 0; i < kShareSliders; ++i) {
     const int32_t y = kFirstSliderY + kSliderSpacing * i;
     Slider& s = *sliders[i];
@@ -1149,7 +1149,7 @@ void ProductionScreen::DrawResourceColumn() {
   Font* font = GetFont(kPlainFont);
   Font* bold = GetFont(kBoldFont);
   CImage* target = Display::backBuffer;
-  const Country* c = owner;
+  const Country* c = CountryOf(owner);
   if (!c || !target) return;
   const uint16_t amber = RgbTo16(255, 189, 0), white = RgbTo16(255, 255, 255), black = RgbTo16(0, 0, 0);
   for (const ResourceRow& row : kResourceRows) {
@@ -1249,7 +1249,7 @@ int32_t ProductionScreen::SliderUnder(int32_t px, int32_t py) const {
 const char* ProductionScreen::GetTooltip(int32_t px, int32_t py) {
   if (convoyDialog && convoyDialog->HitTestBox(px, py)) return convoyDialog->GetTooltip(px, py);
   if (automationWindow && automationWindow->HitTestBox(px, py)) return automationWindow->GetTooltip(px, py);
-  const Country* c = owner;
+  const Country* c = CountryOf(owner);
   if (convoyButton->HitTest(px, py)) {
     tooltip.clear();
     if (c && c->free.transports != 0.0f)
@@ -1276,7 +1276,7 @@ const char* ProductionScreen::GetTooltip(int32_t px, int32_t py) {
   if (c)
     for (const ResourceRow& row : kResourceRows)
       if (resourceIcons[row.icon]->HitTest(px, py)) {
-        tooltip = static_cast<const PlayerCountry*>(owner)->FormatResourceTooltip(row.tooltipKind);
+        tooltip = owner->FormatResourceTooltip(row.tooltipKind);
         return tooltip.c_str();
       }
   if (c && resourceIcons[kIcIcon]->HitTest(px, py)) {
@@ -1320,7 +1320,7 @@ const char* ProductionScreen::GetTooltipDetail(int32_t px, int32_t py) {
   if (convoyList->HitTest(px, py)) return convoyList->GetTooltipDetail(px, py);
   for (const InstallationPlate& p : kInstallationPlates) {
     const int32_t building = GetInstallationKind(p.kind).building;
-    if (building > 0 && createPlates[p.plate]->HitTest(px, py) && !(owner && owner->CanBuildBuilding(building, 0)))
+    if (building > 0 && createPlates[p.plate]->HitTest(px, py) && !(owner && owner->GetCountry()->CanBuildBuilding(building, 0)))
       return GetText("IWP_NOT_ALLOWED");
   }
   return nullptr;

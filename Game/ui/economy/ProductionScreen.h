@@ -1,5 +1,5 @@
 #pragma once
-// Panel 14 of the player country, the full-screen production screen: the five economy
+// Panel 14 of the local player, the full-screen production screen: the five economy
 // sliders that split the IC, the production queue, the unit and installation panes that
 // order divisions, brigades, buildings and convoy ships, the resource column with the IC
 // line, the trade agreements, the convoys and the stockpiles, and the automation window. It
@@ -27,7 +27,7 @@ class ProductionScreen : public PlayerPanel {
  public:
   enum SliderIndex { kConsumerGoods = 0, kProduction = 1, kSupplies = 2, kReinforcement = 3, kUpgrade = 4 };
 
-  explicit ProductionScreen(PlayerCountry* owner);
+  explicit ProductionScreen(LocalPlayer* owner);
   ~ProductionScreen() override;
 
   int HandleEvent(CKQEvent* event) override;

@@ -13,7 +13,7 @@
 #include "military/Unit.h"
 #include "military/UnitStack.h"
 #include "ui/GameMessagePopup.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/TooltipText.h"
 #include "ui/economy/AdjacencyListItem.h"
 #include "world/Map.h"
@@ -40,7 +40,7 @@ std::unique_ptr<Button> SortButton(const char* name) {
   return button;
 }
 
-int32_t ShownPanel() { return LocalPlayerCountry ? LocalPlayerCountry->currentPanel : -1; }
+int32_t ShownPanel() { return TheLocalPlayer ? TheLocalPlayer->currentPanel : -1; }
 
 float ResourceOutput(const Province& p) {
   return p.GetMetalProduction() + p.GetEnergyProduction() + p.GetOilProduction() + p.GetRareMaterialsProduction();
@@ -138,7 +138,7 @@ int ProvinceListItem::HandleEvent(CKQEvent* event) {
   if (!plate->clicked || ShownPanel() == kProductionPanel || !GetProvinceRecord()) return r;
   if (TheMap) TheMap->SelectProvince(province);
   CentreMapOn(province);
-  if (ShownPanel() != kCombatPanel && LocalPlayerCountry) LocalPlayerCountry->ShowPanel(kProvincePanel);
+  if (ShownPanel() != kCombatPanel && TheLocalPlayer) TheLocalPlayer->ShowPanel(kProvincePanel);
   return r;
 }
 
@@ -163,7 +163,7 @@ const char* ProvinceListItem::GetTooltip(int32_t px, int32_t py) {
 
 // ---- ProvinceListPanel
 
-ProvinceListPanel::ProvinceListPanel(PlayerCountry* panelOwner) : PlayerPanel(panelOwner) {
+ProvinceListPanel::ProvinceListPanel(LocalPlayer* panelOwner) : PlayerPanel(panelOwner) {
   list = std::make_unique<WidgetList>(224, 504, 0, 0);
   sortManpower = SortButton("button_sort_manpower.bmp");
   sortCombat = SortButton("button_sort_combat.bmp");
@@ -191,7 +191,7 @@ void ProvinceListPanel::RebuildList() {
   list->RemoveAll();
   list->currentItem = nullptr;
   list->firstVisible = nullptr;
-  const Country* country = owner ? static_cast<const Country*>(owner) : nullptr;
+  const Country* country = CountryOf(owner);
   if (country) {
     for (const ListNode<uint32_t>* n = country->controlled_provinces.GetHead(); n; n = n->next) {
       if (n->deleted) continue;

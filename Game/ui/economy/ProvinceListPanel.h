@@ -55,7 +55,7 @@ class ProvinceListPanel : public PlayerPanel {
  public:
   enum SortMode { kByName = 0, kByDivisions = 1, kByIndustry = 2, kByResources = 3, kBattlesFirst = 4 };
 
-  explicit ProvinceListPanel(PlayerCountry* owner);
+  explicit ProvinceListPanel(LocalPlayer* owner);
   ~ProvinceListPanel() override;
 
   int HandleEvent(CKQEvent* event) override;

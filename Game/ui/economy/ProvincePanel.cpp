@@ -30,7 +30,7 @@
 #include "rules/OrderTerms.h"
 #include "rules/ProvinceImprovement.h"
 #include "ui/GameMessagePopup.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/diplomacy/MinisterReplacementDialog.h"
 #include "ui/economy/AdjacencyListItem.h"
 #include "ui/economy/ProductionOrders.h"
@@ -182,7 +182,7 @@ uint32_t StepControlledProvince(const List<uint32_t>& provinces, uint32_t curren
 
 // ---- The panel
 
-ProvincePanel::ProvincePanel(PlayerCountry* panelOwner) : PlayerPanel(panelOwner) {
+ProvincePanel::ProvincePanel(LocalPlayer* panelOwner) : PlayerPanel(panelOwner) {
   unitList = std::make_unique<WidgetList>(230, 268, 0, 0);
   victoryPointIcon = Picture("gfx\\interface\\points.bmp", false);
   victoryPointIcon->SetFrameCount(10);
@@ -244,7 +244,7 @@ Province* ProvincePanel::GetShownProvince() const {
 void ProvincePanel::Update() {
   if (!TheMap || !owner) return;
   owner->lastShownProvince = static_cast<int32_t>(TheMap->GetSelectedProvince());
-  if (TheMap->GetSelectedProvince() == 0) TheMap->SelectProvince(static_cast<int32_t>(owner->GetCapital()));
+  if (TheMap->GetSelectedProvince() == 0) TheMap->SelectProvince(static_cast<int32_t>(owner->GetCountry()->GetCapital()));
   Province* p = GetShownProvince();
   if (!p) return;
   if (!p->owner) {
@@ -284,7 +284,7 @@ void ProvincePanel::Update() {
 void ProvincePanel::RebuildUnitList() {
   unitList->DeleteItems();
   Province* p = GetShownProvince();
-  const Country* self = owner;
+  const Country* self = CountryOf(owner);
   auto add = [&](UnitStack* stack) {
     if (!stack) return;
     for (ListNode<Unit*>* n = stack->GetHead(); n; n = n->next)
@@ -314,7 +314,7 @@ int ProvincePanel::Draw(uint32_t arg) {
   illustration->MoveToAndDraw(0, 104);
   DrawIn(kBoldFont, p->GetName() ? p->GetName() : "", 8, 112, black, 0);
   if (p->points > 0) {
-    victoryPointIcon->SetFrame(VictoryPointFrame(owner->GetIndex()));
+    victoryPointIcon->SetFrame(VictoryPointFrame(owner->GetCountry()->GetIndex()));
     victoryPointIcon->MoveToAndDraw(136, 112);
     DrawIn(kBoldFont, Int(p->points), 156, 126, black, 1);
   } else {
@@ -372,7 +372,7 @@ int ProvincePanel::Draw(uint32_t arg) {
                                      shown.x, 262, Display::backBuffer, colour);
   }
   const Country* controller = p->controller;
-  if (controller == owner) {
+  if (controller == CountryOf(owner)) {
     developmentList->SetPosition(8, 558);
     developmentList->Draw(arg);
     unitList->SetPosition(8, 278);
@@ -398,15 +398,15 @@ void ProvincePanel::DrawForeignController(const Province& p, const Country& cont
   const int32_t ideology = controller.policy ? controller.policy->GetIdeology() : 0;
   const char* ideologyName = GetIdeologyName(ideology);
   DrawIn(kPlainFont, ideologyName ? ideologyName : "", 120, 420, orange, 1);
-  const uint32_t self = owner->GetIndex(), other = controller.GetIndex();
-  DrawIn(kPlainFont, FormatChecked(GetText("OURLEATION"), static_cast<double>(owner->relations.Get(other).GetValue())),
+  const uint32_t self = owner->GetCountry()->GetIndex(), other = controller.GetIndex();
+  DrawIn(kPlainFont, FormatChecked(GetText("OURLEATION"), static_cast<double>(owner->GetCountry()->relations.Get(other).GetValue())),
          120, 432, orange, 1);
   DrawIn(kPlainFont, FormatChecked(GetText("BELILIGINFO"), static_cast<double>(controller.belligerence)), 120, 444,
          orange, 1);
   const uint32_t alliance = controller.GetAllianceIdValue();
   if (controller.relations.Get(self).war)
     DrawIn(kPlainFont, GetText("HP_ATWARWITHUS"), 120, 456, orange, 1);
-  else if (alliance != 0 && alliance == owner->GetAllianceIdValue())
+  else if (alliance != 0 && alliance == owner->GetCountry()->GetAllianceIdValue())
     DrawIn(kPlainFont, GetText("HP_ALLYTWITHUS"), 120, 456, orange, 1);
   const uint32_t master = controller.GetMasterIndex();
   if (master != 0)
@@ -453,7 +453,7 @@ int ProvincePanel::HandleEvent(CKQEvent* event) {
   }
   Country* controller = p->controller;
   const bool diplomacyOn = GameRules.diplomacy && !IsTutorialGame();
-  if (controller && controller != owner && Country::IsRegularCountryIndex(controller->GetIndex())) {
+  if (controller && controller != CountryOf(owner) && Country::IsRegularCountryIndex(controller->GetIndex())) {
     if (diplomacyOn) {
       r = capitalButton->HandleEvent(event);
       if (capitalButton->clicked) {
@@ -498,7 +498,7 @@ int ProvincePanel::HandleEvent(CKQEvent* event) {
   if (GameRules.production) {
     for (size_t i = 0; i < orderButtons.size(); ++i) {
       orderButtons[i]->Enable();
-      if (controller != owner || !MayOrderBuildingIn(*owner, kOrderKinds[i], p->GetId()))
+      if (controller != CountryOf(owner) || !MayOrderBuildingIn(*owner->GetCountry(), kOrderKinds[i], p->GetId()))
         orderButtons[i]->Disable();
     }
     for (auto& b : orderButtons) b->clicked = false;
@@ -513,7 +513,7 @@ int ProvincePanel::HandleEvent(CKQEvent* event) {
 }
 
 void ProvincePanel::PostConstructionOrder(int32_t kind, uint32_t province) {
-  const OrderTerms terms = BuildingOrderTerms(*owner, kind, 1);
+  const OrderTerms terms = BuildingOrderTerms(*owner->GetCountry(), kind, 1);
   OrderRequest order(NewTypedId());
   order.type = static_cast<int8_t>(kind);
   order.province = static_cast<uint16_t>(province);
@@ -521,18 +521,18 @@ void ProvincePanel::PostConstructionOrder(int32_t kind, uint32_t province) {
   order.days = terms.days;
   order.cost = terms.cost;
   order.manpower = terms.manpower;
-  owner->PostStartBuildingDevelopment(order);
+  owner->GetCountry()->PostStartBuildingDevelopment(order);
 }
 
 bool ProvincePanel::HasNavigation() {
   const Province* p = GetShownProvince();
-  return p && owner && p->controller == owner;
+  return p && owner && p->controller == CountryOf(owner);
 }
 
 void ProvincePanel::StepProvince(bool forward) {
   const Province* p = GetShownProvince();
-  if (!p || !owner || p->controller != owner || owner->controlled_provinces.IsEmpty() || !TheMap) return;
-  const uint32_t next = StepControlledProvince(owner->controlled_provinces, p->GetId(), forward);
+  if (!p || !owner || p->controller != CountryOf(owner) || owner->GetCountry()->controlled_provinces.IsEmpty() || !TheMap) return;
+  const uint32_t next = StepControlledProvince(owner->GetCountry()->controlled_provinces, p->GetId(), forward);
   if (next == 0) return;
   TheMap->SelectProvince(static_cast<int32_t>(next));
   owner->ShowPanel(kProvincePanel);
@@ -550,21 +550,21 @@ const char* ProvincePanel::GetTooltip(int32_t px, int32_t py) {
     tooltip = std::move(text);
     return tooltip.c_str();
   };
-  if (controller != owner && controller) {
+  if (controller != CountryOf(owner) && controller) {
     if (headOfGovernmentPicture && headOfGovernmentPicture->HitTest(px, py))
       if (const Minister* m = controller->GetMinister(1)) return give(m->GetName() ? m->GetName() : "");
     if (headOfStatePicture && headOfStatePicture->HitTest(px, py))
       if (const Minister* m = controller->GetMinister(0)) return give(m->GetName() ? m->GetName() : "");
   }
-  if (controller == owner) {
+  if (controller == CountryOf(owner)) {
     if (const char* units = unitList->GetTooltip(px, py)) return units;
-    if (!owner->IsProvinceSupplied(p->GetId()))
+    if (!owner->GetCountry()->IsProvinceSupplied(p->GetId()))
       for (auto& b : orderButtons)
         if (b->HitTest(px, py)) return GetText("NOT_IN_SUPPLY_NO_BUILD");
   }
   if (victoryPointIcon->HitTest(px, py)) return GetText("KPVALUE");
   if (infrastructureIcon->HitTest(px, py)) {
-    const double ratio = owner->GetTransportRatio(0) + static_cast<double>(p->GetInfrastructure());
+    const double ratio = owner->GetCountry()->GetTransportRatio(0) + static_cast<double>(p->GetInfrastructure());
     return give(std::string(p->GetImprovement(5)->Describe()) + "\n" +
                 FormatChecked(GetText("PROV_ESE"), ratio * 0.5 * 100.0));
   }
@@ -633,7 +633,7 @@ int32_t StraitIndicatorFrame(const Province& province, const Country* player) {
   return province.IsCanalClosedTo(player) ? 1 : 0;
 }
 
-SeaProvincePanel::SeaProvincePanel(PlayerCountry* panelOwner) : PlayerPanel(panelOwner) {
+SeaProvincePanel::SeaProvincePanel(LocalPlayer* panelOwner) : PlayerPanel(panelOwner) {
   unitList = std::make_unique<WidgetList>(230, 370, 0, 0);
   illustration = Picture("gfx\\interface\\ill_prov_sea.bmp", false);
   adjacencyList = std::make_unique<WidgetList>(224, 504, 0, 0);
@@ -656,7 +656,7 @@ Province* SeaProvincePanel::GetShownProvince() const {
 
 void SeaProvincePanel::RebuildUnitList() {
   unitList->DeleteItems();
-  const Country* self = owner;
+  const Country* self = CountryOf(owner);
   if (Province* p = GetShownProvince(); p && p->GetUnits())
     for (ListNode<Unit*>* n = p->GetUnits()->GetHead(); n; n = n->next)
       if (!n->deleted && n->value && n->value->owner == self) unitList->AddTail(new UnitListItem(n->value, unitList.get()));
@@ -698,7 +698,7 @@ int SeaProvincePanel::Draw(uint32_t arg) {
   adjacencyList->Draw(arg);
   Hide(*straitIndicator);
   Hide(*guardShield);
-  const int32_t frame = StraitIndicatorFrame(*p, owner);
+  const int32_t frame = StraitIndicatorFrame(*p, CountryOf(owner));
   if (frame >= 0) {
     guardShield->MoveToAndDraw(160, 568);
     straitIndicator->SetFrame(frame);

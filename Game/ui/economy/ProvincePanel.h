@@ -38,7 +38,7 @@ class ProvincePanel : public PlayerPanel {
  public:
   static constexpr int32_t kOrderKinds[5] = {1, 2, 3, 4, 5};  // industry, coastal fort, land fort, AA, infra
 
-  explicit ProvincePanel(PlayerCountry* owner);
+  explicit ProvincePanel(LocalPlayer* owner);
   ~ProvincePanel() override;
 
   int HandleEvent(CKQEvent* event) override;
@@ -103,7 +103,7 @@ int32_t StraitIndicatorFrame(const Province& province, const Country* player);
 // there, its sea neighbours and, for a strait, whether it is closed to the player.
 class SeaProvincePanel : public PlayerPanel {
  public:
-  explicit SeaProvincePanel(PlayerCountry* owner);
+  explicit SeaProvincePanel(LocalPlayer* owner);
   ~SeaProvincePanel() override;
 
   int HandleEvent(CKQEvent* event) override;

@@ -17,7 +17,7 @@
 #include "engine/UIEventTypes.h"
 #include "events/CKQEvent.h"
 #include "events/EventTypes.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/economy/TechnologyScreen.h"
 
 namespace {
@@ -249,8 +249,8 @@ TechTeam* TeamChoiceItem::GetTeam() const { return FindTechTeam(teamId); }
 
 int TeamChoiceItem::HandleEvent(CKQEvent* event) {
   if (event->GetType() != CKQEVT_MOUSELBUP || !HitTest(EventX(event), EventY(event))) return 0;
-  if (TechTeam* team = GetTeam(); team && LocalPlayerCountry)
-    LocalPlayerCountry->PostActivateTeam(teamId, static_cast<uint32_t>(slot));
+  if (TechTeam* team = GetTeam(); team && TheLocalPlayer)
+    TheLocalPlayer->GetCountry()->PostActivateTeam(teamId, static_cast<uint32_t>(slot));
   return 1;
 }
 

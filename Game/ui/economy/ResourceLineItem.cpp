@@ -12,7 +12,7 @@
 #include "engine/Palette.h"
 #include "rules/ResourceBundle.h"
 #include "rules/Treaty.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/economy/ProductionOrders.h"
 #include "ui/economy/WarningColour.h"
 
@@ -30,7 +30,7 @@ struct Flow {
 constexpr Flow kFlows[] = {{0, 0}, {3, 2}, {1, 5}, {2, 1}, {5, 7}, {4, 3}};
 
 Drawable* SmallIcon(size_t n) {
-  return LocalPlayerCountry && n < LocalPlayerCountry->resourceIcons.size() ? LocalPlayerCountry->resourceIcons[n].get()
+  return TheLocalPlayer && n < TheLocalPlayer->resourceIcons.size() ? TheLocalPlayer->resourceIcons[n].get()
                                                                             : nullptr;
 }
 
@@ -59,13 +59,13 @@ void ResourceLineItem::DrawResourceBar(float amount, int32_t atX, int32_t atY) {
 
 int ResourceLineItem::Draw(uint32_t /*arg*/) {
   const Treaty* treaty = GetTreaty();
-  const Country* player = LocalPlayerCountry;
+  const Country* player = LocalPlayerCountry();
   if (!treaty || !player) return 0;
   const uint32_t self = player->GetIndex();
   const uint32_t partnerIndex = treaty->first == self ? treaty->second : treaty->first;
   const Country* partner = GetCountryByIndex(static_cast<int32_t>(partnerIndex));
   if (!partner) return 0;
-  const bool diplomacy = LocalPlayerCountry->currentPanel == kDiplomacyPanel;
+  const bool diplomacy = TheLocalPlayer->currentPanel == kDiplomacyPanel;
   const uint16_t text = highlighted ? RgbTo16(255, 255, 255) : RgbTo16(208, 232, 248);
   const uint16_t warning = WarningRed(highlighted);
   if (flagCountry != partnerIndex) {
@@ -111,7 +111,7 @@ const char* ResourceLineItem::GetTooltip(int32_t /*px*/, int32_t /*py*/) {
   if (!treaty->active) return GetText("NEG_TA_INACTIVE");
   ResourceBundle deal = treaty->GetResources();
   deal.isTradeAgreement = 1;
-  if (LocalPlayerCountry && treaty->first == LocalPlayerCountry->GetIndex())
+  if (TheLocalPlayer && treaty->first == TheLocalPlayer->GetCountry()->GetIndex())
     for (int32_t kind = 0; kind < 6; ++kind) deal.SetAmount(kind, -deal.GetAmount(kind));
   tooltip = deal.Describe(true);
   return tooltip.c_str();

@@ -13,7 +13,7 @@
 #include "engine/Palette.h"
 #include "engine/WidgetList.h"
 #include "military/ProgressBarSprite.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/economy/ResearchTeamCard.h"
 
 class Country;
@@ -40,7 +40,7 @@ void Write(const char* fontName, const std::string& text, int32_t x, int32_t y, 
 }
 
 bool PlayerHasBlueprint(const TechApplication& technology) {
-  Country* player = LocalPlayerCountry;
+  Country* player = LocalPlayerCountry();
   return player && player->GetBlueprints()->Contains(*technology.GetTypedId());
 }
 

@@ -10,7 +10,7 @@
 #include "military/DivisionTypes.h"
 #include "military/Mission.h"
 #include "rules/CombatEvent.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 
 class Country;
 
@@ -153,10 +153,10 @@ std::vector<TechOverviewLine> TechOverview::Lines(const Country& c, int32_t top)
 int TechOverview::Draw(uint32_t /*arg*/) {
   Font* bold = GetFont(kBoldFont);
   Font* plain = GetFont(kPlainFont);
-  if (!LocalPlayerCountry || !bold || !plain || !Display::backBuffer) return 0;
+  if (!TheLocalPlayer || !bold || !plain || !Display::backBuffer) return 0;
   const uint16_t heading = RgbTo16(255, 189, 0), label = RgbTo16(255, 255, 255), value = RgbTo16(208, 232, 248);
   // The lowest rows of the second column lie below the screen; the fonts clip them to it.
-  for (const TechOverviewLine& line : Lines(*LocalPlayerCountry, GetPosition().y)) {
+  for (const TechOverviewLine& line : Lines(*LocalPlayerCountry(), GetPosition().y)) {
     if (line.heading) {
       bold->DrawText(line.label.c_str(), line.x, line.y, Display::backBuffer, heading);
       continue;

@@ -8,7 +8,7 @@
 #include "engine/Display.h"
 #include "engine/Font.h"
 #include "scripting/GameEvent.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 
 class Country;
 
@@ -26,7 +26,7 @@ const char* const kBackgrounds[TechTreeView::kTreeCount] = {
 
 std::string TooltipText;
 
-Country* Player() { return LocalPlayerCountry; }
+Country* Player() { return LocalPlayerCountry(); }
 
 }  // namespace
 

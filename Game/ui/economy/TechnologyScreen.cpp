@@ -11,7 +11,7 @@
 #include "engine/Palette.h"
 #include "engine/WidgetList.h"
 #include "rules/RequestHelpers.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/economy/AbandonDoctrineDialog.h"
 #include "ui/economy/ResearchTeamCard.h"
 #include "ui/economy/TechDetailViews.h"
@@ -49,11 +49,11 @@ bool Clicked(GenericButton& button, CKQEvent* event, int& r) {
 }  // namespace
 
 TechnologyScreen* GetLocalTechnologyScreen() {
-  if (!LocalPlayerCountry) return nullptr;
-  return dynamic_cast<TechnologyScreen*>(LocalPlayerCountry->panels[kTechnologyPanel].get());
+  if (!TheLocalPlayer) return nullptr;
+  return dynamic_cast<TechnologyScreen*>(TheLocalPlayer->panels[kTechnologyPanel].get());
 }
 
-TechnologyScreen::TechnologyScreen(PlayerCountry* panelOwner) : PlayerPanel(panelOwner) {
+TechnologyScreen::TechnologyScreen(LocalPlayer* panelOwner) : PlayerPanel(panelOwner) {
   Font* bold = GetFont(kBoldFont);
   overviewButton = std::make_unique<GenericButton>(GetText("TECHOVERVIEW"), bold, kButtonWidth);
   overlay = std::make_unique<Drawable>("gfx\\interface\\bg_technology_overlay.bmp");
@@ -93,7 +93,7 @@ void TechnologyScreen::ClearChoices() {
 bool TechnologyScreen::IsResearchOn() const { return GameRules.technology != 0; }
 
 int32_t TechnologyScreen::CardCount() const {
-  const int32_t n = owner ? owner->GetResearchSlotCount() : 0;
+  const int32_t n = owner ? owner->GetCountry()->GetResearchSlotCount() : 0;
   return n > kMaxCards ? kMaxCards : n;
 }
 
@@ -108,7 +108,7 @@ void TechnologyScreen::RebuildTeamList() {
     if (n->value == teamCards->currentItem) selected = k;
   ClearCards();
   for (int32_t i = 0; i < CardCount(); ++i) {
-    auto* card = new ResearchTeamCard(FindTechTeam(owner->GetResearchTeam(i)), this, i);
+    auto* card = new ResearchTeamCard(FindTechTeam(owner->GetCountry()->GetResearchTeam(i)), this, i);
     teamCards->AddTail(card);
     if (i == selected) teamCards->SetCurrentItem(card);
   }
@@ -121,7 +121,7 @@ bool TechnologyScreen::CardsOutOfStep() const {
   int32_t i = 0;
   for (auto* node = teamCards->GetHead(); node && i < n; node = node->next, ++i) {
     const TechTeam* shown = static_cast<ResearchTeamCard*>(node->value)->GetTeam();
-    if (FindTechTeam(owner->GetResearchTeam(i)) != shown) return true;
+    if (FindTechTeam(owner->GetCountry()->GetResearchTeam(i)) != shown) return true;
   }
   return false;
 }
@@ -132,7 +132,7 @@ void TechnologyScreen::OpenTeamSelection(TechTeam* team, int32_t slot) {
   teamSelection = true;
   if (team && team->GetTypedId()->id != 0) teamChoices->AddTail(new TeamChoiceItem(team, team, slot));
   if (owner)
-    for (auto* n = owner->research_teams.GetHead(); n; n = n->next) {
+    for (auto* n = owner->GetCountry()->research_teams.GetHead(); n; n = n->next) {
       auto* candidate = n->deleted ? nullptr : dynamic_cast<TechTeam*>(n->value);
       if (candidate && !candidate->IsAssigned() && candidate->IsAvailable() && candidate->GetTypedId()->id != 0)
         teamChoices->AddTail(new TeamChoiceItem(candidate, team, slot));
@@ -155,7 +155,7 @@ const TechApplication* TechnologyScreen::GetCurrentTechnology() const {
 
 TechApplication* TechnologyScreen::AbandonableSelection() const {
   TechApplication* selected = treeView ? treeView->GetSelectedTech() : nullptr;
-  return selected && selected->CanAbandon(owner) ? selected : nullptr;
+  return selected && selected->CanAbandon(CountryOf(owner)) ? selected : nullptr;
 }
 
 int TechnologyScreen::HandleEvent(CKQEvent* event) {
@@ -185,12 +185,12 @@ int TechnologyScreen::HandleEvent(CKQEvent* event) {
     if (IsResearchOn() && r == 0) {
       TechApplication* technology = detail->GetTechnology();
       startButton->Enable();
-      if (!technology || technology->CheckResearchable(owner) != kResearchable || !card || !card->GetTeam() ||
+      if (!technology || technology->CheckResearchable(CountryOf(owner)) != kResearchable || !card || !card->GetTeam() ||
           teamSelection)
         startButton->Disable();
       if (Clicked(*startButton, event, r) && technology && card && card->GetTeam()) {
         started = true;
-        owner->PostStartProject(card->teamId, *technology->GetTypedId());
+        owner->GetCountry()->PostStartProject(card->teamId, *technology->GetTypedId());
       }
     }
   }
@@ -283,7 +283,7 @@ const char* TechnologyScreen::GetTooltip(int32_t px, int32_t py) {
   if (treeView && treeView->HitTest(px, py)) return treeView->GetTooltip(px, py);
   if (on && detail && startButton->HitTest(px, py)) {
     const TechApplication* technology = detail->GetTechnology();
-    if (const char* key = technology ? ResearchStateKey(technology->CheckResearchable(owner)) : nullptr)
+    if (const char* key = technology ? ResearchStateKey(technology->CheckResearchable(CountryOf(owner))) : nullptr)
       return GetText(key);
   }
   if (on && projectView && cancelButton->HitTest(px, py)) return GetText("CANCELPROJ_IRO");

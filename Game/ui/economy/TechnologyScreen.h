@@ -24,7 +24,7 @@ class TechnologyScreen : public PlayerPanel {
   static constexpr int32_t kTreeCount = 9;
   static constexpr int32_t kMaxCards = 5;
 
-  explicit TechnologyScreen(PlayerCountry* owner);
+  explicit TechnologyScreen(LocalPlayer* owner);
   ~TechnologyScreen() override;
 
   int HandleEvent(CKQEvent* event) override;

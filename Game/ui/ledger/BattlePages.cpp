@@ -10,7 +10,7 @@
 #include "military/DivisionTypes.h"
 #include "military/GameLists.h"
 #include "military/Unit.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/ledger/LedgerCells.h"
 #include "ui/ledger/LedgerRow.h"
 #include "ui/ledger/VictoryPointPages.h"
@@ -92,10 +92,10 @@ void BattlesPage::FillRows() {
   // Finished first on the empty table: the battles then stay in log order until a title is
   // clicked.
   LedgerTablePage::FillRows();
-  const PlayerCountry* player = LocalPlayerCountry;
+  const LocalPlayer* player = TheLocalPlayer;
   if (!player || !TheBattleHistory) return;
   std::vector<const BattleSide*> sides;
-  TheBattleHistory->CollectCountryBattles(static_cast<int32_t>(player->GetIndex()), sides);
+  TheBattleHistory->CollectCountryBattles(static_cast<int32_t>(player->GetCountry()->GetIndex()), sides);
   for (const BattleSide* own : sides) {
     const RecordedBattle* battle = own ? own->battle : nullptr;
     if (!battle || (battle->isnaval != 0) != naval) continue;

@@ -7,7 +7,7 @@
 #include "engine/Font.h"
 #include "military/DivisionTypes.h"
 #include "military/Mission.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/ledger/LedgerCells.h"
 #include "ui/ledger/LedgerRow.h"
 #include "ui/ledger/VictoryPointPages.h"
@@ -40,7 +40,7 @@ DivisionListPage::DivisionListPage(const char* titleKey, int32_t index, LedgerAr
 }
 
 void DivisionListPage::FillRows() {
-  if (const PlayerCountry* country = LocalPlayerCountry) {
+  if (const Country* country = LocalPlayerCountry()) {
     ForEachCountryDivision(*country, [&](const Division& d, const Unit* unit) {
       if (unit ? !IsOfArm(*unit, arm) : (!IsOfArm(d, arm) || d.redeployTarget == 0)) return;
       LedgerRow* row = NewRow();
@@ -83,10 +83,10 @@ DivisionStatisticsPage::DivisionStatisticsPage(const char* titleKey, int32_t ind
 }
 
 void DivisionStatisticsPage::AddCells(LedgerRow& row, const Division& d, const Unit* /*unit*/) {
-  const PlayerCountry* country = LocalPlayerCountry;
+  const LocalPlayer* country = TheLocalPlayer;
   row.AddCell(new LedgerTextCell(d.GetName()));
   row.AddCell(new LedgerTextCell(GetDivisionTypeShortName(d.type)));
-  row.AddCell(new LedgerTextCell(country ? country->GetModelName(d.type, d.model).c_str() : ""));
+  row.AddCell(new LedgerTextCell(country ? country->GetCountry()->GetModelName(d.type, d.model).c_str() : ""));
   if (const auto* army = dynamic_cast<const ArmyDivision*>(&d); army && arm == LedgerArm::kArmy) {
     std::string brigade;
     if (army->HasBrigade()) {

@@ -8,7 +8,7 @@
 #include "engine/Font.h"
 #include "rules/Convoy.h"
 #include "rules/ProvinceImprovement.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/economy/ProductionScreen.h"
 #include "ui/ledger/LedgerCells.h"
 #include "ui/ledger/LedgerRow.h"
@@ -40,8 +40,8 @@ ProductionPage::ProductionPage() : LedgerTablePage(GetText("EYRPROVINCE"), kRowB
 }
 
 void ProductionPage::FillRows() {
-  if (const PlayerCountry* country = LocalPlayerCountry) {
-    for (const ListNode<uint32_t>* n = country->owned_provinces.GetHead(); n; n = n->next) {
+  if (const LocalPlayer* country = TheLocalPlayer) {
+    for (const ListNode<uint32_t>* n = country->GetCountry()->owned_provinces.GetHead(); n; n = n->next) {
       const Province* p = n->deleted ? nullptr : GetProvince(n->value);
       if (!p) continue;
       LedgerRow* row = NewRow();
@@ -71,7 +71,7 @@ ResourcesPage::ResourcesPage() : LedgerTablePage(GetText("EYRRESOURCE"), kRowBan
 }
 
 void ResourcesPage::FillRows() {
-  if (const PlayerCountry* c = LocalPlayerCountry) {
+  if (const LocalPlayer* c = TheLocalPlayer) {
     using Flow = float[kResourceKinds];
     auto add = [&](const char* key, const Flow& values) {
       LedgerRow* row = NewRow();
@@ -85,20 +85,20 @@ void ResourcesPage::FillRows() {
       for (int32_t k = 0; k < kResourceKinds; ++k) out[k] = minus(in[k]);
     };
     Flow tradeOut;
-    negated(c->res_trade_out, tradeOut);
+    negated(c->GetCountry()->res_trade_out, tradeOut);
     // Oil 0, energy, metal, rare materials, money, supplies 0.
-    const Flow usage = {0.0f, minus(c->ic_energy_used), minus(c->ic_metal_used), minus(c->ic_rare_used),
-                        minus(c->money_on_research), 0.0f};
-    const Flow ownUse = {minus(c->oil_used_own), 0.0f, 0.0f, 0.0f, 0.0f, minus(c->supplies_used_own)};
-    const Flow alliedUse = {minus(c->oil_used_allied), 0.0f, 0.0f, 0.0f, 0.0f, minus(c->supplies_used_allied)};
-    add("EYR_RES_HP", c->res_produced);
-    add("EYR_RES_CH", c->res_convoy_in);
+    const Flow usage = {0.0f, minus(c->GetCountry()->ic_energy_used), minus(c->GetCountry()->ic_metal_used), minus(c->GetCountry()->ic_rare_used),
+                        minus(c->GetCountry()->money_on_research), 0.0f};
+    const Flow ownUse = {minus(c->GetCountry()->oil_used_own), 0.0f, 0.0f, 0.0f, 0.0f, minus(c->GetCountry()->supplies_used_own)};
+    const Flow alliedUse = {minus(c->GetCountry()->oil_used_allied), 0.0f, 0.0f, 0.0f, 0.0f, minus(c->GetCountry()->supplies_used_allied)};
+    add("EYR_RES_HP", c->GetCountry()->res_produced);
+    add("EYR_RES_CH", c->GetCountry()->res_convoy_in);
     add("EYR_RES_TA", tradeOut);
-    add("EYR_RES_TF", c->res_trade_in);
-    add("EYR_RES_CO", c->res_converted);
+    add("EYR_RES_TF", c->GetCountry()->res_trade_in);
+    add("EYR_RES_CO", c->GetCountry()->res_converted);
     add("EYR_RES_US", usage);
-    add("EYR_PUPPET", c->res_from_puppets);
-    add("EYR_OVERLORD", c->res_to_master);
+    add("EYR_PUPPET", c->GetCountry()->res_from_puppets);
+    add("EYR_OVERLORD", c->GetCountry()->res_to_master);
     add("EYR_RES_UST", ownUse);
     add("EYR_RES_USTA", alliedUse);
   }
@@ -118,8 +118,8 @@ ConvoysPage::ConvoysPage() : LedgerTablePage(GetText("EYRCONVOY"), kRowBandHeigh
 }
 
 void ConvoysPage::FillRows() {
-  if (const PlayerCountry* country = LocalPlayerCountry) {
-    for (const ListNode<RegisteredObject*>* n = country->convoys.GetHead(); n; n = n->next) {
+  if (const LocalPlayer* country = TheLocalPlayer) {
+    for (const ListNode<RegisteredObject*>* n = country->GetCountry()->convoys.GetHead(); n; n = n->next) {
       const auto* convoy = n->deleted ? nullptr : dynamic_cast<const Convoy*>(n->value);
       if (!convoy) continue;
       // The day's cargo is kept as oil, rare materials, metal, supplies, energy.
@@ -138,11 +138,11 @@ void ConvoysPage::FillRows() {
 }
 
 void ConvoysPage::OnRowClicked(LedgerRow* row) {
-  if (!row || !LocalPlayerCountry) return;
+  if (!row || !TheLocalPlayer) return;
   auto* convoy = dynamic_cast<Convoy*>(FindObject(row->subject));
   if (!convoy) return;
   // The production screen's refresh empties this page: nothing of the row is read after it.
-  LocalPlayerCountry->ShowPanel(kProductionPanel);
-  if (auto* screen = dynamic_cast<ProductionScreen*>(LocalPlayerCountry->panels[kProductionPanel].get()))
+  TheLocalPlayer->ShowPanel(kProductionPanel);
+  if (auto* screen = dynamic_cast<ProductionScreen*>(TheLocalPlayer->panels[kProductionPanel].get()))
     screen->OpenConvoyDialog(convoy);
 }

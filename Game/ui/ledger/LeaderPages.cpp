@@ -6,7 +6,7 @@
 #include "engine/Font.h"
 #include "military/Leader.h"
 #include "military/Unit.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/ledger/LedgerCells.h"
 #include "ui/ledger/LedgerRow.h"
 #include "ui/military/LeaderPanel.h"
@@ -42,13 +42,13 @@ LeadersPage::LeadersPage(const char* titleKey, int32_t index, int32_t leaderCate
 }
 
 void LeadersPage::FillRows() {
-  if (const PlayerCountry* country = LocalPlayerCountry) {
+  if (const LocalPlayer* country = TheLocalPlayer) {
     // Commanders whatever the kind of their unit, dormant or not; the built-in leader of a
     // unit without one is no leader of the country.
-    for (const ListNode<Unit*>* u = country->units.GetHead(); u; u = u->next)
+    for (const ListNode<Unit*>* u = country->GetCountry()->units.GetHead(); u; u = u->next)
       if (!u->deleted && u->value && u->value->leader && u->value->leader->category == category)
         AddLeaderRow(*u->value->leader);
-    for (const ListNode<Leader*>* l = country->leaders.GetHead(); l; l = l->next)
+    for (const ListNode<Leader*>* l = country->GetCountry()->leaders.GetHead(); l; l = l->next)
       if (!l->deleted && l->value && l->value->category == category && l->value->IsActive()) AddLeaderRow(*l->value);
   }
   LedgerTablePage::FillRows();
@@ -74,7 +74,7 @@ void LeadersPage::AddLeaderRow(const Leader& leader) {
 }
 
 void LeadersPage::OnRowClicked(LedgerRow* row) {
-  PlayerCountry* player = LocalPlayerCountry;
+  LocalPlayer* player = TheLocalPlayer;
   if (!row || !player) return;
   // The panel shown empties this page: the id is copied before.
   const TypedId id = row->subject;

@@ -11,7 +11,7 @@
 #include "engine/Drawable.h"
 #include "engine/Palette.h"
 #include "military/Division.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 
 namespace {
 
@@ -52,12 +52,12 @@ LedgerCountryCell::LedgerCountryCell(uint32_t country)
   flag->SetImagePalette(GetPalette("flag palette.bmp"));
   const Country* shown = CountryTable[country];
   if (!shown) return;
-  const PlayerCountry* local = LocalPlayerCountry;
-  if (shown == local) {
+  const LocalPlayer* local = TheLocalPlayer;
+  if (shown == CountryOf(local)) {
     SetColour("%024");
-  } else if (local && shown->IsAtWarWith(local->GetIndex())) {
+  } else if (local && shown->IsAtWarWith(local->GetCountry()->GetIndex())) {
     SetColour("\xA7R\xA7R");
-  } else if (local && shown->IsAlliedWith(local->GetIndex())) {
+  } else if (local && shown->IsAlliedWith(local->GetCountry()->GetIndex())) {
     SetColour("\xA7G\xA7G");
   } else {
     SetColour("\xA7Z\xA7Z");
@@ -86,7 +86,7 @@ LedgerUpgradeCell::LedgerUpgradeCell(const TypedId& id) : LedgerTextCell("---"),
 void LedgerUpgradeCell::Update() {
   SetColour("%000");
   const auto* shown = dynamic_cast<const Division*>(FindObject(division));
-  const Country* country = LocalPlayerCountry;
+  const Country* country = LocalPlayerCountry();
   if (!shown || !country) {
     SetText("---");
     return;
@@ -151,5 +151,5 @@ bool LedgerShipLossCell::IsLess(const LedgerCell* other) const {
 
 // The hour does not count.
 LedgerDateCell::LedgerDateCell(const GameDate& date) : dayNumber(date.day + 30 * (date.month + 12 * date.year)) {
-  SetText(PlayerCountry::FormatDate(date).c_str());
+  SetText(LocalPlayer::FormatDate(date).c_str());
 }

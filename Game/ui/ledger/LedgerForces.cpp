@@ -3,7 +3,7 @@
 #include "core/Identity.h"
 #include "events/SessionState.h"
 #include "ui/GameMessagePopup.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "world/Province.h"
 
 namespace {
@@ -13,7 +13,7 @@ constexpr int32_t kDeployPanel = 18, kDivisionPanel = 20;
 }  // namespace
 
 void ShowDivisionFromLedger(TypedId id) {
-  PlayerCountry* player = LocalPlayerCountry;
+  LocalPlayer* player = TheLocalPlayer;
   auto* division = dynamic_cast<Division*>(FindObject(id));
   if (!player || !division) return;
   if (const Unit* unit = division->GetUnit()) {

@@ -9,7 +9,7 @@
 #include "events/CKQEvent.h"
 #include "events/EventTypes.h"
 #include "events/SessionState.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/ledger/BattlePages.h"
 #include "ui/ledger/DivisionPages.h"
 #include "ui/ledger/EconomyPages.h"
@@ -174,7 +174,7 @@ const char* LedgerWindow::GetTooltipDetail(int32_t px, int32_t py) {
 }
 
 void LedgerWindow::AddHistoryEntry(const char* text) {
-  if (!IsGameRunning() || !LocalPlayerCountry || !pagesBuilt) return;
+  if (!IsGameRunning() || !TheLocalPlayer || !pagesBuilt) return;
   if (LedgerListPage* history = GetHistoryPage()) history->AddLine(text);
 }
 

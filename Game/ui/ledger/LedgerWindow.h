@@ -15,7 +15,7 @@ class LedgerListPage;
 class LedgerPage;
 class ScriptReader;
 
-// Set while a ledger page is filled and shown: the player country then routes double
+// Set while a ledger page is filled and shown: the local player then routes double
 // clicks, right clicks and the page button to the ledger.
 extern uint8_t LedgerOpen;
 

@@ -9,7 +9,7 @@
 #include "engine/Font.h"
 #include "engine/PieChart.h"
 #include "engine/Rect.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 
 namespace {
 
@@ -40,8 +40,8 @@ struct Upkeep {
 // somewhere; a new division waiting for its first deployment costs nothing yet.
 template <class Visit>
 void ForEachKeptDivision(Visit&& visit) {
-  if (!LocalPlayerCountry) return;
-  ForEachCountryDivision(*LocalPlayerCountry, [&](const Division& d, const Unit* unit) {
+  if (!TheLocalPlayer) return;
+  ForEachCountryDivision(*LocalPlayerCountry(), [&](const Division& d, const Unit* unit) {
     if (unit || d.redeployTarget != 0) visit(d);
   });
 }

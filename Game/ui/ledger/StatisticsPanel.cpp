@@ -2,10 +2,10 @@
 
 #include "events/GameTimer.h"
 #include "events/SessionState.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/ledger/LedgerWindow.h"
 
-StatisticsPanel::StatisticsPanel(PlayerCountry* panelOwner)
+StatisticsPanel::StatisticsPanel(LocalPlayer* panelOwner)
     : PlayerPanel(panelOwner), ledger(std::make_unique<LedgerWindow>()) {}
 
 StatisticsPanel::~StatisticsPanel() {

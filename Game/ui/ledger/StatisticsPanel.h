@@ -1,5 +1,5 @@
 #pragma once
-// Panel 19 of the player country: the statistics ledger over the whole screen. Showing it
+// Panel 19 of the local player: the statistics ledger over the whole screen. Showing it
 // pauses a running single-player game; leaving it gives that pause back.
 #include <cstdint>
 #include <memory>
@@ -10,7 +10,7 @@ class LedgerWindow;
 
 class StatisticsPanel : public PlayerPanel {
  public:
-  explicit StatisticsPanel(PlayerCountry* owner);
+  explicit StatisticsPanel(LocalPlayer* owner);
   ~StatisticsPanel() override;
 
   int HandleEvent(CKQEvent* event) override;

@@ -7,7 +7,7 @@
 #include "engine/Font.h"
 #include "events/ConsoleSwitches.h"
 #include "military/DivisionTypes.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/ledger/LedgerCells.h"
 #include "ui/ledger/LedgerRow.h"
 
@@ -34,10 +34,10 @@ UnitCountsPage::UnitCountsPage(const char* titleKey, int32_t index, LedgerArm ki
 }
 
 void UnitCountsPage::FillRows() {
-  const PlayerCountry* player = LocalPlayerCountry;
+  const LocalPlayer* player = TheLocalPlayer;
   for (uint32_t index = 0; player && index < kCountryCount; ++index) {
     const Country* country = CountryTable[index];
-    if (!country || !IsListed(*player, *country)) continue;
+    if (!country || !IsListed(*player->GetCountry(), *country)) continue;
     std::array<int32_t, kDivisionTypeCount> counts{};
     int32_t total = 0;
     ForEachCountryDivision(*country, [&](const Division& d, const Unit* unit) {

@@ -7,7 +7,7 @@
 #include "country/UnitModifiers.h"
 #include "engine/Font.h"
 #include "military/DivisionTypes.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/ledger/LedgerCells.h"
 #include "ui/ledger/LedgerRow.h"
 
@@ -37,13 +37,13 @@ UnitValuesPage::UnitValuesPage(const char* titleKey, int32_t index, std::vector<
 }
 
 void UnitValuesPage::FillRows() {
-  const PlayerCountry* country = LocalPlayerCountry;
+  const LocalPlayer* country = TheLocalPlayer;
   if (!country) return;
   for (int32_t m : modifiers) {
     LedgerRow* row = NewRow();
     row->AddCell(new LedgerTextCell(TokenText(UnitModifierToKeyword(m))));
     for (int32_t type : types)
-      row->AddCell(new LedgerPercentCell(static_cast<float>(country->unit_values[type][m])));
+      row->AddCell(new LedgerPercentCell(static_cast<float>(country->GetCountry()->unit_values[type][m])));
     AppendRow(row);
   }
   // No finishing step: the rows keep modifier order after every fill.

@@ -8,7 +8,7 @@
 #include "engine/Font.h"
 #include "engine/WidgetList.h"
 #include "ui/GameMessagePopup.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/ledger/LedgerCells.h"
 #include "ui/ledger/LedgerRow.h"
 #include "world/Map.h"
@@ -109,6 +109,6 @@ const char* LedgerProvinceName(int64_t province) {
 void ShowProvinceFromLedger(uint32_t province) {
   if (province == 0 || !GetProvince(province)) return;
   if (TheMap) TheMap->SelectProvince(static_cast<int32_t>(province));
-  if (LocalPlayerCountry) LocalPlayerCountry->ShowPanel(kProvincePanel);
+  if (TheLocalPlayer) TheLocalPlayer->ShowPanel(kProvincePanel);
   CentreMapOn(static_cast<int32_t>(province));
 }

@@ -15,7 +15,7 @@
 #include "military/Division.h"
 #include "military/DivisionTypes.h"
 #include "rules/RequestHelpers.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/military/ForcePoolItem.h"
 
 class Country;
@@ -37,11 +37,11 @@ bool IsOffered(const Country& player, const Division* current, const Division* e
 BrigadePopup::BrigadePopup() : Drawable("gfx\\interface\\bg_brigade.bmp") {
   list = std::make_unique<WidgetList>(kListWidth, kListHeight, 0, 0);
   closeButton = std::make_unique<GenericButton>(GetText("CLOSE"), GetFont(kBoldFont), 120);
-  PlayerCountry* player = LocalPlayerCountry;
+  LocalPlayer* player = TheLocalPlayer;
   Division* current = player ? player->GetCurrentDivision() : nullptr;
   if (!player || !current) return;
-  for (ListNode<Division*>* n = player->division_pool.GetHead(); n; n = n->next)
-    if (!n->deleted && IsOffered(*player, current, n->value)) list->AddTail(new ForcePoolItem(n->value, nullptr));
+  for (ListNode<Division*>* n = player->GetCountry()->division_pool.GetHead(); n; n = n->next)
+    if (!n->deleted && IsOffered(*player->GetCountry(), current, n->value)) list->AddTail(new ForcePoolItem(n->value, nullptr));
 }
 
 BrigadePopup::~BrigadePopup() {
@@ -54,7 +54,7 @@ int BrigadePopup::Draw(uint32_t arg) {
   const Point at = GetPosition();
   list->SetPosition(at.x, at.y + 40);
   list->Draw(arg);
-  if (Division* current = LocalPlayerCountry ? LocalPlayerCountry->GetCurrentDivision() : nullptr)
+  if (Division* current = TheLocalPlayer ? TheLocalPlayer->GetCurrentDivision() : nullptr)
     if (Font* bold = GetFont(kBoldFont); bold && Display::backBuffer)
       bold->DrawTextCentered(current->GetName(), 128, 116, Display::backBuffer, RgbTo16(0, 0, 0));
   closeButton->MoveToAndDraw(64, 600);

@@ -18,7 +18,7 @@
 #include "military/UnitList.h"
 #include "rules/Combat.h"
 #include "ui/GameMessagePopup.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/PlayerPanel.h"
 #include "ui/TooltipText.h"
 #include "ui/military/DivisionPlate.h"
@@ -167,11 +167,11 @@ int CombatListItem::HandleEvent(CKQEvent* event) {
   const int r = plate->HandleEvent(event);
   if (!plate->clicked) return r;
   Combat* c = GetActiveCombat();
-  if (!c || !LocalPlayerCountry) return r;
-  if (LocalPlayerCountry->selectedUnits) LocalPlayerCountry->selectedUnits->DeselectAll();
-  LocalPlayerCountry->SetCurrentCombat(c->GetId());
+  if (!c || !TheLocalPlayer) return r;
+  if (TheLocalPlayer->selectedUnits) TheLocalPlayer->selectedUnits->DeselectAll();
+  TheLocalPlayer->SetCurrentCombat(c->GetId());
   CentreMapOn(static_cast<int32_t>(c->province));
-  LocalPlayerCountry->ShowPanel(kCombatPanel);
+  TheLocalPlayer->ShowPanel(kCombatPanel);
   return r;
 }
 

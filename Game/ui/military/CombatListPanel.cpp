@@ -44,7 +44,7 @@ void ForEachBattle(Visit visit) {
 
 }  // namespace
 
-CombatListPanel::CombatListPanel(PlayerCountry* panelOwner) : PlayerPanel(panelOwner) {
+CombatListPanel::CombatListPanel(LocalPlayer* panelOwner) : PlayerPanel(panelOwner) {
   for (int32_t i = 0; i < kSortButtons; ++i) {
     auto& button = sortButtons[static_cast<size_t>(i)];
     button = std::make_unique<Button>(kButtonFiles[i], i, static_cast<char>(-1));

@@ -17,7 +17,7 @@ class CombatListPanel : public PlayerPanel {
   enum SortKey : uint32_t { kByName = 0, kLandFirst = 1, kAirFirst = 2, kNavalFirst = 3, kBombardmentFirst = 4 };
   static constexpr int32_t kSortButtons = 5;
 
-  explicit CombatListPanel(PlayerCountry* owner);
+  explicit CombatListPanel(LocalPlayer* owner);
   ~CombatListPanel() override;
 
   int HandleEvent(CKQEvent* event) override;

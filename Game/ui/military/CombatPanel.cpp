@@ -17,7 +17,7 @@
 #include "military/UnitList.h"
 #include "rules/Combat.h"
 #include "rules/CombatEvent.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/TooltipText.h"
 #include "ui/economy/ProvinceListPanel.h"
 #include "ui/military/CombatUnitPlate.h"
@@ -183,7 +183,7 @@ const char* CombatPanel::ModifierTextAt(int32_t entry) {
 
 int32_t CombatPanel::ModifierIconX(int32_t i) { return i % 2 == 0 ? 128 + 24 * (i / 2) : 128 - 24 * ((i + 1) / 2); }
 
-CombatPanel::CombatPanel(PlayerCountry* panelOwner) : SelectionPanel(panelOwner) {
+CombatPanel::CombatPanel(LocalPlayer* panelOwner) : SelectionPanel(panelOwner) {
   balanceBar = std::make_unique<BattleProgressBar>();
   kindPicture = std::make_unique<Drawable>(KindPicture(kLandCombat));
   unitBackground = std::make_unique<Drawable>("gfx\\interface\\bg_combat_unit.bmp");

@@ -25,7 +25,7 @@ class CombatPanel : public SelectionPanel {
   static constexpr int32_t kShownModifiers = 10;
   static constexpr int32_t kCombatEvents = 7;
 
-  explicit CombatPanel(PlayerCountry* owner);
+  explicit CombatPanel(LocalPlayer* owner);
   ~CombatPanel() override;
 
   int HandleEvent(CKQEvent* event) override;

@@ -18,7 +18,7 @@
 #include "military/Unit.h"
 #include "rules/Development.h"
 #include "rules/RequestHelpers.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/military/DivisionPlate.h"
 #include "ui/military/ForcePoolItem.h"
 #include "ui/military/UnitListItem.h"
@@ -135,7 +135,7 @@ void DeployTargetList::SetCurrentItem(Widget* item) {
 
 // ---- DeployPanel
 
-DeployPanel::DeployPanel(PlayerCountry* panelOwner) : PlayerPanel(panelOwner) {
+DeployPanel::DeployPanel(LocalPlayer* panelOwner) : PlayerPanel(panelOwner) {
   Font* bold = GetFont(kBoldFont);
   ok = std::make_unique<GenericButton>(GetText("OK"), bold, 64);
   ok->hotkey = kEnterKey;
@@ -160,19 +160,19 @@ void DeployPanel::ClearTargets() {
 
 Development* DeployPanel::GetDeployItem() const {
   Development* item = owner ? owner->GetDeployItem() : nullptr;
-  return item && item->owner == owner ? item : nullptr;
+  return item && item->owner == CountryOf(owner) ? item : nullptr;
 }
 
 Division* DeployPanel::GetEntry() const {
   Division* entry = owner ? owner->GetCurrentDivision() : nullptr;
-  return entry && entry->owner == owner && !entry->unit ? entry : nullptr;
+  return entry && entry->owner == CountryOf(owner) && !entry->unit ? entry : nullptr;
 }
 
 void DeployPanel::Update() {
   if (owner) {
     owner->PushMapMode();
     if (TheMap) {
-      TheMap->ApplyMapMode(kDeployMapMode, static_cast<int32_t>(owner->GetIndex()));
+      TheMap->ApplyMapMode(kDeployMapMode, static_cast<int32_t>(owner->GetCountry()->GetIndex()));
       TheMap->Invalidate();
     }
   }
@@ -190,11 +190,11 @@ void DeployPanel::FillTargets() {
   Division* entry = order ? nullptr : GetEntry();
   if (!owner || (!order && !entry)) return;
   if (order && (order->IsProvinceDevelopment() || order->IsConvoyDevelopment())) return;
-  for (ListNode<Unit*>* n = owner->units.GetHead(); n; n = n->next) {
+  for (ListNode<Unit*>* n = owner->GetCountry()->units.GetHead(); n; n = n->next) {
     Unit* unit = n->deleted ? nullptr : n->value;
     if (!unit) continue;
     if (order) {
-      if (!owner->CanBuildInProvince(order, unit->location, unit) || !FitsOrder(*unit, *order)) continue;
+      if (!owner->GetCountry()->CanBuildInProvince(order, unit->location, unit) || !FitsOrder(*unit, *order)) continue;
       if (order->IsBrigadeDevelopment()) {
         divisionMode = true;
         for (ListNode<Division*>* d = unit->divisions.GetHead(); d; d = d->next)
@@ -204,11 +204,11 @@ void DeployPanel::FillTargets() {
       }
       continue;
     }
-    if (!owner->CanDeployInProvince(entry, unit->location, unit) || !FitsEntry(*unit, *entry)) continue;
+    if (!owner->GetCountry()->CanDeployInProvince(entry, unit->location, unit) || !FitsEntry(*unit, *entry)) continue;
     if (entry->type == kLooseBrigade) {
       divisionMode = true;
       for (ListNode<Division*>* d = unit->divisions.GetHead(); d; d = d->next)
-        if (!d->deleted && d->value && owner->CanAttachBrigade(d->value, entry))
+        if (!d->deleted && d->value && owner->GetCountry()->CanAttachBrigade(d->value, entry))
           targets->AddTail(new DeployTargetItem(d->value));
     } else {
       targets->AddTail(new DeployTargetItem(unit));
@@ -232,17 +232,17 @@ int DeployPanel::HandleEvent(CKQEvent* event) {
   if (!targets->chosen) ok->Disable();
   int r = ok->HandleEvent(event);
   if (ok->clicked) {
-    const TypedId& self = *owner->GetTypedId();
+    const TypedId& self = *owner->GetCountry()->GetTypedId();
     if (divisionMode) {
       if (Division* d = targets->chosen ? targets->chosen->GetDivision() : nullptr) {
         if (order)
-          owner->PostDeployDevelopment(*order, d->unit ? d->unit->location : 0, nullptr, *d->GetTypedId());
+          owner->GetCountry()->PostDeployDevelopment(*order, d->unit ? d->unit->location : 0, nullptr, *d->GetTypedId());
         else
           PostAddBrigade(self, *d->GetTypedId(), entry);
       }
     } else if (Unit* unit = targets->chosen ? targets->chosen->GetUnit() : nullptr) {
       if (order)
-        owner->PostDeployDevelopment(*order, unit->location, unit, kNullId);
+        owner->GetCountry()->PostDeployDevelopment(*order, unit->location, unit, kNullId);
       else
         PostAddDivisionToUnit(self, unit, entry);
     }
@@ -263,12 +263,12 @@ int DeployPanel::HandleEvent(CKQEvent* event) {
       const uint32_t province = TheMap->GetProvinceAt(at.x, at.y);
       bool deployed = false;
       if (order) {
-        if (owner->CanBuildInProvince(order, province, nullptr)) {
-          owner->PostDeployDevelopment(*order, province, nullptr, kNullId);
+        if (owner->GetCountry()->CanBuildInProvince(order, province, nullptr)) {
+          owner->GetCountry()->PostDeployDevelopment(*order, province, nullptr, kNullId);
           deployed = true;
         }
-      } else if (owner->CanDeployInProvince(entry, province, nullptr)) {
-        deployed = PostDeployEntryToProvince(*owner, *entry, province);
+      } else if (owner->GetCountry()->CanDeployInProvince(entry, province, nullptr)) {
+        deployed = PostDeployEntryToProvince(*owner->GetCountry(), *entry, province);
       }
       if (deployed) {
         ReturnToPool();

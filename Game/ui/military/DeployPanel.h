@@ -68,7 +68,7 @@ class DeployTargetList : public WidgetList {
 
 class DeployPanel : public PlayerPanel {
  public:
-  explicit DeployPanel(PlayerCountry* owner);
+  explicit DeployPanel(LocalPlayer* owner);
   ~DeployPanel() override;
 
   int HandleEvent(CKQEvent* event) override;

@@ -23,7 +23,7 @@
 #include "military/GameLists.h"
 #include "military/Unit.h"
 #include "rules/RequestHelpers.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/economy/ProvinceListPanel.h"
 #include "ui/military/BrigadePopup.h"
 #include "ui/military/UnitListItem.h"
@@ -88,7 +88,7 @@ std::string Tenths(float value) { return Format("%.1f", {static_cast<double>(val
 
 }  // namespace
 
-DivisionPanel::DivisionPanel(PlayerCountry* panelOwner) : PlayerPanel(panelOwner) {
+DivisionPanel::DivisionPanel(LocalPlayer* panelOwner) : PlayerPanel(panelOwner) {
   disbandButton = PanelButton("button_disband.bmp");
   detachButton = PanelButton("button_detach.bmp");
   attachButton = PanelButton("button_attach.bmp");
@@ -126,7 +126,7 @@ void DivisionPanel::Update() {
   }
   division = *d->GetTypedId();
   if (TheMap && (TheMap->GetDrawFlags() & 1u) == 0) {
-    TheMap->ApplyMapMode(1, static_cast<int32_t>(owner->GetIndex()));
+    TheMap->ApplyMapMode(1, static_cast<int32_t>(owner->GetCountry()->GetIndex()));
     TheMap->Invalidate();
   }
   nameField->focused = false;
@@ -136,8 +136,8 @@ void DivisionPanel::Update() {
   Unit* unit = d->GetUnit();
   provincePlate = std::make_unique<ProvinceListItem>(static_cast<int32_t>(unit->location), false);
   unitItem = std::make_unique<UnitListItem>(unit, nullptr);
-  ShowFile(*illustration, owner->GetIllustrationFile("div", d->type, d->model));
-  ShowFile(*brigadePictures[0], owner->GetIllustrationFile("bri", d->GetBrigadeType(), d->GetBrigadeModel()));
+  ShowFile(*illustration, owner->GetCountry()->GetIllustrationFile("div", d->type, d->model));
+  ShowFile(*brigadePictures[0], owner->GetCountry()->GetIllustrationFile("bri", d->GetBrigadeType(), d->GetBrigadeModel()));
 }
 
 void DivisionPanel::Rebuild() {
@@ -147,7 +147,7 @@ void DivisionPanel::Rebuild() {
   const char* name = d->GetName() ? d->GetName() : "";
   if (std::strcmp(text, name) == 0) return;
   // Only the local player's own divisions are renamed from here.
-  if (!owner || d->owner != static_cast<Country*>(owner)) return;
+  if (!owner || d->owner != CountryOf(owner)) return;
   PostEventNetLocal(new RenameObjectEvent(CKQEVT_RENAME_OBJECT, *d->GetTypedId(), *d->GetTypedId(), text));
 }
 
@@ -176,19 +176,19 @@ void DivisionPanel::ShowNext() { ShowNeighbour(true); }
 void DivisionPanel::ShowPrevious() { ShowNeighbour(false); }
 
 float DivisionPanel::GetDisbandManpower(const Division& d) const {
-  const DivisionModel* model = owner ? owner->GetUnitModel(d.type, d.model) : nullptr;
+  const DivisionModel* model = owner ? owner->GetCountry()->GetUnitModel(d.type, d.model) : nullptr;
   if (!model) return 0.0f;
   float manpower = model->manpower * d.strength * 0.01f;
-  if (const DivisionModel* brigade = owner->GetBrigadeModelRecord(d.GetBrigadeType(), kBestModel))
+  if (const DivisionModel* brigade = owner->GetCountry()->GetBrigadeModelRecord(d.GetBrigadeType(), kBestModel))
     manpower += brigade->manpower * d.strength * 0.01f;
   return manpower;
 }
 
 bool DivisionPanel::HasAttachableBrigade(const Division& d) const {
   if (!owner) return false;
-  for (const ListNode<Division*>* n = owner->division_pool.GetHead(); n; n = n->next) {
+  for (const ListNode<Division*>* n = owner->GetCountry()->division_pool.GetHead(); n; n = n->next) {
     const Division* entry = n->deleted ? nullptr : n->value;
-    if (entry && !entry->dormant && entry->type == kLooseBrigade && owner->CanAttachBrigade(&d, entry)) return true;
+    if (entry && !entry->dormant && entry->type == kLooseBrigade && owner->GetCountry()->CanAttachBrigade(&d, entry)) return true;
   }
   return false;
 }
@@ -217,19 +217,19 @@ int DivisionPanel::Draw(uint32_t arg) {
       picture.SetFrame(t);
       picture.MoveToAndDraw(198 - 28 * i, 222);
     } else {
-      ShowFile(picture, owner->GetIllustrationFile("bri", d->GetBrigadeType(), d->GetBrigadeModel()));
+      ShowFile(picture, owner->GetCountry()->GetIllustrationFile("bri", d->GetBrigadeType(), d->GetBrigadeModel()));
       picture.MoveToAndDraw(128 - 32 * i, 192);
     }
   }
 
   Font* font = GetFont(kPlainFont);
   if (font && target) {
-    std::string title = Format("%s (%s)", {GetDivisionTypeName(d->type), owner->GetModelName(d->type, d->model).c_str()});
+    std::string title = Format("%s (%s)", {GetDivisionTypeName(d->type), owner->GetCountry()->GetModelName(d->type, d->model).c_str()});
     while (title.size() > 1 && font->GetTextWidth(title.c_str()) > kTitleWidth) title.pop_back();
     const Rect clip{16, 0, 240, 768};
     font->DrawTextCentered(title.c_str(), 128, 248, target, black, &clip);
     if (d->GetBrigadeType() != 0)
-      font->DrawTextCentered(owner->GetBrigadeModelName(d->GetBrigadeType(), d->GetBrigadeModel()).c_str(), 128, 262,
+      font->DrawTextCentered(owner->GetCountry()->GetBrigadeModelName(d->GetBrigadeType(), d->GetBrigadeModel()).c_str(), 128, 262,
                              target, black);
   }
   if (provincePlate) {
@@ -358,7 +358,7 @@ void DivisionPanel::DrawButtons(Division& d) {
   if (d.IsAirWing()) {
     if (d.CarriesNuke())
       unloadNukeButton->MoveToAndDraw(112, kButtonRowY);
-    else if (owner->MayUseUnitKind(&d))
+    else if (owner->GetCountry()->MayUseUnitKind(&d))
       loadNukeButton->MoveToAndDraw(112, kButtonRowY);
   }
 }
@@ -367,16 +367,16 @@ void DivisionPanel::DrawButtons(Division& d) {
 
 void DivisionPanel::EnableButtons(Division& d) {
   Unit* unit = d.GetUnit();
-  const Country* local = owner;
+  const Country* local = CountryOf(owner);
   const bool mine = unit && unit->GetController() == local;
   const bool fighting = unit && InCombat(*unit);
   bool disband = unit && !fighting && mine;
   if (AirUnit* group = unit ? unit->AsAirUnit() : nullptr; group && !group->carried.IsEmpty()) disband = false;
   EnableIf(*disbandButton, disband);
   if (d.IsAirWing()) {
-    const bool canLoad = owner->CanLoadNuke(&d);
+    const bool canLoad = owner->GetCountry()->CanLoadNuke(&d);
     EnableIf(*unloadNukeButton, canLoad && mine);
-    EnableIf(*loadNukeButton, canLoad && mine && owner->nuclearWeapons > 0);
+    EnableIf(*loadNukeButton, canLoad && mine && owner->GetCountry()->nuclearWeapons > 0);
   }
   const Province* where = unit ? unit->GetProvince() : nullptr;
   const bool placed = unit && unit->location != 0 && where && !where->IsSea();
@@ -432,7 +432,7 @@ int DivisionPanel::HandleEvent(CKQEvent* event) {
   if (!d->CanTakeBrigade()) {
     if (r == 0) {
       r = detachButton->HandleEvent(event);
-      if (detachButton->clicked) PostRemoveBrigade(*owner->GetTypedId(), d);
+      if (detachButton->clicked) PostRemoveBrigade(*owner->GetCountry()->GetTypedId(), d);
     }
   } else {
     if (r == 0) {
@@ -470,7 +470,7 @@ const char* DivisionPanel::GetTooltip(int32_t px, int32_t py) {
   if (unitItem)
     if (const char* text = unitItem->GetTooltip(px, py)) return text;
   if (d->IsAirWing()) {
-    if (Hits(loadNukeButton.get(), px, py)) return GetText(owner->nuclearWeapons <= 0 ? "NONUKES" : "LOADNUKE");
+    if (Hits(loadNukeButton.get(), px, py)) return GetText(owner->GetCountry()->nuclearWeapons <= 0 ? "NONUKES" : "LOADNUKE");
     if (Hits(unloadNukeButton.get(), px, py)) return GetText("UNLOADNUKE");
   }
   if (Hits(disbandButton.get(), px, py))

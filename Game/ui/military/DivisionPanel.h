@@ -25,7 +25,7 @@ class DivisionPanel : public PlayerPanel {
   static constexpr int32_t kButtonRowY = 592;
   static constexpr int32_t kBrigadePictures = 5;
 
-  explicit DivisionPanel(PlayerCountry* owner);
+  explicit DivisionPanel(LocalPlayer* owner);
   ~DivisionPanel() override;
 
   int HandleEvent(CKQEvent* event) override;

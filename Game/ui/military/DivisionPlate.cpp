@@ -18,7 +18,7 @@
 #include "military/Division.h"
 #include "military/DivisionTypes.h"
 #include "military/Unit.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/TooltipText.h"
 #include "world/Province.h"
 
@@ -40,7 +40,7 @@ const char* Keep(const std::string& text) {
 }
 
 
-int32_t CurrentPanel() { return LocalPlayerCountry ? LocalPlayerCountry->currentPanel : -1; }
+int32_t CurrentPanel() { return TheLocalPlayer ? TheLocalPlayer->currentPanel : -1; }
 
 
 void Park(Drawable& d, int32_t px, int32_t py) { d.SetPosition(px, py); }
@@ -122,7 +122,7 @@ DivisionPlate::DivisionPlate(Division* shown, void* ownerValue) : owner(ownerVal
   experienceStar = InterfacePicture("experience_star.bmp");
   if (!shown) return;
   if (shown->type != kNoType) {
-    const Country* modelOwner = shown->owner ? shown->owner : LocalPlayerCountry;
+    const Country* modelOwner = shown->owner ? shown->owner : LocalPlayerCountry();
     if (const Drawable* picture = ModelPictureOf(modelOwner, shown->type, shown->model))
       modelPicture->ReplaceImage(picture->GetImageFileName());
   }
@@ -147,9 +147,9 @@ int DivisionPlate::HandleEvent(CKQEvent* event) {
   int r = 0;
   if (d->unit) {
     r = plate->HandleEvent(event);
-    if (plate->clicked && LocalPlayerCountry) {
-      LocalPlayerCountry->SetCurrentDivision(d);
-      LocalPlayerCountry->ShowPanel(kDivisionPanel);
+    if (plate->clicked && TheLocalPlayer) {
+      TheLocalPlayer->SetCurrentDivision(d);
+      TheLocalPlayer->ShowPanel(kDivisionPanel);
     }
   }
   if (d->country != 0) flag->HandleEvent(event);
@@ -279,7 +279,7 @@ const char* DivisionPlate::GetTooltip(int32_t px, int32_t py) {
     return Keep(FormatCheckedArgs(GetText("DIW_OFFENSIVE"), {days}));
   }
   if (modelPicture->HitTest(px, py)) {
-    const std::string model = LocalPlayerCountry ? LocalPlayerCountry->GetModelName(d->type, d->model) : std::string();
+    const std::string model = TheLocalPlayer ? TheLocalPlayer->GetCountry()->GetModelName(d->type, d->model) : std::string();
     return Keep(FormatCheckedArgs("%s (%s)", {GetDivisionTypeName(d->type), model.c_str()}));
   }
   if (strengthMeter->HitTest(px, py)) {

@@ -19,7 +19,7 @@
 #include "rules/Development.h"
 #include "rules/ProvinceImprovement.h"
 #include "rules/RequestHelpers.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/TooltipText.h"
 #include "ui/military/DivisionPlate.h"
 #include "world/Province.h"
@@ -44,7 +44,7 @@ const char* Keep(const std::string& text) {
 }
 
 
-int32_t CurrentPanel() { return LocalPlayerCountry ? LocalPlayerCountry->currentPanel : -1; }
+int32_t CurrentPanel() { return TheLocalPlayer ? TheLocalPlayer->currentPanel : -1; }
 
 // The country's model picture file for the type and model; null when it has none.
 const char* ModelPictureFile(const Country* country, int32_t type, int32_t model) {
@@ -93,7 +93,7 @@ DevelopmentListItem::DevelopmentListItem(Development* development, void* ownerVa
   picture = std::make_unique<Drawable>();
   // A model without a picture keeps the default one.
   if (division)
-    if (const char* file = ModelPictureFile(LocalPlayerCountry, development->type, development->model))
+    if (const char* file = ModelPictureFile(LocalPlayerCountry(), development->type, development->model))
       picture->ReplaceImage(file);
   brigadeIcon = InterfacePicture("auxiliary.bmp", 27, "auxiliary_palette.bmp");
   organisationBar = InterfacePicture("org_meter.bmp", 26);
@@ -119,10 +119,10 @@ int DevelopmentListItem::HandleEvent(CKQEvent* event) {
   if (!order || CurrentPanel() == kProvincePanel) return 0;
   plate->Enable();
   const int r = plate->HandleEvent(event);
-  if (plate->clicked && LocalPlayerCountry) {
-    LocalPlayerCountry->SetDeployItem(order);
-    LocalPlayerCountry->SetCurrentDivision(nullptr);
-    LocalPlayerCountry->ShowPanel(kDeployPanel);
+  if (plate->clicked && TheLocalPlayer) {
+    TheLocalPlayer->SetDeployItem(order);
+    TheLocalPlayer->SetCurrentDivision(nullptr);
+    TheLocalPlayer->ShowPanel(kDeployPanel);
   }
   return r;
 }
@@ -154,7 +154,7 @@ int DevelopmentListItem::Draw(uint32_t arg) {
     brigadeIcon->SetFrame(brigadeType);
     brigadeIcon->MoveToAndDraw(x + picture->GetWidth() - brigadeIcon->GetWidth(), y);
   }
-  Country* player = LocalPlayerCountry;
+  Country* player = LocalPlayerCountry();
   const DivisionModel* record = nullptr;
   std::string modelName;
   if (player) {
@@ -180,7 +180,7 @@ const char* DevelopmentListItem::GetTooltip(int32_t px, int32_t py) {
   Development* order = GetDevelopment();
   if (!order || !plate->HitTest(px, py)) return nullptr;
   if (order->IsDivisionDevelopment()) {
-    const std::string model = LocalPlayerCountry ? LocalPlayerCountry->GetModelName(order->type, order->model) : "";
+    const std::string model = TheLocalPlayer ? TheLocalPlayer->GetCountry()->GetModelName(order->type, order->model) : "";
     return Keep(FormatCheckedArgs("%s (%s)", {GetDivisionTypeName(order->type), model.c_str()}));
   }
   return Keep(order->GetStatusText());
@@ -195,7 +195,7 @@ ForcePoolItem::ForcePoolItem(Division* entry, void* ownerValue) : owner(ownerVal
                                    0, static_cast<char>(-1));
   picture = std::make_unique<Drawable>();
   if (entry && entry->type != kLooseBrigade) {
-    const Country* pictures = entry->owner ? entry->owner : LocalPlayerCountry;
+    const Country* pictures = entry->owner ? entry->owner : LocalPlayerCountry();
     if (const char* file = ModelPictureFile(pictures, entry->type, entry->model)) picture->ReplaceImage(file);
   }
   brigadeIcon = InterfacePicture("auxiliary.bmp", 27, "auxiliary_palette.bmp");
@@ -237,7 +237,7 @@ int ForcePoolItem::HandleEvent(CKQEvent* event) {
   PlaceParts(*entry);
   plate->Enable();
   if (entry->date.IsAfter(GetGameDate()) || entry->redeployTarget != 0) plate->Disable();
-  PlayerCountry* player = LocalPlayerCountry;
+  LocalPlayer* player = TheLocalPlayer;
   int r = 0;
   if (entry->type == kLooseBrigade) {
     r = cancelButton->HandleEvent(event);
@@ -254,8 +254,8 @@ int ForcePoolItem::HandleEvent(CKQEvent* event) {
     if (player->currentPanel == kDivisionPanel) {
       // Only the player's own brigade goes to his own division.
       Division* division = player->GetCurrentDivision();
-      if (division && entry->owner == player && division->owner == player)
-        PostAddBrigade(*player->GetTypedId(), *division->GetTypedId(), entry);
+      if (division && entry->owner == CountryOf(player) && division->owner == CountryOf(player))
+        PostAddBrigade(*player->GetCountry()->GetTypedId(), *division->GetTypedId(), entry);
       return 1;
     }
     player->SetDeployItem(nullptr);
@@ -313,7 +313,7 @@ int ForcePoolItem::Draw(uint32_t arg) {
   if (entry->redeployTarget != 0) {
     where = FormatCheckedArgs(GetText("DIV_REDEP"), {ProvinceName(entry->redeployTarget)});
   } else {
-    const Province* capital = LocalPlayerCountry ? LocalPlayerCountry->GetCapitalProvince() : nullptr;
+    const Province* capital = TheLocalPlayer ? TheLocalPlayer->GetCountry()->GetCapitalProvince() : nullptr;
     const char* name = entry->location != 0 ? ProvinceName(entry->location)
                                             : (capital && capital->GetName() ? capital->GetName() : "");
     where = FormatCheckedArgs("(%s)", {name});
@@ -332,13 +332,13 @@ const char* ForcePoolItem::GetTooltip(int32_t px, int32_t py) {
   if (loose && entry->GetBrigadeType() != 0 && brigadeIcon->HitTest(px, py))
     return Keep(FormatCheckedArgs("%s (%d)", {GetBrigadeTypeName(entry->GetBrigadeType()), entry->GetBrigadeModel()}));
   if (!loose && picture->HitTest(px, py)) {
-    const Country* models = entry->owner ? entry->owner : LocalPlayerCountry;
+    const Country* models = entry->owner ? entry->owner : LocalPlayerCountry();
     const std::string model = models ? models->GetModelName(entry->type, entry->model) : "";
     return Keep(FormatCheckedArgs("%s (%s)", {GetDivisionTypeName(entry->type), model.c_str()}));
   }
   if (plate->HitTest(px, py)) {
     if (entry->date.IsAfter(GetGameDate()))
-      return Keep(FormatCheckedArgs(GetText("DEV_READY"), {PlayerCountry::FormatDateTime(entry->date).c_str()}));
+      return Keep(FormatCheckedArgs(GetText("DEV_READY"), {LocalPlayer::FormatDateTime(entry->date).c_str()}));
     return GetText(entry->redeployTarget != 0 ? "DEV_REDEPLOY_T_IRO" : "DEV_DEPLOY_IRO");
   }
   return nullptr;

@@ -9,7 +9,7 @@
 #include "events/SessionState.h"
 #include "military/Division.h"
 #include "rules/Development.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/military/ForcePoolItem.h"
 #include "world/Map.h"
 
@@ -26,7 +26,7 @@ bool IsListedOrder(const Development& order) {
 
 }  // namespace
 
-ForcePoolPanel::ForcePoolPanel(PlayerCountry* panelOwner) : PlayerPanel(panelOwner) {
+ForcePoolPanel::ForcePoolPanel(LocalPlayer* panelOwner) : PlayerPanel(panelOwner) {
   list = std::make_unique<WidgetList>(224, 480, 0, 0);
   list->SetPosition(8, 128);
 }
@@ -59,7 +59,7 @@ void ForcePoolPanel::BuildList() {
   list->firstVisible = nullptr;
   if (owner) {
     const GameDate today = GetGameDate();
-    for (ListNode<Division*>* n = owner->division_pool.GetHead(); n; n = n->next) {
+    for (ListNode<Division*>* n = owner->GetCountry()->division_pool.GetHead(); n; n = n->next) {
       Division* entry = n->deleted ? nullptr : n->value;
       if (!entry || entry->dormant) continue;
       auto* item = new ForcePoolItem(entry, this);
@@ -68,7 +68,7 @@ void ForcePoolPanel::BuildList() {
       else
         list->AddHead(item);
     }
-    for (ListNode<Development*>* n = owner->developments.GetHead(); n; n = n->next) {
+    for (ListNode<Development*>* n = owner->GetCountry()->developments.GetHead(); n; n = n->next) {
       Development* order = n->deleted ? nullptr : n->value;
       if (order && IsListedOrder(*order)) list->AddHead(new DevelopmentListItem(order, this));
     }

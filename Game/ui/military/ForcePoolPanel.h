@@ -12,7 +12,7 @@ class WidgetList;
 
 class ForcePoolPanel : public PlayerPanel {
  public:
-  explicit ForcePoolPanel(PlayerCountry* owner);
+  explicit ForcePoolPanel(LocalPlayer* owner);
   ~ForcePoolPanel() override;
 
   int HandleEvent(CKQEvent* event) override;

@@ -11,7 +11,7 @@
 #include "military/Leader.h"
 #include "military/Unit.h"
 #include "rules/RequestHelpers.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/PlayerPanel.h"
 #include "ui/TooltipText.h"
 
@@ -69,9 +69,9 @@ int LeaderListItem::HandleEvent(CKQEvent* event) {
   // The unit he commands now: the request runs later.
   Unit* commanded = leader->unit;
   PostReplaceLeader(*country->GetTypedId(), unitId, leaderId);
-  if (commanded && LocalPlayerCountry) {
-    LocalPlayerCountry->SelectUnit(commanded);
-    LocalPlayerCountry->ShowSelectionPanel();
+  if (commanded && TheLocalPlayer) {
+    TheLocalPlayer->SelectUnit(commanded);
+    TheLocalPlayer->ShowSelectionPanel();
   }
   return r;
 }

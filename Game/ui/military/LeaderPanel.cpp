@@ -18,7 +18,7 @@
 #include "military/Unit.h"
 #include "military/UnitList.h"
 #include "rules/RequestHelpers.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/TooltipText.h"
 #include "ui/military/LeaderListRow.h"
 #include "world/Map.h"
@@ -73,7 +73,7 @@ Unit* FindUnit(const TypedId& id) { return id.IsNull() ? nullptr : dynamic_cast<
 
 }  // namespace
 
-LeaderPanel::LeaderPanel(PlayerCountry* panelOwner) : SelectionPanel(panelOwner) {
+LeaderPanel::LeaderPanel(LocalPlayer* panelOwner) : SelectionPanel(panelOwner) {
   cardBackground = std::make_unique<Drawable>("gfx\\interface\\leader_back.bmp");
   leaderList = std::make_unique<WidgetList>(kListWidth, kListHeight, 0, 0);
   Font* bold = GetFont(kBoldFont);

@@ -25,7 +25,7 @@ class LeaderPanel : public SelectionPanel {
   static constexpr int32_t kListHeight = 319;
   static constexpr int32_t kHistoryHeight = 350;
 
-  explicit LeaderPanel(PlayerCountry* owner);
+  explicit LeaderPanel(LocalPlayer* owner);
   ~LeaderPanel() override;
 
   int HandleEvent(CKQEvent* event) override;

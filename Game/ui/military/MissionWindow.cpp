@@ -16,7 +16,7 @@
 #include "rules/ProvinceImprovement.h"
 #include "ui/GameScreen.h"
 #include "ui/MissionMarks.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/military/MissionKindItem.h"
 #include "ui/military/MissionTargetItem.h"
 #include "world/Geography.h"
@@ -68,7 +68,7 @@ MissionWindow::~MissionWindow() = default;
 Unit* MissionWindow::GetUnit() const { return dynamic_cast<Unit*>(FindObject(unit)); }
 
 Country* MissionWindow::GetJudge() const {
-  if (LocalPlayerCountry) return LocalPlayerCountry;
+  if (TheLocalPlayer) return LocalPlayerCountry();
   const Unit* u = GetUnit();
   return u ? u->owner : nullptr;
 }
@@ -227,7 +227,7 @@ int MissionWindow::Draw(uint32_t arg) {
 }
 
 int MissionWindow::TakeMapTarget(int32_t px, int32_t py) {
-  if (!TheMap || (LocalPlayerCountry && LocalPlayerCountry->IsOverInterface(px, py))) return 0;
+  if (!TheMap || (TheLocalPlayer && TheLocalPlayer->IsOverInterface(px, py))) return 0;
   const MapPoint at = TheMap->ScreenToMap(px, py);
   const auto clicked = static_cast<int32_t>(TheMap->GetProvinceAt(at.x, at.y));
   if (!ProvinceOf(clicked)) return 0;
@@ -358,11 +358,11 @@ int LandMissionWindow::ShowDetails() {
 
 AirMissionWindow::AirMissionWindow(const Unit* u, uint32_t firstStep, int32_t preset)
     : MissionWindow(u, firstStep, preset) {
-  if (LocalPlayerCountry) LocalPlayerCountry->PushMapMode();
+  if (TheLocalPlayer) TheLocalPlayer->PushMapMode();
 }
 
 AirMissionWindow::~AirMissionWindow() {
-  if (LocalPlayerCountry) LocalPlayerCountry->PopMapMode();
+  if (TheLocalPlayer) TheLocalPlayer->PopMapMode();
 }
 
 bool AirMissionWindow::IsInRange(int32_t province) const {
@@ -427,11 +427,11 @@ int AirMissionWindow::ShowDetails() {
 
 NavalMissionWindow::NavalMissionWindow(const Unit* u, uint32_t firstStep, int32_t preset)
     : MissionWindow(u, firstStep, preset) {
-  if (LocalPlayerCountry) LocalPlayerCountry->PushMapMode();
+  if (TheLocalPlayer) TheLocalPlayer->PushMapMode();
 }
 
 NavalMissionWindow::~NavalMissionWindow() {
-  if (LocalPlayerCountry) LocalPlayerCountry->PopMapMode();
+  if (TheLocalPlayer) TheLocalPlayer->PopMapMode();
 }
 
 bool NavalMissionWindow::IsInRange(int32_t province) const {

@@ -18,7 +18,7 @@
 #include "military/Unit.h"
 #include "military/UnitList.h"
 #include "military/UnitStack.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/economy/ProvinceListPanel.h"
 #include "ui/military/UnitListItem.h"
 #include "world/Map.h"
@@ -114,7 +114,7 @@ std::string DescribeOffensiveChances(const Country& country, const List<Unit*>& 
   return text;
 }
 
-MultiUnitPanel::MultiUnitPanel(PlayerCountry* panelOwner) : SelectionPanel(panelOwner) {
+MultiUnitPanel::MultiUnitPanel(LocalPlayer* panelOwner) : SelectionPanel(panelOwner) {
   unitList = std::make_unique<WidgetList>(232, 440, 0, 0);
   divider = std::make_unique<Drawable>("gfx\\interface\\hr.bmp");
   offensiveButton = PanelButton("button_offensive.bmp");
@@ -165,7 +165,7 @@ void MultiUnitPanel::Rebuild() {
   if (!owner || !owner->selectedUnits) return;
   const Unit* first = FirstOf(*owner->selectedUnits);
   // Like every clean-up after divisions moved: an empty unit goes only into one of its kind.
-  if (first) RemoveEmptyUnits(owner, first->location);
+  if (first) RemoveEmptyUnits(CountryOf(owner), first->location);
 }
 
 bool MultiUnitPanel::MergeRuleHolds() const {
@@ -218,7 +218,7 @@ int MultiUnitPanel::HandleEvent(CKQEvent* event) {
   {
     UnitGroup group;
     ForEachSelected(selection, [&](Unit& u) { group.units.AddTail(&u); });
-    EnableIf(*offensiveButton, owner->HasStockForUnits(&group));
+    EnableIf(*offensiveButton, owner->GetCountry()->HasStockForUnits(&group));
   }
   if (selection.GetCount() < 2) {
     owner->ShowSelectionPanel();
@@ -243,7 +243,7 @@ int MultiUnitPanel::HandleEvent(CKQEvent* event) {
     return r;
   }
   if (const int r = offensiveButton->HandleEvent(event)) {
-    if (offensiveButton->clicked) owner->PostStartOffensive(selection);
+    if (offensiveButton->clicked) owner->GetCountry()->PostStartOffensive(selection);
     return r;
   }
   return PlayerPanel::HandleEvent(event);
@@ -291,6 +291,6 @@ const char* MultiUnitPanel::GetTooltip(int32_t px, int32_t py) {
 const char* MultiUnitPanel::GetTooltipDetail(int32_t px, int32_t py) {
   if (unitList->HitTest(px, py)) return unitList->GetTooltipDetail(px, py);
   if (Hits(offensiveButton.get(), px, py) && owner && owner->selectedUnits)
-    return Store(DescribeOffensiveChances(*owner, *owner->selectedUnits));
+    return Store(DescribeOffensiveChances(*owner->GetCountry(), *owner->selectedUnits));
   return nullptr;
 }

@@ -22,7 +22,7 @@ class MultiUnitPanel : public SelectionPanel {
  public:
   static constexpr int32_t kButtonRowY = 592;
 
-  explicit MultiUnitPanel(PlayerCountry* owner);
+  explicit MultiUnitPanel(LocalPlayer* owner);
   ~MultiUnitPanel() override;
 
   int HandleEvent(CKQEvent* event) override;

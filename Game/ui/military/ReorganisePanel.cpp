@@ -13,7 +13,7 @@
 #include "military/Unit.h"
 #include "military/UnitList.h"
 #include "rules/RequestHelpers.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/military/UnitListItem.h"
 #include "world/Map.h"
 
@@ -106,7 +106,7 @@ int ReorganiseItem::HandleEvent(CKQEvent* event) {
   Unit* into = GetTarget();
   Division* d = GetDivision();
   if (!into || !d) return 0;
-  const Country* judge = LocalPlayerCountry ? static_cast<const Country*>(LocalPlayerCountry) : d->owner;
+  const Country* judge = TheLocalPlayer ? LocalPlayerCountry() : d->owner;
   if (judge && !judge->CanUnitAcceptDivision(into, d)) transferButton->Disable();
   const int r = transferButton->HandleEvent(event);
   if (transferButton->clicked && d->owner) {
@@ -142,7 +142,7 @@ const char* ReorganiseItem::GetTooltipDetail(int32_t px, int32_t py) {
 
 // ---- The panel
 
-ReorganisePanel::ReorganisePanel(PlayerCountry* panelOwner) : SelectionPanel(panelOwner) {
+ReorganisePanel::ReorganisePanel(LocalPlayer* panelOwner) : SelectionPanel(panelOwner) {
   upperList = std::make_unique<WidgetList>(224, kListHeight, 0, 0);
   lowerList = std::make_unique<WidgetList>(224, kListHeight, 0, 0);
   divider = std::make_unique<Drawable>("gfx\\interface\\hr.bmp");

@@ -43,7 +43,7 @@ class ReorganisePanel : public SelectionPanel {
  public:
   static constexpr int32_t kListHeight = 191;
 
-  explicit ReorganisePanel(PlayerCountry* owner);
+  explicit ReorganisePanel(LocalPlayer* owner);
   ~ReorganisePanel() override;
 
   int HandleEvent(CKQEvent* event) override;

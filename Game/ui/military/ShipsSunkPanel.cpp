@@ -8,7 +8,7 @@
 #include "engine/WidgetList.h"
 #include "military/Division.h"
 #include "military/GameLists.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/military/DivisionPlate.h"
 
 namespace {
@@ -18,7 +18,7 @@ constexpr int32_t kEmptyPanel = 0;
 
 }  // namespace
 
-ShipsSunkPanel::ShipsSunkPanel(PlayerCountry* panelOwner) : PlayerPanel(panelOwner) {
+ShipsSunkPanel::ShipsSunkPanel(LocalPlayer* panelOwner) : PlayerPanel(panelOwner) {
   rule = std::make_unique<Drawable>("gfx\\interface\\hr.bmp");
   list = std::make_unique<WidgetList>(kListWidth, kListHeight, 0, 0);
 }

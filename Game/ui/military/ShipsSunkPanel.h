@@ -17,7 +17,7 @@ class ShipsSunkPanel : public PlayerPanel {
   static constexpr int32_t kListWidth = 224;
   static constexpr int32_t kListHeight = 282;
 
-  explicit ShipsSunkPanel(PlayerCountry* owner);
+  explicit ShipsSunkPanel(LocalPlayer* owner);
   ~ShipsSunkPanel() override;
 
   int HandleEvent(CKQEvent* event) override;

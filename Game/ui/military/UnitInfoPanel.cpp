@@ -30,7 +30,7 @@
 #include "military/UnitStack.h"
 #include "rules/Combat.h"
 #include "rules/RequestHelpers.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/economy/ProvinceListPanel.h"
 #include "ui/military/CombatListItem.h"
 #include "ui/military/DivisionPlate.h"
@@ -166,7 +166,7 @@ bool Hits(Drawable* d, int32_t px, int32_t py) { return d && !d->hidden && d->Hi
 
 }  // namespace
 
-UnitInfoPanel::UnitInfoPanel(PlayerCountry* panelOwner) : SelectionPanel(panelOwner) {
+UnitInfoPanel::UnitInfoPanel(LocalPlayer* panelOwner) : SelectionPanel(panelOwner) {
   divisionList = std::make_unique<WidgetList>(224, kDivisionListHeight, 0, 0);
   background = Picture("bg_unit.bmp");
   extraBackground = Picture("bg_unit_extra.bmp");
@@ -226,7 +226,7 @@ Unit* UnitInfoPanel::GetUnit() const {
 }
 
 bool UnitInfoPanel::IsCommandable(const Unit& shown) const {
-  return owner && shown.owner == static_cast<const Country*>(owner);
+  return owner && shown.owner == CountryOf(owner);
 }
 
 void UnitInfoPanel::CloseMissionWindows() {
@@ -330,7 +330,7 @@ void UnitInfoPanel::Update() {
   MakeLeaderPicture(leaderPicture, leader);
   cachedLeader = leader;
   if (first) {
-    const Country* shownFlag = first->owner != static_cast<const Country*>(owner) ? first->owner : first->GetController();
+    const Country* shownFlag = first->owner != CountryOf(owner) ? first->owner : first->GetController();
     if (shownFlag) {
       flag->ReplaceImage(Country::GetFlagFile(shownFlag->GetIndex()).c_str());
       flag->SetFrameCount(25);
@@ -365,7 +365,7 @@ bool UnitInfoPanel::IsNavigationBlocked() { return nameField->focused; }
 void UnitInfoPanel::ShowNext() {
   Unit* shown = GetUnit();
   if (!owner || !shown) return;
-  List<Unit*>& units = owner->units;
+  List<Unit*>& units = owner->GetCountry()->units;
   for (ListNode<Unit*>* n = units.GetHead(); n; n = n->next) {
     if (n->deleted || n->value != shown) continue;
     ListNode<Unit*>* next = n->next;
@@ -383,7 +383,7 @@ void UnitInfoPanel::ShowNext() {
 void UnitInfoPanel::ShowPrevious() {
   Unit* shown = GetUnit();
   if (!owner || !shown) return;
-  List<Unit*>& units = owner->units;
+  List<Unit*>& units = owner->GetCountry()->units;
   for (ListNode<Unit*>* n = units.GetHead(); n; n = n->next) {
     if (n->deleted || n->value != shown) continue;
     ListNode<Unit*>* previous = n->prev;
@@ -462,7 +462,7 @@ int UnitInfoPanel::Draw(uint32_t arg) {
   if (shown->IsMoving() && !shown->IsInCombat() && !LiveCombat(shown->currentCombat)) {
     GameDate arrival;
     shown->GetArrivalDate(arrival);
-    right(Format("DEV_READY", {PlayerCountry::FormatDateTime(arrival).c_str()}), 232, 204);
+    right(Format("DEV_READY", {LocalPlayer::FormatDateTime(arrival).c_str()}), 232, 204);
   }
 
   DrawStateIcons(*shown);
@@ -609,7 +609,7 @@ int UnitInfoPanel::HandleEvent(CKQEvent* event) {
   UnitGroup group;
   for (ListNode<Unit*>* n = owner->selectedUnits->GetHead(); n; n = n->next)
     if (!n->deleted && n->value) group.units.AddTail(n->value);
-  EnableIf(*offensiveButton, owner->HasStockForUnits(&group));
+  EnableIf(*offensiveButton, owner->GetCountry()->HasStockForUnits(&group));
 
   if (const int r = owner->HandleMoveOrder(event)) return r;
   {
@@ -681,7 +681,7 @@ bool UnitInfoPanel::HandleUnitElements(Unit& shown, CKQEvent* event, int& r) {
     s.button->Enable();
     const bool clicked = mine && offer(*s.button);
     if (clicked) {
-      Country* country = owner;
+      Country* country = CountryOf(owner);
       if (s.button == prioritizedButton.get())
         country->PostPrioUnit(&shown);
       else if (s.button == reinforceButton.get())
@@ -725,11 +725,11 @@ bool UnitInfoPanel::HandleUnitElements(Unit& shown, CKQEvent* event, int& r) {
       }
       const TypedId made = NewTypedId();
       if (shown.IsNaval())
-        owner->PostCreateFleet(made, shown.location, kNullId, "");
+        owner->GetCountry()->PostCreateFleet(made, shown.location, kNullId, "");
       else if (shown.IsLand())
-        owner->PostCreateArmy(made, shown.location, kNullId, "");
+        owner->GetCountry()->PostCreateArmy(made, shown.location, kNullId, "");
       else
-        owner->PostCreateAir(made, shown.location, kNullId, "");
+        owner->GetCountry()->PostCreateAir(made, shown.location, kNullId, "");
       if (auto* created = dynamic_cast<Unit*>(FindObject(made))) {
         selection.DeselectAll();
         owner->SelectUnit(&shown);
@@ -742,8 +742,8 @@ bool UnitInfoPanel::HandleUnitElements(Unit& shown, CKQEvent* event, int& r) {
     // A loan goes back only at the word of the country that lent it.
     returnButton->Enable();
     const bool clicked = offer(*returnButton);
-    if (clicked && shown.GetController() == static_cast<Country*>(owner))
-      owner->PostSetUnitControl(&shown, shown.GetController());
+    if (clicked && shown.GetController() == CountryOf(owner))
+      owner->GetCountry()->PostSetUnitControl(&shown, shown.GetController());
   }
 
   if (static_cast<int32_t>(battleList->GetCount()) != CountShownBattles(shown)) RebuildBattleList();
@@ -769,7 +769,7 @@ bool UnitInfoPanel::HandleUnitElements(Unit& shown, CKQEvent* event, int& r) {
     if (r == 0 && shown.IsLand() && shown.IsAllParatroopers()) {
       EnableIf(*paraLoadButton, mine && !ParatrooperReason(shown));
       if (offer(*paraLoadButton)) {
-        Unit* planes = owner->PostLoadParatroopers(&shown);
+        Unit* planes = owner->GetCountry()->PostLoadParatroopers(&shown);
         selection.DeselectAll();
         if (planes) owner->SelectUnit(planes);
         owner->ShowSelectionPanel();
@@ -783,7 +783,7 @@ bool UnitInfoPanel::HandleUnitElements(Unit& shown, CKQEvent* event, int& r) {
     if (shown.IsLand() && HasPort(shown.GetProvince())) {
       EnableIf(*shipLoadButton, mine && !ShipLoadReason(shown));
       if (offer(*shipLoadButton)) {
-        Unit* fleet = owner->PostLoadOnShip(&shown);
+        Unit* fleet = owner->GetCountry()->PostLoadOnShip(&shown);
         selection.DeselectAll();
         if (fleet) owner->SelectUnit(fleet);
         owner->ShowSelectionPanel();
@@ -791,7 +791,7 @@ bool UnitInfoPanel::HandleUnitElements(Unit& shown, CKQEvent* event, int& r) {
       }
       shipAnswered = r != 0;
     }
-    if (!shipAnswered && offer(*offensiveButton)) owner->PostStartOffensive(selection);
+    if (!shipAnswered && offer(*offensiveButton)) owner->GetCountry()->PostStartOffensive(selection);
   }
 
   if (!provincePlate || provincePlate->province != static_cast<int32_t>(shown.location)) {
@@ -874,13 +874,13 @@ const char* UnitInfoPanel::GetTooltip(int32_t px, int32_t py) {
   if (Hits(planesAboardIcon.get(), px, py)) return GetText("UIW_PLANES_ABOARD");
   if (Hits(troopsAboardIcon.get(), px, py)) return GetText("UIW_TROOPS_ABOARD");
   if (Hits(returnButton.get(), px, py))
-    return GetText(shown->GetController() == static_cast<Country*>(owner) ? "UIW_RETURNFORCETOUS" : "UIW_RETURNFORCE");
+    return GetText(shown->GetController() == CountryOf(owner) ? "UIW_RETURNFORCETOUS" : "UIW_RETURNFORCE");
   if (Hits(prioritizedButton.get(), px, py)) return GetText("UIW_PRIORITIZED");
   if (Hits(reorganiseButton.get(), px, py)) return GetText(reorganiseButton->disabled ? "UIW_REORG_DIS" : "UIW_REORG");
   if (const auto* army = dynamic_cast<const LandUnit*>(shown); army && Hits(digInIcon.get(), px, py))
     return Store(Format("UIW_DIGIN", {static_cast<double>(army->digIn)}));
   if (Hits(disorganisedIcon.get(), px, py))
-    return Store(Format("MAYNOTATTACK", {PlayerCountry::FormatDateTime(shown->GetNextActionDate()).c_str()}));
+    return Store(Format("MAYNOTATTACK", {LocalPlayer::FormatDateTime(shown->GetNextActionDate()).c_str()}));
   if (shown->HasHQ() && Hits(hqIcon.get(), px, py)) return GetText("UIW_HQ");
   if (Hits(supplyIcon.get(), px, py)) return GetText(shown->IsInSupply() ? "UIW_SUPPLY" : "UIW_OUTOFSUPPLY");
   if (py >= y + 42 && py <= y + 60 && px > x + 160) return GetText("UIW_TSTRENGTH");
@@ -911,7 +911,7 @@ const char* UnitInfoPanel::GetTooltipDetail(int32_t px, int32_t py) {
     if (planes || troops) {
       List<Unit*> carried;
       CollectCarried(*shown, troops, carried);
-      return Store(DescribeUnits(carried, owner));
+      return Store(DescribeUnits(carried, CountryOf(owner)));
     }
   }
   if (shown->IsInSupply() && Hits(supplyIcon.get(), px, py)) return GetText("UIW_SUPPLY_DESC");
@@ -931,6 +931,6 @@ const char* UnitInfoPanel::GetTooltipDetail(int32_t px, int32_t py) {
 
 std::string UnitInfoPanel::OffensiveDetail() const {
   if (!owner || !owner->selectedUnits) return {};
-  const Country* local = LocalPlayerCountry ? static_cast<const Country*>(LocalPlayerCountry) : owner;
+  const Country* local = TheLocalPlayer ? LocalPlayerCountry() : CountryOf(owner);
   return DescribeOffensiveChances(*local, *owner->selectedUnits);
 }

@@ -31,7 +31,7 @@ class UnitInfoPanel : public SelectionPanel {
   static constexpr int32_t kShortDivisionListHeight = 234;
   static constexpr int32_t kButtonRowY = 592;
 
-  explicit UnitInfoPanel(PlayerCountry* owner);
+  explicit UnitInfoPanel(LocalPlayer* owner);
   ~UnitInfoPanel() override;
 
   int HandleEvent(CKQEvent* event) override;

@@ -19,7 +19,7 @@
 #include "military/UnitList.h"
 #include "rules/ProvinceImprovement.h"
 #include "ui/GameMessagePopup.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/PlayerPanel.h"
 #include "ui/TooltipText.h"
 #include "ui/military/DivisionPlate.h"
@@ -53,7 +53,7 @@ std::unique_ptr<Drawable> Picture(const char* name, bool solid = false) {
   return d;
 }
 
-int32_t ShownPanel() { return LocalPlayerCountry ? LocalPlayerCountry->currentPanel : -1; }
+int32_t ShownPanel() { return TheLocalPlayer ? TheLocalPlayer->currentPanel : -1; }
 
 void Hide(Drawable& d) { d.SetPosition(-1000, -1000); }
 
@@ -257,8 +257,8 @@ int UnitListItem::HandleEvent(CKQEvent* event) {
   }
   if (r != 0) return r;
   r = plate->HandleEvent(event);
-  if (!plate->clicked || !LocalPlayerCountry) return r;
-  PlayerCountry* player = LocalPlayerCountry;
+  if (!plate->clicked || !TheLocalPlayer) return r;
+  LocalPlayer* player = TheLocalPlayer;
   if (TheInputState.shiftDown && ShownPanel() == kMultiUnitPanel) {
     player->OnUnitRemoved(u);
   } else {
@@ -285,12 +285,12 @@ const char* UnitListItem::GetTooltip(int32_t px, int32_t py) {
     return Store(FormatCheckedArgs(GetText("UIWSL_ORG"), {static_cast<double>(u->GetAverageOrganisation())}));
   if (offensiveSymbol->HitTest(px, py)) return GetText("DIW_OFFENSIVE");
   if (notReadyIcon->HitTest(px, py))
-    return Store(FormatCheckedArgs(GetText("MAYNOTATTACK"), {PlayerCountry::FormatDateTime(u->GetNextActionDate()).c_str()}));
+    return Store(FormatCheckedArgs(GetText("MAYNOTATTACK"), {LocalPlayer::FormatDateTime(u->GetNextActionDate()).c_str()}));
   if (u->HasLockedDivision() && lockedIcon->HitTest(px, py)) return GetText("UNITISLOCKED");
   if (HitTest(px, py)) {
     UnitList one;
     one.AddTail(u);
-    const char* text = one.GetDescription(LocalPlayerCountry);
+    const char* text = one.GetDescription(LocalPlayerCountry());
     const std::string copy = text ? text : "";
     one.RemoveAll();
     return Store(copy);

@@ -11,7 +11,7 @@
 #include "military/Unit.h"
 #include "military/UnitStack.h"
 #include "rules/ProvinceImprovement.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/economy/ProvinceListPanel.h"
 #include "ui/military/UnitListItem.h"
 #include "world/Map.h"
@@ -65,7 +65,7 @@ void FillBaseGroups(WidgetList& list, const Country& player, bool naval) {
 
 }  // namespace
 
-UnitListPanel::UnitListPanel(PlayerCountry* panelOwner, const char* title) : PlayerPanel(panelOwner), titleKey(title) {
+UnitListPanel::UnitListPanel(LocalPlayer* panelOwner, const char* title) : PlayerPanel(panelOwner), titleKey(title) {
   list = std::make_unique<WidgetList>(230, 500, 0, 0);
 }
 
@@ -85,7 +85,7 @@ void UnitListPanel::BuildList() {
 
 void ArmyListPanel::FillList() {
   std::vector<uint32_t> places;
-  ForEachUnit(owner->units, [&](Unit& u) {
+  ForEachUnit(owner->GetCountry()->units, [&](Unit& u) {
     if (u.IsLand()) AddOnce(places, u.location);
   });
   bool first = true;
@@ -97,18 +97,18 @@ void ArmyListPanel::FillList() {
     const UnitStack* here = p ? p->GetUnits() : nullptr;
     if (!here) continue;
     ForEachUnit(*here, [&](Unit& u) {
-      if (u.owner == owner && u.IsLand()) list->AddTail(new UnitListItem(&u, list.get()));
+      if (u.owner == CountryOf(owner) && u.IsLand()) list->AddTail(new UnitListItem(&u, list.get()));
     });
   }
 }
 
-void NavyListPanel::FillList() { FillBaseGroups(*list, *owner, true); }
+void NavyListPanel::FillList() { FillBaseGroups(*list, *owner->GetCountry(), true); }
 
-void AirListPanel::FillList() { FillBaseGroups(*list, *owner, false); }
+void AirListPanel::FillList() { FillBaseGroups(*list, *owner->GetCountry(), false); }
 
 void UnitListPanel::Update() {
   if (TheMap && !(TheMap->GetDrawFlags() & kUnitCountersFlag) && owner) {
-    TheMap->ApplyMapMode(kUnitMapMode, static_cast<int32_t>(owner->GetIndex()));
+    TheMap->ApplyMapMode(kUnitMapMode, static_cast<int32_t>(owner->GetCountry()->GetIndex()));
     TheMap->Invalidate();
   }
   BuildList();

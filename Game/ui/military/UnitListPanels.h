@@ -11,7 +11,7 @@ class WidgetList;
 
 class UnitListPanel : public PlayerPanel {
  public:
-  UnitListPanel(PlayerCountry* owner, const char* titleKey);
+  UnitListPanel(LocalPlayer* owner, const char* titleKey);
   ~UnitListPanel() override;
 
   int HandleEvent(CKQEvent* event) override;
@@ -36,7 +36,7 @@ class UnitListPanel : public PlayerPanel {
 
 class ArmyListPanel : public UnitListPanel {
  public:
-  explicit ArmyListPanel(PlayerCountry* owner) : UnitListPanel(owner, "MIL_ARMYLIST") {}
+  explicit ArmyListPanel(LocalPlayer* owner) : UnitListPanel(owner, "MIL_ARMYLIST") {}
 
  protected:
   void FillList() override;
@@ -44,7 +44,7 @@ class ArmyListPanel : public UnitListPanel {
 
 class NavyListPanel : public UnitListPanel {
  public:
-  explicit NavyListPanel(PlayerCountry* owner) : UnitListPanel(owner, "MIL_NAVYLIST") {}
+  explicit NavyListPanel(LocalPlayer* owner) : UnitListPanel(owner, "MIL_NAVYLIST") {}
 
  protected:
   void FillList() override;
@@ -52,7 +52,7 @@ class NavyListPanel : public UnitListPanel {
 
 class AirListPanel : public UnitListPanel {
  public:
-  explicit AirListPanel(PlayerCountry* owner) : UnitListPanel(owner, "MIL_AIRLIST") {}
+  explicit AirListPanel(LocalPlayer* owner) : UnitListPanel(owner, "MIL_AIRLIST") {}
 
  protected:
   void FillList() override;

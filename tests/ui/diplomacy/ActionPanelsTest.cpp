@@ -110,11 +110,11 @@ TEST_F(ActionPanels, AgreementSlidersFollowTheBalancesAndMoneyAndSuppliesStopSho
       {5, -10, 150, -99.98f, 99.98f},   // supplies too; they can deliver
   };
   for (const auto& c : cases) {
-    player->res_produced[c.kind] = 0;
+    player->GetCountry()->res_produced[c.kind] = 0;
     countries[kEnemy]->res_produced[c.kind] = 0;
     // A deficit as an expense: income never falls below 0.
-    if (c.own >= 0) player->res_produced[c.kind] = c.own;
-    else player->res_trade_out[c.kind] = -c.own;
+    if (c.own >= 0) player->GetCountry()->res_produced[c.kind] = c.own;
+    else player->GetCountry()->res_trade_out[c.kind] = -c.own;
     if (c.theirs >= 0) countries[kEnemy]->res_produced[c.kind] = c.theirs;
     else countries[kEnemy]->res_trade_out[c.kind] = -c.theirs;
   }
@@ -132,7 +132,7 @@ TEST_F(ActionPanels, AgreementSlidersFollowTheBalancesAndMoneyAndSuppliesStopSho
 }
 
 TEST_F(ActionPanels, AgreementRightClickClearsAnAmountAndAllZeroCannotBeSent) {
-  player->res_produced[0] = 50;
+  player->GetCountry()->res_produced[0] = 50;
   OfferTradeAgreementPanel panel(DIP_OFFER_TA, kEnemy, "gfx\\interface\\dip_offer_trade.bmp");
   Frame(panel);
   EXPECT_FALSE(panel.CanSend()) << "all six amounts 0";
@@ -159,7 +159,7 @@ TEST_F(ActionPanels, AgreementRightClickClearsAnAmountAndAllZeroCannotBeSent) {
 
 TEST_F(ActionPanels, AgreementKnobTooltipNamesThePartnersLimitFirst) {
   Text("TRADE_SLIDE_LIMIT", "%.1f|%.1f");
-  player->res_produced[2] = 7;
+  player->GetCountry()->res_produced[2] = 7;
   countries[kEnemy]->res_produced[2] = 130;
   OfferTradeAgreementPanel panel(DIP_OFFER_TA, kEnemy, "gfx\\interface\\dip_offer_trade.bmp");
   Frame(panel);
@@ -362,7 +362,7 @@ TEST_F(PeacePanel, NoTributeSendsAtOnceAPeaceWithoutProvincesOrTerms) {
   EXPECT_EQ(offer->to, kEnemy);
   // The diplomacy panel sends it as the request to make peace in this war.
   RecordingSink sink;
-  EXPECT_TRUE(SendDiplomaticAction(*player, DIP_SUE_FOR_PEACE, kEnemy, panel.get()));
+  EXPECT_TRUE(SendDiplomaticAction(*player->GetCountry(), DIP_SUE_FOR_PEACE, kEnemy, panel.get()));
   EXPECT_EQ(sink.Types(), std::vector<uint16_t>{CKQEVT_REQ_CREATE_PEACE_OFFER});
 }
 
@@ -568,7 +568,7 @@ class Negotiation : public ActionPanels {
 
 TEST_F(Negotiation, TabsFollowHowCloseTheCountriesAre) {
   const uint32_t capital = HoldLand(kPlayer, 1).front();
-  player->capital = capital;
+  player->GetCountry()->capital = capital;
   const struct {
     uint32_t partner;
     bool otherProvince;
@@ -582,9 +582,9 @@ TEST_F(Negotiation, TabsFollowHowCloseTheCountriesAre) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.partner);
-    player->controlled_provinces.RemoveAll();
-    player->controlled_provinces.AddTail(capital);
-    if (c.otherProvince) player->controlled_provinces.AddTail(capital + 1);
+    player->GetCountry()->controlled_provinces.RemoveAll();
+    player->GetCountry()->controlled_provinces.AddTail(capital);
+    if (c.otherProvince) player->GetCountry()->controlled_provinces.AddTail(capital + 1);
     globals.economyValues[10] = c.division10 ? 0.5f : 0.0f;
     auto panel = Open(c.partner);
     NegotiationWindow& ours = *panel->ourWindow;
@@ -600,9 +600,9 @@ TEST_F(Negotiation, TabsFollowHowCloseTheCountriesAre) {
 TEST_F(Negotiation, ASixthProvinceIsRefusedAndTheDealRecordCarriesBothSides) {
   const std::vector<uint32_t> ours = HoldLand(kPlayer, 7);
   const std::vector<uint32_t> theirs = HoldLand(kAlly, 2);
-  for (uint32_t id : ours) player->controlled_provinces.AddTail(id);
+  for (uint32_t id : ours) player->GetCountry()->controlled_provinces.AddTail(id);
   for (uint32_t id : theirs) countries[kAlly]->controlled_provinces.AddTail(id);
-  player->oil = 400;
+  player->GetCountry()->oil = 400;
   countries[kAlly]->money = 900;
   auto panel = Open();
   NegotiationWindow& mine = *panel->ourWindow;
@@ -641,7 +641,7 @@ TEST_F(Negotiation, ASixthProvinceIsRefusedAndTheDealRecordCarriesBothSides) {
   EXPECT_EQ(record.flag, 0);
   // Sent, the diplomatic event carries exactly these bytes at 40..225.
   RecordingSink sink;
-  ASSERT_TRUE(SendDiplomaticAction(*player, DIP_TRADE, kAlly, panel.get()));
+  ASSERT_TRUE(SendDiplomaticAction(*player->GetCountry(), DIP_TRADE, kAlly, panel.get()));
   ASSERT_FALSE(sink.events.empty());
   EXPECT_EQ(sink.events[0].type, CKQEVT_DIPLOMATIC_EVENT);
   const std::vector<uint8_t>& bytes = sink.events[0].bytes;
@@ -659,7 +659,7 @@ TEST_F(Negotiation, SlidersStopAtTheStockpileAndADebtGivesNothing) {
   } cases[] = {{400, 400}, {9000, 5000}, {-250, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stock);
-    player->money = c.stock;
+    player->GetCountry()->money = c.stock;
     auto panel = Open();
     Slider& money = *panel->ourWindow->sliders[NegotiationWindow::kMoney];
     EXPECT_GE(money.upperLimit, 0.0f);
@@ -672,7 +672,7 @@ TEST_F(Negotiation, SlidersStopAtTheStockpileAndADebtGivesNothing) {
 
 TEST_F(Negotiation, ThePartnersDivisionsAreOfferedOnlyByAnAlly) {
   const uint32_t home = HoldLand(kPlayer, 1).front();
-  player->capital = home;
+  player->GetCountry()->capital = home;
   const uint32_t allyHome = HoldLand(kAlly, 1).front();
   countries[kAlly]->capital = allyHome;
   const uint32_t hostHome = HoldLand(kHost, 1).front();
@@ -683,7 +683,7 @@ TEST_F(Negotiation, ThePartnersDivisionsAreOfferedOnlyByAnAlly) {
   CountryGroup alliance(TypedId(4951, 5), CountryGroup::kAlliance);
   alliance.GetMembers().AddTail(kPlayer);
   alliance.GetMembers().AddTail(kAlly);
-  player->alliance = countries[kAlly]->alliance = &alliance;
+  player->GetCountry()->alliance = countries[kAlly]->alliance = &alliance;
   const struct {
     uint32_t partner;
     uint32_t listed;
@@ -695,7 +695,7 @@ TEST_F(Negotiation, ThePartnersDivisionsAreOfferedOnlyByAnAlly) {
     EXPECT_FALSE(panel->theirWindow->tabs[NegotiationItem::kDivision]->disabled);
     EXPECT_EQ(panel->theirWindow->availableList->GetCount(), c.listed);
   }
-  player->alliance = countries[kAlly]->alliance = nullptr;
+  player->GetCountry()->alliance = countries[kAlly]->alliance = nullptr;
 }
 
 }  // namespace

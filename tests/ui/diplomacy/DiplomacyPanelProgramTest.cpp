@@ -29,7 +29,7 @@
 #include "support/StartAsGermany.h"
 #include "support/TestDir.h"
 #include "ui/InterfaceButton.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "rules/RequestHelpers.h"
 #include "ui/GameScreen.h"
 #include "ui/MessageLogWindow.h"
@@ -99,7 +99,7 @@ TEST(DiplomacyPanelProgram, PoliticsViewCabinetAndFranceAsGermanyIn1936) {
   steps.list.push_back([&] {
     DiplomacyPanel* panel = Panel();
     if (!panel) return ADD_FAILURE() << "panel 21 is the diplomacy panel", true;
-    EXPECT_EQ(LocalPlayerCountry->currentPanel, 21);
+    EXPECT_EQ(TheLocalPlayer->currentPanel, 21);
     EXPECT_EQ(panel->GetChosenCountry(), ByTag("GER")) << "the own country: the politics view";
     EXPECT_TRUE(panel->IsPoliticsView());
     EXPECT_EQ(panel->countryList->GetCount(), ListCountries(0).size()) << "every country, filter CIF_ALL";
@@ -248,7 +248,7 @@ TEST(DiplomacyPanelProgram, PoliticsViewCabinetAndFranceAsGermanyIn1936) {
   steps.list.push_back([&] {
     DiplomacyPanel* panel = Panel();
     if (!panel) return true;
-    EXPECT_EQ(LocalPlayerCountry->currentPanel, 21);
+    EXPECT_EQ(TheLocalPlayer->currentPanel, 21);
     EXPECT_EQ(panel->GetChosenCountry(), ByTag("FRA")) << "back from the intelligence panel: the same country";
     EXPECT_TRUE(panel->filterTabs[0]->IsDown()) << "and the filter CIF_ALL";
     EXPECT_GT(panel->countryList->GetCount(), 0u);
@@ -308,7 +308,7 @@ TEST(DiplomacyPanelProgram, PoliticsViewCabinetAndFranceAsGermanyIn1936) {
     EXPECT_EQ(panel->sendButton->GetPosition().y, 354) << "a low panel's buttons";
     EXPECT_EQ(panel->sendButton->GetPosition().x, 660);
     EXPECT_FALSE(panel->sendButton->disabled);
-    relationBefore = LocalPlayerCountry->relations.Get(ByTag("HOL")->GetIndex()).GetValue();
+    relationBefore = TheLocalPlayer->GetCountry()->relations.Get(ByTag("HOL")->GetIndex()).GetValue();
     logBefore = TheMessageLogWindow ? TheMessageLogWindow->GetCount() : 0;
     ClickCentre(*panel->sendButton);
     return true;
@@ -319,7 +319,7 @@ TEST(DiplomacyPanelProgram, PoliticsViewCabinetAndFranceAsGermanyIn1936) {
     // The diplomacy server answers; the log takes the answer's line.
     if (!TheMessageLogWindow || TheMessageLogWindow->GetCount() <= logBefore) return false;
     EXPECT_EQ(panel->actionPanel, nullptr) << "sending closes the panel";
-    const float now = LocalPlayerCountry->relations.Get(ByTag("HOL")->GetIndex()).GetValue();
+    const float now = TheLocalPlayer->GetCountry()->relations.Get(ByTag("HOL")->GetIndex()).GetValue();
     EXPECT_GT(now, relationBefore) << "the influence raised the relation";
     EXPECT_NE(TheMessageLogWindow->entries.back()->text.find(ByTag("HOL")->GetName()), std::string::npos)
         << TheMessageLogWindow->entries.back()->text;

@@ -49,10 +49,10 @@ class DiplomacyPanelWidget : public playertest::PlayerWorldFixture {
 };
 
 TEST_F(DiplomacyPanelWidget, PolicyButtonsAreDisabledAtTheSlidersEnds) {
-  ASSERT_NE(player->policy, nullptr);
-  player->policy->sliders[0] = 9;
-  player->policy->sliders[1] = 0;
-  Panel().SetSubjectCountry(player);
+  ASSERT_NE(player->GetCountry()->policy, nullptr);
+  player->GetCountry()->policy->sliders[0] = 9;
+  player->GetCountry()->policy->sliders[1] = 0;
+  Panel().SetSubjectCountry(player->GetCountry());
   Panel().HandleEvent(Tick().get());
   EXPECT_TRUE(Panel().minusButtons[0]->disabled) << "9 is the last value: minus asks for 10";
   EXPECT_TRUE(Panel().plusButtons[1]->disabled) << "0 is the first value: plus asks for -1";
@@ -63,7 +63,7 @@ TEST_F(DiplomacyPanelWidget, PolicyButtonsAreDisabledAtTheSlidersEnds) {
 // In the politics view each policy's track ends before the panel's own plus button, so that
 // the track covers no part of it and a click there is the button's.
 TEST_F(DiplomacyPanelWidget, ThePolicyTracksEndBeforeTheirPlusButtons) {
-  Panel().SetSubjectCountry(player);
+  Panel().SetSubjectCountry(player->GetCountry());
   Panel().HandleEvent(Tick().get());
   Panel().Draw(0);
   for (int32_t i = 0; i < kPolicySliders; ++i) {
@@ -86,7 +86,7 @@ TEST_F(DiplomacyPanelWidget, ARowTurnsGreyAndGoldAsTheStateChanges) {
   EXPECT_FALSE(row.enabled) << "whatever the flag it was made with";
   EXPECT_GT(Count(600, 300, 148, 24, grey), 0);
   EXPECT_EQ(Count(600, 300, 148, 24, gold), 0);
-  player->relations.Get(kHost).access = 0;
+  player->GetCountry()->relations.Get(kHost).access = 0;
   Clear(600, 300, 148, 24);
   row.Draw(0);
   EXPECT_TRUE(row.enabled);
@@ -97,7 +97,7 @@ TEST_F(DiplomacyPanelWidget, ARowTurnsGreyAndGoldAsTheStateChanges) {
   Clear(600, 300, 148, 24);
   row.Draw(0);
   EXPECT_GT(Count(600, 300, 148, 24, RgbTo16(255, 255, 255)), 0);
-  player->relations.Get(kHost).access = 1;
+  player->GetCountry()->relations.Get(kHost).access = 1;
   Clear(600, 300, 148, 24);
   row.Draw(0);
   EXPECT_GT(Count(600, 300, 148, 24, grey), 0);

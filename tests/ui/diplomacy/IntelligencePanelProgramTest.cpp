@@ -25,7 +25,7 @@
 #include "support/StartAsGermany.h"
 #include "support/TestDir.h"
 #include "ui/GameScreen.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/diplomacy/ActionListItems.h"
 #include "ui/diplomacy/CountryListItem.h"
 #include "support/CountryRows.h"
@@ -51,7 +51,7 @@ bool HasSampleGame() { return fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenario
 Country* ByTag(const char* tag) { return GetCountryByIndex(static_cast<int32_t>(FindCountryByTag(tag))); }
 
 IntelligencePanel* Panel() {
-  return LocalPlayerCountry ? dynamic_cast<IntelligencePanel*>(LocalPlayerCountry->panels[22].get()) : nullptr;
+  return TheLocalPlayer ? dynamic_cast<IntelligencePanel*>(TheLocalPlayer->panels[22].get()) : nullptr;
 }
 
 std::vector<uint16_t> Shot(const char* name, int* w) { return qortest::Shot(kShotDir, name, w); }
@@ -156,7 +156,7 @@ TEST(IntelligencePanelProgram, ReportFundingAndAssassinationAsGermanyIn1936) {
   steps.list.push_back([&] {
     IntelligencePanel* panel = Panel();
     if (!panel) return ADD_FAILURE() << "panel 22 is the intelligence panel", true;
-    EXPECT_EQ(LocalPlayerCountry->currentPanel, 22);
+    EXPECT_EQ(TheLocalPlayer->currentPanel, 22);
     EXPECT_EQ(panel->GetSubjectCountry(), ByTag("GER")) << "no province chosen: the own country";
     EXPECT_EQ(ActionKeys(*panel), (std::vector<uint32_t>{2, 14}));
     const std::string own = FormatCheckedArgs(GetText("SPY_OWNCOUNTRY"), {3, 2 + 5 + 7});
@@ -206,7 +206,7 @@ TEST(IntelligencePanelProgram, ReportFundingAndAssassinationAsGermanyIn1936) {
     EXPECT_EQ(panel->actionPanel->GetPosition().x, 376);
     EXPECT_EQ(panel->sendButton->GetPosition().y, 354) << "a panel 272 high";
     EXPECT_FALSE(panel->sendButton->disabled);
-    spiesBefore = LocalPlayerCountry->per_country_value[ByTag("FRA")->GetIndex()];
+    spiesBefore = TheLocalPlayer->GetCountry()->per_country_value[ByTag("FRA")->GetIndex()];
     windowsBefore = TheGameScreen ? TheGameScreen->windows.GetCount() : 0;
     Shot("intelligence_funding.png", &w);
     ClickCentre(*panel->sendButton);
@@ -216,7 +216,7 @@ TEST(IntelligencePanelProgram, ReportFundingAndAssassinationAsGermanyIn1936) {
     IntelligencePanel* panel = Panel();
     if (!panel) return true;
     // Two agents make the mission sure; the espionage server answers at once.
-    if (LocalPlayerCountry->per_country_value[ByTag("FRA")->GetIndex()] != spiesBefore + 1) return false;
+    if (TheLocalPlayer->GetCountry()->per_country_value[ByTag("FRA")->GetIndex()] != spiesBefore + 1) return false;
     EXPECT_EQ(panel->actionPanel, nullptr) << "sending closes the panel";
     if (TheGameScreen && TheGameScreen->windows.GetCount() > windowsBefore) GameHarness::PressKey(SDLK_RETURN);
     GameHarness::MovePointer(600, 740);
@@ -252,8 +252,8 @@ TEST(IntelligencePanelProgram, ReportFundingAndAssassinationAsGermanyIn1936) {
     auto* murder = panel ? dynamic_cast<MinisterAssassinationPanel*>(panel->actionPanel.get()) : nullptr;
     if (!murder) return ADD_FAILURE() << "the assassination panel stays open", true;
     EXPECT_EQ(murder->GetSelectedMinister(), 5u);
-    EXPECT_EQ(LocalPlayerCountry->targetMarker->GetPosition().x, 556);
-    EXPECT_EQ(LocalPlayerCountry->targetMarker->GetPosition().y, 279);
+    EXPECT_EQ(TheLocalPlayer->targetMarker->GetPosition().x, 556);
+    EXPECT_EQ(TheLocalPlayer->targetMarker->GetPosition().y, 279);
     GameHarness::MovePointer(600, 740);
     return true;
   });
@@ -273,7 +273,7 @@ TEST(IntelligencePanelProgram, ReportFundingAndAssassinationAsGermanyIn1936) {
     IntelligencePanel* panel = Panel();
     if (!panel) return true;
     EXPECT_EQ(panel->actionPanel, nullptr) << "cancel closes the panel";
-    EXPECT_EQ(LocalPlayerCountry->targetMarker->GetPosition().x, -100) << "the marker leaves the screen";
+    EXPECT_EQ(TheLocalPlayer->targetMarker->GetPosition().x, -100) << "the marker leaves the screen";
     EspionageActionItem* partisans = ActionRow(*panel, 7);
     if (!partisans || !partisans->enabled) return ADD_FAILURE() << "partisans in France may be armed", true;
     ClickWidget(*partisans);
@@ -339,7 +339,7 @@ TEST(IntelligencePanelProgram, ReportFundingAndAssassinationAsGermanyIn1936) {
   steps.list.push_back([&] {
     IntelligencePanel* panel = Panel();
     if (!panel) return true;
-    if (LocalPlayerCountry->allies[ByTag("FRA")->GetIndex()] == 0) return false;
+    if (TheLocalPlayer->GetCountry()->allies[ByTag("FRA")->GetIndex()] == 0) return false;
     if (TheGameScreen && TheGameScreen->windows.GetCount() > windowsBefore) GameHarness::PressKey(SDLK_RETURN);
     EspionageActionItem* wake = ActionRow(*panel, 13);
     EXPECT_TRUE(wake && wake->text == GetText("SPY_CHANGE_MODE")) << "the rows are written again";

@@ -105,8 +105,8 @@ TEST_F(IntelligencePanelWidget, ARowOfATeamGoneDrawsNothing) {
 TEST_F(IntelligencePanelWidget, WhileTheWaitLastsTheActionListTellsWhenItEnds) {
   player->ShowPanel(22);
   Panel().SetSubjectCountry(countries[kEnemy]);
-  player->spy_report_dates[kEnemy] = GetGameDate();
-  player->spy_report_dates[kEnemy].AddDays(3);
+  player->GetCountry()->spy_report_dates[kEnemy] = GetGameDate();
+  player->GetCountry()->spy_report_dates[kEnemy].AddDays(3);
   Panel().Draw(0);
   const WidgetList& list = *Panel().actionList;
   const char* text = Panel().GetTooltip(list.x + 20, list.y + 5);
@@ -121,9 +121,9 @@ TEST_F(IntelligencePanelWidget, AShownCountryGoneFallsBackToTheOwnCountry) {
   EXPECT_EQ(Panel().GetSubjectCountry(), countries[kEnemy]);
   inTable.clear();
   // Only the player's own country is left in the table.
-  ScopedService<Country> own(CountryTable[kPlayer], player);
+  ScopedService<Country> own(CountryTable[kPlayer], player->GetCountry());
   Panel().Draw(0);
-  EXPECT_EQ(Panel().GetSubjectCountry(), player);
+  EXPECT_EQ(Panel().GetSubjectCountry(), player->GetCountry());
   EXPECT_EQ(Panel().actionList->GetCount(), 2u) << "funding and counter-espionage at home";
 }
 
@@ -132,7 +132,7 @@ TEST_F(IntelligencePanelWidget, AShownCountryGoneFallsBackToTheOwnCountry) {
 TEST_F(IntelligencePanelWidget, TheReportFollowsANewAgentAndLeavesAnOpenMissionPanel) {
   ScopedSeams seams(InstallUiSeams, RemoveUiSeams);
   player->ShowPanel(22);
-  player->per_country_value[kEnemy] = 2;
+  player->GetCountry()->per_country_value[kEnemy] = 2;
   Panel().SetSubjectCountry(countries[kEnemy]);
   const auto firstLine = [&] {
     for (auto* n = Panel().infoList->GetHead(); n; n = n->next)
@@ -142,7 +142,7 @@ TEST_F(IntelligencePanelWidget, TheReportFollowsANewAgentAndLeavesAnOpenMissionP
   const std::string before = firstLine();
   ASSERT_NE(before.find('2'), std::string::npos) << before;
   Panel().actionPanel = CreateEspionageActionPanel(2, kEnemy, false);
-  player->per_country_value[kEnemy] = 3;
+  player->GetCountry()->per_country_value[kEnemy] = 3;
   GetLocalPlayerSide()->RefreshSpyEstimates();
   const std::string after = firstLine();
   EXPECT_NE(after, before);

@@ -35,7 +35,7 @@
 #include "ui/GameScreen.h"
 #include "ui/MessageCenter.h"
 #include "ui/MessageLogWindow.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/diplomacy/TradeOfferPopup.h"
 #include "ui/economy/ProductionScreen.h"
 
@@ -78,8 +78,8 @@ TradeOfferPopup* OpenComputerOffer() {
 
 // Whether the proposal still waits for the player's answer (its address only is compared).
 bool StillPending(const DiploPopup* popup) {
-  if (!LocalPlayerCountry) return false;
-  for (ListNode<UIElement*>* n = LocalPlayerCountry->popupWindows.GetHead(); n; n = n->next)
+  if (!TheLocalPlayer) return false;
+  for (ListNode<UIElement*>* n = TheLocalPlayer->popupWindows.GetHead(); n; n = n->next)
     if (!n->deleted && n->value == popup) return true;
   return false;
 }
@@ -89,7 +89,7 @@ bool StillPending(const DiploPopup* popup) {
 // called once a pass; true once it is done. One action a few passes apart.
 struct SuppliesUp {
   static ProductionScreen* Screen() {
-    return LocalPlayerCountry ? dynamic_cast<ProductionScreen*>(LocalPlayerCountry->panels[14].get()) : nullptr;
+    return TheLocalPlayer ? dynamic_cast<ProductionScreen*>(TheLocalPlayer->panels[14].get()) : nullptr;
   }
   static Slider& Supplies() { return *Screen()->sliders[ProductionScreen::kSupplies]; }
   // Where the knob is let go.

@@ -33,7 +33,7 @@
 #include "support/StartAsGermany.h"
 #include "support/TestDir.h"
 #include "ui/InterfaceButton.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/economy/ProductionQueueEntry.h"
 #include "ui/economy/ProductionListItems.h"
 #include "ui/economy/ProductionScreen.h"
@@ -58,7 +58,7 @@ bool HasSampleGame() { return fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenario
 Country* Germany() { return GetCountryByIndex(static_cast<int32_t>(FindCountryByTag("GER"))); }
 
 ProductionScreen* Screen() {
-  return LocalPlayerCountry ? dynamic_cast<ProductionScreen*>(LocalPlayerCountry->panels[14].get()) : nullptr;
+  return TheLocalPlayer ? dynamic_cast<ProductionScreen*>(TheLocalPlayer->panels[14].get()) : nullptr;
 }
 
 std::vector<uint16_t> Shot(const char* name, int* w) { return qortest::Shot(kShotDir, name, w); }
@@ -88,7 +88,7 @@ TEST(ProductionScreenProgram, SlidersQueueAndPriorityAsGermanyIn1936) {
     return true;
   });
   steps.list.push_back([&] {
-    EXPECT_EQ(LocalPlayerCountry->currentPanel, 14) << "the production button shows the production screen";
+    EXPECT_EQ(TheLocalPlayer->currentPanel, 14) << "the production button shows the production screen";
     GameHarness::MovePointer(600, 740);
     return true;
   });
@@ -209,7 +209,7 @@ TEST(ProductionScreenProgram, WithProductionOffThePlatesAreDisabledUnderTheOverl
     return true;
   });
   steps.list.push_back([&] {
-    EXPECT_EQ(LocalPlayerCountry->currentPanel, 14) << "the convoys keep the screen open";
+    EXPECT_EQ(TheLocalPlayer->currentPanel, 14) << "the convoys keep the screen open";
     GameHarness::MovePointer(600, 740);
     return true;
   });
@@ -395,10 +395,10 @@ TEST(ProductionScreenProgram, OrdersAndTradeAgreementsAsGermanyIn1936) {
     return true;
   });
   steps.list.push_back([&] {
-    const ContextMenu* menu = LocalPlayerCountry->contextMenu;
+    const ContextMenu* menu = TheLocalPlayer->contextMenu;
     if (!menu) return ADD_FAILURE() << "the right click opened no menu", true;
     EXPECT_EQ(menu->GetCount(), 3u) << "cancel, merge with Romania, merge all";
-    EXPECT_EQ(LocalPlayerCountry->menuTarget, *romanianRow()->GetTreaty()->GetTypedId());
+    EXPECT_EQ(TheLocalPlayer->menuTarget, *romanianRow()->GetTreaty()->GetTypedId());
     const int px = menu->frame->x + ContextMenu::kListX + 4;
     const int py = menu->frame->y + ContextMenu::kListY + 6;
     GameHarness::MovePointer(px, py);
@@ -460,14 +460,14 @@ TEST(ProductionForcePoolProgram, TheFirstDivisionOfTheSeriesReachesTheForcePool)
     return true;
   });
   steps.list.push_back([&] {
-    EXPECT_EQ(LocalPlayerCountry->currentPanel, 17) << "the force-pool button shows the force pool";
+    EXPECT_EQ(TheLocalPlayer->currentPanel, 17) << "the force-pool button shows the force pool";
     GameHarness::MovePointer(600, 700);
     return true;
   });
   steps.list.push_back([&] {
     int w = 0;
     Shot("production_force_pool.png", &w);
-    auto* panel = dynamic_cast<ForcePoolPanel*>(LocalPlayerCountry->panels[17].get());
+    auto* panel = dynamic_cast<ForcePoolPanel*>(TheLocalPlayer->panels[17].get());
     if (!panel) return ADD_FAILURE() << "no force-pool panel", true;
     bool listed = false;
     for (auto* n = panel->list->GetHead(); n; n = n->next)

@@ -49,15 +49,15 @@ class ProductionScreenTest : public PlayerWorldFixture {
     settingsService.emplace(TheUserSettings, &settings);
     screen = dynamic_cast<ProductionScreen*>(player->panels[14].get());
     ASSERT_NE(screen, nullptr) << "panel 14 is the production screen";
-    player->ic = 100;
-    player->consumer = 0.5f;
-    player->production = player->supply = player->reinforcement = player->upgrading = 0.125f;
+    player->GetCountry()->ic = 100;
+    player->GetCountry()->consumer = 0.5f;
+    player->GetCountry()->production = player->GetCountry()->supply = player->GetCountry()->reinforcement = player->GetCountry()->upgrading = 0.125f;
   }
   void TearDown() override {
     GameRules.production = 1;
     TheInputState.leftButtonDown = false;
     for (Development* d : orders) {
-      player->developments.Remove(d);
+      player->GetCountry()->developments.Remove(d);
       delete d;
     }
     settingsService.reset();
@@ -112,8 +112,8 @@ class ProductionScreenTest : public PlayerWorldFixture {
     d->size = size;
     d->done = done;
     d->lastRatio = speed;
-    d->owner = player;
-    player->developments.AddTail(d);
+    d->owner = player->GetCountry();
+    player->GetCountry()->developments.AddTail(d);
     orders.push_back(d);
     return d;
   }
@@ -186,7 +186,7 @@ TEST_F(ProductionScreenTest, WithProductionOffTheSlidersAreInertAndNeverPosted) 
 TEST_F(ProductionScreenTest, OneStepIsAHundredthOfTheICAndIC0StepsAsIC1) {
   const std::pair<int32_t, float> cases[] = {{0, 10.0f}, {1, 10.0f}, {100, 0.1f}, {200, 0.05f}};
   for (const auto& [ic, step] : cases) {
-    player->ic = ic;
+    player->GetCountry()->ic = ic;
     screen->Update();
     for (const auto& s : screen->sliders) EXPECT_FLOAT_EQ(s->step, step) << "IC " << ic;
   }
@@ -259,7 +259,7 @@ TEST_F(ProductionScreenTest, AFinishedSeriesShowsNoControlsAndIgnoresClicks) {
   EXPECT_EQ(entry.HandleEvent(Mouse(CKQEVT_MOUSELBUP, cancelAt.x + 2, cancelAt.y + 2).get()), kNotHandled);
   for (const RecordedEvent& e : sink.events) EXPECT_NE(e.type, CKQEVT_CANCEL_DEVELOPMENT);
   // An order gone meanwhile: the entry draws nothing and shows no tooltip.
-  player->developments.Remove(order);
+  player->GetCountry()->developments.Remove(order);
   orders.pop_back();
   delete order;
   EXPECT_EQ(entry.Draw(0), 0);
@@ -290,7 +290,7 @@ TEST_F(ProductionScreenTest, AModelLineNumbersTheModelsFromOne) {
 // A country without provinces: its supply capital is no province, the list still has its
 // one entry and nothing reads outside the province table.
 TEST_F(ProductionScreenTest, ACountryWithoutProvincesListsItsSupplyCapitalAlone) {
-  player->capital = 0;
+  player->GetCountry()->capital = 0;
   screen->Update();
   EXPECT_EQ(screen->stockpileList->GetCount(), 1u);
   screen->Draw(0);
@@ -358,7 +358,7 @@ class ProductionOrdersTest : public ProductionScreenTest {
       model->cost = 2.0f;
       model->manpower = 10.0f;
       Globals::AppendUnitTypeModel(0, model);
-      player->AddDivisionModel(0, m);
+      player->GetCountry()->AddDivisionModel(0, m);
     }
     for (int32_t t = 0; t < 3; ++t) {
       DivisionModel* brigade = NewBrigadeModelForType(t);
@@ -367,9 +367,9 @@ class ProductionOrdersTest : public ProductionScreenTest {
       brigade->manpower = 2.0f;
       Globals::AppendBrigadeTypeModel(t, brigade);
     }
-    player->AddBrigadeModel(2, 0);
+    player->GetCountry()->AddBrigadeModel(2, 0);
     SetBrigadeAllowed(2, 0);
-    player->manpower = 1000.0f;
+    player->GetCountry()->manpower = 1000.0f;
     globalsService.emplace(TheGlobals, &globals);
   }
   void TearDown() override {
@@ -441,13 +441,13 @@ TEST_F(ProductionOrdersTest, TheInstallationPaneHasNoUpperClampAndTheReactorStop
   TheInputState.shiftDown = false;
 
   // An allowance of 2 with one reactor level ordered: one more, and no plus to ask for two.
-  player->allowed_buildings[kNuclearReactor] = 1;
-  player->max_reactor_size = 2;
+  player->GetCountry()->allowed_buildings[kNuclearReactor] = 1;
+  player->GetCountry()->max_reactor_size = 2;
   auto* queued = new ProvinceDevelopment();
   queued->kind = queued->type = kNuclearReactor;
   queued->size = 1;
-  queued->owner = player;
-  player->developments.AddTail(queued);
+  queued->owner = player->GetCountry();
+  player->GetCountry()->developments.AddTail(queued);
   orders.push_back(queued);
   OpenPlate(8);
   ASSERT_EQ(screen->installationKind, 11);
@@ -456,13 +456,13 @@ TEST_F(ProductionOrdersTest, TheInstallationPaneHasNoUpperClampAndTheReactorStop
     EXPECT_EQ(screen->count * screen->runs, 1);
     EXPECT_TRUE(plus->disabled);
   }
-  player->max_reactor_size = 3;
+  player->GetCountry()->max_reactor_size = 3;
   Click(*screen->countPlus);
   EXPECT_EQ(screen->count, 2);
   Click(*screen->runsPlus);
   EXPECT_EQ(screen->runs, 1) << "count × runs has reached the two free levels";
   // The plate of a building the country may not build is disabled and says why.
-  player->allowed_buildings[kRadarStation] = 0;
+  player->GetCountry()->allowed_buildings[kRadarStation] = 0;
   screen->HandleEvent(Tick().get());
   EXPECT_TRUE(screen->createPlates[7]->disabled);
   const Point radar = screen->createPlates[7]->GetPosition();
@@ -486,11 +486,11 @@ TEST_F(ProductionOrdersTest, RunsPostOrdersOfTheirOwnAndOnlyASingleDivisionIsNam
     ASSERT_EQ(orders.size(), static_cast<size_t>(c.runs));
     std::vector<TypedId> ids;
     for (const RecordedEvent* e : orders) {
-      EXPECT_EQ(e->Id(14), *player->GetTypedId());
+      EXPECT_EQ(e->Id(14), *player->GetCountry()->GetTypedId());
       EXPECT_EQ(e->U8(26), 0) << "infantry";
       EXPECT_EQ(e->U8(74), 1) << "the list's first model is the highest";
       EXPECT_EQ(e->U8(80), c.count);
-      EXPECT_EQ(e->U32(82), static_cast<uint32_t>(player->GetUnitBuildDays(0, 0, 1, 0, c.count)));
+      EXPECT_EQ(e->U32(82), static_cast<uint32_t>(player->GetCountry()->GetUnitBuildDays(0, 0, 1, 0, c.count)));
       EXPECT_EQ(e->U32(94), 0u) << "a division order";
       EXPECT_EQ(NameOf(*e).empty(), !c.named) << NameOf(*e);
       EXPECT_EQ(std::count(ids.begin(), ids.end(), e->Id(20)), 0) << "a new id each";
@@ -524,7 +524,7 @@ TEST_F(ProductionOrdersTest, ATickedBrigadeTravelsWithTheOrderAndANewModelClears
 }
 
 TEST_F(ProductionOrdersTest, TheInstallationStartPostsOneOrderPerRunWithItsCount) {
-  player->allowed_buildings[kNavalBase] = 1;
+  player->GetCountry()->allowed_buildings[kNavalBase] = 1;
   OpenPlate(5);  // naval base
   screen->count = 3;
   screen->runs = 2;
@@ -545,8 +545,8 @@ TEST_F(ProductionOrdersTest, TheInstallationStartPostsOneOrderPerRunWithItsCount
 // What the panes post is what the host lets another machine's player order: the country's
 // own terms for the model, its brigades and the count, not a byte otherwise.
 TEST_F(ProductionOrdersTest, EveryOrderThePanesPostPassesTheHostsTest) {
-  player->allowed_buildings[kNavalBase] = 1;
-  player->allow_convoy_escorts = 1;
+  player->GetCountry()->allowed_buildings[kNavalBase] = 1;
+  player->GetCountry()->allow_convoy_escorts = 1;
   RecordingSink sink;
   OpenPlate(0);
   screen->count = 7;
@@ -571,10 +571,10 @@ TEST_F(ProductionOrdersTest, EveryOrderThePanesPostPassesTheHostsTest) {
     ASSERT_EQ(e->Size(), sizeof order);
     std::memcpy(&order, e->bytes.data(), sizeof order);
     SCOPED_TRACE(testing::Message() << "kind " << uint32_t{order.orderKind} << " type " << int{order.type});
-    EXPECT_EQ(OrderRefusal(*player, order), nullptr);
+    EXPECT_EQ(OrderRefusal(*player->GetCountry(), order), nullptr);
     // The host's test holds the terms to the byte: a day more is refused.
     ++order.days;
-    EXPECT_STREQ(OrderRefusal(*player, order), "terms that are not the country's");
+    EXPECT_STREQ(OrderRefusal(*player->GetCountry(), order), "terms that are not the country's");
   }
 }
 

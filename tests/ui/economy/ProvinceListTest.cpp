@@ -39,11 +39,11 @@ TEST_F(ProvinceListTest, NameSortsIgnoreCaseAndKeepTiesInListOrder) {
   const char* names[] = {"beta", "Alpha", "alpha", "ALPHA"};
   for (size_t i = 0; i < lands.size(); ++i) {
     GetProvince(lands[i])->SetName(names[i]);
-    player->controlled_provinces.AddTail(lands[i]);
+    player->GetCountry()->controlled_provinces.AddTail(lands[i]);
   }
   // Ids outside 1..2607 are no provinces: they get no line.
-  player->controlled_provinces.AddTail(0);
-  player->controlled_provinces.AddTail(5000);
+  player->GetCountry()->controlled_provinces.AddTail(0);
+  player->GetCountry()->controlled_provinces.AddTail(5000);
   ProvinceListPanel panel(player);
   panel.RebuildList();
   EXPECT_EQ(Listed(panel), (std::vector<int32_t>{static_cast<int32_t>(lands[1]), static_cast<int32_t>(lands[2]),

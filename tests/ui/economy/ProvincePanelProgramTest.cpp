@@ -24,7 +24,7 @@
 #include "support/GameHarness.h"
 #include "support/ScreenSteps.h"
 #include "support/TestDir.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/economy/AdjacencyListItem.h"
 #include "ui/economy/ConvoyWindows.h"
 #include "ui/economy/ProductionQueueEntry.h"
@@ -63,12 +63,12 @@ template <class Test>
 bool ProvincePoint(int& x, int& y, Test test) {
   for (int py = 160; py <= 640; py += 4)
     for (int px = 300; px <= 1000; px += 4) {
-      if (LocalPlayerCountry->IsOverInterface(px, py)) continue;
-      const int32_t pick = LocalPlayerCountry->PickAtPoint(px, py);
-      if (pick < PlayerCountry::kPickOwnProvince || pick > PlayerCountry::kPickSeaZone ||
-          pick == PlayerCountry::kPickPort || pick == PlayerCountry::kPickAirBase)
+      if (TheLocalPlayer->IsOverInterface(px, py)) continue;
+      const int32_t pick = TheLocalPlayer->PickAtPoint(px, py);
+      if (pick < LocalPlayer::kPickOwnProvince || pick > LocalPlayer::kPickSeaZone ||
+          pick == LocalPlayer::kPickPort || pick == LocalPlayer::kPickAirBase)
         continue;
-      const Province* p = GetProvince(static_cast<uint32_t>(LocalPlayerCountry->hoverProvince));
+      const Province* p = GetProvince(static_cast<uint32_t>(TheLocalPlayer->hoverProvince));
       if (!p || !test(*p)) continue;
       x = px, y = py;
       return true;
@@ -76,7 +76,7 @@ bool ProvincePoint(int& x, int& y, Test test) {
   return false;
 }
 
-ProvincePanel* Panel() { return dynamic_cast<ProvincePanel*>(LocalPlayerCountry->panels[4].get()); }
+ProvincePanel* Panel() { return dynamic_cast<ProvincePanel*>(TheLocalPlayer->panels[4].get()); }
 
 constexpr const char* kBoldFont = "gfx\\fonts\\eurostilecond14bold.bmp";
 constexpr uint16_t kWhite = 0xFFFF;
@@ -142,9 +142,9 @@ TEST(ProvincePanelProgram, BerlinsPanelOrdersIndustryAndTheSeaShowsItsPanel) {
   TypedId industry;
   ClickBerlinSteps(steps, berlin);
   steps.list.push_back([&] {
-    EXPECT_EQ(LocalPlayerCountry->currentPanel, 4) << "a click on Berlin shows the province panel";
+    EXPECT_EQ(TheLocalPlayer->currentPanel, 4) << "a click on Berlin shows the province panel";
     EXPECT_EQ(TheMap->GetSelectedProvince(), berlin);
-    EXPECT_EQ(LocalPlayerCountry->lastShownProvince, static_cast<int32_t>(berlin));
+    EXPECT_EQ(TheLocalPlayer->lastShownProvince, static_cast<int32_t>(berlin));
     GameHarness::MovePointer(600, 700);
     return true;
   });
@@ -201,7 +201,7 @@ TEST(ProvincePanelProgram, BerlinsPanelOrdersIndustryAndTheSeaShowsItsPanel) {
     return true;
   });
   steps.list.push_back([&] {
-    auto* screen = dynamic_cast<ProductionScreen*>(LocalPlayerCountry->panels[14].get());
+    auto* screen = dynamic_cast<ProductionScreen*>(TheLocalPlayer->panels[14].get());
     if (!screen) return ADD_FAILURE() << "no production screen", true;
     bool queued = false;
     for (auto* n = screen->queueList->GetHead(); n; n = n->next)
@@ -219,7 +219,7 @@ TEST(ProvincePanelProgram, BerlinsPanelOrdersIndustryAndTheSeaShowsItsPanel) {
     return true;
   });
   steps.list.push_back([&] {
-    EXPECT_EQ(LocalPlayerCountry->currentPanel, 1) << "a click on the sea shows the sea province panel";
+    EXPECT_EQ(TheLocalPlayer->currentPanel, 1) << "a click on the sea shows the sea province panel";
     GameHarness::MovePointer(600, 700);
     return true;
   });
@@ -227,7 +227,7 @@ TEST(ProvincePanelProgram, BerlinsPanelOrdersIndustryAndTheSeaShowsItsPanel) {
     int w = 0;
     const auto shot = Shot("sea_province_panel.png", &w);
     EXPECT_TRUE(qortest::Near(qortest::PixelAt(shot, w, 40, 160), kSeaPicture)) << "the sea's picture";
-    auto* sea = dynamic_cast<SeaProvincePanel*>(LocalPlayerCountry->panels[1].get());
+    auto* sea = dynamic_cast<SeaProvincePanel*>(TheLocalPlayer->panels[1].get());
     if (!sea) return ADD_FAILURE() << "panel 1 is no sea province panel", true;
     for (auto* n = sea->adjacencyList->GetHead(); n; n = n->next) {
       const auto* item = dynamic_cast<const AdjacencyListItem*>(n->value);
@@ -395,7 +395,7 @@ TEST(ProvincePanelProgram, AProvinceHeldByPolandShowsBothShieldsAndThePolishBloc
     return true;
   });
   steps.list.push_back([&] {
-    EXPECT_EQ(LocalPlayerCountry->currentPanel, 4);
+    EXPECT_EQ(TheLocalPlayer->currentPanel, 4);
     EXPECT_EQ(TheMap->GetSelectedProvince(), held);
     GameHarness::MovePointer(600, 700);
     return true;
@@ -415,7 +415,7 @@ TEST(ProvincePanelProgram, AProvinceHeldByPolandShowsBothShieldsAndThePolishBloc
   steps.list.push_back([&] {
     const Country* poland = GetCountryByIndex(static_cast<int32_t>(FindCountryByTag("POL")));
     EXPECT_EQ(TheMap->GetSelectedProvince(), poland->GetSupplyCapital()) << "the capital button leads to Warsaw";
-    EXPECT_EQ(LocalPlayerCountry->currentPanel, 4);
+    EXPECT_EQ(TheLocalPlayer->currentPanel, 4);
     GameHarness::MovePointer(600, 700);
     return true;
   });
@@ -434,7 +434,7 @@ TEST(ProvincePanelProgram, AProvinceHeldByPolandShowsBothShieldsAndThePolishBloc
   EXPECT_TRUE(Same(flagSeen, polish)) << "the controller's flag button: Poland's shield";
 }
 
-ProductionScreen* Production() { return dynamic_cast<ProductionScreen*>(LocalPlayerCountry->panels[14].get()); }
+ProductionScreen* Production() { return dynamic_cast<ProductionScreen*>(TheLocalPlayer->panels[14].get()); }
 
 // The row of the port whose area has the name; the first row for none.
 PortListItem* PortRow(ConvoyRouteSelector& selector, const char* area) {

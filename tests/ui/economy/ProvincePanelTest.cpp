@@ -155,12 +155,12 @@ TEST_F(ProvincePanelTest, TheStraitIndicatorIsClosedAtWarOrWithoutAccessAtTheBos
   EXPECT_EQ(GetStraitGuardProvince(397), 409u);
   EXPECT_EQ(GetStraitGuardProvince(1), 0u);
   Hold(348, kEnemy);
-  EXPECT_EQ(StraitIndicatorFrame(*GetProvince(2430), player), 1) << "the guard's controller is at war with us";
+  EXPECT_EQ(StraitIndicatorFrame(*GetProvince(2430), player->GetCountry()), 1) << "the guard's controller is at war with us";
   Hold(409, kAlly);
-  EXPECT_EQ(StraitIndicatorFrame(*GetProvince(397), player), 1) << "the Bosporus without access";
+  EXPECT_EQ(StraitIndicatorFrame(*GetProvince(397), player->GetCountry()), 1) << "the Bosporus without access";
   uint32_t open = FirstSea();
   while (open != 0 && GetStraitGuardProvince(open) != 0) ++open;
-  EXPECT_EQ(StraitIndicatorFrame(*GetProvince(open), player), -1) << "no strait";
+  EXPECT_EQ(StraitIndicatorFrame(*GetProvince(open), player->GetCountry()), -1) << "no strait";
 }
 
 // ---- What the panels post and tell, with the texts loaded and requests queued
@@ -176,8 +176,8 @@ class PanelRequestsTest : public ProvincePanelTest {
   void TearDown() override {
     GameRules.production = 1;
     player->ShowPanel(0);
-    for (ListNode<Development*>* n = player->developments.GetHead(); n; n = n->next) delete n->value;
-    player->developments.RemoveAll();
+    for (ListNode<Development*>* n = player->GetCountry()->developments.GetHead(); n; n = n->next) delete n->value;
+    player->GetCountry()->developments.RemoveAll();
     scheduler.Clear();
     schedulerService.reset();
     TheTextDatabase.ClearAll();
@@ -233,10 +233,10 @@ TEST_F(PanelRequestsTest, TheOrderHotkeysPostOneOrderOfTheirKindOnlyWithTheProdu
   });
   ASSERT_NE(home, 0u);
   MakeCapital(home);
-  for (int32_t kind = 1; kind <= 5; ++kind) player->allowed_buildings[kind] = 1;
-  ASSERT_TRUE(player->IsProvinceSupplied(home));
-  ASSERT_TRUE(player->CanBuildBuilding(1, home));
-  ASSERT_TRUE(player->CanBuildBuilding(5, home));
+  for (int32_t kind = 1; kind <= 5; ++kind) player->GetCountry()->allowed_buildings[kind] = 1;
+  ASSERT_TRUE(player->GetCountry()->IsProvinceSupplied(home));
+  ASSERT_TRUE(player->GetCountry()->CanBuildBuilding(1, home));
+  ASSERT_TRUE(player->GetCountry()->CanBuildBuilding(5, home));
   const struct {
     int production;
     char key;
@@ -261,7 +261,7 @@ TEST_F(PanelRequestsTest, TheOrderHotkeysPostOneOrderOfTheirKindOnlyWithTheProdu
       StartDevelopmentPayload order{};
       ASSERT_EQ(e.Size(), sizeof order);
       std::memcpy(&order, e.bytes.data(), sizeof order);
-      EXPECT_EQ(OrderRefusal(*player, order), nullptr) << c.key;
+      EXPECT_EQ(OrderRefusal(*player->GetCountry(), order), nullptr) << c.key;
     }
   }
 }
@@ -269,8 +269,8 @@ TEST_F(PanelRequestsTest, TheOrderHotkeysPostOneOrderOfTheirKindOnlyWithTheProdu
 TEST_F(PanelRequestsTest, AnUnsuppliedProvinceOfThePlayersDisablesTheOrdersAndSaysWhy) {
   const uint32_t lone = Find([](const Province& p) { return p.IsLand() && !p.hidden; });
   Hold(lone, kPlayer);  // no capital: nothing supplies it
-  player->allowed_buildings[1] = 1;
-  ASSERT_FALSE(player->IsProvinceSupplied(lone));
+  player->GetCountry()->allowed_buildings[1] = 1;
+  ASSERT_FALSE(player->GetCountry()->IsProvinceSupplied(lone));
   ProvincePanel& panel = ShowLand(lone);
   panel.Draw(0);
   RecordingSink sink;
@@ -372,8 +372,8 @@ TEST_F(PanelRequestsTest, ThePlusAndMinusButtonsFollowTheConvoysAndThePoolsCount
   for (const auto& c : cases) {
     convoy.escorts = c.escorts;
     convoy.transports = c.transports;
-    player->escorts = c.escortPool;
-    player->transports = c.transportPool;
+    player->GetCountry()->escorts = c.escortPool;
+    player->GetCountry()->transports = c.transportPool;
     window.HandleEvent(Tick().get());
     row.HandleEvent(Tick().get());
     const std::vector<bool> inWindow{window.addEscortButton->disabled, window.removeEscortButton->disabled,
@@ -401,17 +401,17 @@ TEST_F(PanelRequestsTest, ThePoolsLineTellsTheShipsAfloatAndBuildingWhereverTheC
   Convoy& second = MakeConvoy(lands[2], lands[1]);
   second.transports = 5;
   second.escorts = 3;
-  player->transports = 3.7f;
-  player->escorts = 0.5f;
+  player->GetCountry()->transports = 3.7f;
+  player->GetCountry()->escorts = 0.5f;
   for (const auto& [kind, size] : {std::pair{0u, 4}, std::pair{1u, 2}, std::pair{0u, 1}}) {
     auto* order = new ConvoyDevelopment();
     order->kind = kind;
     order->size = static_cast<uint8_t>(size);
-    player->developments.AddTail(order);
+    player->GetCountry()->developments.AddTail(order);
   }
   auto* fort = new ProvinceDevelopment();
   fort->size = 9;
-  player->developments.AddTail(fort);
+  player->GetCountry()->developments.AddTail(fort);
   CreateConvoyDialog dialog;
   const std::string transports = FormatCheckedArgs(GetText("NUM_CONV"), {10L, 7L, 5L});
   const std::string escorts = FormatCheckedArgs(GetText("NUM_CONV"), {4L, 4L, 2L});
@@ -486,11 +486,11 @@ TEST_F(ConvoyOffersTest, SupplyGoesToAreasNotYetSuppliedAndResourcesComeFromArea
   Hold(puppetHome, kPuppet);
   countries[kPuppet]->capital = puppetHome;
   countries[kPuppet]->relations.master = kPlayer;
-  player->capital = capital;
+  player->GetCountry()->capital = capital;
   BuildControlAreas();
   areasBuilt = true;
-  ASSERT_EQ(player->tracked_objects.GetCount(), 4u) << "the capital's area and three lone areas";
-  ASSERT_EQ(player->GetCapitalArea()->provinces.GetCount(), 2u);
+  ASSERT_EQ(player->GetCountry()->tracked_objects.GetCount(), 4u) << "the capital's area and three lone areas";
+  ASSERT_EQ(player->GetCountry()->GetCapitalArea()->provinces.GetCount(), 2u);
   ASSERT_EQ(GetProvince(inland)->area_object->hub, static_cast<int32_t>(inland));
 
   using Ids = std::vector<uint32_t>;
@@ -531,13 +531,13 @@ TEST_F(ConvoyOffersTest, SupplyGoesToAreasNotYetSuppliedAndResourcesComeFromArea
         ASSERT_EQ(convoy.IsFromHomeArea(), r.supply) << c.what;
       }
     }
-    const ConvoyCreation can = GetConvoyCreation(*player);
+    const ConvoyCreation can = GetConvoyCreation(*player->GetCountry());
     EXPECT_EQ(can.supply, c.supply) << c.what;
     EXPECT_EQ(can.resource, c.resource) << c.what;
-    EXPECT_EQ(ListConvoyPorts(*player, 0, 0), homePorts) << c.what << ": a supply convoy starts at home";
-    EXPECT_EQ(ListConvoyPorts(*player, 0, 1), c.supplyEnds) << c.what << ": never home, never inland";
-    EXPECT_EQ(ListConvoyPorts(*player, 1, 0), c.resourceStarts) << c.what;
-    EXPECT_EQ(ListConvoyPorts(*player, 1, 1), homePorts) << c.what << ": resources end at home";
+    EXPECT_EQ(ListConvoyPorts(*player->GetCountry(), 0, 0), homePorts) << c.what << ": a supply convoy starts at home";
+    EXPECT_EQ(ListConvoyPorts(*player->GetCountry(), 0, 1), c.supplyEnds) << c.what << ": never home, never inland";
+    EXPECT_EQ(ListConvoyPorts(*player->GetCountry(), 1, 0), c.resourceStarts) << c.what;
+    EXPECT_EQ(ListConvoyPorts(*player->GetCountry(), 1, 1), homePorts) << c.what << ": resources end at home";
     for (auto& convoy : convoys) countries[convoy->country]->convoys.Remove(convoy.get());
     convoys.clear();
   }
@@ -545,11 +545,11 @@ TEST_F(ConvoyOffersTest, SupplyGoesToAreasNotYetSuppliedAndResourcesComeFromArea
   // An area of the player's beside the puppet's capital closes it as a resource start.
   Hold(besidePuppet, kPlayer);
   BuildControlAreas();
-  ASSERT_EQ(player->tracked_objects.GetCount(), 5u);
-  EXPECT_EQ(ListConvoyPorts(*player, 1, 0), (Ids{a, b})) << "its own inland area offers no port";
+  ASSERT_EQ(player->GetCountry()->tracked_objects.GetCount(), 5u);
+  EXPECT_EQ(ListConvoyPorts(*player->GetCountry(), 1, 0), (Ids{a, b})) << "its own inland area offers no port";
   for (uint32_t from : {a, b, inland, besidePuppet}) MakeConvoy(from, capital);
-  EXPECT_FALSE(GetConvoyCreation(*player).resource);
-  EXPECT_TRUE(ListConvoyPorts(*player, 1, 0).empty());
+  EXPECT_FALSE(GetConvoyCreation(*player->GetCountry()).resource);
+  EXPECT_TRUE(ListConvoyPorts(*player->GetCountry(), 1, 0).empty());
 
   // A puppet whose capital has no port offers no start, and no button for one.
   for (auto& convoy : convoys) countries[convoy->country]->convoys.Remove(convoy.get());
@@ -561,8 +561,8 @@ TEST_F(ConvoyOffersTest, SupplyGoesToAreasNotYetSuppliedAndResourcesComeFromArea
   countries[kPuppet]->capital = inlandCapital;
   BuildControlAreas();
   ASSERT_NE(countries[kPuppet]->GetCapitalArea(), nullptr);
-  EXPECT_TRUE(ListConvoyPorts(*player, 1, 0).empty()) << "the puppet's capital area has no port";
-  EXPECT_FALSE(GetConvoyCreation(*player).resource);
+  EXPECT_TRUE(ListConvoyPorts(*player->GetCountry(), 1, 0).empty()) << "the puppet's capital area has no port";
+  EXPECT_FALSE(GetConvoyCreation(*player->GetCountry()).resource);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@
 #include "support/Screenshot.h"
 #include "support/StartAsGermany.h"
 #include "support/TestDir.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/economy/ResearchTeamCard.h"
 #include "ui/economy/TechDetailViews.h"
 #include "ui/economy/TechOverview.h"
@@ -102,7 +102,7 @@ void OpenScreen(qortest::ScreenSteps& steps) {
     return true;
   });
   steps.list.push_back([] {
-    EXPECT_EQ(LocalPlayerCountry->currentPanel, kTechnologyPanel) << "the technology button shows the screen";
+    EXPECT_EQ(TheLocalPlayer->currentPanel, kTechnologyPanel) << "the technology button shows the screen";
     GameHarness::MovePointer(600, 740);
     return true;
   });

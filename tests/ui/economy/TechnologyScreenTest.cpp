@@ -40,7 +40,7 @@ class TechnologyScreenTest : public PlayerWorldFixture {
   void SetUp() override {
     PlayerWorldFixture::SetUp();
     ASSERT_TRUE(TheTextDatabase.LoadAll(0));
-    player->gross_ic = 80;
+    player->GetCountry()->gross_ic = 80;
     // Two technologies of the infantry tree: the carbine requires the rifle and stands twice.
     rifle = Technology(kRifle, 0, {{10, 10}});
     carbine = Technology(kCarbine, 0, {{10, 80}, {200, 80}});
@@ -50,7 +50,7 @@ class TechnologyScreenTest : public PlayerWorldFixture {
     for (auto& [area, technology] : added) GetTechnologyArea(area)->applications.Remove(technology.get());
     added.clear();
     // The country only lists its teams; the test owns them.
-    player->research_teams.RemoveAll();
+    player->GetCountry()->research_teams.RemoveAll();
     teams.clear();
     TheTextDatabase.ClearAll();
     PlayerWorldFixture::TearDown();
@@ -70,8 +70,8 @@ class TechnologyScreenTest : public PlayerWorldFixture {
     auto team = std::make_unique<TechTeam>();
     team->SetId(TypedId(kTechTeamIdType, id));
     team->country = kPlayer;
-    player->research_teams.AddTail(team.get());
-    if (slot >= 0) player->SetResearchTeam(slot, *team->GetTypedId());
+    player->GetCountry()->research_teams.AddTail(team.get());
+    if (slot >= 0) player->GetCountry()->SetResearchTeam(slot, *team->GetTypedId());
     teams.push_back(std::move(team));
     return teams.back().get();
   }
@@ -103,7 +103,7 @@ TEST_F(TechnologyScreenTest, OneCardPerResearchSlotAtMostFive) {
   } cases[] = {{0, 1}, {19, 1}, {20, 2}, {80, 5}, {200, 5}};
   TechnologyScreen tech(player);
   for (const auto& c : cases) {
-    player->gross_ic = c.baseIc;
+    player->GetCountry()->gross_ic = c.baseIc;
     tech.Update();
     EXPECT_EQ(tech.GetTeamList()->GetCount(), c.cards) << c.baseIc;
   }
@@ -118,7 +118,7 @@ TEST_F(TechnologyScreenTest, AReplacedTeamRebuildsTheCardsAndKeepsTheSlotSelecte
   auto* second = static_cast<ResearchTeamCard*>(tech.GetTeamList()->GetHead()->next->value);
   tech.GetTeamList()->SetCurrentItem(second);
   EXPECT_TRUE(second->selected);
-  player->PostActivateTeam(*newcomer->GetTypedId(), 1);
+  player->GetCountry()->PostActivateTeam(*newcomer->GetTypedId(), 1);
   tech.HandleEvent(Mouse(CKQEVT_MOUSEMOVE, 1, 1).get());
   EXPECT_EQ(CurrentSlot(tech), 1);
   const ResearchTeamCard* card = tech.GetTeamList()->GetCurrentCard();
@@ -184,10 +184,10 @@ TEST_F(TechnologyScreenTest, StartPostsOneProjectForTheSelectedTeamAndNoCancel) 
   EXPECT_TRUE(tech.startButton->disabled) << "no card selected";
   // A technology that is not researchable now keeps it disabled too.
   tech.GetTeamList()->SetCurrentItem(tech.GetTeamList()->GetHead()->value);
-  player->known_techs.AddTail(*rifle->GetTypedId());
+  player->GetCountry()->known_techs.AddTail(*rifle->GetTypedId());
   tech.HandleEvent(Mouse(CKQEVT_MOUSEMOVE, 1, 1).get());
   EXPECT_TRUE(tech.startButton->disabled) << "known already";
-  player->known_techs.RemoveAll();
+  player->GetCountry()->known_techs.RemoveAll();
   tech.HandleEvent(Mouse(CKQEVT_MOUSEMOVE, 1, 1).get());
   EXPECT_FALSE(tech.startButton->disabled);
 
@@ -202,7 +202,7 @@ TEST_F(TechnologyScreenTest, StartPostsOneProjectForTheSelectedTeamAndNoCancel) 
     if (e.type == CKQEVT_START_PROJECT) starts.push_back(e);
   }
   ASSERT_EQ(starts.size(), 1u);
-  EXPECT_EQ(starts[0].Id(14), *player->GetTypedId());
+  EXPECT_EQ(starts[0].Id(14), *player->GetCountry()->GetTypedId());
   EXPECT_EQ(starts[0].Id(20), *rifle->GetTypedId());
   EXPECT_NE(starts[0].Id(26), kNullId);
   EXPECT_EQ(starts[0].Id(32), *team->GetTypedId());
@@ -239,8 +239,8 @@ TEST_F(TechnologyScreenTest, ConfirmingGivesUpTheDoctrineOnceAndCancellingNever)
   TechApplication* drill = Technology(kDrill, 5, {{10, 10}});
   for (bool confirm : {false, true}) {
     SCOPED_TRACE(confirm);
-    player->known_techs.RemoveAll();
-    player->known_techs.AddTail(*drill->GetTypedId());
+    player->GetCountry()->known_techs.RemoveAll();
+    player->GetCountry()->known_techs.AddTail(*drill->GetTypedId());
     auto dialog = Open(drill);
     dialog->Draw(0);
     GenericButton& button = confirm ? *dialog->confirmButton : *dialog->cancelButton;
@@ -252,26 +252,26 @@ TEST_F(TechnologyScreenTest, ConfirmingGivesUpTheDoctrineOnceAndCancellingNever)
     int removals = 0;
     for (const RecordedEvent& e : sink.events) removals += e.type == CKQEVT_REMOVE_TECH;
     EXPECT_EQ(removals, confirm ? 1 : 0);
-    EXPECT_EQ(player->known_techs.Contains(*drill->GetTypedId()), !confirm);
+    EXPECT_EQ(player->GetCountry()->known_techs.Contains(*drill->GetTypedId()), !confirm);
   }
 }
 
 // The overview at the screen's place: each row's value for the country's state.
 TEST_F(TechnologyScreenTest, TheOverviewShowsTheCountrysModifiersRowByRow) {
-  player->enabled_tasks[2] = 1;
-  player->task_efficiency[2] = 1.0f;
-  player->enabled_tasks[1] = 0;
-  player->task_efficiency[1] = 0.7f;  // not enabled: its efficiency is not shown
-  player->radar_eff = 1.0f;
-  player->supply_modifier = 0.0f;
-  player->industrial_modifier = 1.25f;
-  player->max_positioning[26] = 0.5f;
-  player->min_positioning[26] = 0.25f;
-  player->max_positioning[27] = 0.9f;  // the escort carrier reads the carrier's
-  player->brigade_type_active[3] = 0;
-  player->allow_dig_in = 1;
-  player->nuclear_carrier = 0;
-  player->intelligence = 55.0f;
+  player->GetCountry()->enabled_tasks[2] = 1;
+  player->GetCountry()->task_efficiency[2] = 1.0f;
+  player->GetCountry()->enabled_tasks[1] = 0;
+  player->GetCountry()->task_efficiency[1] = 0.7f;  // not enabled: its efficiency is not shown
+  player->GetCountry()->radar_eff = 1.0f;
+  player->GetCountry()->supply_modifier = 0.0f;
+  player->GetCountry()->industrial_modifier = 1.25f;
+  player->GetCountry()->max_positioning[26] = 0.5f;
+  player->GetCountry()->min_positioning[26] = 0.25f;
+  player->GetCountry()->max_positioning[27] = 0.9f;  // the escort carrier reads the carrier's
+  player->GetCountry()->brigade_type_active[3] = 0;
+  player->GetCountry()->allow_dig_in = 1;
+  player->GetCountry()->nuclear_carrier = 0;
+  player->GetCountry()->intelligence = 55.0f;
   const std::string notech = GetText("NOTECH"), yes = GetText("YESTECH");
   const struct {
     int32_t x, y;
@@ -290,7 +290,7 @@ TEST_F(TechnologyScreenTest, TheOverviewShowsTheCountrysModifiersRowByRow) {
       {736, 180 + 369, yes, false},                      // dig-in allowed
       {736, 180 + 380, notech, false},                   // no nuclear carriers
   };
-  const std::vector<TechOverviewLine> lines = TechOverview::Lines(*player, 176);
+  const std::vector<TechOverviewLine> lines = TechOverview::Lines(*player->GetCountry(), 176);
   for (const auto& c : cases) {
     const auto found = std::find_if(lines.begin(), lines.end(), [&](const TechOverviewLine& l) {
       return !l.heading && l.x == c.x && l.y == c.y;

@@ -67,13 +67,13 @@ class LedgerEconomyPages : public playertest::PlayerWorldFixture {
   }
   // A division of the type in the player's force pool; with a destination it is on its way.
   Division* Pool(int32_t type, int32_t destination, uint8_t dormant = 0) {
-    auto* d = IsNavalDivisionType(type)  ? static_cast<Division*>(new Ship(kNullId, player))
-              : IsAirDivisionType(type) ? static_cast<Division*>(new AirWing(kNullId, player))
-                                        : static_cast<Division*>(new ArmyDivision(kNullId, player));
+    auto* d = IsNavalDivisionType(type)  ? static_cast<Division*>(new Ship(kNullId, player->GetCountry()))
+              : IsAirDivisionType(type) ? static_cast<Division*>(new AirWing(kNullId, player->GetCountry()))
+                                        : static_cast<Division*>(new ArmyDivision(kNullId, player->GetCountry()));
     d->type = type;
     d->redeployTarget = destination;
     d->dormant = dormant;
-    player->division_pool.AddTail(d);
+    player->GetCountry()->division_pool.AddTail(d);
     return d;
   }
   std::vector<uint32_t> touched;
@@ -129,9 +129,9 @@ TEST_F(LedgerEconomyPages, TheResourcePageHasTenRowsAndNegatesWhatFlowsOut) {
     for (size_t k = 1; k < 7; ++k) EXPECT_EQ(row[k], "0.0") << row[0];
   }
   page.Clear();
-  player->res_trade_out[0] = 3.5f;
-  player->res_produced[0] = 10.0f;
-  player->oil_used_own = 1.25f;
+  player->GetCountry()->res_trade_out[0] = 3.5f;
+  player->GetCountry()->res_produced[0] = 10.0f;
+  player->GetCountry()->oil_used_own = 1.25f;
   page.FillRows();
   std::string tradeOut;
   for (const auto& row : Texts(page))
@@ -147,7 +147,7 @@ TEST_F(LedgerEconomyPages, ConvoyRowsNameTheirConvoyAndOneGoneDoesNothing) {
   convoy->SetId(NewTypedId());
   convoy->transports = 4;
   convoy->lastCargo[0] = 2.0f;  // oil
-  player->convoys.AddTail(convoy);
+  player->GetCountry()->convoys.AddTail(convoy);
   ConvoysPage page;
   page.FillRows();
   ASSERT_EQ(page.rows->GetCount(), 1u);
@@ -155,7 +155,7 @@ TEST_F(LedgerEconomyPages, ConvoyRowsNameTheirConvoyAndOneGoneDoesNothing) {
                                                       "4", "0", "0", "0", "0", "2", "0"}));
   auto* row = static_cast<LedgerRow*>(page.rows->GetHead()->value);
   EXPECT_EQ(row->subject, *convoy->GetTypedId());
-  player->convoys.RemoveAll();
+  player->GetCountry()->convoys.RemoveAll();
   delete convoy;
   const int32_t panel = player->currentPanel;
   page.OnRowClicked(row);
@@ -163,8 +163,8 @@ TEST_F(LedgerEconomyPages, ConvoyRowsNameTheirConvoyAndOneGoneDoesNothing) {
 }
 
 TEST_F(LedgerEconomyPages, ModifierPagesShowTheirTypesModifiersAndKeepModifierOrder) {
-  player->unit_values[kInfantry][0] = -20;
-  player->unit_values[1][0] = 15;
+  player->GetCountry()->unit_values[kInfantry][0] = -20;
+  player->GetCountry()->unit_values[1][0] = 15;
   struct Case {
     std::unique_ptr<UnitValuesPage> page;
     size_t rows, cells;
@@ -196,7 +196,7 @@ TEST_F(LedgerEconomyPages, CountPagesListWhomThePlayerMayCompareAndCountTheirTyp
   CountryGroup alliance(kNullId, CountryGroup::kAlliance);
   alliance.GetMembers().AddTail(kPlayer);
   alliance.GetMembers().AddTail(kAlly);
-  player->alliance = countries[kAlly]->alliance = &alliance;
+  player->GetCountry()->alliance = countries[kAlly]->alliance = &alliance;
   countries[kPuppet]->relations.master = kPlayer;
   const uint32_t port = Find([](const Province& p) { return p.IsLand(); });
   Add(kPlayer, kFleet, port, kCarrier, 2);

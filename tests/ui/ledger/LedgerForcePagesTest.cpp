@@ -65,11 +65,11 @@ class LedgerForcePages : public playertest::PlayerWorldFixture {
     PlayerWorldFixture::TearDown();
   }
   Division* Pool(int32_t target) {
-    auto* d = new ArmyDivision(NewTypedId(), player);
+    auto* d = new ArmyDivision(NewTypedId(), player->GetCountry());
     d->type = kInfantry;
     d->redeployTarget = target;
     d->date = GameDate(0, 0, 2, 1936);  // arrives in March
-    player->division_pool.AddTail(d);
+    player->GetCountry()->division_pool.AddTail(d);
     return d;
   }
   Division* DivisionAt(Unit* unit, int index) {
@@ -216,8 +216,8 @@ TEST_F(LedgerForcePages, LeaderPagesListCommandersAndFreeLeadersWhoMayServe) {
     l->category = category;
     l->startYear = startYear;
     l->dormant = dormant;
-    l->country = player;
-    player->leaders.AddTail(l);
+    l->country = player->GetCountry();
+    player->GetCountry()->leaders.AddTail(l);
     return l;
   };
   Leader* commander = leader("Commander", 0, 1936, 1);

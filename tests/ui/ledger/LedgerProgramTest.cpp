@@ -32,7 +32,7 @@
 #include "support/StartAsGermany.h"
 #include "support/TestDir.h"
 #include "ui/InterfaceButton.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/ledger/HistoryPage.h"
 #include "ui/military/LeaderPanel.h"
 #include "ui/ledger/LedgerCells.h"
@@ -55,7 +55,7 @@ const Rgb kPaper{222, 210, 178};
 
 bool HasSampleGame() { return fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg"); }
 
-LedgerWindow* Ledger() { return LocalPlayerCountry ? LocalPlayerCountry->GetLedgerWindow() : nullptr; }
+LedgerWindow* Ledger() { return TheLocalPlayer ? TheLocalPlayer->GetLedgerWindow() : nullptr; }
 
 LedgerTablePage* TablePage() { return Ledger() ? dynamic_cast<LedgerTablePage*>(Ledger()->GetPage(Ledger()->current)) : nullptr; }
 
@@ -162,13 +162,13 @@ TEST(LedgerProgram, PagesSortingChooserAndAProvinceAsGermanyIn1936) {
     return true;
   });
   steps.list.push_back([&] {
-    EXPECT_EQ(LocalPlayerCountry->currentPanel, 19) << "the statistics button shows the ledger";
+    EXPECT_EQ(TheLocalPlayer->currentPanel, 19) << "the statistics button shows the ledger";
     LedgerWindow* ledger = Ledger();
     if (!ledger) return ADD_FAILURE() << "no ledger", true;
     EXPECT_EQ(ledger->current, 0) << "page 1";
     EXPECT_EQ(LedgerOpen, 1);
     EXPECT_TRUE(ledger->backButton->disabled) << "no page before the first";
-    EXPECT_TRUE(LocalPlayerCountry->IsPaused()) << "the running clock is paused while the ledger is open";
+    EXPECT_TRUE(TheLocalPlayer->IsPaused()) << "the running clock is paused while the ledger is open";
     const auto shot = Shot("ledger_page1.png", &shotWidth);
     EXPECT_TRUE(qortest::Near(qortest::PixelAt(shot, shotWidth, 20, 700), kPaper)) << "the book is drawn";
     LedgerTablePage* page = TablePage();
@@ -206,10 +206,10 @@ TEST(LedgerProgram, PagesSortingChooserAndAProvinceAsGermanyIn1936) {
     return true;
   });
   steps.list.push_back([&] {
-    EXPECT_EQ(LocalPlayerCountry->currentPanel, 4) << "the province panel";
+    EXPECT_EQ(TheLocalPlayer->currentPanel, 4) << "the province panel";
     EXPECT_EQ(TheMap->GetSelectedProvince(), province) << "the province is selected";
     EXPECT_EQ(LedgerOpen, 0);
-    EXPECT_FALSE(LocalPlayerCountry->IsPaused()) << "leaving the ledger gives the pause back";
+    EXPECT_FALSE(TheLocalPlayer->IsPaused()) << "leaving the ledger gives the pause back";
     ClickTopBar(kStatisticsButton);
     return true;
   });
@@ -273,7 +273,7 @@ TEST(LedgerProgram, ProductionUpkeepAndDivisionPagesAsGermanyIn1936) {
     return true;
   });
   steps.list.push_back([&] {
-    EXPECT_EQ(LocalPlayerCountry->currentPanel, 4) << "the province panel";
+    EXPECT_EQ(TheLocalPlayer->currentPanel, 4) << "the province panel";
     EXPECT_EQ(TheMap->GetSelectedProvince(), province);
     ExpectCentredOn(province, "the row's province");
     ClickTopBar(kStatisticsButton);
@@ -310,8 +310,8 @@ TEST(LedgerProgram, ProductionUpkeepAndDivisionPagesAsGermanyIn1936) {
     return true;
   });
   steps.list.push_back([&] {
-    EXPECT_EQ(LocalPlayerCountry->currentPanel, 20) << "the division panel";
-    EXPECT_EQ(LocalPlayerCountry->currentDivisionId, division);
+    EXPECT_EQ(TheLocalPlayer->currentPanel, 20) << "the division panel";
+    EXPECT_EQ(TheLocalPlayer->currentDivisionId, division);
     ExpectCentredOn(divisionProvince, "the division's unit in");
     ClickTopBar(kStatisticsButton);
     return true;
@@ -336,8 +336,8 @@ TEST(LedgerProgram, ProductionUpkeepAndDivisionPagesAsGermanyIn1936) {
     return ADD_FAILURE() << "no commander shown", true;
   });
   steps.list.push_back([&] {
-    EXPECT_EQ(LocalPlayerCountry->currentPanel, 8) << "the leader panel";
-    auto* panel = dynamic_cast<LeaderPanel*>(LocalPlayerCountry->panels[8].get());
+    EXPECT_EQ(TheLocalPlayer->currentPanel, 8) << "the leader panel";
+    auto* panel = dynamic_cast<LeaderPanel*>(TheLocalPlayer->panels[8].get());
     EXPECT_TRUE(panel && panel->GetLeader() && *panel->GetLeader()->GetTypedId() == leader) << "on the row's leader";
     Shot("ledger_leader_panel.png", &shotWidth);
     ClickTopBar(44);  // the map
@@ -372,7 +372,7 @@ TEST(LedgerProgram, ProductionUpkeepAndDivisionPagesAsGermanyIn1936) {
     LedgerTablePage* page = TablePage();
     if (!page) return ADD_FAILURE() << "the navy counts page is no table", true;
     Shot("ledger_navy_counts.png", &shotWidth);
-    const LedgerRow* germany = RowNamed(*page, GetCountryName(LocalPlayerCountry->GetIndex()));
+    const LedgerRow* germany = RowNamed(*page, GetCountryName(TheLocalPlayer->GetCountry()->GetIndex()));
     if (!germany) return ADD_FAILURE() << "no row of Germany's", true;
     EXPECT_EQ(germany->GetCell(1)->GetValue(), 2.0f) << "two carriers";
     EXPECT_EQ(germany->GetCell(3)->GetValue(), 1.0f) << "a battleship";

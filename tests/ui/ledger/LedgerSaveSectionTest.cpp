@@ -13,8 +13,9 @@
 #include "core/ScriptNode.h"
 #include "scenario/LedgerSection.h"
 #include "scenario/ScenarioReader.h"
+#include "support/LedCountry.h"
 #include "support/TestDir.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/ledger/HistoryPage.h"
 #include "ui/ledger/LedgerWindow.h"
 
@@ -49,7 +50,8 @@ class LedgerSaveSection : public playertest::PlayerFixture {
 };
 
 TEST_F(LedgerSaveSection, TheHistoryComesBackAndTheOldSeriesAreDropped) {
-  PlayerCountry player(3);
+  qortest::LedCountry<> playerCountry(3);
+  LocalPlayer& player = *playerCountry;
   LedgerWindow& ledger = *player.GetLedgerWindow();
   const std::string longLine = "word " + std::string(120, 'a') + " " + std::string(120, 'b') + " " +
                                std::string(120, 'c') + " " + std::string(120, 'd') + " end";
@@ -66,7 +68,8 @@ TEST_F(LedgerSaveSection, TheHistoryComesBackAndTheOldSeriesAreDropped) {
   EXPECT_EQ(Lines(ledger).back(), "He said 'no'") << "the page shows the apostrophe";
 
   // Written and read again: the same lines, each its own entry.
-  PlayerCountry again(4);
+  qortest::LedCountry<> againCountry(4);
+  LocalPlayer& again = *againCountry;
   ASSERT_EQ(Read("eyr = {\n history = " + written + "\n}\n"), 0);
   EXPECT_EQ(Lines(*again.GetLedgerWindow()), Lines(ledger));
   ASSERT_EQ(Read("eyr = {\n history = { }\n}\n"), 0);
@@ -74,7 +77,7 @@ TEST_F(LedgerSaveSection, TheHistoryComesBackAndTheOldSeriesAreDropped) {
 }
 
 TEST_F(LedgerSaveSection, ABrokenSectionStopsTheLoadWithItsReport) {
-  PlayerCountry player(3);
+  qortest::LedCountry<> player(3);
   struct Case {
     const char* text;
     const char* report;

@@ -25,8 +25,9 @@
 #include "engine/WidgetList.h"
 #include "events/EventTypes.h"
 #include "events/SessionState.h"
+#include "support/LedCountry.h"
 #include "support/ScopedService.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/ledger/HistoryPage.h"
 #include "ui/ledger/LedgerCells.h"
 #include "ui/ledger/LedgerRow.h"
@@ -264,7 +265,8 @@ TEST_F(LedgerPause, ShowingThePanelPausesOnlyARunningSinglePlayerClock) {
   } cases[] = {{true, false, false, true}, {false, false, false, false}, {true, true, false, false},
                {true, false, true, true}};
   for (const Case& c : cases) {
-    PlayerCountry player(3);
+    qortest::LedCountry<> playerCountry(3);
+    LocalPlayer& player = *playerCountry;
     std::optional<ScopedValue<NetworkFacts* (*)()>> net;
     if (c.multiplayer) net.emplace(TheSessionState.network, +[]() -> NetworkFacts* { return &twoPlayers; });
     timer->running.store(c.running ? 1 : 0);
@@ -385,7 +387,7 @@ TEST_F(LedgerVictoryPoints, ACountryHoldsItsProvincesPointsBesideItsTruncatedBas
   Hold(lands[1], kPlayer);
   GetProvince(lands[0])->points = 4;
   GetProvince(lands[1])->points = 6;
-  player->victory_points = 12.9f;
+  player->GetCountry()->victory_points = 12.9f;
   CountryVictoryPointsPage page;
   page.FillRows();
   ASSERT_EQ(page.rows->GetCount(), 5u) << "every country in play has a row";
@@ -420,10 +422,10 @@ TEST_F(LedgerUpgrades, TheCellShowsTheProgressOfWhatTheCountryMayBuildNext) {
                {4, 2, 5, 2, "50.00\\%"},
                {4, 2, -1, 0, "---"}};
   for (const Case& c : cases) {
-    PlayerCountry& country = *player;
+    Country& country = *player->GetCountry();
     for (auto& models : country.division_models) models.RemoveAll();
     if (c.buildableType >= 0) country.AddDivisionModel(c.buildableType, c.buildableModel);
-    auto division = std::make_unique<ArmyDivision>(NewTypedId(), player);
+    auto division = std::make_unique<ArmyDivision>(NewTypedId(), player->GetCountry());
     division->type = c.type;
     division->model = c.model;
     division->divisionUpgradeProgress = 0.5f;

@@ -27,7 +27,7 @@
 #include "support/StartAsGermany.h"
 #include "support/TestDir.h"
 #include "support/WarScenario.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/military/MissionWindow.h"
 #include "ui/military/UnitListItem.h"
 #include "ui/military/UnitListPanels.h"
@@ -81,9 +81,9 @@ using qortest::ClickAt;
 using qortest::ClickCentreOf;
 
 UnitListPanel* ShownList() {
-  if (!LocalPlayerCountry) return nullptr;
+  if (!TheLocalPlayer) return nullptr;
   return dynamic_cast<UnitListPanel*>(
-      LocalPlayerCountry->panels[static_cast<size_t>(LocalPlayerCountry->currentPanel)].get());
+      TheLocalPlayer->panels[static_cast<size_t>(TheLocalPlayer->currentPanel)].get());
 }
 
 // The shown row of the transport group in the air list.
@@ -142,7 +142,7 @@ TEST(AirSupplyProgram, ATransportGroupOnAirSupplyFeedsACutOffProvinceFromGermany
   std::vector<std::function<void()>> steps;
   size_t next = 0;
   steps.push_back([&] {
-    Country* ger = LocalPlayerCountry;
+    Country* ger = LocalPlayerCountry();
     ASSERT_NE(ger, nullptr);
     for (auto* n = ger->units.GetHead(); n && !group; n = n->next)
       if (AirUnit* air = n->value ? n->value->AsAirUnit() : nullptr; air && std::string(air->GetName()) == kGroupName)
@@ -156,13 +156,13 @@ TEST(AirSupplyProgram, ATransportGroupOnAirSupplyFeedsACutOffProvinceFromGermany
   });
   steps.push_back([&] {
     GameHarness::CentrePointer();
-    ASSERT_TRUE(LocalPlayerCountry && LocalPlayerCountry->buttons);
-    InterfaceButton* airList = LocalPlayerCountry->buttons->GetButton(29);
+    ASSERT_TRUE(TheLocalPlayer && TheLocalPlayer->buttons);
+    InterfaceButton* airList = TheLocalPlayer->buttons->GetButton(29);
     ASSERT_NE(airList, nullptr);
     ClickCentreOf(*airList);
   });
   steps.push_back([&] {
-    ASSERT_EQ(LocalPlayerCountry->currentPanel, 13) << "the air-list button shows the air list";
+    ASSERT_EQ(TheLocalPlayer->currentPanel, 13) << "the air-list button shows the air list";
     UnitListItem* row = GroupRow();
     ASSERT_NE(row, nullptr) << "the transport group is listed";
     ClickCentreOf(*row->missionButton);
@@ -204,7 +204,7 @@ TEST(AirSupplyProgram, ATransportGroupOnAirSupplyFeedsACutOffProvinceFromGermany
         GameHarness::PushQuit();
       return;
     }
-    const Country* ger = LocalPlayerCountry;
+    const Country* ger = LocalPlayerCountry();
     const Province* p = GetProvince(target);
     const GameDate now = GetGameDate();
     if (now.ToHours() != before.date.ToHours()) {

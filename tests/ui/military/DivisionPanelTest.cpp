@@ -94,12 +94,12 @@ class DivisionPanelTest : public PlayerWorldFixture {
   static Division* First(Unit* u) { return u->divisions.GetHead()->value; }
   // A loose brigade of the type in the player's pool.
   Division* PoolBrigade(int32_t brigade, bool dormant = false) {
-    auto* entry = new ArmyDivision(kNullId, player);
+    auto* entry = new ArmyDivision(kNullId, player->GetCountry());
     entry->type = kLooseBrigade;
     entry->brigadeType = brigade;
     entry->dormant = dormant ? 1 : 0;
     entry->SetName("Pool brigade");
-    player->division_pool.AddTail(entry);
+    player->GetCountry()->division_pool.AddTail(entry);
     return entry;
   }
   // A ship sunk by the sinker, in the list of sunk ships.
@@ -170,7 +170,7 @@ TEST_F(DivisionPanelTest, TheAttachDetachAndDisbandButtonsFollowTheDivisionsStat
     d->locked = c.locked ? 1 : 0;
     if (c.foreignController) army->SetControllerIndex(kAlly);
     Province& home = *GetProvince(land);
-    if (c.outOfSupply) player->capital = 0;
+    if (c.outOfSupply) player->GetCountry()->capital = 0;
     Show(d);
     Refresh();
     Button& shown = c.brigade ? *panel->detachButton : *panel->attachButton;
@@ -180,10 +180,10 @@ TEST_F(DivisionPanelTest, TheAttachDetachAndDisbandButtonsFollowTheDivisionsStat
     // The button that does not apply stands off the screen.
     EXPECT_LT((c.brigade ? panel->attachButton : panel->detachButton)->GetPosition().x, 0);
     player->ShowPanel(0);
-    player->capital = land;
-    home.controller = player;
+    player->GetCountry()->capital = land;
+    home.controller = player->GetCountry();
     army->battles.RemoveAll();
-    player->division_pool.Remove(entry);
+    player->GetCountry()->division_pool.Remove(entry);
     delete entry;
   }
 }
@@ -231,7 +231,7 @@ TEST_F(DivisionPanelTest, TheNukeButtonsLoadAndUnloadOnlyAWingThatMay) {
   for (const Case& c : {Case{"a bomb in stock", 1, false, true}, Case{"no bomb", 0, false, false},
                         Case{"moving", 1, true, false}}) {
     SCOPED_TRACE(c.what);
-    player->nuclearWeapons = c.stock;
+    player->GetCountry()->nuclearWeapons = c.stock;
     if (c.moving) group->movePath.AddTail(static_cast<uint16_t>(land));
     Show(wing);
     Refresh();
@@ -239,20 +239,20 @@ TEST_F(DivisionPanelTest, TheNukeButtonsLoadAndUnloadOnlyAWingThatMay) {
     EXPECT_LT(panel->unloadNukeButton->GetPosition().x, 0);
     group->movePath.RemoveAll();
   }
-  player->nuclearWeapons = 1;
+  player->GetCountry()->nuclearWeapons = 1;
   Show(wing);
   RecordingSink sink;
   Click(*panel->loadNukeButton);
   EXPECT_EQ(Ran(sink, CKQEVT_LOAD_NUKE), 1u);
   EXPECT_TRUE(wing->CarriesNuke());
-  EXPECT_EQ(player->nuclearWeapons, 0);
+  EXPECT_EQ(player->GetCountry()->nuclearWeapons, 0);
   panel->Draw(0);
   Refresh();
   EXPECT_FALSE(panel->unloadNukeButton->disabled);
   Click(*panel->unloadNukeButton);
   EXPECT_EQ(Ran(sink, CKQEVT_UNLOAD_NUKE), 1u);
   EXPECT_FALSE(wing->CarriesNuke());
-  EXPECT_EQ(player->nuclearWeapons, 1);
+  EXPECT_EQ(player->GetCountry()->nuclearWeapons, 1);
 }
 
 TEST_F(DivisionPanelTest, LeavingThePanelOrTurningThePageSendsAChangedNameOnce) {
@@ -301,9 +301,9 @@ TEST_F(DivisionPanelTest, TheBrigadePopupOffersFittingBrigadesAndAttachesTheOneC
   Division* wanted = PoolBrigade(kArtilleryBrigade);
   PoolBrigade(kArtilleryBrigade, true);  // dormant
   PoolBrigade(kEscortBrigade);           // does not fit an infantry division
-  auto* whole = new ArmyDivision(kNullId, player);  // a whole division, no loose brigade
+  auto* whole = new ArmyDivision(kNullId, player->GetCountry());  // a whole division, no loose brigade
   whole->type = kInfantry;
-  player->division_pool.AddTail(whole);
+  player->GetCountry()->division_pool.AddTail(whole);
   Show(d);
   Refresh();
   Click(*panel->attachButton);

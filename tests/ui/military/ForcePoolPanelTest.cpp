@@ -60,16 +60,16 @@ class ForcePoolTest : public PlayerWorldFixture {
     player->SetCurrentDivision(nullptr);
     // Units the deployments made: each takes its divisions with it.
     std::vector<Unit*> made;
-    for (ListNode<Unit*>* n = player->units.GetHead(); n; n = n->next) {
+    for (ListNode<Unit*>* n = player->GetCountry()->units.GetHead(); n; n = n->next) {
       bool ours = false;
       for (const auto& u : units) ours = ours || u.get() == n->value;
       if (!n->deleted && n->value && !ours) made.push_back(n->value);
     }
     for (Unit* u : made) delete u;
-    for (ListNode<Development*>* n = player->developments.GetHead(); n; n = n->next) delete n->value;
-    player->developments.RemoveAll();
-    for (ListNode<Division*>* n = player->division_pool.GetHead(); n; n = n->next) delete n->value;
-    player->division_pool.RemoveAll();
+    for (ListNode<Development*>* n = player->GetCountry()->developments.GetHead(); n; n = n->next) delete n->value;
+    player->GetCountry()->developments.RemoveAll();
+    for (ListNode<Division*>* n = player->GetCountry()->division_pool.GetHead(); n; n = n->next) delete n->value;
+    player->GetCountry()->division_pool.RemoveAll();
     scheduler.Clear();
     globalsService.reset();
     schedulerService.reset();
@@ -79,12 +79,12 @@ class ForcePoolTest : public PlayerWorldFixture {
 
   template <class D = ArmyDivision>
   D* Entry(const char* name, int32_t type = kInfantry) {
-    auto* d = new D(kNullId, player);
+    auto* d = new D(kNullId, player->GetCountry());
     d->type = type;
     d->SetName(name);
     d->country = kPlayer;
     d->location = static_cast<int32_t>(home);
-    player->division_pool.AddTail(d);
+    player->GetCountry()->division_pool.AddTail(d);
     return d;
   }
   template <class O>
@@ -99,8 +99,8 @@ class ForcePoolTest : public PlayerWorldFixture {
     o->size = 1;
     o->state = state;
     o->province = province;
-    o->owner = player;
-    player->developments.AddTail(o);
+    o->owner = player->GetCountry();
+    player->GetCountry()->developments.AddTail(o);
     return o;
   }
   // The names the list shows, in list order.
@@ -177,7 +177,7 @@ TEST_F(ForcePoolTest, AnEmptyPoolListsNothingAndAGoneEntryRebuildsKeepingTheFirs
   pool->list->SetFirstVisible(ninth);
   ASSERT_STREQ(dynamic_cast<ForcePoolItem*>(pool->list->firstVisible->value)->GetEntry()->GetName(), "E15");
   // E0 deployed elsewhere: its row goes at the next event, E15 stays the first shown.
-  player->division_pool.Remove(entries[0]);
+  player->GetCountry()->division_pool.Remove(entries[0]);
   delete entries[0];
   Tick();
   EXPECT_EQ(Listed().size(), 19u);
@@ -243,8 +243,8 @@ TEST_F(ForcePoolTest, ABuildingOrderOffersNoTargetAndNoOkAndNeverDeploysOverTheS
   EXPECT_EQ(Count(sink, CKQEVT_DEPLOY_DEVELOPMENT), 0);
   EXPECT_EQ(player->currentPanel, 18);
   // A left release over a province where it may stand places it there.
-  player->allowed_buildings[kLandFort] = 1;
-  ASSERT_TRUE(player->CanBuildInProvince(fort, home, nullptr));
+  player->GetCountry()->allowed_buildings[kLandFort] = 1;
+  ASSERT_TRUE(player->GetCountry()->CanBuildInProvince(fort, home, nullptr));
   const MapPoint at = At(home);
   EXPECT_EQ(Event(CKQEVT_MOUSELBUP, at.x, at.y, deploy), 3);
   ASSERT_EQ(Count(sink, CKQEVT_DEPLOY_DEVELOPMENT), 1);
@@ -331,7 +331,7 @@ TEST_F(ForcePoolTest, OkPutsTheEntryIntoTheChosenUnitAndAMapClickMakesANewOne) {
   if (entry->unit) {
     army->divisions.Remove(entry);
     entry->unit = nullptr;
-    if (!player->division_pool.Contains(entry)) player->division_pool.AddTail(entry);
+    if (!player->GetCountry()->division_pool.Contains(entry)) player->GetCountry()->division_pool.AddTail(entry);
   }
   entry->location = static_cast<int32_t>(home);
 

@@ -50,7 +50,7 @@ class LeaderPanelTest : public PlayerWorldFixture {
     settingsService.emplace(TheUserSettings, &settings);
     // The player's country is this machine's player's.
     controller.emplace(CountryControllerTable[kPlayer], 1u);
-    ASSERT_TRUE(player->IsLocalPlayerInControl());
+    ASSERT_TRUE(player->GetCountry()->IsLocalPlayerInControl());
   }
   void TearDown() override {
     InstallPlayerSlotLookup(nullptr);
@@ -73,8 +73,8 @@ class LeaderPanelTest : public PlayerWorldFixture {
     l->SetMaxSkill(kLeaderMaxSkill);
     l->SetSkill(skill);
     l->startYear = 1930;
-    player->leaders.AddTail(l);
-    l->SetCountry(player);
+    player->GetCountry()->leaders.AddTail(l);
+    l->SetCountry(player->GetCountry());
     return l;
   }
   // A corps of the player under the leader.
@@ -132,7 +132,7 @@ class LeaderPanelTest : public PlayerWorldFixture {
     g_playerSlot = 0;
     networkService.emplace(TheSessionState.network, +[]() -> NetworkFacts* { return &g_network; });
     InstallPlayerSlotLookup(SlotOf);
-    ASSERT_FALSE(player->IsLocalPlayerInControl());
+    ASSERT_FALSE(player->GetCountry()->IsLocalPlayerInControl());
   }
 
   uint32_t land = 0;
@@ -242,7 +242,7 @@ TEST_F(LeaderPanelTest, PromotePostsTheRequestWithFlagZeroAndReturnsToTheUnit) {
   Click(*panel->promoteButton);
   const RecordedEvent* e = Ran(sink, CKQEVT_PROMOTE_LEADER);
   ASSERT_NE(e, nullptr);
-  EXPECT_EQ(e->receiver, *player->GetTypedId());
+  EXPECT_EQ(e->receiver, *player->GetCountry()->GetTypedId());
   EXPECT_EQ(e->Id(14), *leader->GetTypedId());
   EXPECT_EQ(e->U8(20), 0);
   EXPECT_EQ(leader->rank, 1);
@@ -261,11 +261,11 @@ TEST_F(LeaderPanelTest, RemovePostsAReplaceWithTheNullIdAndShowsTheUnit) {
   EXPECT_EQ(player->currentPanel, kUnitPanel);
   const RecordedEvent* e = Ran(sink, CKQEVT_REPLACE_LEADER);
   ASSERT_NE(e, nullptr);
-  EXPECT_EQ(e->receiver, *player->GetTypedId());
+  EXPECT_EQ(e->receiver, *player->GetCountry()->GetTypedId());
   EXPECT_EQ(e->Id(14), *corps->GetTypedId());
   EXPECT_EQ(e->Id(20), kNullId);
   EXPECT_EQ(corps->leader, nullptr);
-  EXPECT_TRUE(player->leaders.Contains(leader)) << "he waits in the pool";
+  EXPECT_TRUE(player->GetCountry()->leaders.Contains(leader)) << "he waits in the pool";
 }
 
 TEST_F(LeaderPanelTest, ACandidatesPictureGivesHimTheUnit) {
@@ -373,7 +373,7 @@ TEST_F(LeaderPanelTest, AListedLeaderWhoLeftTheCountryIsDroppedAtTheNextEvent) {
   Leader* leaving = NewLeader("Gen. Leaves", 1, 3);
   Open(corps);
   ASSERT_NE(RowOf(leaving), nullptr);
-  player->leaders.Remove(leaving);
+  player->GetCountry()->leaders.Remove(leaving);
   countries[kAlly]->leaders.AddTail(leaving);
   leaving->SetCountry(countries[kAlly]);
   Refresh();

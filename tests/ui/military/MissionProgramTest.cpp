@@ -23,7 +23,7 @@
 #include "support/StartAsGermany.h"
 #include "support/TestDir.h"
 #include "ui/MissionMarks.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/economy/ProvinceListPanel.h"
 #include "ui/military/DivisionPlate.h"
 #include "ui/military/MissionKindItem.h"
@@ -58,15 +58,15 @@ using qortest::ClickAt;
 using qortest::ClickCentreOf;
 
 void ClickInterfaceButton(int32_t id) {
-  ASSERT_TRUE(LocalPlayerCountry && LocalPlayerCountry->buttons);
-  InterfaceButton* button = LocalPlayerCountry->buttons->GetButton(id);
+  ASSERT_TRUE(TheLocalPlayer && TheLocalPlayer->buttons);
+  InterfaceButton* button = TheLocalPlayer->buttons->GetButton(id);
   ASSERT_NE(button, nullptr);
   ClickCentreOf(*button);
 }
 
 UnitListPanel* ShownList() {
-  if (!LocalPlayerCountry) return nullptr;
-  return dynamic_cast<UnitListPanel*>(LocalPlayerCountry->panels[static_cast<size_t>(LocalPlayerCountry->currentPanel)].get());
+  if (!TheLocalPlayer) return nullptr;
+  return dynamic_cast<UnitListPanel*>(TheLocalPlayer->panels[static_cast<size_t>(TheLocalPlayer->currentPanel)].get());
 }
 
 // The first unit row of the shown list.
@@ -93,7 +93,7 @@ TEST(MissionProgram, TheArmyListOrdersACorpsThroughItsMissionWindow) {
   steps.push_back([&] { ClickInterfaceButton(27); });
   steps.push_back([&] {
     GameHarness::CentrePointer();
-    ASSERT_EQ(LocalPlayerCountry->currentPanel, 11) << "the army-list button shows the army list";
+    ASSERT_EQ(TheLocalPlayer->currentPanel, 11) << "the army-list button shows the army list";
   });
   steps.push_back([&] {
     int w = 0;
@@ -229,7 +229,7 @@ TEST(MissionProgram, AirSuperiorityColoursTheAreasInRangeAndClosingRestoresTheMa
   steps.push_back([&] { ClickInterfaceButton(29); });
   steps.push_back([&] {
     GameHarness::CentrePointer();
-    ASSERT_EQ(LocalPlayerCountry->currentPanel, 13) << "the air-list button shows the air list";
+    ASSERT_EQ(TheLocalPlayer->currentPanel, 13) << "the air-list button shows the air list";
   });
   steps.push_back([&] {
     before = Shot("air_list.png", &width);

@@ -46,7 +46,7 @@ class MissionWindowTest : public PlayerWorldFixture {
   void SetUp() override {
     PlayerWorldFixture::SetUp();
     ASSERT_TRUE(TheTextDatabase.LoadAll(0));
-    for (auto& task : player->enabled_tasks) task = 1;
+    for (auto& task : player->GetCountry()->enabled_tasks) task = 1;
     timer->date = GameDate(10, 4, 2, 1936);
     scheduler.emplace();
     schedulerService.emplace(TheScheduler, &*scheduler);
@@ -59,7 +59,7 @@ class MissionWindowTest : public PlayerWorldFixture {
     });
     ASSERT_GT(home, 0u);
     beside = Neighbour(home, [&](const Province& n) { return n.IsLand() && n.area != GetProvince(home)->area; });
-    for (uint32_t id : {home, beside}) GetProvince(id)->owner = GetProvince(id)->controller = player;
+    for (uint32_t id : {home, beside}) GetProvince(id)->owner = GetProvince(id)->controller = player->GetCountry();
     Build(home, kAirBase);
     Build(home, kNavalBase);
   }
@@ -292,7 +292,7 @@ TEST_F(MissionWindowTest, WithAPresetTargetTheAirWindowRedeploysAtOnce) {
   Unit* rockets = Add(kPlayer, kAirGroup, home, kFlyingRocket);
   rockets->base = home;
   const uint32_t to = Find([&](const Province& p) { return p.IsLand() && p.GetId() != home && !p.hidden; });
-  GetProvince(to)->owner = GetProvince(to)->controller = player;
+  GetProvince(to)->owner = GetProvince(to)->controller = player->GetCountry();
   Build(to, kAirBase);
   Open<AirMissionWindow>(rockets, static_cast<int32_t>(to));
   Widget* redeploy = FindKind(MISSION_STRAT_REDEPLOY);
@@ -455,9 +455,9 @@ TEST_F(MissionWindowTest, ThePlateFollowsTheUnitsKindAndDivisions) {
   for (const Case& c : cases) {
     Unit* unit = Add(kPlayer, c.kind, home, 0, 0);
     for (int32_t type : c.types) {
-      Division* d = c.kind == kAirGroup ? static_cast<Division*>(new AirWing(kNullId, player))
-                    : c.kind == kFleet  ? static_cast<Division*>(new Ship(kNullId, player))
-                                        : static_cast<Division*>(new ArmyDivision(kNullId, player));
+      Division* d = c.kind == kAirGroup ? static_cast<Division*>(new AirWing(kNullId, player->GetCountry()))
+                    : c.kind == kFleet  ? static_cast<Division*>(new Ship(kNullId, player->GetCountry()))
+                                        : static_cast<Division*>(new ArmyDivision(kNullId, player->GetCountry()));
       d->type = type;
       d->unit = unit;
       unit->divisions.AddTail(d);

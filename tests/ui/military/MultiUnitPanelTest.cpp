@@ -245,7 +245,7 @@ TEST_F(GroupPanelTest, LeavingMergesAnEmptyUnitIntoItsKindOrDisbandsIt) {
     } else {
       EXPECT_EQ(disbands[0].Id(14), *empty->GetTypedId());
     }
-    EXPECT_FALSE(player->units.IsLocked());
+    EXPECT_FALSE(player->GetCountry()->units.IsLocked());
   }
 }
 
@@ -274,8 +274,8 @@ TEST_F(GroupPanelTest, TheOffensiveDetailNamesTheFirstReasonAndIsEmptyWithoutOne
     if (c.attacking) b->divisions.GetHead()->value->offensiveDate = GameDate(0, 0, 0, 1937);
     Select({a, b}, kUnitsPanel);
     // Enough for the need, not for the margin above it.
-    player->supplies = player->GetSupplyNeed(*player->selectedUnits) + 50.0f;
-    player->oil = player->GetFuelNeed(*player->selectedUnits) + 50.0f;
+    player->GetCountry()->supplies = player->GetCountry()->GetSupplyNeed(*player->selectedUnits) + 50.0f;
+    player->GetCountry()->oil = player->GetCountry()->GetFuelNeed(*player->selectedUnits) + 50.0f;
     const Point at = Centre(*multi->offensiveButton);
     const char* detail = multi->GetTooltipDetail(at.x, at.y);
     ASSERT_NE(detail, nullptr);
@@ -291,7 +291,7 @@ TEST_F(GroupPanelTest, ShipsListByClassCarrierBattleshipThenDestroyersInTheirOrd
   ASSERT_GT(sea, 0u);
   Unit* fleet = Add(kPlayer, kFleet, sea, kDestroyer, 0);
   for (int32_t type : {kDestroyer, kBattleship, kDestroyer, kCarrier}) {
-    auto* ship = new Ship(kNullId, player);
+    auto* ship = new Ship(kNullId, player->GetCountry());
     ship->type = type;
     ship->unit = fleet;
     fleet->divisions.AddTail(ship);
@@ -342,7 +342,7 @@ TEST_F(GroupPanelTest, APlusMovesOneDivisionAndTheFirstVisibleRowStays) {
   Click(*reorganise, *moved->transferButton);
   const auto adds = Ran(CKQEVT_ADD_DIVISION);
   ASSERT_EQ(adds.size(), 1u);
-  EXPECT_EQ(adds[0].receiver, *player->GetTypedId());
+  EXPECT_EQ(adds[0].receiver, *player->GetCountry()->GetTypedId());
   EXPECT_EQ(adds[0].Id(14), *b->GetTypedId());
   EXPECT_EQ(adds[0].Id(20), movedId);
   EXPECT_EQ(a->divisions.GetCount(), 7u);

@@ -200,9 +200,9 @@ TEST_F(UnitInfoPanelTest, WithTwoUnitsSelectedReorganiseOnlyShowsTheReorganisati
   Unit* b = Add(kPlayer, kArmy, land, kInfantry, 2);
   Show(a);
   player->SelectUnit(b);
-  const uint32_t before = player->units.GetCount();
+  const uint32_t before = player->GetCountry()->units.GetCount();
   Click(*panel->reorganiseButton);
-  EXPECT_EQ(player->units.GetCount(), before) << "nothing is made";
+  EXPECT_EQ(player->GetCountry()->units.GetCount(), before) << "nothing is made";
   EXPECT_EQ(player->currentPanel, 7);
 }
 
@@ -231,10 +231,10 @@ TEST_F(UnitInfoPanelTest, ThePrioritisedButtonSwitchesTheSettingAndShowsItAndSta
 TEST_F(UnitInfoPanelTest, ReorganiseMakesOneEmptyUnitOfTheKindAndShowsBothOnTheReorganisationPanel) {
   Unit* army = Add(kPlayer, kArmy, land, kInfantry, 2);
   Show(army);
-  const uint32_t before = player->units.GetCount();
+  const uint32_t before = player->GetCountry()->units.GetCount();
   Click(*panel->reorganiseButton);
-  ASSERT_EQ(player->units.GetCount(), before + 1) << "one new unit";
-  Unit* made = player->units.GetTail()->value;
+  ASSERT_EQ(player->GetCountry()->units.GetCount(), before + 1) << "one new unit";
+  Unit* made = player->GetCountry()->units.GetTail()->value;
   units.emplace_back(made);
   EXPECT_TRUE(made->IsLand());
   EXPECT_TRUE(made->divisions.IsEmpty());
@@ -269,9 +269,9 @@ TEST_F(UnitInfoPanelTest, ReorganiseIsDisabledForOneDivisionARetreatNoPlaceOrNot
     EXPECT_EQ(panel->reorganiseButton->disabled, c.disabled);
     EXPECT_EQ(TooltipOver(*panel->reorganiseButton), GetText(c.disabled ? "UIW_REORG_DIS" : "UIW_REORG"));
     if (c.disabled) {
-      const uint32_t before = player->units.GetCount();
+      const uint32_t before = player->GetCountry()->units.GetCount();
       Click(*panel->reorganiseButton);
-      EXPECT_EQ(player->units.GetCount(), before) << "nothing is made";
+      EXPECT_EQ(player->GetCountry()->units.GetCount(), before) << "nothing is made";
       EXPECT_EQ(player->currentPanel, 5);
     }
     army->location = land;
@@ -406,8 +406,8 @@ TEST_F(UnitInfoPanelTest, NextOnTheLastUnitSelectsTheFirstAndNothingMovesWhileNa
   Unit* a = Add(kPlayer, kArmy, land, kInfantry, 1);
   Add(kPlayer, kArmy, land, kInfantry, 1);
   Unit* c = Add(kPlayer, kArmy, land, kInfantry, 1);
-  ASSERT_EQ(player->units.GetTail()->value, c);
-  ASSERT_EQ(player->units.GetHead()->value, a);
+  ASSERT_EQ(player->GetCountry()->units.GetTail()->value, c);
+  ASSERT_EQ(player->GetCountry()->units.GetHead()->value, a);
   Show(c);
   panel->ShowNext();
   EXPECT_EQ(panel->GetUnit(), a);
@@ -433,7 +433,7 @@ TEST_F(UnitInfoPanelTest, TheEscortRatioCountsEscortsAgainstTheOtherShipsButTran
   for (const Case& c : cases) {
     Unit* fleet = Add(kPlayer, kFleet, sea, c.ships.front(), 0);
     for (int32_t type : c.ships) {
-      auto* ship = new Ship(kNullId, player);
+      auto* ship = new Ship(kNullId, player->GetCountry());
       ship->type = type;
       ship->unit = fleet;
       fleet->divisions.AddTail(ship);
@@ -604,10 +604,10 @@ TEST_F(UnitInfoPanelTest, TheOffensiveDetailNamesTheShortfallOrNothing) {
   ASSERT_TRUE(fleet->AsNavalUnit()->LoadUnit(army));
   ASSERT_TRUE(army->IsInSupply());
   Show(army);
-  PlayerCountry* const local = LocalPlayerCountry;
-  LocalPlayerCountry = player;
-  const float supplyNeed = player->GetSupplyNeed(*player->selectedUnits);
-  const float fuelNeed = player->GetFuelNeed(*player->selectedUnits);
+  LocalPlayer* const local = TheLocalPlayer;
+  TheLocalPlayer = player;
+  const float supplyNeed = player->GetCountry()->GetSupplyNeed(*player->selectedUnits);
+  const float fuelNeed = player->GetCountry()->GetFuelNeed(*player->selectedUnits);
   struct Case {
     const char* what;
     float supplies, oil;  // above the need
@@ -623,14 +623,14 @@ TEST_F(UnitInfoPanelTest, TheOffensiveDetailNamesTheShortfallOrNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    player->supplies = supplyNeed + c.supplies;
-    player->oil = fuelNeed + c.oil;
+    player->GetCountry()->supplies = supplyNeed + c.supplies;
+    player->GetCountry()->oil = fuelNeed + c.oil;
     const Point at = Centre(*panel->offensiveButton);
     const char* detail = panel->GetTooltipDetail(at.x, at.y);
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(std::string(detail), c.detail);
   }
-  LocalPlayerCountry = local;
+  TheLocalPlayer = local;
 }
 
 TEST_F(UnitInfoPanelTest, AGoneUnitLeavesTheInertPanel) {

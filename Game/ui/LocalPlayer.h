@@ -1,5 +1,7 @@
 #pragma once
-// The local player's country.
+// The local player: the controller of the country the player leads on this machine
+// (CountryController.h). It keeps the interface (panels, selection, windows, chat) beside the
+// country and reads and changes the model only through the country it leads.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "country/Country.h"
+#include "country/CountryController.h"
 #include "engine/DrawableList.h"
 #include "engine/UIElement.h"
 #include "events/SessionState.h"
@@ -29,6 +32,7 @@ class LedgerWindow;
 class MoveOrderDialog;
 class PauseWindow;
 class SidebarPanel;
+class TutorialPlayer;
 class UnitList;
 
 // Takes the commands the sidebar panels pass on, by command id.
@@ -41,29 +45,35 @@ class PanelCommandHandler {
 // Its pause (SetPause, IsPaused, pauseWindowShown) is the one the game clock reads; its
 // scroll and tutorial fields are the ones the map reads. Its unit groups, deploy item and
 // division are the map player's.
-class PlayerCountry : public Country,
-                      public LocalPlayerFacts,
-                      public MapPlayer,
-                      public InterfaceButtonListener {
+class LocalPlayer : public CountryController,
+                    public LocalPlayerFacts,
+                    public MapPlayer,
+                    public InterfaceButtonListener {
  public:
   static constexpr int32_t kPanelCount = 23;
 
-  // Builds the interface of the player: the buttons of "config\buttons.txt", the dot layer,
-  // the pictures and the 23 sidebar panels; from here on it is LocalPlayerCountry.
-  explicit PlayerCountry(uint32_t index);
-  ~PlayerCountry() override;
+  // Builds the interface of the player of the country: the buttons of "config\buttons.txt",
+  // the dot layer, the pictures and the 23 sidebar panels; from here on it is TheLocalPlayer.
+  explicit LocalPlayer(Country& country);
+  ~LocalPlayer() override;
 
   // The production, technology and statistics screens cover the map.
   bool IsMapPanelActive() const override;
   // Never a land unit aboard transport planes; under full control any other; else a unit
   // that may join the selection or one of its own.
   bool CanCommandUnit(const Unit* unit) const override;
-  Country* GetCountry() override { return this; }
-  // The fog of war, from scratch (PlayerCountryVisibility.cpp).
+  // The country led; never null.
+  Country* GetCountry() override { return &CountryController::GetCountry(); }
+  Country* GetCountry() const { return &CountryController::GetCountry(); }
+  // The tutorial's player when this is one; null for the plain player.
+  virtual TutorialPlayer* AsTutorial() { return nullptr; }
+  virtual const TutorialPlayer* AsTutorial() const { return nullptr; }
+  // The fog of war, from scratch (LocalPlayerVisibility.cpp).
   void UpdateVisibility() override;
   // Every event of the player's country: the buttons follow the screen and the rules, input
-  // goes to the pop-ups, the confirmation, the panel and the map in turn (PlayerCountryEvents.cpp).
-  int HandleEvent(CKQEvent* event) override;
+  // goes to the pop-ups, the confirmation, the panel and the map in turn; the country's own
+  // dispatch runs in between (LocalPlayerEvents.cpp).
+  int Receive(CKQEvent* event) override;
 
   // The sidebar panels and the interface buttons
   // Shows sidebar panel 0..22; any other index is logged and ignored.
@@ -75,7 +85,7 @@ class PlayerCountry : public Country,
   void LayoutButtons();
   // The two header texts above the sidebar panel, each cut to 255 bytes; null empties one.
   void SetPanelHeader(const char* first, const char* second);
-  // The command of interface button 0..64; the others do nothing (PlayerCountryButtons.cpp).
+  // The command of interface button 0..64; the others do nothing (LocalPlayerButtons.cpp).
   void OnInterfaceButton(int32_t buttonId) override;
   // The country's flag into flagPicture: 25 frames, animated.
   void RefreshFlag();
@@ -137,7 +147,7 @@ class PlayerCountry : public Country,
 
   PanelCommandHandler* commandHandler = nullptr;  // not owned
 
-  // ---- Map picking, selection and left clicks on the map (PlayerCountryPicking.cpp)
+  // ---- Map picking, selection and left clicks on the map (LocalPlayerPicking.cpp)
   enum PickResult : int32_t {
     kPickNothing = 0,
     kPickUnit = 1,               // a unit the player may select
@@ -208,27 +218,27 @@ class PlayerCountry : public Country,
   std::vector<SavedMapMode> mapModeStack;  // the newest last
 
   // ---- The player's commands, each in its own file
-  // The right-click command menu at the pointer (PlayerCountryButtons.cpp).
+  // The right-click command menu at the pointer (LocalPlayerButtons.cpp).
   void OpenCommandMenu(int32_t x, int32_t y);
-  // The map's keyboard commands: 3 when the key was one, 0 otherwise (PlayerCountryKeys.cpp).
+  // The map's keyboard commands: 3 when the key was one, 0 otherwise (LocalPlayerKeys.cpp).
   int32_t HandleKey(CKQEvent* event);
-  // The answer of a question box: always 3 (PlayerCountryKeys.cpp).
+  // The answer of a question box: always 3 (LocalPlayerKeys.cpp).
   int32_t HandleQuestionAnswer(CKQEvent* event);
-  // The end of the game the player asked for (PlayerCountryEvents.cpp).
+  // The end of the game the player asked for (LocalPlayerEvents.cpp).
   void EndGameAsked();
   // A client's player leaves the network game, once, as his yes to the quit question would;
-  // false when this machine is none to leave (PlayerCountryEvents.cpp).
+  // false when this machine is none to leave (LocalPlayerEvents.cpp).
   bool LeaveNetworkGame();
 
-  // ---- The chat of a network game (PlayerCountryChat.cpp)
+  // ---- The chat of a network game (LocalPlayerChat.cpp)
   // The chat key: opens the chat input line, or gives its field the focus again; 3 in an
   // active network session, else 0.
   int32_t OpenChatInput();
   std::unique_ptr<ChatWindow> chatWindow;
-  std::unique_ptr<ChatLog> chatLog;  // made with the country in an active network session
+  std::unique_ptr<ChatLog> chatLog;  // made with the player in an active network session
 
   // ---- Event handling, autosave, the end of the game and confirmations
-  // (PlayerCountryEvents.cpp, PlayerCountryConfirm.cpp)
+  // (LocalPlayerEvents.cpp, LocalPlayerConfirm.cpp)
   // The screen listener's operation: one left release swallowed when asked, else HandleEvent.
   int OnScreenEvent(CKQEvent* event);
   // The end asked for by the player ends the game here; else, on the machine with authority,
@@ -271,7 +281,7 @@ class PlayerCountry : public Country,
   TypedId currentCombat = kNullId;
   uint8_t saveNotice = 0;
   SaveNotice saveNotices;
-  // ---- The right-click menus and their commands (PlayerCountryMenu.cpp, PlayerCountryButtons.cpp)
+  // ---- The right-click menus and their commands (LocalPlayerMenu.cpp, LocalPlayerButtons.cpp)
   // The open menu sees the event first: 0 without one; on its close request it goes, the
   // menu's units and province fall back to the selection's, and 3 is the answer.
   int32_t RouteContextMenuEvent(CKQEvent* event);
@@ -300,8 +310,8 @@ class PlayerCountry : public Country,
   TypedId menuTargetUnitId;
   UnitList* menuUnits = nullptr;  // not owned: the selection, or menuUnitList while a unit menu is built
   uint8_t pathsShown = 0;
-  // ---- Tooltips, interface drawing, the positions editor (PlayerCountryTooltips.cpp,
-  // PlayerCountryDrawing.cpp, PositionsEditor.cpp)
+  // ---- Tooltips, interface drawing, the positions editor (LocalPlayerTooltips.cpp,
+  // LocalPlayerDrawing.cpp, PositionsEditor.cpp)
   static constexpr size_t kTooltipSize = 28672;
   // Both texts for the current mouse position.
   void UpdateTooltip();
@@ -341,7 +351,7 @@ class PlayerCountry : public Country,
   Dialog* tooltipBackground = nullptr;   // owned
   int32_t tooltipFrameWidth = 0, tooltipFrameHeight = 0;  // the 8k + 1 size it was made for
   std::string tooltipListTexts;          // what tooltipList was filled from
-  // The six draw-list entries of the interface layers; kept by the country.
+  // The six draw-list entries of the interface layers; kept by the player.
   std::vector<std::unique_ptr<UIElement>> interfaceLayers;
   char tooltipText[kTooltipSize] = {};
   char delayedTooltipText[kTooltipSize] = {};
@@ -360,7 +370,7 @@ class PlayerCountry : public Country,
   // Set by the command line's POSITIONS switch; honoured only outside a network session.
   static inline uint8_t positionsEditorRequested = 0;
   // ---- Move orders by right click, answers to offers, leader notices
-  // (PlayerCountryMoveOrder.cpp, PlayerCountryOffers.cpp)
+  // (LocalPlayerMoveOrder.cpp, LocalPlayerOffers.cpp)
   // A right release on the map as an order for the selection: 0 when it is none (the caller
   // goes on), 3 when it was taken, given or refused.
   int32_t HandleMoveOrder(CKQEvent* event);
@@ -371,17 +381,18 @@ class PlayerCountry : public Country,
   const char* lastOrderRefusal = nullptr;  // the text key of the last refused order
   // The order markers still playing leave the draw list and are deleted.
   static void DeleteOrderMarkers();
-  int OnDiplomaticEvent(CKQEvent* event) override;
-  int OnExecOfferMilitaryAccess(CKQEvent* event) override;
-  int OnExecOfferAnnexation(CKQEvent* event) override;
-  int OnOfferPeace(CKQEvent* event) override;
-  int OnExecInviteAlliance(CKQEvent* event) override;
-  int OnExecAskJoinAlliance(CKQEvent* event) override;
-  int OnKillLeader(CKQEvent* event) override;
-  int OnActivateLeader(CKQEvent* event) override;
+  // Other countries' proposals, put to the player while he is in control; leader notices.
+  int AnswerDiplomaticMessage(CKQEvent* event, int result) override;
+  void AnswerMilitaryAccess(CKQEvent* event) override;
+  void AnswerAnnexation(CKQEvent* event) override;
+  int AnswerPeace(CKQEvent* event, int result) override;
+  void AnswerAllianceInvitation(CKQEvent* event) override;
+  void AnswerJoinRequest(CKQEvent* event) override;
+  void OnLeaderKilled(CKQEvent* event) override;
+  void OnLeaderActivated(CKQEvent* event) override;
 
   // ---- The tutorial's input hook: the game screen offers it each input event after its
-  // windows; the player country takes nothing.
+  // windows; the plain player takes nothing.
   virtual int FilterEvent(CKQEvent* /*event*/) { return 0; }
 
   // ---- The kept picture of an idle frame: the delayed tooltip shows (its text waited long enough).
@@ -410,9 +421,13 @@ class PlayerCountry : public Country,
   void WireButtons();
 };
 
-// The local player's country; none outside a game. It changes only while the game clock's
-// running flag is clear, so the timer thread never sees it change under it.
-extern PlayerCountry* LocalPlayerCountry;
+// The local player; none outside a game. It changes only while the game clock's running flag
+// is clear, so the timer thread never sees it change under it.
+extern LocalPlayer* TheLocalPlayer;
+// The country the local player leads; none outside a game.
+inline Country* LocalPlayerCountry() { return TheLocalPlayer ? TheLocalPlayer->GetCountry() : nullptr; }
+// The country a player leads; none without a player.
+inline Country* CountryOf(const LocalPlayer* player) { return player ? player->GetCountry() : nullptr; }
 
 // "ALR_WAR" with both names when the two are at war, else empty; a null country is the
 // local player's. The text is kept in a shared buffer of 256 bytes.
@@ -420,7 +435,7 @@ const char* FormatWarNotice(const Country* country, const Country* other);
 // A shared buffer, emptied.
 const char* EmptyText();
 
-// What the player country asks of the game session; the shell installs it for the program's
+// What the local player asks of the game session; the shell installs it for the program's
 // life. Without it no save is asked for, no end is requested and the game-over value stays.
 struct PlayerSessionLink {
   // A save under the data path at the end of the frame; false when the session refuses it.

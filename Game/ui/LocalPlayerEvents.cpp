@@ -1,4 +1,4 @@
-// The player country's event handling: the buttons kept in step with the screen and the
+// The local player's event handling: the buttons kept in step with the screen and the
 // rules, input handed on in its order of precedence, the monthly autosave and the end of the
 // game.
 #include <algorithm>
@@ -30,7 +30,7 @@
 #include "ui/DiploPopup.h"
 #include "ui/DotLayer.h"
 #include "ui/PauseWindow.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "world/Map.h"
 #include "world/Province.h"
 #include "ui/ledger/LedgerWindow.h"
@@ -150,7 +150,7 @@ CountryGroup* SideOf(int32_t side) {
 void InstallPlayerSessionLink(const PlayerSessionLink* link) { g_sessionLink = link; }
 const PlayerSessionLink* GetPlayerSessionLink() { return g_sessionLink; }
 
-int32_t PlayerCountry::HandleQuestionAnswer(CKQEvent* event) {
+int32_t LocalPlayer::HandleQuestionAnswer(CKQEvent* event) {
   auto* answer = dynamic_cast<IntValueEvent*>(event);
   // Only the yes to the question that ends the game (id 0) acts.
   if (!answer || event->GetType() != CKQEVT_QUESTIONBOX_OK || answer->Record().value != 0) return 3;
@@ -158,7 +158,7 @@ int32_t PlayerCountry::HandleQuestionAnswer(CKQEvent* event) {
   return 3;
 }
 
-void PlayerCountry::EndGameAsked() {
+void LocalPlayer::EndGameAsked() {
   ShowPanel(0);
   if (g_sessionLink && g_sessionLink->requestEnd) g_sessionLink->requestEnd();
   auto* end = new SimpleEvent(CKQEVT_GAME_END, kBroadcastId);
@@ -166,22 +166,22 @@ void PlayerCountry::EndGameAsked() {
   else ExecEvent(end);
 }
 
-bool PlayerCountry::LeaveNetworkGame() {
+bool LocalPlayer::LeaveNetworkGame() {
   if (!IsNetworkActive() || IsAuthority() || leavingRefusedGame) return false;
   leavingRefusedGame = 1;
   EndGameAsked();
   return true;
 }
 
-int PlayerCountry::OnScreenEvent(CKQEvent* event) {
+int LocalPlayer::OnScreenEvent(CKQEvent* event) {
   if (swallowNextMouseUp && event && event->GetType() == CKQEVT_MOUSELBUP) {
     swallowNextMouseUp = 0;
     return kNotHandled;
   }
-  return HandleEvent(event);
+  return Receive(event);
 }
 
-int PlayerCountry::HandleEvent(CKQEvent* event) {
+int LocalPlayer::Receive(CKQEvent* event) {
   if (!event) return kNotHandled;
   const uint16_t type = event->GetType();
   const bool onMap = IsMapPanelActive();
@@ -212,7 +212,7 @@ int PlayerCountry::HandleEvent(CKQEvent* event) {
       return HandleQuestionAnswer(event);
     case CKQEVT_GAME_WINNER:
       if (currentPanel == kTechnologyPanel && panels[kTechnologyPanel]) panels[kTechnologyPanel]->Rebuild();
-      if (g_sessionLink && g_sessionLink->setGameOver) g_sessionLink->setGameOver(GetIndex());
+      if (g_sessionLink && g_sessionLink->setGameOver) g_sessionLink->setGameOver(GetCountry()->GetIndex());
       return kConsumed;
     case CKQEVT_GAME_END:
       CheckEndDate();
@@ -224,9 +224,9 @@ int PlayerCountry::HandleEvent(CKQEvent* event) {
         for (const ModeButton& m : kModeButtons)
           if (m.mode == mode || !mapModeStack.empty()) buttons->DisableButton(m.button);
         buttons->UpdateButton(kForcePoolButton);
-        if (!HasUnitsToDeploy(*this)) buttons->DisableButton(kForcePoolButton);
+        if (!HasUnitsToDeploy(*GetCountry())) buttons->DisableButton(kForcePoolButton);
         buttons->UpdateButton(kCombatListButton);
-        if (!HasUnitInBattle(*this)) buttons->DisableButton(kCombatListButton);
+        if (!HasUnitInBattle(*GetCountry())) buttons->DisableButton(kCombatListButton);
       }
       UpdateInterface();
       break;
@@ -239,7 +239,7 @@ int PlayerCountry::HandleEvent(CKQEvent* event) {
       leftButtonState = 0;
       return result;
     }
-  } else if (Country::HandleEvent(event) == kConsumed) {
+  } else if (GetCountry()->Dispatch(event) == kConsumed) {
     return kConsumed;
   }
   // An open confirmation blocks everything below it.
@@ -296,9 +296,9 @@ int PlayerCountry::HandleEvent(CKQEvent* event) {
       RefreshFlag();
       // A saved game's reader built them already.
       if (LedgerWindow* ledger = GetLedgerWindow(); ledger && !ledger->pagesBuilt) ledger->BuildPages();
-      EnsureCapital();
+      GetCountry()->EnsureCapital();
       if (currentPanel == 0 && TheMap) {
-        const auto capital = static_cast<int32_t>(GetCapital());
+        const auto capital = static_cast<int32_t>(GetCountry()->GetCapital());
         // A saved game opens where its player left the map.
         if (!TheScenarioHeader || !TheScenarioHeader->IsSavedGame()) {
           const MapPoint centre = GetProvinceCenter(capital);
@@ -348,7 +348,7 @@ int PlayerCountry::HandleEvent(CKQEvent* event) {
     case CKQEVT_TIMER_HOUR:
       if (TheMap && TheMap->GetMapMode() == kLiveMapMode) {
         TheMap->Invalidate();
-        TheMap->ApplyMapMode(kLiveMapMode, static_cast<int32_t>(GetIndex()));
+        TheMap->ApplyMapMode(kLiveMapMode, static_cast<int32_t>(GetCountry()->GetIndex()));
       }
       break;
     case CKQEVT_CANCEL_SHOWDOT:
@@ -362,7 +362,7 @@ int PlayerCountry::HandleEvent(CKQEvent* event) {
   return result;
 }
 
-int PlayerCountry::OfferToPopups(CKQEvent* event) {
+int LocalPlayer::OfferToPopups(CKQEvent* event) {
   // A pop-up that goes during the walk (its own answer, or another's) is only marked.
   popupWindows.Lock();
   int result = kNotHandled;
@@ -379,11 +379,11 @@ int PlayerCountry::OfferToPopups(CKQEvent* event) {
   return result;
 }
 
-void PlayerCountry::AddPopup(UIElement* popup) {
+void LocalPlayer::AddPopup(UIElement* popup) {
   if (popup && !popupWindows.Contains(popup)) popupWindows.AddTail(popup);
 }
 
-void PlayerCountry::DrawPopupIcons() {
+void LocalPlayer::DrawPopupIcons() {
   popupColumnX = GetScreenWidth() - DiploPopup::kColumnFromRight;
   popupColumnY = DiploPopup::kColumnTop;
   // An open pop-up is a window of the game screen, drawn there.
@@ -392,14 +392,14 @@ void PlayerCountry::DrawPopupIcons() {
       popup->Draw(0);
 }
 
-const char* PlayerCountry::GetPopupIconTooltip(int32_t px, int32_t py) {
+const char* LocalPlayer::GetPopupIconTooltip(int32_t px, int32_t py) {
   for (ListNode<UIElement*>* n = popupWindows.GetHead(); n; n = n->next)
     if (auto* popup = n->deleted ? nullptr : dynamic_cast<DiploPopup*>(n->value); popup && popup->IsIconHit(px, py))
       return popup->GetRollOverText();
   return nullptr;
 }
 
-void PlayerCountry::RemovePopup(UIElement* popup) {
+void LocalPlayer::RemovePopup(UIElement* popup) {
   // A node already marked during a walk still matches: find one that is not.
   for (ListNode<UIElement*>* n = popupWindows.GetHead(); n; n = n->next)
     if (!n->deleted && n->value == popup) {
@@ -408,7 +408,7 @@ void PlayerCountry::RemovePopup(UIElement* popup) {
     }
 }
 
-void PlayerCountry::RunMonthlyAutosave() {
+void LocalPlayer::RunMonthlyAutosave() {
   if (!IsAuthority() || IsTutorialGame()) return;
   if (autosaveMonths == 0) {
     saveNotice = 1;
@@ -419,17 +419,17 @@ void PlayerCountry::RunMonthlyAutosave() {
   --autosaveMonths;
 }
 
-void PlayerCountry::ClampAutosaveMonths() {
+void LocalPlayer::ClampAutosaveMonths() {
   const int32_t limit = kAutosaveLimit[AutosaveOption()];
   if (limit < autosaveMonths || autosaveMonths < 0) autosaveMonths = limit;
 }
 
-void PlayerCountry::CheckEndDate() {
+void LocalPlayer::CheckEndDate() {
   const GameFacts* game = GetGameFacts();
   if (!game || !game->running) return;
   if (g_sessionLink && g_sessionLink->isEndRequested && g_sessionLink->isEndRequested()) {
     auto* notice = new GameWinnerEvent(CKQEVT_GAME_WINNER, kBroadcastId);
-    notice->Record().winner = GetIndex();
+    notice->Record().winner = GetCountry()->GetIndex();
     notice->sendFlag = 0;
     notice->localFlag = 1;
     PostEvent(notice);
@@ -454,7 +454,7 @@ void PlayerCountry::CheckEndDate() {
   AnnounceWinner(winningCountry, kKinds[winner], kNullId, true);
 }
 
-PlayerCountry::GameEndChoice PlayerCountry::ChooseGameEnd(uint32_t endKind) const {
+LocalPlayer::GameEndChoice LocalPlayer::ChooseGameEnd(uint32_t endKind) const {
   static constexpr const char* kTexts[] = {"GAME_END_AXIS_VICTORY",    "GAME_END_AXIS_TOTAL",
                                            "GAME_END_ALLIES_VICTORY",  "GAME_END_ALLIES_TOTAL",
                                            "GAME_END_COMMIES_VICTORY", "GAME_END_COMMIES_TOTAL"};
@@ -463,11 +463,11 @@ PlayerCountry::GameEndChoice PlayerCountry::ChooseGameEnd(uint32_t endKind) cons
   // A kind without a text of its own ends as a quit.
   if (endKind < 3 || endKind > 8) return {kDefeatScreen, "GAME_END_QUIT"};
   const CountryGroup* side = SideOf(static_cast<int32_t>((endKind - 3) / 2));
-  const bool member = side && side->IsMember(GetIndex());
+  const bool member = side && side->IsMember(GetCountry()->GetIndex());
   return {member ? kVictoryScreen : kDefeatScreen, kTexts[endKind - 3]};
 }
 
-void PlayerCountry::DeclareWinner(bool forced, int32_t outcome, const TypedId& eventId) {
+void LocalPlayer::DeclareWinner(bool forced, int32_t outcome, const TypedId& eventId) {
   if (!forced) {
     CheckEndDate();
     return;

@@ -21,7 +21,7 @@
 #include "military/UnitStack.h"
 #include "ui/GameScreen.h"
 #include "ui/MoveOrderDialog.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/military/UnitInfoPanel.h"
 #include "world/Map.h"
 #include "world/Minimap.h"
@@ -89,7 +89,7 @@ void ShowOrderMarker(bool legal, const MapPoint& at) {
 
 }  // namespace
 
-void PlayerCountry::DeleteOrderMarkers() {
+void LocalPlayer::DeleteOrderMarkers() {
   while (!LiveOrderMarkers().empty()) {
     Sprite* marker = *LiveOrderMarkers().begin();
     if (AnimationList) AnimationList->RemoveValue(marker);
@@ -97,19 +97,19 @@ void PlayerCountry::DeleteOrderMarkers() {
   }
 }
 
-int32_t PlayerCountry::PickAt(int32_t x, int32_t y) {
+int32_t LocalPlayer::PickAt(int32_t x, int32_t y) {
   // A unit's pick leaves hoverProvince alone: the province under the point is taken first.
   PickProvinceAt(x, y);
   return PickAtPoint(x, y);
 }
 
-void PlayerCountry::RefuseOrder(const char* textKey, const char* text) {
+void LocalPlayer::RefuseOrder(const char* textKey, const char* text) {
   lastOrderRefusal = textKey;
   // The game screen owns and frees its windows; without one there is nowhere to show it.
   if (TheGameScreen) new MessageDialog(text ? text : GetText(textKey), kRefusalDelay);
 }
 
-int32_t PlayerCountry::HandleMoveOrder(CKQEvent* event) {
+int32_t LocalPlayer::HandleMoveOrder(CKQEvent* event) {
   if (!event || orderDialog || !selectedUnits || !TheMap) return kNotHandled;
   Unit* first = FirstOf(*selectedUnits);
   if (!first) return kNotHandled;
@@ -283,9 +283,9 @@ int32_t PlayerCountry::HandleMoveOrder(CKQEvent* event) {
     attack = first->movePath.IsEmpty();
   } else {
     const bool enemy = place->GetUnits() && Some(*place->GetUnits(), [&](Unit& u) {
-      return !u.retreat && u.owner && u.owner->IsAtWarWith(GetIndex()) && (u.IsLand() || !first->IsLand());
+      return !u.retreat && u.owner && u.owner->IsAtWarWith(GetCountry()->GetIndex()) && (u.IsLand() || !first->IsLand());
     });
-    if (first->IsNaval() && place->IsLand()) attack = place->owner != this;
+    if (first->IsNaval() && place->IsLand()) attack = place->owner != GetCountry();
     if (!first->IsNaval() && enemy) attack = true;
   }
   if (!place->visible && !fleetQuery) attack = false;
@@ -322,7 +322,7 @@ int32_t PlayerCountry::HandleMoveOrder(CKQEvent* event) {
     order(MISSION_ATTACK, target, true);
     return kConsumed;
   }
-  const bool atWar = place->controller && place->controller->IsAtWarWith(GetIndex());
+  const bool atWar = place->controller && place->controller->IsAtWarWith(GetCountry()->GetIndex());
   if (atWar) {
     const bool landing = first->IsMissionPossible(MISSION_AMPHIBIOUS_ASSAULT, hoverId);
     order(landing ? MISSION_AMPHIBIOUS_ASSAULT : MISSION_SHORE_BOMBARDMENT, target, !shift);

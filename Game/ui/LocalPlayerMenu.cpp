@@ -1,4 +1,4 @@
-// The right-click menus of the player country: what they offer for what lies under the
+// The right-click menus of the local player: what they offer for what lies under the
 // pointer, and the commands their entries carry out.
 #include <cstdio>
 #include <memory>
@@ -28,7 +28,7 @@
 #include "ui/ContextMenu.h"
 #include "ui/DotLayer.h"
 #include "ui/MessageLogWindow.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/ledger/LedgerWindow.h"
 #include "world/Map.h"
 #include "world/Minimap.h"
@@ -112,12 +112,12 @@ const char* GameSpeedText(uint32_t speed) {
 
 }  // namespace
 
-void PlayerCountry::CloseContextMenu() {
+void LocalPlayer::CloseContextMenu() {
   delete contextMenu;
   contextMenu = nullptr;
 }
 
-void PlayerCountry::OpenContextMenu(ContextMenu* menu, int32_t province, const TypedId& target) {
+void LocalPlayer::OpenContextMenu(ContextMenu* menu, int32_t province, const TypedId& target) {
   CloseContextMenu();
   contextMenu = menu;
   commandProvince = province;
@@ -125,8 +125,8 @@ void PlayerCountry::OpenContextMenu(ContextMenu* menu, int32_t province, const T
   if (contextMenu) contextMenu->Open();
 }
 
-void PlayerCountry::OpenTradeAgreementMenu(const Treaty& agreement) {
-  const uint32_t partner = agreement.first == GetIndex() ? agreement.second : agreement.first;
+void LocalPlayer::OpenTradeAgreementMenu(const Treaty& agreement) {
+  const uint32_t partner = agreement.first == GetCountry()->GetIndex() ? agreement.second : agreement.first;
   const Country* other = GetCountryByIndex(static_cast<int32_t>(partner));
   auto* menu = new ContextMenu();
   menu->AddItem(kCancelTrade, GetText("RCDM_CANCEL_TRADE_AGREEMENT"), true);
@@ -137,7 +137,7 @@ void PlayerCountry::OpenTradeAgreementMenu(const Treaty& agreement) {
   OpenContextMenu(menu, 0, *agreement.GetTypedId());
 }
 
-int32_t PlayerCountry::RouteContextMenuEvent(CKQEvent* event) {
+int32_t LocalPlayer::RouteContextMenuEvent(CKQEvent* event) {
   if (!contextMenu) return kNotHandled;
   const int result = contextMenu->HandleEvent(event);
   if (result != kCloseMe) return result;
@@ -155,15 +155,15 @@ int32_t PlayerCountry::RouteContextMenuEvent(CKQEvent* event) {
   return kConsumed;
 }
 
-void PlayerCountry::SetMenuTargetUnit(const Unit* unit) {
+void LocalPlayer::SetMenuTargetUnit(const Unit* unit) {
   menuTargetUnitId = unit ? *unit->GetTypedId() : kNullId;
 }
 
-Unit* PlayerCountry::GetMenuTargetUnit() const {
+Unit* LocalPlayer::GetMenuTargetUnit() const {
   return menuTargetUnitId.IsNull() ? nullptr : dynamic_cast<Unit*>(FindObject(menuTargetUnitId));
 }
 
-void PlayerCountry::OpenCommandMenu(int32_t x, int32_t y) {
+void LocalPlayer::OpenCommandMenu(int32_t x, int32_t y) {
   // No menu while the move or attack order dialog is open.
   if (orderDialog) return;
   if (LedgerOpen) {
@@ -220,7 +220,7 @@ void PlayerCountry::OpenCommandMenu(int32_t x, int32_t y) {
       menu->AddItem(kEnterProvince, GetText("RCDM_ENTERPROVINCE"), true);
       if (GameRules.production) {
         menu->AddSeparator();
-        AddBuildingEntries(*menu, *this, hoverProvince, true);
+        AddBuildingEntries(*menu, *GetCountry(), hoverProvince, true);
       }
       break;
     case kPickOtherProvince: {
@@ -233,9 +233,9 @@ void PlayerCountry::OpenCommandMenu(int32_t x, int32_t y) {
         menu->AddItem(kIntelligence, GetText("RCDM_INTELLIGENCE"), true);
       }
       const Province* p = MenuProvince(hoverProvince);
-      if (p && p->controller == this) {
+      if (p && p->controller == GetCountry()) {
         menu->AddSeparator();
-        AddBuildingEntries(*menu, *this, hoverProvince, false);
+        AddBuildingEntries(*menu, *GetCountry(), hoverProvince, false);
       }
       break;
     }
@@ -247,7 +247,7 @@ void PlayerCountry::OpenCommandMenu(int32_t x, int32_t y) {
   menu->Open();
 }
 
-ContextMenu* PlayerCountry::BuildUnitMenu() {
+ContextMenu* LocalPlayer::BuildUnitMenu() {
   menuTarget = hoverUnit ? *hoverUnit->GetTypedId() : kNullId;
   menuTargetUnitId = menuTarget;
   // A unit pick leaves the province of the last province pick: the unit's own counts.
@@ -256,7 +256,7 @@ ContextMenu* PlayerCountry::BuildUnitMenu() {
   menuUnits = menuUnitList.get();
   bool army = false, fleet = false, air = false;
   auto take = [&](Unit& unit) {
-    if (unit.owner != this) return;
+    if (unit.owner != GetCountry()) return;
     menuUnitList->AddTail(&unit);
     army = army || unit.IsLand();
     fleet = fleet || unit.IsNaval();
@@ -266,7 +266,7 @@ ContextMenu* PlayerCountry::BuildUnitMenu() {
     if (p->GetUnits()) ForEachUnit(*p->GetUnits(), take);
     if (PortMarker* port = p->GetPort())
       ForEachUnit(port->units, [&](Unit& unit) {
-        if (unit.owner != this) return;
+        if (unit.owner != GetCountry()) return;
         menuUnitList->AddTail(&unit);
         fleet = true;
       });
@@ -277,7 +277,7 @@ ContextMenu* PlayerCountry::BuildUnitMenu() {
   menu->AddItem(kSelectAir, GetText("RCDM_SELECTAIR"), air);
   menu->AddSeparator();
   menu->AddItem(kCreateUnit, GetText("RCDM_CREATENEW"), true);
-  menu->AddItem(kMerge, GetText("RCDM_MERGE"), CanUnitActHere(*menuUnitList));
+  menu->AddItem(kMerge, GetText("RCDM_MERGE"), GetCountry()->CanUnitActHere(*menuUnitList));
   if (Unit* target = GetMenuTargetUnit(); target && target->IsNaval()) {
     menu->AddSeparator();
     menu->AddItem(kUnload, GetText("RCDM_UNLOAD"), target->AsNavalUnit()->CanUnloadAnywhere());
@@ -285,12 +285,12 @@ ContextMenu* PlayerCountry::BuildUnitMenu() {
   return menu;
 }
 
-void PlayerCountry::ExecuteMenuCommand(uint32_t command, uint32_t parameter) {
+void LocalPlayer::ExecuteMenuCommand(uint32_t command, uint32_t parameter) {
   RunMenuCommand(command, parameter);
   if (command != kCreateUnit && GetLedgerWindow()) RefreshPanel();
 }
 
-void PlayerCountry::RunMenuCommand(uint32_t command, uint32_t parameter) {
+void LocalPlayer::RunMenuCommand(uint32_t command, uint32_t parameter) {
   Province* province = MenuProvince(commandProvince);
   auto* target = dynamic_cast<Unit*>(menuTarget.IsNull() ? nullptr : FindObject(menuTarget));
   switch (command) {
@@ -312,7 +312,7 @@ void PlayerCountry::RunMenuCommand(uint32_t command, uint32_t parameter) {
         if (list)
           ForEachUnit(*list, [&](Unit& unit) {
             if (unit.IsLand() && unit.GetCarrierAirUnit()) return;
-            const bool mayTake = IsFullControl() || selectedUnits->CanAddToSelection(&unit) || unit.owner == this;
+            const bool mayTake = IsFullControl() || selectedUnits->CanAddToSelection(&unit) || unit.owner == GetCountry();
             if (mayTake && OfCommandKind(unit, command)) SelectUnit(&unit);
           });
       }
@@ -342,9 +342,9 @@ void PlayerCountry::RunMenuCommand(uint32_t command, uint32_t parameter) {
       if (!place) return;
       UnitList merged;
       ForEachUnit(*place, [&](Unit& unit) {
-        if (unit.owner == this && SameKind(unit, *target)) merged.AddTail(&unit);
+        if (unit.owner == GetCountry() && SameKind(unit, *target)) merged.AddTail(&unit);
       });
-      PostMergeRequest(merged);
+      GetCountry()->PostMergeRequest(merged);
       merged.RemoveAll();
       return;
     }
@@ -391,23 +391,23 @@ void PlayerCountry::RunMenuCommand(uint32_t command, uint32_t parameter) {
     case kMergeAllTrade: {
       const auto* agreement = dynamic_cast<const Treaty*>(menuTarget.IsNull() ? nullptr : FindObject(menuTarget));
       if (!agreement) return;
-      const uint32_t partner = agreement->first == GetIndex() ? agreement->second : agreement->first;
+      const uint32_t partner = agreement->first == GetCountry()->GetIndex() ? agreement->second : agreement->first;
       if (command == kCancelTrade) {
-        PostDiplomaticAction(22, 0, partner, 0, partner, menuTarget);
+        GetCountry()->PostDiplomaticAction(22, 0, partner, 0, partner, menuTarget);
         return;
       }
-      auto* request = new EventDiplomaticRequest(CKQEVT_MERGE_TRADE, *GetTypedId());
+      auto* request = new EventDiplomaticRequest(CKQEVT_MERGE_TRADE, *GetCountry()->GetTypedId());
       request->Record().target = command == kMergeTrade ? partner : 0;
-      request->Record().requester = GetIndex();
+      request->Record().requester = GetCountry()->GetIndex();
       request->Record().firstFlag = request->Record().secondFlag = request->Record().thirdFlag = 0;
       ExecEventNetLocal(request);
       return;
     }
     default:
-      if (command >= kFirstBuilding && command <= kLastBuilding && LocalPlayerCountry) {
+      if (command >= kFirstBuilding && command <= kLastBuilding && TheLocalPlayer) {
         const int32_t kind = static_cast<int32_t>(command) - 14;
-        const OrderTerms terms = BuildingOrderTerms(*LocalPlayerCountry, kind, 1);
-        PostStartDevelopmentRequest(*LocalPlayerCountry->GetTypedId(), NewTypedId(),
+        const OrderTerms terms = BuildingOrderTerms(*LocalPlayerCountry(), kind, 1);
+        PostStartDevelopmentRequest(*TheLocalPlayer->GetCountry()->GetTypedId(), NewTypedId(),
                                     static_cast<uint32_t>(kind), static_cast<uint16_t>(commandProvince), 1,
                                     static_cast<uint32_t>(terms.days), terms.cost, terms.manpower);
       }

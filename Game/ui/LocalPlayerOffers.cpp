@@ -16,7 +16,7 @@
 #include "ui/diplomacy/DiploPopupKinds.h"
 #include "ui/diplomacy/PeacePopup.h"
 #include "ui/diplomacy/TradeOfferPopup.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "world/PlayerMessage.h"
 #include "world/Province.h"
 
@@ -35,16 +35,16 @@ bool IsInPlay(uint32_t country) {
 
 }  // namespace
 
-int PlayerCountry::OnDiplomaticEvent(CKQEvent* event) {
-  const int result = Country::OnDiplomaticEvent(event);
+int LocalPlayer::AnswerDiplomaticMessage(CKQEvent* event, int result) {
+  Country& country = *GetCountry();
   const auto* d = RecordOf<DiplomaticPayload>(event);
-  if (!d || d->reply != 0 || !IsLocalPlayerInControl()) return result;
+  if (!d || d->reply != 0 || !country.IsLocalPlayerInControl()) return result;
   Country* from = d->proposer < static_cast<uint32_t>(kCountryCount) ? GetCountryByIndex(static_cast<int32_t>(d->proposer))
                                                                     : nullptr;
-  if (!from || from == this) return 3;
+  if (!from || from == &country) return 3;
   switch (d->action) {
     case kAssumeMilitaryControl:
-      PostAssumeMilitaryControl(d->proposer);
+      country.PostAssumeMilitaryControl(d->proposer);
       break;
     case kDemandTerritory:
       new DemandPopup(this, d->proposer);
@@ -62,12 +62,12 @@ int PlayerCountry::OnDiplomaticEvent(CKQEvent* event) {
       }
       // Drawn on this machine only: the cosmetic generator keeps the game's sequence in
       // step; the others learn the answer from its event.
-      const int32_t chance = from->EvaluateDeal(this, DealOfProposal(*d));
+      const int32_t chance = from->EvaluateDeal(&country, DealOfProposal(*d));
       const TradeRecord goods = TradeAnswerTerms(*d);
       if (platform::CosmeticRand() % 100 < chance)
-        PostTradeAcceptance(d->proposer, goods);
+        country.PostTradeAcceptance(d->proposer, goods);
       else
-        PostTradeRefusal(d->proposer, goods);
+        country.PostTradeRefusal(d->proposer, goods);
       break;
     }
     default:
@@ -76,43 +76,40 @@ int PlayerCountry::OnDiplomaticEvent(CKQEvent* event) {
   return 3;
 }
 
-int PlayerCountry::OnExecOfferMilitaryAccess(CKQEvent* event) {
+void LocalPlayer::AnswerMilitaryAccess(CKQEvent* event) {
   const auto* r = RecordOf<DiplomaticRequestPayload>(event);
-  if (r && IsLocalPlayerInControl() && IsInPlay(r->requester)) new MilitaryAccessPopup(this, r->requester);
-  return Country::OnExecOfferMilitaryAccess(event);
+  if (r && GetCountry()->IsLocalPlayerInControl() && IsInPlay(r->requester)) new MilitaryAccessPopup(this, r->requester);
 }
 
-int PlayerCountry::OnExecOfferAnnexation(CKQEvent* event) {
+void LocalPlayer::AnswerAnnexation(CKQEvent* event) {
   const auto* r = RecordOf<ReqOfferAnnexationPayload>(event);
-  if (r && IsLocalPlayerInControl() && IsInPlay(r->offerer)) new AnnexationPopup(this, r->offerer);
-  return Country::OnExecOfferAnnexation(event);
+  if (r && GetCountry()->IsLocalPlayerInControl() && IsInPlay(r->offerer)) new AnnexationPopup(this, r->offerer);
 }
 
-int PlayerCountry::OnOfferPeace(CKQEvent* event) {
-  Country::OnOfferPeace(event);
+// The player's answer replaces the handler's result: the offer is taken here.
+int LocalPlayer::AnswerPeace(CKQEvent* event, int /*result*/) {
+  Country& country = *GetCountry();
   const auto* r = RecordOf<OfferPeacePayload>(event);
-  if (!r || !IsLocalPlayerInControl()) return 3;
+  if (!r || !country.IsLocalPlayerInControl()) return 3;
   // A country that holds nothing has nothing to refuse with.
-  if (controlled_provinces.IsEmpty())
-    PostAcceptPeaceRequest(r->requester, r->offer);
+  if (country.controlled_provinces.IsEmpty())
+    country.PostAcceptPeaceRequest(r->requester, r->offer);
   else
     new PeacePopup(this, r->offer, r->requester);
   return 3;
 }
 
-int PlayerCountry::OnExecInviteAlliance(CKQEvent* event) {
+void LocalPlayer::AnswerAllianceInvitation(CKQEvent* event) {
   const auto* r = RecordOf<AllianceMemberPayload>(event);
-  if (r && IsLocalPlayerInControl()) new InvitationPopup(this, r->alliance);
-  return Country::OnExecInviteAlliance(event);
+  if (r && GetCountry()->IsLocalPlayerInControl()) new InvitationPopup(this, r->alliance);
 }
 
-int PlayerCountry::OnExecAskJoinAlliance(CKQEvent* event) {
+void LocalPlayer::AnswerJoinRequest(CKQEvent* event) {
   const auto* r = RecordOf<AllianceMemberPayload>(event);
-  if (r && IsLocalPlayerInControl()) new JoinRequestPopup(this, r->alliance, r->requester);
-  return Country::OnExecAskJoinAlliance(event);
+  if (r && GetCountry()->IsLocalPlayerInControl()) new JoinRequestPopup(this, r->alliance, r->requester);
 }
 
-int PlayerCountry::OnActivateLeader(CKQEvent* event) {
+void LocalPlayer::OnLeaderActivated(CKQEvent* event) {
   const auto* p = RecordOf<Size26Payload>(event);
   const Leader* leader = p ? FindLeaderById(p->leader) : nullptr;
   const auto* unit = p ? dynamic_cast<const Unit*>(FindObject(p->unit)) : nullptr;
@@ -121,22 +118,20 @@ int PlayerCountry::OnActivateLeader(CKQEvent* event) {
   GameDate quietUntil = TheGlobals ? TheGlobals->startDate : GameDate{};
   quietUntil.AddDays(10);
   if (leader && !quietUntil.IsAfter(GetGameDate()))
-    NotifyPlayerMessage(kLeaderNew, GetIndex(), "", leader->GetName(), where ? where->GetName() : "",
+    NotifyPlayerMessage(kLeaderNew, GetCountry()->GetIndex(), "", leader->GetName(), where ? where->GetName() : "",
                             static_cast<int32_t>(where ? where->GetId() : 0));
-  return Country::OnActivateLeader(event);
 }
 
-int PlayerCountry::OnKillLeader(CKQEvent* event) {
+void LocalPlayer::OnLeaderKilled(CKQEvent* event) {
   const auto* p = RecordOf<KillLeaderPayload>(event);
   const Leader* leader = p ? FindLeaderById(p->leader) : nullptr;
   const Country* side = leader ? GetCountryByIndex(static_cast<int32_t>(leader->countryIndex)) : nullptr;
   if (side) {
     if (side->IsLocalPlayer()) {
       const TypedId unitId = leader->unit ? *leader->unit->GetTypedId() : kNullId;
-      NotifyPlayerMessage(kLeaderDies, GetIndex(), "", leader->GetName(), unitId, leader->unit ? kUnitLink : 0);
+      NotifyPlayerMessage(kLeaderDies, GetCountry()->GetIndex(), "", leader->GetName(), unitId, leader->unit ? kUnitLink : 0);
     } else {
-      NotifyPlayerMessage(kOtherLeaderDies, GetIndex(), "", leader->GetName());
+      NotifyPlayerMessage(kOtherLeaderDies, GetCountry()->GetIndex(), "", leader->GetName());
     }
   }
-  return Country::OnKillLeader(event);
 }

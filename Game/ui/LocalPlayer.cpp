@@ -1,4 +1,4 @@
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -50,11 +50,11 @@
 #include "ui/military/ShipsSunkPanel.h"
 #include "ui/military/UnitListPanels.h"
 #include "ui/military/UnitInfoPanel.h"
-#include "ui/TutorialCountry.h"
+#include "ui/TutorialPlayer.h"
 #include "world/Map.h"
 #include "world/Province.h"
 
-PlayerCountry* LocalPlayerCountry = nullptr;
+LocalPlayer* TheLocalPlayer = nullptr;
 
 namespace {
 
@@ -93,21 +93,22 @@ std::unique_ptr<Drawable> Picture(const char* name, int32_t frames = 1, const ch
 // The country's screen-event listener on the game screen's list.
 class ScreenListener : public UIElement {
  public:
-  explicit ScreenListener(PlayerCountry* country) : owner(country) {}
+  explicit ScreenListener(LocalPlayer* player) : owner(player) {}
   int HandleEvent(CKQEvent* event) override { return owner->OnScreenEvent(event); }
-  PlayerCountry* owner;
+  LocalPlayer* owner;
 };
 
 }  // namespace
 
-PlayerCountry::PlayerCountry(uint32_t index) : Country(index) {
-  relationsCountry = this;
+LocalPlayer::LocalPlayer(Country& country) : CountryController(country) {
+  const uint32_t index = country.GetIndex();
+  relationsCountry = &country;
   selectedUnits = std::make_unique<UnitList>();
   menuUnitList = std::make_unique<UnitList>();
   if (TheUserSettings)
     autosaveMonths = kAutosaveMonths[std::clamp(TheUserSettings->autosave, 0, 4)];
-  LocalPlayerCountry = this;
-  // The chat of a network game: its lines reach the player country's handler.
+  TheLocalPlayer = this;
+  // The chat of a network game: its lines reach the local player's handler.
   if (IsNetworkActive()) chatLog = std::make_unique<ChatLog>();
   // The pause is the machine's, with or without an interface.
   pauseWindow = std::make_unique<PauseWindow>(this);
@@ -115,7 +116,7 @@ PlayerCountry::PlayerCountry(uint32_t index) : Country(index) {
   if (!TheGameScreen) return;
   statusBar = Picture("statusbar.bmp");
   buttons = new InterfaceButtonSet(kButtonsFile);
-  auto* layer = new DotLayer(this);
+  auto* layer = new DotLayer(GetCountry());
   TheGameScreen->SetDotLayer(layer);
   if (AnimationList) AnimationList->Insert(layer, DotLayer::kDrawPriority, 0);
   CreateInterfaceLayers();
@@ -129,14 +130,14 @@ PlayerCountry::PlayerCountry(uint32_t index) : Country(index) {
   buttons->DisableButton(44);
 }
 
-PlayerCountry::~PlayerCountry() {
+LocalPlayer::~LocalPlayer() {
   CloseContextMenu();
   DeleteOrderMarkers();
   DestroyInterfaceLayers();
   if (TheGameScreen) {
     if (screenListener) TheGameScreen->RemoveInputListener(screenListener.get());
     // The layer of an ended game goes with its owner: the slot never keeps a dead owner.
-    if (DotLayer* layer = TheGameScreen->dotLayer; layer && layer->owner == this) {
+    if (DotLayer* layer = TheGameScreen->dotLayer; layer && layer->owner == GetCountry()) {
       if (AnimationList) AnimationList->RemoveValue(layer);
       TheGameScreen->FreeDotLayer(layer);
     }
@@ -149,12 +150,12 @@ PlayerCountry::~PlayerCountry() {
   pauseWindow.reset();
   delete buttons;
   buttons = nullptr;
-  if (LocalPlayerCountry == this) LocalPlayerCountry = nullptr;
+  if (TheLocalPlayer == this) TheLocalPlayer = nullptr;
   for (auto& panel : panels) panel.reset();
   if (selectedUnits) selectedUnits->DeselectAll();
 }
 
-void PlayerCountry::LoadPictures() {
+void LocalPlayer::LoadPictures() {
   statusBarSelect = Picture("statusbarselect.bmp", 9);
   statusBarSelect->ticksPerFrame = 15;
   for (auto& marker : selectMarkers) marker = Picture("select_new.bmp", 11, "select_new.bmp");
@@ -188,7 +189,7 @@ void PlayerCountry::LoadPictures() {
   for (auto& icon : resourceIcons) icon->solid = true;
 }
 
-void PlayerCountry::CreatePanels() {
+void LocalPlayer::CreatePanels() {
   panels[0] = std::make_unique<SidebarPanel>();
   for (size_t i = 1; i < panels.size(); ++i) panels[i] = std::make_unique<PlayerPanel>(this);
   // The selection's panels take the map's right-click orders first.
@@ -218,12 +219,12 @@ void PlayerCountry::CreatePanels() {
   panels[kStatisticsPanel] = std::make_unique<StatisticsPanel>(this);
 }
 
-LedgerWindow* PlayerCountry::GetLedgerWindow() const {
+LedgerWindow* LocalPlayer::GetLedgerWindow() const {
   const auto* statistics = dynamic_cast<const StatisticsPanel*>(panels[kStatisticsPanel].get());
   return statistics ? statistics->ledger.get() : nullptr;
 }
 
-void PlayerCountry::WireButtons() {
+void LocalPlayer::WireButtons() {
   for (int32_t id = 0; id < kInterfaceButtonCount; ++id) {
     InterfaceButton* button = buttons->GetButton(id);
     if (!button) continue;
@@ -239,11 +240,11 @@ void PlayerCountry::WireButtons() {
 
 // The panels beside the map; the full-screen ones and the diplomacy and intelligence panels
 // (21, 22) are not.
-bool PlayerCountry::IsMapPanelActive() const {
+bool LocalPlayer::IsMapPanelActive() const {
   return currentPanel >= 0 && currentPanel <= 20 && !IsIn(kFullScreenPanels, currentPanel);
 }
 
-void PlayerCountry::ShowPanel(int32_t index) {
+void LocalPlayer::ShowPanel(int32_t index) {
   if (index < 0 || index >= kPanelCount) {
     SaveDebugLog("ShowPanel: no panel %d\n", static_cast<int>(index));
     return;
@@ -272,9 +273,9 @@ void PlayerCountry::ShowPanel(int32_t index) {
   }
 }
 
-void PlayerCountry::RefreshFlag() {
+void LocalPlayer::RefreshFlag() {
   if (!flagPicture) return;
-  flagPicture->ReplaceImage(GetFlagFile(GetIndex()).c_str());
+  flagPicture->ReplaceImage(GetCountry()->GetFlagFile(GetCountry()->GetIndex()).c_str());
   flagPicture->SetFrameCount(25);
   flagPicture->SetFrame(0);
   flagPicture->ticksPerFrame = 10;
@@ -282,16 +283,16 @@ void PlayerCountry::RefreshFlag() {
   flagPicture->SetImagePalette(GetPalette("flag palette.bmp"));
 }
 
-void PlayerCountry::SetPanelHeader(const char* first, const char* second) {
+void LocalPlayer::SetPanelHeader(const char* first, const char* second) {
   CopyString(first ? first : "", panelHeader1);
   CopyString(second ? second : "", panelHeader2);
 }
 
-void PlayerCountry::HideAllButtons() {
+void LocalPlayer::HideAllButtons() {
   if (buttons) buttons->HideAll();
 }
 
-void PlayerCountry::LayoutButtons() {
+void LocalPlayer::LayoutButtons() {
   if (!buttons) return;
   auto place = [&](int32_t id, int32_t px, int32_t py) {
     if (InterfaceButton* b = buttons->GetButton(id)) b->SetHomePosition(px, py);
@@ -313,11 +314,11 @@ void PlayerCountry::LayoutButtons() {
   }
   place(46, 10000, 10000);
   place(47, 10000, 10000);
-  if (const auto* tutorial = dynamic_cast<const TutorialCountry*>(this); tutorial && IsTutorialGame())
+  if (const TutorialPlayer* tutorial = AsTutorial(); tutorial && IsTutorialGame())
     for (int32_t id : tutorial->disabledButtons) buttons->DisableButton(id);
 }
 
-void PlayerCountry::UpdateInterface() {
+void LocalPlayer::UpdateInterface() {
   if (TheMessageLogWindow && TheMessageLogWindow->GetCount() > static_cast<size_t>(MessageLogWindow::kMaxEntries))
     TheMessageLogWindow->RemoveOldest();
 }
@@ -325,7 +326,7 @@ void PlayerCountry::UpdateInterface() {
 const char* FormatWarNotice(const Country* country, const Country* other) {
   static char notice[256];
   notice[0] = '\0';
-  if (!country) country = LocalPlayerCountry;
+  if (!country) country = LocalPlayerCountry();
   if (!country || !other || country == other) return notice;
   if (other->GetIndex() >= static_cast<uint32_t>(kCountryCount) || !country->relations.Get(other->GetIndex()).war)
     return notice;

@@ -33,7 +33,7 @@
 #include "ui/ListItems.h"
 #include "ui/PauseWindow.h"
 #include "ui/DeclareWarConfirm.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/TooltipSpacer.h"
 #include "ui/TooltipText.h"
 #include "world/Map.h"
@@ -57,9 +57,9 @@ constexpr int32_t kSeaTerrain = 8, kRiverTerrain = 9;
 // One of the country's six entries in the draw list.
 class InterfaceLayer : public UIElement {
  public:
-  InterfaceLayer(PlayerCountry* country, uint32_t layerPhase) : owner(country), phase(layerPhase) {}
+  InterfaceLayer(LocalPlayer* country, uint32_t layerPhase) : owner(country), phase(layerPhase) {}
   int Draw(uint32_t /*arg*/) override { return owner->DrawInterface(phase); }
-  PlayerCountry* owner;
+  LocalPlayer* owner;
   uint32_t phase;
 };
 
@@ -110,7 +110,7 @@ int32_t WidestLine(Font& font, const char* text) {
 
 }  // namespace
 
-void PlayerCountry::CreateInterfaceLayers() {
+void LocalPlayer::CreateInterfaceLayers() {
   if (!AnimationList) return;
   for (uint32_t phase = 0; phase < std::size(kPhasePriorities); ++phase) {
     interfaceLayers.push_back(std::make_unique<InterfaceLayer>(this, phase));
@@ -118,7 +118,7 @@ void PlayerCountry::CreateInterfaceLayers() {
   }
 }
 
-void PlayerCountry::DestroyInterfaceLayers() {
+void LocalPlayer::DestroyInterfaceLayers() {
   if (AnimationList)
     for (auto* owned : {&interfaceLayers, &anchors})
       for (auto& element : *owned) AnimationList->RemoveValue(element.get());
@@ -130,7 +130,7 @@ void PlayerCountry::DestroyInterfaceLayers() {
   tooltipBackground = nullptr;
 }
 
-int PlayerCountry::DrawInterface(uint32_t phase) {
+int LocalPlayer::DrawInterface(uint32_t phase) {
   switch (phase) {
     case 1: DrawCarriedUnitsAndBox(); break;
     case 2: DrawStatusBar(); break;
@@ -156,12 +156,12 @@ int PlayerCountry::DrawInterface(uint32_t phase) {
   return 0;
 }
 
-void PlayerCountry::DrawCarriedUnitsAndBox() {
+void LocalPlayer::DrawCarriedUnitsAndBox() {
   if (!TheMap || !(TheMap->GetDrawFlags() & kUnitsLayer)) return;
   // The units aboard a ship or carrier that the player is about to move: drawn as a stack of
   // their own, one pass per placement group.
   UnitStack carried;
-  for (Unit* unit : Items(units)) {
+  for (Unit* unit : Items(GetCountry()->units)) {
     if (!unit || !unit->GetCarrier()) continue;
     const bool taken = currentPanel == kUnitPanel ? unit->isSelected : !unit->movePath.IsEmpty();
     if (taken) carried.AddTail(unit);
@@ -201,7 +201,7 @@ std::pair<int32_t, int32_t> FreeDateSpan(const InterfaceButtonSet* set, int32_t 
 
 }  // namespace
 
-void PlayerCountry::DrawStatusBar() {
+void LocalPlayer::DrawStatusBar() {
   Font* font = GetFont(kFont14);
   Font* bold = GetFont(kFont14Bold);
   Font* large = GetFont(kFont24Bold);
@@ -246,8 +246,8 @@ void PlayerCountry::DrawStatusBar() {
   const auto pick = [](bool green) { return green ? Green() : Red(); };
   const auto stock = [&](int32_t icon, int32_t iconX, int32_t kind) {
     DrawIcon(resourceIcons[static_cast<size_t>(icon)].get(), iconX, 4);
-    DrawValue(font, FormatThousands(static_cast<int32_t>(GetStockpile(kind))), iconX + 22,
-              pick(GetResourceExpense(kind) <= GetResourceIncome(kind)));
+    DrawValue(font, FormatThousands(static_cast<int32_t>(GetCountry()->GetStockpile(kind))), iconX + 22,
+              pick(GetCountry()->GetResourceExpense(kind) <= GetCountry()->GetResourceIncome(kind)));
   };
   stock(5, 200, 1);
   stock(1, 272, 2);
@@ -256,28 +256,28 @@ void PlayerCountry::DrawStatusBar() {
   stock(7, 488, 5);
   stock(3, 560, 4);
   DrawIcon(resourceIcons[4].get(), 632, 4);
-  DrawValue(font, FormatThousands(static_cast<int32_t>(std::lround(manpower))), 654,
-            pick(reinforcement_manpower_need <= manpower));
+  DrawValue(font, FormatThousands(static_cast<int32_t>(std::lround(GetCountry()->manpower))), 654,
+            pick(GetCountry()->reinforcement_manpower_need <= GetCountry()->manpower));
   DrawIcon(nukeIcon.get(), 704, 4);
-  DrawValue(font, std::to_string(nuke), 728, White());
+  DrawValue(font, std::to_string(GetCountry()->nuke), 728, White());
   DrawIcon(resourceIcons[8].get(), 752, 4);
-  DrawValue(font, FormatCheckedArgs("%.2f\\%%", {static_cast<double>(dissent)}), 774,
-            pick(GetDailyDissentChange() <= 0.0f));
+  DrawValue(font, FormatCheckedArgs("%.2f\\%%", {static_cast<double>(GetCountry()->dissent)}), 774,
+            pick(GetCountry()->GetDailyDissentChange() <= 0.0f));
   DrawIcon(resourceIcons[9].get(), 824, 4);
-  DrawValue(font, FormatCheckedArgs("%d/%d", {static_cast<int>(tc_used), static_cast<int>(tc)}), 846,
-            pick(tc_used <= tc));
+  DrawValue(font, FormatCheckedArgs("%d/%d", {static_cast<int>(GetCountry()->tc_used), static_cast<int>(GetCountry()->tc)}), 846,
+            pick(GetCountry()->tc_used <= GetCountry()->tc));
   DrawIcon(resourceIcons[6].get(), 908, 4);
-  const int32_t freeTc = tc - tc_used;
+  const int32_t freeTc = GetCountry()->tc - GetCountry()->tc_used;
   const int32_t end = DrawValue(font, std::to_string(freeTc), 930, pick(freeTc <= 0));
-  DrawValue(font, FormatCheckedArgs("/%d/%d", {static_cast<int>(tc_used), static_cast<int>(tc)}), end + 22,
-            pick(!(tc > tc_used)));
+  DrawValue(font, FormatCheckedArgs("/%d/%d", {static_cast<int>(GetCountry()->tc_used), static_cast<int>(GetCountry()->tc)}), end + 22,
+            pick(!(GetCountry()->tc > GetCountry()->tc_used)));
   if (IsMapPanelActive()) {
     DrawIcon(blackStripe.get(), 248, 68);
     DrawIcon(minimapOverlay.get(), 8, 664);
   }
 }
 
-void PlayerCountry::DrawSelectionMarkers() {
+void LocalPlayer::DrawSelectionMarkers() {
   if (!selectedUnits || selectedUnits->IsEmpty()) return;
   const bool counters = TheUserSettings && TheUserSettings->counters;
   for (Unit* unit : Items<Unit*>(*selectedUnits)) {
@@ -312,7 +312,7 @@ void PlayerCountry::DrawSelectionMarkers() {
   }
 }
 
-void PlayerCountry::PrepareTooltipFrame(int32_t w, int32_t h) {
+void LocalPlayer::PrepareTooltipFrame(int32_t w, int32_t h) {
   const int32_t frameW = 8 * (w / 8) + 1, frameH = 8 * (h / 8) + 1;
   if (tooltipBackground && tooltipFrameWidth == frameW && tooltipFrameHeight == frameH) return;
   delete tooltipBackground;
@@ -322,11 +322,11 @@ void PlayerCountry::PrepareTooltipFrame(int32_t w, int32_t h) {
   tooltipFrameHeight = frameH;
 }
 
-bool PlayerCountry::IsDelayedTooltipDue() const {
+bool LocalPlayer::IsDelayedTooltipDue() const {
   return delayedTooltipText[0] != '\0' && GetTimerTick() - TheInputState.lastMoveTick > kTooltipDelay;
 }
 
-void PlayerCountry::LayoutTooltipBox(TooltipBox& box) {
+void LocalPlayer::LayoutTooltipBox(TooltipBox& box) {
   box = TooltipBox{};
   Font* font = GetFont(kFont14);
   if (!font) return;
@@ -366,7 +366,7 @@ void PlayerCountry::LayoutTooltipBox(TooltipBox& box) {
   box.shown = true;
 }
 
-void PlayerCountry::DrawTooltipBox() {
+void LocalPlayer::DrawTooltipBox() {
   // The open menu (a window of the game screen) lies under the pointer; a tooltip would hide
   // its entries and name what lies under it.
   if (contextMenu) return;

@@ -8,7 +8,7 @@
 #include "military/UnitList.h"
 #include "rules/RequestHelpers.h"
 #include "ui/DeclareWarConfirm.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ Unit* FirstSelected(const UnitList& list) {
 
 }  // namespace
 
-void PlayerCountry::OpenConfirmation(int32_t kind) {
+void LocalPlayer::OpenConfirmation(int32_t kind) {
   tooltipText[0] = '\0';
   delayedTooltipText[0] = '\0';
   if (kind == kDisband) CopyString(GetText("CONFIRMDISBAND"), ConfirmationText);
@@ -38,12 +38,12 @@ void PlayerCountry::OpenConfirmation(int32_t kind) {
   confirmDialog = std::make_unique<DeclareWarConfirm>(ConfirmationText, kind, this);
 }
 
-void PlayerCountry::ExecuteConfirmation(int32_t kind) {
+void LocalPlayer::ExecuteConfirmation(int32_t kind) {
   if (!selectedUnits) return;
   if (kind == kLoadParatroopers) {
     Unit* troops = FirstSelected(*selectedUnits);
     if (!troops) return;
-    Unit* planes = PostLoadParatroopers(troops);
+    Unit* planes = GetCountry()->PostLoadParatroopers(troops);
     selectedUnits->DeselectAll();
     if (planes) SelectUnit(planes);
     ShowSelectionPanel();
@@ -59,7 +59,7 @@ void PlayerCountry::ExecuteConfirmation(int32_t kind) {
     ShowPanel(kUnitPanel);
     lastDivision = unit->divisions.GetCount() == 1;
   }
-  PostKillDivision(*GetTypedId(), division, nullptr, 1);
+  PostKillDivision(*GetCountry()->GetTypedId(), division, nullptr, 1);
   if (lastDivision) {
     PostDisbandUnitRequest(unit);
     ShowPanel(kEmptyPanel);

@@ -23,7 +23,7 @@
 #include "ui/InterfaceButton.h"
 #include "ui/MessageLogWindow.h"
 #include "ui/MoveOrderDialog.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/military/UnitInfoPanel.h"
 #include "world/Map.h"
 #include "world/PortMarker.h"
@@ -132,23 +132,23 @@ Unit* SearchSelectionStacks(const UnitList& selection, F&& search) {
 
 }  // namespace
 
-bool PlayerCountry::CanCommandUnit(const Unit* unit) const {
+bool LocalPlayer::CanCommandUnit(const Unit* unit) const {
   if (!unit) return false;
   // Troops aboard transport planes wait for their drop.
   if (unit->IsLand() && unit->GetCarrierAirUnit()) return false;
   if (IsFullControl()) return true;
   if (selectedUnits && selectedUnits->CanAddToSelection(unit)) return true;
-  return unit->owner == this;
+  return unit->owner == GetCountry();
 }
 
-bool PlayerCountry::IsDragSelecting() const {
+bool LocalPlayer::IsDragSelecting() const {
   if (dragStarted) return true;
   const Point at = GetMousePosition();
   if (std::abs(at.x - mouseDownX) + std::abs(at.y - mouseDownY) < kDragDistance) return false;
   return leftButtonState == 1;
 }
 
-bool PlayerCountry::IsOverInterface(int32_t x, int32_t y) const {
+bool LocalPlayer::IsOverInterface(int32_t x, int32_t y) const {
   if (TheInGameMenu) return true;
   if (TheMessageLogWindow && IsMapPanelActive() && TheMessageLogWindow->HitTest(x, y)) return true;
   if (x < kSidebarEdge || y < kTopBarEdge) return true;
@@ -160,7 +160,7 @@ bool PlayerCountry::IsOverInterface(int32_t x, int32_t y) const {
   return hoverPicture && !hoverPicture->hidden && hoverPicture->HitTest(x, y);
 }
 
-int32_t PlayerCountry::PickProvinceAt(int32_t x, int32_t y) {
+int32_t LocalPlayer::PickProvinceAt(int32_t x, int32_t y) {
   hoverConstructionId = kNullId;
   hoverProvince = 0;
   if (!TheMap) return kPickNothing;
@@ -178,7 +178,7 @@ int32_t PlayerCountry::PickProvinceAt(int32_t x, int32_t y) {
         return kPickPort;
       }
     }
-  if (p->controller && p->controller->HasMilitaryAccessTo(GetIndex()) && p->GetAirBase() &&
+  if (p->controller && p->controller->HasMilitaryAccessTo(GetCountry()->GetIndex()) && p->GetAirBase() &&
       p->GetMarkers()->airfield.HitTest(x, y))
     return kPickAirBase;
   if (TheMap->GetDrawFlags() & kConstructionsLayer) {
@@ -193,7 +193,7 @@ int32_t PlayerCountry::PickProvinceAt(int32_t x, int32_t y) {
       return kPickConstruction;
     }
   }
-  if (p->IsLand()) return !p->owner ? kPickFreeProvince : p->owner == this ? kPickOwnProvince : kPickOtherProvince;
+  if (p->IsLand()) return !p->owner ? kPickFreeProvince : p->owner == GetCountry() ? kPickOwnProvince : kPickOtherProvince;
   for (int32_t i = 0; i < count; ++i) {
     Province* next = RealProvince(p->neighbours[i].id);
     if (next && next->GetPort() && next->GetPort()->HitTest(x, y)) {
@@ -204,7 +204,7 @@ int32_t PlayerCountry::PickProvinceAt(int32_t x, int32_t y) {
   return kPickSeaZone;
 }
 
-int32_t PlayerCountry::PickAtPoint(int32_t x, int32_t y) {
+int32_t LocalPlayer::PickAtPoint(int32_t x, int32_t y) {
   if (!TheMap || !(TheMap->GetDrawFlags() & kUnitsLayer)) return PickProvinceAt(x, y);
   if (selectedUnits && !selectedUnits->IsEmpty()) {
     Unit* carried = SearchSelectionStacks(*selectedUnits, [&](UnitStack& s) { return s.HitTestCarriedTroops(x, y); });
@@ -237,13 +237,13 @@ int32_t PlayerCountry::PickAtPoint(int32_t x, int32_t y) {
     if (AirUnit* air = unit.AsAirUnit(); air && air->IsAtBaseAndIdle()) return false;
     return HitsUnit(unit, x, y);
   };
-  if (Unit* own = FindUnit(units, ownTest)) {
+  if (Unit* own = FindUnit(GetCountry()->units, ownTest)) {
     hoverUnit = own;
     return kPickUnit;
   }
   for (bool joining : {true, false})
     for (Country* country : CountryTable) {
-      if (!country || country == this) continue;
+      if (!country || country == GetCountry()) continue;
       auto otherTest = [&](Unit& unit) {
         if (!HitsUnit(unit, x, y)) return false;
         hoverUnit = &unit;
@@ -255,7 +255,7 @@ int32_t PlayerCountry::PickAtPoint(int32_t x, int32_t y) {
   return PickProvinceAt(x, y);
 }
 
-int32_t PlayerCountry::PickUnderPointer(int32_t x, int32_t y) {
+int32_t LocalPlayer::PickUnderPointer(int32_t x, int32_t y) {
   auto inputs = [&] {
     HoverPick pick;
     pick.x = x;
@@ -282,41 +282,41 @@ int32_t PlayerCountry::PickUnderPointer(int32_t x, int32_t y) {
   return lastHoverPickResult;
 }
 
-void PlayerCountry::UpdateHover() {
+void LocalPlayer::UpdateHover() {
   const Point at = GetMousePosition();
   PickUnderPointer(at.x, at.y);
   if (TheGameScreen) TheGameScreen->SetCursor(0);
 }
 
-Construction* PlayerCountry::GetHoverConstruction() const {
+Construction* LocalPlayer::GetHoverConstruction() const {
   return hoverConstructionId.IsNull() ? nullptr : dynamic_cast<Construction*>(FindObject(hoverConstructionId));
 }
 
-void PlayerCountry::ShowSelectionPanel() {
+void LocalPlayer::ShowSelectionPanel() {
   const uint32_t count = selectedUnits ? selectedUnits->GetCount() : 0;
   ShowPanel(count == 0 ? 0 : count == 1 ? kUnitPanel : kUnitsPanel);
 }
 
-void PlayerCountry::SetTooltipOverride(const char* first, const char* second) {
+void LocalPlayer::SetTooltipOverride(const char* first, const char* second) {
   tooltipOverride1 = first ? std::optional<std::string>(first) : std::nullopt;
   tooltipOverride2 = second ? std::optional<std::string>(second) : std::nullopt;
 }
 
-void PlayerCountry::PushMapMode() {
+void LocalPlayer::PushMapMode() {
   if (TheMap) mapModeStack.push_back({TheMap->GetMapMode(), TheMap->GetDrawFlags(), TheMap->GetMapModeCountry()});
 }
 
-void PlayerCountry::PopMapMode() {
+void LocalPlayer::PopMapMode() {
   if (mapModeStack.empty() || !TheMap) return;
   const SavedMapMode saved = mapModeStack.back();
   mapModeStack.pop_back();
   TheMap->SetDrawFlags(saved.flags);
-  TheMap->ApplyMapMode(saved.mode, static_cast<int32_t>(GetIndex()));
+  TheMap->ApplyMapMode(saved.mode, static_cast<int32_t>(GetCountry()->GetIndex()));
   TheMap->Invalidate();
   UpdateVisibility();
 }
 
-void PlayerCountry::SelectUnit(Unit* unit) {
+void LocalPlayer::SelectUnit(Unit* unit) {
   if (!unit || !selectedUnits) return;
   // The open move or attack order dialog closes first: its order was for the old selection.
   if (MoveOrderDialog* open = orderDialog) {
@@ -335,7 +335,7 @@ void PlayerCountry::SelectUnit(Unit* unit) {
   }
 }
 
-void PlayerCountry::OnUnitRemoved(Unit* unit) {
+void LocalPlayer::OnUnitRemoved(Unit* unit) {
   if (!unit) return;
   const bool selected = selectedUnits && selectedUnits->Contains(unit);
   if (selectedUnits) selectedUnits->RemoveFromSelection(unit);
@@ -345,7 +345,7 @@ void PlayerCountry::OnUnitRemoved(Unit* unit) {
   if (hoverUnit == unit) hoverUnit = nullptr;
 }
 
-void PlayerCountry::ForgetUnit(const Unit* unit) {
+void LocalPlayer::ForgetUnit(const Unit* unit) {
   Unit* gone = const_cast<Unit*>(unit);
   if (selectedUnits) selectedUnits->Remove(gone);
   if (menuUnitList) menuUnitList->Remove(gone);
@@ -356,7 +356,7 @@ namespace {
 
 // The unit a plain click on a stack selects: the top one the player may command, of the
 // kind and group clicked; with one unit of the stack selected, the one beneath it.
-Unit* ChooseInStack(const PlayerCountry& player, Unit* hit, const Unit* selectedHere) {
+Unit* ChooseInStack(const LocalPlayer& player, Unit* hit, const Unit* selectedHere) {
   Province* p = RealProvince(hit->location);
   if (!p) return hit;
   const List<Unit*>* stack = IsInPort(*hit) && p->GetPort() ? &p->GetPort()->units : p->GetUnits();
@@ -378,7 +378,7 @@ Unit* ChooseInStack(const PlayerCountry& player, Unit* hit, const Unit* selected
 
 }  // namespace
 
-int PlayerCountry::HandleLeftClick(int32_t x, int32_t y) {
+int LocalPlayer::HandleLeftClick(int32_t x, int32_t y) {
   if (IsOverInterface(x, y)) return kConsumed;
   if (!selectedUnits || !TheMap) return kNotHandled;
   // The diplomatic map shows the relations of the country clicked; its colours are those of
@@ -409,7 +409,7 @@ int PlayerCountry::HandleLeftClick(int32_t x, int32_t y) {
         if (u.IsNaval() && UnitInRect(u, x1, y1, x2, y2)) take(u);
       });
     };
-    sweep(*this);
+    sweep(*GetCountry());
     for (Country* country : CountryTable)
       if (country) sweep(*country);
     dragStarted = 0;
@@ -462,7 +462,7 @@ int PlayerCountry::HandleLeftClick(int32_t x, int32_t y) {
       return unitClick();
     case kPickForeignUnit:
     case kPickForeignBattleFlag:
-      return hoverUnit && hoverUnit->GetController() == this ? unitClick() : provinceClick();
+      return hoverUnit && hoverUnit->GetController() == GetCountry() ? unitClick() : provinceClick();
     case kPickOwnProvince:
     case kPickFreeProvince:
       if (static_cast<uint32_t>(hoverProvince) == TheMap->GetSelectedProvince()) return kNotHandled;
@@ -473,7 +473,7 @@ int PlayerCountry::HandleLeftClick(int32_t x, int32_t y) {
       Province* p = RealProvince(hoverProvince);
       PortMarker* port = p ? p->GetPort() : nullptr;
       Unit* first = port ? FirstUnit(port->units) : nullptr;
-      if (p && p->owner == this && first && first->owner == this) {
+      if (p && p->owner == GetCountry() && first && first->owner == GetCountry()) {
         selectedUnits->DeselectAll();
         SelectUnit(first);
         ShowSelectionPanel();
@@ -506,7 +506,7 @@ int PlayerCountry::HandleLeftClick(int32_t x, int32_t y) {
   }
 }
 
-int PlayerCountry::HandleMapInput(CKQEvent* event) {
+int LocalPlayer::HandleMapInput(CKQEvent* event) {
   if (!event) return kNotHandled;
   if (positionsEditorOn)
     if (const int taken = HandlePositionsEditorEvent(event)) return taken;

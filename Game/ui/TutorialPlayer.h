@@ -1,7 +1,7 @@
 #pragma once
-// The local player's country while a tutorial game runs: the player country that also runs
-// the script's steps, one at a time, every frame. A step shows a message, waits for the
-// player, changes what the player may do, darkens the screen around a box or points arrows.
+// The local player while a tutorial game runs: the player that also runs the script's
+// steps, one at a time, every frame. A step shows a message, waits for the player, changes
+// what the player may do, darkens the screen around a box or points arrows.
 #include <algorithm>
 #include <cstdint>
 #include <deque>
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/TutorialScript.h"
 
 class ArrowMarker;
@@ -18,7 +18,7 @@ class Dialog;
 class Drawable;
 class TutorialMessagePopup;
 
-class TutorialCountry : public PlayerCountry {
+class TutorialPlayer : public LocalPlayer {
  public:
   static constexpr int kMaxRunsPerFrame = 100;
   static constexpr int32_t kEscapeKey = 14;
@@ -27,8 +27,8 @@ class TutorialCountry : public PlayerCountry {
   static constexpr const char* kEnterPicture = "tutorial\\enter.bmp";
   static constexpr const char* kPalette = "tutorial.bmp";
 
-  explicit TutorialCountry(uint32_t index);
-  ~TutorialCountry() override;
+  explicit TutorialPlayer(Country& country);
+  ~TutorialPlayer() override;
 
   // The steps of the script; an empty name reads the default script.
   void LoadScript(const char* fileName);
@@ -36,8 +36,11 @@ class TutorialCountry : public PlayerCountry {
   void SkipToStep(uint32_t n) override;
   uint32_t GetTutorialStep() const override { return static_cast<uint32_t>(stepNumber); }
 
+  TutorialPlayer* AsTutorial() override { return this; }
+  const TutorialPlayer* AsTutorial() const override { return this; }
+
   // Every event the country receives goes through the filter first.
-  int HandleEvent(CKQEvent* event) override;
+  int Receive(CKQEvent* event) override;
   // The frame's step machine, the Enter button, Esc and the hot spots: 0 passes the event on.
   int FilterEvent(CKQEvent* event) override;
   int DrawInterface(uint32_t phase) override;
@@ -100,5 +103,5 @@ class TutorialCountry : public PlayerCountry {
   static bool IsWindowOpen(const UIElement* window);
 };
 
-// The tutorial country when one runs the local player's game; none otherwise.
-TutorialCountry* GetTutorialCountry();
+// The tutorial's player when one runs the local player's game; none otherwise.
+TutorialPlayer* GetTutorialPlayer();

@@ -1,4 +1,4 @@
-// The player country's keyboard commands and question answers.
+// The local player's keyboard commands and question answers.
 #include <string>
 
 #include "core/Identity.h"
@@ -17,7 +17,7 @@
 #include "military/UnitList.h"
 #include "ui/GameScreen.h"
 #include "ui/ListItems.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/ScenarioInfoWindow.h"
 #include "world/Map.h"
 #include "world/Province.h"
@@ -56,23 +56,23 @@ Unit* LiveUnit(const TypedId& id) {
 
 }  // namespace
 
-int32_t PlayerCountry::HandleKey(CKQEvent* event) {
+int32_t LocalPlayer::HandleKey(CKQEvent* event) {
   if (!event) return 0;
   const int32_t key = EventKeyCode(event);
   switch (key) {
     case kKeyHome: {
-      const Province* capital = GetProvince(GetSupplyCapital());
-      if (capital && GetSupplyCapital() != 0) ScrollToPoint({capital->city_point.x, capital->city_point.y});
+      const Province* capital = GetProvince(GetCountry()->GetSupplyCapital());
+      if (capital && GetCountry()->GetSupplyCapital() != 0) ScrollToPoint({capital->city_point.x, capital->city_point.y});
       return 3;
     }
     case kKeyPageUp:
     case kKeyPageDown: {
-      if (!selectedUnits || selectedUnits->IsEmpty() || units.IsEmpty()) return 3;
+      if (!selectedUnits || selectedUnits->IsEmpty() || GetCountry()->units.IsEmpty()) return 3;
       Unit* first = selectedUnits->GetHead()->value;
-      const auto* at = units.Find(first).GetNode();
+      const auto* at = GetCountry()->units.Find(first).GetNode();
       if (!at) return 3;
-      const auto* step = key == kKeyPageUp ? (at->next ? at->next : units.GetHead())
-                                           : (at->prev ? at->prev : units.GetTail());
+      const auto* step = key == kKeyPageUp ? (at->next ? at->next : GetCountry()->units.GetHead())
+                                           : (at->prev ? at->prev : GetCountry()->units.GetTail());
       Unit* next = step->value;
       selectedUnits->DeselectAll();
       SelectUnit(next);
@@ -88,7 +88,7 @@ int32_t PlayerCountry::HandleKey(CKQEvent* event) {
       // Without a screen to hold it nobody could close it.
       if (!GetWindowHost()) return 3;
       {
-        auto* window = new ScenarioInfoWindow(GetIndex());
+        auto* window = new ScenarioInfoWindow(GetCountry()->GetIndex());
         window->SetTexts(ScenarioInfoWindow::TextKeyOfGame());
         window->AddButton();
         infoWindow = window;
@@ -123,7 +123,7 @@ int32_t PlayerCountry::HandleKey(CKQEvent* event) {
   if (group == lastGroupRecalled && !selectedUnits->IsEmpty()) {
     int64_t sumX = 0, sumY = 0, count = 0;
     for (Unit* unit : Items<Unit*>(*selectedUnits))
-      if (MapPoint point; unit && unit->owner == this && SpritePoint(*unit, point)) {
+      if (MapPoint point; unit && unit->owner == GetCountry() && SpritePoint(*unit, point)) {
         sumX += point.x;
         sumY += point.y;
         ++count;
@@ -132,7 +132,7 @@ int32_t PlayerCountry::HandleKey(CKQEvent* event) {
     List<TypedId> kept;
     for (const TypedId& id : Items(*members)) {
       const Unit* unit = LiveUnit(id);
-      if (!unit || unit->owner == this) kept.AddTail(id);
+      if (!unit || unit->owner == GetCountry()) kept.AddTail(id);
     }
     members->RemoveAll();
     for (const TypedId& id : Items(kept)) members->AddTail(id);

@@ -5,7 +5,7 @@
 #include "military/Unit.h"
 #include "rules/Construction.h"
 #include "rules/ProvinceImprovement.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "world/GeographyNames.h"
 #include "world/Map.h"
 #include "world/Province.h"
@@ -40,7 +40,7 @@ bool RevealsSea(const Province& p) {
 
 }  // namespace
 
-void PlayerCountry::UpdateVisibility() {
+void LocalPlayer::UpdateVisibility() {
   if (!ProvinceArray || ProvinceArraySize < kMapProvinceCount) return;
   Province* const provinces = ProvinceArray;
   if (ConsoleSwitches.noFog) {
@@ -48,7 +48,7 @@ void PlayerCountry::UpdateVisibility() {
     return;
   }
   const int32_t mode = TheMap ? TheMap->GetMapMode() : 0;
-  const uint32_t me = GetIndex();
+  const uint32_t me = GetCountry()->GetIndex();
   if (mode == 7 || mode == 8 || mode > 15) {
     for (uint32_t id = 0; id < kMapProvinceCount; ++id) provinces[id].SetVisible(1);
   } else {
@@ -62,7 +62,7 @@ void PlayerCountry::UpdateVisibility() {
       const Country* holder = p.controller;
       // Every entry of the graph: the lakes and rivers stand after the usable ones.
       const int32_t count = p.neighbours ? p.stored_neighbour_count : 0;
-      if (holder == this) {
+      if (holder == GetCountry()) {
         p.SetVisible(1);
         const bool all = RevealsSea(p);
         for (int32_t i = 0; i < count; ++i) {
@@ -70,14 +70,14 @@ void PlayerCountry::UpdateVisibility() {
           if (all || (next > 0 && static_cast<uint32_t>(next) < kMapProvinceCount && provinces[next].IsLand()))
             reveal(next);
         }
-      } else if (holder && IsAlliedWith(holder->GetIndex())) {
+      } else if (holder && GetCountry()->IsAlliedWith(holder->GetIndex())) {
         p.SetVisible(1);
       } else if (IsControlledBy(holder, me)) {
         p.SetVisible(1);
       } else if (const UnitStack* stack = p.GetUnits()) {
         for (const ListNode<Unit*>* n = stack->GetHead(); n; n = n->next) {
           const Unit* unit = n->deleted ? nullptr : n->value;
-          if (unit && (unit->GetController() == this || IsControlledBy(unit->owner, me))) {
+          if (unit && (unit->GetController() == GetCountry() || IsControlledBy(unit->owner, me))) {
             p.SetVisible(1);
             break;
           }
@@ -88,7 +88,7 @@ void PlayerCountry::UpdateVisibility() {
     }
     for (uint32_t index = 0; index < static_cast<uint32_t>(kCountryCount); ++index) {
       const Country* country = CountryTable[index];
-      if (!country || !(country == this || IsControlledBy(country, me) || relations.Get(index).access)) continue;
+      if (!country || !(country == GetCountry() || IsControlledBy(country, me) || GetCountry()->relations.Get(index).access)) continue;
       for (const ListNode<Unit*>* n = country->units.GetHead(); n; n = n->next) {
         const Unit* unit = n->deleted ? nullptr : n->value;
         if (!unit || unit->location == 0 || unit->location >= kMapProvinceCount) continue;

@@ -1,4 +1,4 @@
-// The player country's interface-button commands.
+// The local player's interface-button commands.
 #include "core/Identity.h"
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"
@@ -10,7 +10,7 @@
 #include "rules/RequestHelpers.h"
 #include "ui/DotLayer.h"
 #include "ui/InGameMenu.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "world/Map.h"
 #include "world/Province.h"
 #include "world/UnitPathOverlay.h"
@@ -39,14 +39,14 @@ constexpr PanelButton kPanelButtons[] = {{2, 15},  {3, 14},  {25, 19}, {26, 9}, 
 
 // The mode is coloured as this country sees it; the map keeps no viewing country apart from
 // its map-mode country.
-void PlayerCountry::ApplyMapModeCommand(int32_t mode) {
-  if (TheMap) TheMap->ApplyMapMode(mode, static_cast<int32_t>(GetIndex()));
+void LocalPlayer::ApplyMapModeCommand(int32_t mode) {
+  if (TheMap) TheMap->ApplyMapMode(mode, static_cast<int32_t>(GetCountry()->GetIndex()));
   HideAllButtons();
   LayoutButtons();
   OnInterfaceRefresh();
 }
 
-void PlayerCountry::OnInterfaceButton(int32_t buttonId) {
+void LocalPlayer::OnInterfaceButton(int32_t buttonId) {
   for (const ModeButton& b : kModeButtons)
     if (b.button == buttonId) {
       ApplyMapModeCommand(b.mode);
@@ -71,7 +71,7 @@ void PlayerCountry::OnInterfaceButton(int32_t buttonId) {
       }
       return;
     case 4:
-      if (const Province* capital = GetCapitalProvince(); capital && TheMap)
+      if (const Province* capital = GetCountry()->GetCapitalProvince(); capital && TheMap)
         TheMap->SelectProvince(static_cast<int32_t>(capital->GetId()));
       ShowPanel(kDiplomacyPanel);
       return;
@@ -124,7 +124,7 @@ void PlayerCountry::OnInterfaceButton(int32_t buttonId) {
     }
     case 64:
       pathsShown = pathsShown ? 0 : 1;
-      for (const ListNode<Unit*>* n = units.GetHead(); n; n = n->next) {
+      for (const ListNode<Unit*>* n = GetCountry()->units.GetHead(); n; n = n->next) {
         Unit* unit = n->deleted ? nullptr : n->value;
         if (!unit) continue;
         if (pathsShown) {

@@ -1,16 +1,16 @@
-// The player country's chat key.
+// The local player's chat key.
 #include "engine/TextInput.h"
 #include "events/SessionState.h"
 #include "ui/ChatLog.h"
 #include "ui/ChatWindow.h"
 #include "ui/MessageLogWindow.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 
 namespace {
 constexpr int32_t kChatLineY = 728;
 }  // namespace
 
-int32_t PlayerCountry::OpenChatInput() {
+int32_t LocalPlayer::OpenChatInput() {
   if (!IsNetworkActive()) return 0;
   if (chatWindow) {
     chatWindow->focused = true;

@@ -1,6 +1,6 @@
-// The tutorial country's state, its step machine, its input filter and its drawing. What each
+// The tutorial player's state, its step machine, its input filter and its drawing. What each
 // command does is in TutorialCommands.cpp.
-#include "ui/TutorialCountry.h"
+#include "ui/TutorialPlayer.h"
 
 #include <algorithm>
 #include <vector>
@@ -30,30 +30,30 @@ constexpr int32_t kBoxTextWidth = 900, kBoxTextHeight = 136;
 
 }  // namespace
 
-TutorialCountry* GetTutorialCountry() {
-  return IsTutorialGame() ? dynamic_cast<TutorialCountry*>(LocalPlayerCountry) : nullptr;
+TutorialPlayer* GetTutorialPlayer() {
+  return IsTutorialGame() && TheLocalPlayer ? TheLocalPlayer->AsTutorial() : nullptr;
 }
 
-TutorialCountry::TutorialCountry(uint32_t index)
-    : PlayerCountry(index),
+TutorialPlayer::TutorialPlayer(Country& country)
+    : LocalPlayer(country),
       darkOverlay(std::make_unique<Drawable>(kBoxPicture)),
       boxPicture(std::make_unique<Drawable>(kBoxPicture)),
       enterButton(std::make_unique<Button>(kEnterPicture, 0, static_cast<char>(-1))) {
   enterButton->hotkey = kEnterKey;
 }
 
-TutorialCountry::~TutorialCountry() {
+TutorialPlayer::~TutorialPlayer() {
   // The pop-ups belong to the game screen; only the list of them goes.
   messages.clear();
   arrows.clear();
 }
 
-void TutorialCountry::LoadScript(const char* fileName) {
+void TutorialPlayer::LoadScript(const char* fileName) {
   std::vector<TutorialStep> loaded = TutorialScript::Load(fileName);
   steps.assign(loaded.begin(), loaded.end());
 }
 
-void TutorialCountry::SkipToStep(uint32_t n) {
+void TutorialPlayer::SkipToStep(uint32_t n) {
   uint32_t removed = 0;
   while (removed + 1 < n && !steps.empty()) {
     steps.pop_front();
@@ -62,19 +62,19 @@ void TutorialCountry::SkipToStep(uint32_t n) {
   stepNumber = static_cast<int32_t>(removed);
 }
 
-bool TutorialCountry::IsWindowOpen(const UIElement* window) {
+bool TutorialPlayer::IsWindowOpen(const UIElement* window) {
   if (!window || !TheGameScreen) return false;
   for (const ListNode<UIElement*>* n = TheGameScreen->windows.GetHead(); n; n = n->next)
     if (!n->deleted && n->value == window) return true;
   return false;
 }
 
-void TutorialCountry::CompleteStep() {
+void TutorialPlayer::CompleteStep() {
   currentStep.reset();
   messageStepStarted = 0;
 }
 
-void TutorialCountry::RunStep() {
+void TutorialPlayer::RunStep() {
   // Nothing runs before the clock is let go.
   if (IsWaitingForPlayers()) return;
   if (!currentStep) {
@@ -86,17 +86,17 @@ void TutorialCountry::RunStep() {
   RunCommand(*currentStep);
 }
 
-bool TutorialCountry::IsInHotSpot(int32_t x, int32_t y) const {
+bool TutorialPlayer::IsInHotSpot(int32_t x, int32_t y) const {
   return std::any_of(hotSpots.begin(), hotSpots.end(),
                      [&](const HotSpot& s) { return s.x1 <= x && x <= s.x2 && s.y1 <= y && y <= s.y2; });
 }
 
-int TutorialCountry::HandleEvent(CKQEvent* event) {
+int TutorialPlayer::Receive(CKQEvent* event) {
   if (int result = FilterEvent(event)) return result;
-  return PlayerCountry::HandleEvent(event);
+  return LocalPlayer::Receive(event);
 }
 
-int TutorialCountry::FilterEvent(CKQEvent* event) {
+int TutorialPlayer::FilterEvent(CKQEvent* event) {
   if (!event) return 0;
   const uint16_t type = event->GetType();
   if (type == CKQEVT_TIMER_TICK_LOOP) {
@@ -137,7 +137,7 @@ int TutorialCountry::FilterEvent(CKQEvent* event) {
   }
 }
 
-void TutorialCountry::DrawScreenBox() {
+void TutorialPlayer::DrawScreenBox() {
   CImage* buffer = Display::backBuffer;
   if (!buffer || !darkOverlay) return;
   darkOverlay->SetTarget(buffer);
@@ -159,7 +159,7 @@ void TutorialCountry::DrawScreenBox() {
   }
 }
 
-int TutorialCountry::DrawInterface(uint32_t phase) {
+int TutorialPlayer::DrawInterface(uint32_t phase) {
   if (messageWindow && currentStep && IsWindowOpen(messageWindow) && (currentStep->x1 != 0 || currentStep->y1 != 0)) {
     messageWindow->x = currentStep->x1;
     messageWindow->y = currentStep->y1;
@@ -168,7 +168,7 @@ int TutorialCountry::DrawInterface(uint32_t phase) {
     for (auto& arrow : arrows) arrow->Draw(5);
     if (darkScreen) DrawScreenBox();
   }
-  const int result = PlayerCountry::DrawInterface(phase);
+  const int result = LocalPlayer::DrawInterface(phase);
   if (phase == 2 && currentStep &&
       (currentStep->command == kTutAddArrows || currentStep->command == kTutAddArrowsPos ||
        currentStep->command == kTutAddArrowsPid)) {

@@ -25,7 +25,7 @@
 #include "ui/GameScreen.h"
 #include "ui/InGameMenu.h"
 #include "ui/ListItems.h"
-#include "ui/PlayerCountry.h"
+#include "ui/LocalPlayer.h"
 #include "ui/TooltipText.h"
 #include "world/Geography.h"
 #include "world/Map.h"
@@ -105,15 +105,15 @@ void StackOf(Unit* unit, List<Unit*>& out) {
 }
 
 // The first selected unit when the unit panel shows it, and the point is off that panel.
-Unit* RangeUnit(const PlayerCountry& player, bool naval) {
+Unit* RangeUnit(const LocalPlayer& player, bool naval) {
   if (player.currentPanel != kUnitPanel || !player.selectedUnits || player.selectedUnits->IsEmpty()) return nullptr;
   Unit* first = player.selectedUnits->GetHead()->value;
   return first && (naval ? first->IsNaval() : first->IsAir()) ? first : nullptr;
 }
 
-PlayerCountry::DateText g_dateText = nullptr;
-PlayerCountry::DateText g_dateTimeText = nullptr;
-PlayerCountry::DateText g_shortDateTimeText = nullptr;
+LocalPlayer::DateText g_dateText = nullptr;
+LocalPlayer::DateText g_dateTimeText = nullptr;
+LocalPlayer::DateText g_shortDateTimeText = nullptr;
 
 std::string DateString(const GameDate& date) {
   char buffer[128] = {};
@@ -135,21 +135,21 @@ float FleetRange(const Unit& fleet) {
 
 }  // namespace
 
-void PlayerCountry::InstallDateTexts(DateText date, DateText dateTime, DateText shortDateTime) {
+void LocalPlayer::InstallDateTexts(DateText date, DateText dateTime, DateText shortDateTime) {
   g_dateText = date;
   g_dateTimeText = dateTime;
   g_shortDateTimeText = shortDateTime;
 }
 
-std::string PlayerCountry::FormatDate(const GameDate& date) { return DateString(date); }
+std::string LocalPlayer::FormatDate(const GameDate& date) { return DateString(date); }
 
-std::string PlayerCountry::FormatDateTime(const GameDate& date) {
+std::string LocalPlayer::FormatDateTime(const GameDate& date) {
   char buffer[128] = {};
   if (g_dateTimeText) g_dateTimeText(buffer, sizeof buffer, date);
   return buffer;
 }
 
-std::string PlayerCountry::FormatDateTimeShort(const GameDate& date) {
+std::string LocalPlayer::FormatDateTimeShort(const GameDate& date) {
   if (!g_shortDateTimeText) return FormatDateTime(date);
   char buffer[128] = {};
   g_shortDateTimeText(buffer, sizeof buffer, date);
@@ -176,31 +176,31 @@ void StoreTooltipText(char* buffer, size_t size, const std::string& text) {
   buffer[length] = '\0';
 }
 
-std::string PlayerCountry::FormatResourceTooltip(int32_t index) const {
+std::string LocalPlayer::FormatResourceTooltip(int32_t index) const {
   // The icons in their order, by resource kind (0 oil, 1 energy, 2 metal, 3 rare, 4 money, 5 supplies).
   switch (index) {
-    case 0: return GetResourceBreakdownText(0);
-    case 1: return GetResourceBreakdownText(2);
-    case 2: return GetResourceBreakdownText(3);
-    case 3: return GetResourceBreakdownText(4);
-    case 5: return GetResourceBreakdownText(1);
-    case 7: return GetResourceBreakdownText(5);
-    case 6: return GetICBreakdownText();
-    case 8: return GetDissentText();
-    case 9: return GetTCBreakdownText();
+    case 0: return GetCountry()->GetResourceBreakdownText(0);
+    case 1: return GetCountry()->GetResourceBreakdownText(2);
+    case 2: return GetCountry()->GetResourceBreakdownText(3);
+    case 3: return GetCountry()->GetResourceBreakdownText(4);
+    case 5: return GetCountry()->GetResourceBreakdownText(1);
+    case 7: return GetCountry()->GetResourceBreakdownText(5);
+    case 6: return GetCountry()->GetICBreakdownText();
+    case 8: return GetCountry()->GetDissentText();
+    case 9: return GetCountry()->GetTCBreakdownText();
     case 4: {
-      const Country* local = LocalPlayerCountry ? static_cast<const Country*>(LocalPlayerCountry) : this;
+      const Country* local = TheLocalPlayer ? TheLocalPlayer->GetCountry() : GetCountry();
       std::string out = Format("MANPOWER_DRO", {static_cast<double>(local->GetFreeIC())});
       out += "\n";
-      out += Format("MANPOWER_DC", {static_cast<double>(manpower), static_cast<double>(GetDailyManpowerGain())});
+      out += Format("MANPOWER_DC", {static_cast<double>(GetCountry()->manpower), static_cast<double>(GetCountry()->GetDailyManpowerGain())});
       if (!GameRules.production) {
         out += "\n";
-        out += Format("MANPOWER_IC_USE", {static_cast<double>(reinforcement_manpower_used)});
+        out += Format("MANPOWER_IC_USE", {static_cast<double>(GetCountry()->reinforcement_manpower_used)});
         return out;
       }
-      if (free.GetAmount(6) != 0.0f) {
+      if (GetCountry()->free.GetAmount(6) != 0.0f) {
         out += "\n";
-        out += Format("RES_OFFMAP", {static_cast<double>(free.GetAmount(6))});
+        out += Format("RES_OFFMAP", {static_cast<double>(GetCountry()->free.GetAmount(6))});
       }
       return out;
     }
@@ -208,10 +208,10 @@ std::string PlayerCountry::FormatResourceTooltip(int32_t index) const {
   }
 }
 
-void PlayerCountry::BuildUnitListTooltip(const List<Unit*>& units, std::string& out) {
+void LocalPlayer::BuildUnitListTooltip(const List<Unit*>& units, std::string& out) {
   bool first = true;
   for (Unit* unit : Items(units)) {
-    if (!unit || !LocalPlayerCountry || unit->owner != LocalPlayerCountry) continue;
+    if (!unit || !TheLocalPlayer || unit->owner != LocalPlayerCountry()) continue;
     if (!first) out += "\n";
     first = false;
     out += Plain("%s        (%.f/%.f)", {unit->GetName(), static_cast<double>(unit->GetTotalStrength()),
@@ -230,15 +230,15 @@ void PlayerCountry::BuildUnitListTooltip(const List<Unit*>& units, std::string& 
   }
 }
 
-void PlayerCountry::SetTooltipShield(int32_t country) {
+void LocalPlayer::SetTooltipShield(int32_t country) {
   tooltipPictureCountry = country;
   if (country == 0 || !tooltipPicture) return;
-  tooltipPicture->ReplaceImage(GetShieldFile(static_cast<uint32_t>(country)).c_str());
+  tooltipPicture->ReplaceImage(GetCountry()->GetShieldFile(static_cast<uint32_t>(country)).c_str());
   tooltipPicture->SetFrameCount(4);
   tooltipPicture->SetImagePalette(GetPalette("shield palette.bmp"));
 }
 
-void PlayerCountry::UpdateTooltip() {
+void LocalPlayer::UpdateTooltip() {
   const Point mouse = GetMousePosition();
   const int32_t x = mouse.x, y = mouse.y;
   const int32_t pick = PickUnderPointer(x, y);
@@ -264,13 +264,13 @@ void PlayerCountry::UpdateTooltip() {
     }
   if (nukeIcon && nukeIcon->HitTest(x, y)) {
     upper = Text("NUKES");
-    if (!abomb_production) {
+    if (!GetCountry()->abomb_production) {
       lower = Text("NUKES_UNKNOWN");
-    } else if (GetNuclearReactorLevel() <= 5) {
+    } else if (GetCountry()->GetNuclearReactorLevel() <= 5) {
       lower = Text("NUKES_LOW_CAP");
     } else {
       GameDate next;
-      GetNextNukeDate(next);
+      GetCountry()->GetNextNukeDate(next);
       lower = Format("NUKE_NEXT", {DateString(next).c_str()});
     }
     return store();
@@ -318,7 +318,7 @@ void PlayerCountry::UpdateTooltip() {
       upper = Plain("(%s)\n", {at ? at->GetName() : ""});
       List<Unit*> stack;
       StackOf(hoverUnit, stack);
-      upper += DescribeUnits(stack, this);
+      upper += DescribeUnits(stack, GetCountry());
       if ((pick == kPickUnit || pick == kPickCargo || pick == kPickBattleFlag) && hoverUnit->owner)
         SetTooltipShield(static_cast<int32_t>(hoverUnit->owner->GetIndex()));
       break;
@@ -348,7 +348,7 @@ void PlayerCountry::UpdateTooltip() {
           if (Province* b = RealProvince(fleet->base); b && province->naval_index >= 0)
             upper = Format("RANGE_INFO", {province->GetName(), static_cast<double>(b->GetNavalDistance(province->GetId())) * 100.0,
                                           static_cast<double>(FleetRange(*fleet)) * 100.0});
-        } else if (province->owner == this) {
+        } else if (province->owner == GetCountry()) {
           upper = Plain("%s %s", {GetText("RPPORT"), province->GetName()});
         }
       }
@@ -370,7 +370,7 @@ void PlayerCountry::UpdateTooltip() {
   store();
 }
 
-void PlayerCountry::BuildProvinceTooltip(Province& p, bool sea, std::string& upper, std::string& lower) {
+void LocalPlayer::BuildProvinceTooltip(Province& p, bool sea, std::string& upper, std::string& lower) {
   const char* name = p.GetName();
   const char* terrain = GetTerrainName(p.terrain);
   const char* weather = GetWeatherName(p.weather);
