@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a file under Game/ includes a header of a higher layer or of a peer it may not
-# use, or when a library names such a library among its dependencies. See
+# use, when a library names such a library among its dependencies, or when a class outside
+# Game/country derives from Country (whoever leads a country is a controller beside it). See
 # docs/architecture.md.
 #   scripts/check-layers.sh [PROJECT_ROOT]
 # One grep and one awk over the whole tree, so the check takes well under a second.
@@ -12,6 +13,7 @@ shopt -s nullglob
 cmakes=("$root"/Game/*/CMakeLists.txt)
 shopt -u nullglob
 
+status=0
 {
   grep -rnE --include='*.h' --include='*.cpp' \
     '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[a-z]+/' "$root/Game" || true
@@ -72,4 +74,14 @@ shopt -u nullglob
     }
     print "layers: ok"
   }
-' - "${cmakes[@]}"
+' - "${cmakes[@]}" || status=1
+
+derived=$(grep -rnE --include='*.h' --include='*.cpp' \
+  '(^|:|,)[[:space:]]*public[[:space:]]+Country([[:space:]]*[,{]|[[:space:]]*$)' "$root/Game" |
+  grep -v "^$root/Game/country/" || true)
+if [ -n "$derived" ]; then
+  echo "${derived//$root\//derives: }"
+  echo "A class outside Game/country derives from Country: make it a CountryController beside the country (docs/architecture.md)."
+  status=1
+fi
+exit $status

@@ -111,20 +111,20 @@ class Country : public FixedIdObject, public NamedObject {
   bool IsUnderPlayerMilitaryControl() const;
   // A civil war broke out here: the computer-run country lets its King react.
   void NoteCivilWar();
-  virtual void OnInterfaceRefresh();
+  void OnInterfaceRefresh();
   void EmptyHook() {}
   // The tracked objects are the control areas; the controller hears of each change after it.
   void AddTrackedObject(const void* object);
   void RemoveTrackedObject(const void* object);
   void AddTrackedObject2(const void* object);
   void RemoveTrackedObject2(const void* object) { tracked_objects2.Remove(object); }
-#define QOR_DECLARE_HANDLER(name, result) virtual int name(CKQEvent* event);
+#define QOR_DECLARE_HANDLER(name, result) int name(CKQEvent* event);
   QOR_COUNTRY_HANDLERS(QOR_DECLARE_HANDLER)
 #undef QOR_DECLARE_HANDLER
   // Executes SET_SEND_DATE (167) for this country with the date seven days ahead and the
   // value, then the event, each at once here and on the network.
   void PostWithSendDate(CKQEvent* event, uint32_t value);
-  virtual void OnUnitReleased(Unit* unit);
+  void OnUnitReleased(Unit* unit);
   void OnDiplomacyChanged() {}
   // The rebels' review of the provinces they hold after a load and each month: nothing says
   // what it reviews, so it does nothing, as for every other country.
@@ -196,7 +196,7 @@ class Country : public FixedIdObject, public NamedObject {
 
   // Controller kind 1 in the country controller table.
   bool IsLocalPlayer() const;
-  virtual bool IsComputerControlled() const;
+  bool IsComputerControlled() const;
   // Led by the computer as every machine sees it (controller kinds 0 and 5): the model's own
   // state follows this, since only the machine with authority holds the computer's classes.
   bool IsComputerLed() const;
@@ -952,7 +952,7 @@ class Country : public FixedIdObject, public NamedObject {
   // A division of the model's kind for this country; none for a model of no known kind.
   Division* NewDivisionOfModel(const DivisionModel& model, const TypedId& id);
   // A series entered the force pool: the controller hears of it.
-  virtual void OnSeriesFinished();
+  void OnSeriesFinished();
   // money_on_research from the teams at work.
   void UpdateResearchSpeed();
   // One pass of reinforcement and upgrading over the divisions; apply clear only measures

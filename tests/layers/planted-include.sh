@@ -2,7 +2,8 @@
 # The layer check must catch an include that runs up a layer or across peers: plant one in a
 # copy of the tree (a core file including the shell, an engine file including the model, the
 # model's state including its clients or the interface, a peer including its peer) and
-# expect each to be reported and to fail the check; the same for a library dependency.
+# expect each to be reported and to fail the check; the same for a library dependency and for
+# a class outside Game/country deriving from Country.
 set -uo pipefail
 src=$1
 check=$src/scripts/check-layers.sh
@@ -46,6 +47,14 @@ plant_dep() {  # plant_dep FOLDER DEP: the folder's library also names qor_DEP
 plant_dep country ai
 plant_dep ai scripting
 plant_dep engine state
+
+# A class outside Game/country that derives from Country, with one base or among several.
+fresh
+printf 'class PlantedLeader : public Country {};\n' >>"$work/Game/ui/GameScreen.h"
+expect_caught "a class of ui deriving from Country" "derives: Game/ui/GameScreen.h:.*PlantedLeader"
+fresh
+printf 'class PlantedSeat : public UIElement,\n    public Country {};\n' >>"$work/Game/shell/StartUp.h"
+expect_caught "a class of shell deriving from Country second" "derives: Game/shell/StartUp.h:.*public Country"
 
 # The tree as it is passes.
 fresh
