@@ -59,7 +59,7 @@ TutorialChapterScreen* ChapterScreen() {
   return TheFrontEndManager ? dynamic_cast<TutorialChapterScreen*>(TheFrontEndManager->currentScreen) : nullptr;
 }
 
-TutorialPlayer* Tutorial() { return dynamic_cast<TutorialPlayer*>(TheLocalPlayer); }
+TutorialPlayer* Tutorial() { return TheLocalPlayer ? TheLocalPlayer->AsTutorial() : nullptr; }
 
 int32_t CurrentCommand() {
   const TutorialPlayer* t = Tutorial();
