@@ -7,9 +7,8 @@
 //
 // The model calls up into its controller through this class only, at fixed points of its own
 // handlers, and every call below says where. A call's default does nothing, so a controller
-// overrides only what its kind does. The model's own rules always run: a controller answers,
-// notes or adds, it never replaces a rule. Calls that post requests do so as a player does
-// (Game/rules/RequestSenders.h); only the machine with authority has computer controllers.
+// overrides only what its kind does. The model's own handler always runs: a controller answers,
+// notes or adds. Calls that post requests do so as a player does (Game/rules/RequestSenders.h).
 #include <cstdint>
 #include <memory>
 
