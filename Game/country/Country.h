@@ -112,7 +112,6 @@ class Country : public FixedIdObject, public NamedObject {
   // A civil war broke out here: the computer-run country lets its King react.
   void NoteCivilWar();
   void OnInterfaceRefresh();
-  void EmptyHook() {}
   // The tracked objects are the control areas; the controller hears of each change after it.
   void AddTrackedObject(const void* object);
   void RemoveTrackedObject(const void* object);
@@ -126,9 +125,6 @@ class Country : public FixedIdObject, public NamedObject {
   void PostWithSendDate(CKQEvent* event, uint32_t value);
   void OnUnitReleased(Unit* unit);
   void OnDiplomacyChanged() {}
-  // The rebels' review of the provinces they hold after a load and each month: nothing says
-  // what it reviews, so it does nothing, as for every other country.
-  void UpdateRebelProvinces() {}
   // ---- War and diplomacy: a trade this computer-run country offered was declined.
   void NoteDeclinedDeal(uint32_t partner);
 
