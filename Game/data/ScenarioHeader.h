@@ -8,7 +8,7 @@
 #include "core/GameDate.h"
 #include "core/Identity.h"
 #include "core/List.h"
-#include "country/Country.h"
+#include "country/CountryTable.h"
 
 class ScriptBlockNode;
 class ScriptReader;
