@@ -145,7 +145,8 @@ int LocalPlayer::DrawInterface(uint32_t phase) {
         panel->Draw(0);
         if (panel->HasNavigation()) panel->DrawNavigation(0, 640);
       }
-      // PENDING(chat): the chat input window and the chat window.
+      // The chat line and the chat log are not drawn here: the draw list draws them at their own
+      // priorities (ChatWindow, ChatLog), above the panel.
       // The confirmation that blocks the map lies over the panel.
       if (confirmDialog) {
         TextLayer over;
